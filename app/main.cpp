@@ -1,0 +1,3 @@
+#include "app/KRTRC.h"
+
+wxIMPLEMENT_APP(KRTRC);

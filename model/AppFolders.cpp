@@ -1,0 +1,107 @@
+#include "model/AppFolders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+std::string Home() {
+  const char* home = std::getenv("HOME");
+  return home && *home == '/' ? home : "";
+}
+
+std::string WithSlash(std::string path) {
+  if (path.empty()) return "./";
+  if (path.back() != '/') path += '/';
+  return path;
+}
+
+// Value of XDG_DOCUMENTS_DIR in user-dirs.dirs: "$HOME/..." or an absolute path.
+std::string DocumentsFromUserDirs(const std::string& home) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string file = config && *config == '/' ? std::string(config) : home.empty() ? "" : home + "/.config";
+  if (file.empty()) return "";
+  std::ifstream in(file + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_DOCUMENTS_DIR=";
+  while (std::getline(in, line)) {
+    if (line.compare(0, key.size(), key) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0 && !home.empty()) value = home + value.substr(5);
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string GetLocalDataBase() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return xdg;
+  std::string home = Home();
+  return home.empty() ? "" : home + "/.local/share";
+}
+
+std::string GetDocumentsBase() {
+  std::string home = Home();
+  std::string documents = DocumentsFromUserDirs(home);
+  if (!documents.empty()) return documents;
+  return home.empty() ? "" : home + "/Documents";
+}
+
+void CreateDirectoryIfMissing(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) == 0) return;
+  // Parents first: on a fresh account even ~/.local/share may be missing.
+  size_t cut = path.find_last_of('/', path.size() > 1 && path.back() == '/' ? path.size() - 2 : std::string::npos);
+  if (cut != std::string::npos && cut > 0) CreateDirectoryIfMissing(path.substr(0, cut));
+  mkdir(path.c_str(), 0700);
+}
+
+std::string GetAppFolder(int kind) {
+  static const char* const kLevels[10][3] = {
+      {}, {"Tallwick"}, {"Tallwick", "krtd"}, {"Tallwick", "krtrc"}, {"Tallwick"},
+      {}, {"Tallwick"}, {"Tallwick", "krtrc"}, {"Tallwick", "krtrc", "Savefiles"},
+      {"Tallwick", "krtrc", "Statistics"},
+  };
+  std::string base = kind <= 4 ? GetLocalDataBase() : GetDocumentsBase();
+  if (!base.empty()) CreateDirectoryIfMissing(base);
+  std::string path = WithSlash(base.empty() ? "." : base);
+  if (kind < 0 || kind > 9) return path;
+  for (const char* level : kLevels[kind]) {
+    if (!level) break;
+    path += level;
+    path += '/';
+    CreateDirectoryIfMissing(path);
+  }
+  return path;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (path.empty()) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (ok) {
+    out.resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+      ssize_t n = read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ok = done == out.size();
+  }
+  close(fd);
+  if (!ok) out.clear();
+  return ok;
+}

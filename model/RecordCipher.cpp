@@ -1,0 +1,122 @@
+#include "model/RecordCipher.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <new>
+
+#include "model/AppFolders.h"
+
+const uint8_t kRecordIV[16] = {0x5c, 0x0e, 0x9a, 0x71, 0xd3, 0xb8, 0x4f, 0x26,
+                               0xe1, 0x7a, 0x08, 0xc5, 0xb9, 0x3d, 0x6f, 0x42};
+
+// Our own choice; the service must use the same unless record.key says otherwise.
+const uint8_t kDefaultRecordKey[16] = {0x4b, 0x52, 0x54, 0x2d, 0x52, 0x43, 0x2d, 0x75,
+                                       0x73, 0x65, 0x72, 0x2d, 0x6b, 0x65, 0x79, 0x31};
+
+namespace {
+
+std::mutex keyMutex;
+bool keyLoaded = false;
+uint8_t recordKey[16];
+
+void CopyRecordKey(uint8_t out[16]) {
+  std::lock_guard<std::mutex> hold(keyMutex);
+  if (!keyLoaded) {
+    if (!ReadRecordKeyFile(RecordKeyFilePath(), recordKey)) std::memcpy(recordKey, kDefaultRecordKey, 16);
+    keyLoaded = true;
+  }
+  std::memcpy(out, recordKey, 16);
+}
+
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = char(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+}  // namespace
+
+AESContext::AESContext() : ctx(EVP_CIPHER_CTX_new()) {
+  if (!ctx) throw std::bad_alloc();
+}
+
+AESContext::~AESContext() { EVP_CIPHER_CTX_free(ctx); }
+
+void AESContext::SetKey(const uint8_t key[16]) {
+  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+}
+
+void AESContext::SetBuiltInKey() {
+  uint8_t key[16];
+  CopyRecordKey(key);
+  SetKey(key);
+}
+
+void AESContext::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
+  uint8_t block[16];
+  int length = 0;
+  EVP_EncryptUpdate(ctx, block, &length, in, 16);
+  std::memcpy(out, block, 16);
+}
+
+void CFB128Encipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length) {
+  uint8_t r[16];
+  std::memcpy(r, iv, 16);
+  for (size_t at = 0; at + 16 <= length; at += 16) {
+    aes.EncryptBlock(r, r);
+    for (int i = 0; i < 16; ++i) r[i] = data[at + i] ^= r[i];  // the cipher text feeds back
+  }
+}
+
+void CFB128Decipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length) {
+  uint8_t r[16], k[16];
+  std::memcpy(r, iv, 16);
+  for (size_t at = 0; at + 16 <= length; at += 16) {
+    aes.EncryptBlock(r, k);
+    std::memcpy(r, data + at, 16);
+    for (int i = 0; i < 16; ++i) data[at + i] ^= k[i];
+  }
+}
+
+void EncipherUserBlock(uint8_t block[kUserBlockSize]) {
+  AESContext aes;
+  aes.SetBuiltInKey();
+  CFB128Encipher(aes, kRecordIV, block, kUserBlockSize);
+}
+
+void DecipherUserBlock(uint8_t block[kUserBlockSize]) {
+  AESContext aes;
+  aes.SetBuiltInKey();
+  CFB128Decipher(aes, kRecordIV, block, kUserBlockSize);
+}
+
+std::string RecordKeyFilePath() { return GetAppFolder(kFolderControllerData) + "record.key"; }
+
+bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 077) != 0 || st.st_uid != geteuid()) return false;  // others could read or swap it
+  std::ifstream in(path);
+  std::string text;
+  if (!std::getline(in, text)) return false;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (text.size() != 32) return false;
+  for (int i = 0; i < 16; ++i) {
+    int high = Hex(text[2 * i]), low = Hex(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    key[i] = uint8_t(high << 4 | low);
+  }
+  return true;
+}
+
+void ReloadRecordKey() {
+  std::lock_guard<std::mutex> hold(keyMutex);
+  keyLoaded = false;
+}

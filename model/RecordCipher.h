@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct evp_cipher_ctx_st;
+
+// AES-128 block encryption (forward direction only: CFB needs no other).
+class AESContext {
+ public:
+  AESContext();
+  ~AESContext();
+  AESContext(const AESContext&) = delete;
+  AESContext& operator=(const AESContext&) = delete;
+
+  void SetKey(const uint8_t key[16]);
+  // The record key: record.key in the controller's folder, else the default.
+  void SetBuiltInKey();
+  // One block; `in` and `out` may be the same bytes.
+  void EncryptBlock(const uint8_t in[16], uint8_t out[16]);
+
+ private:
+  evp_cipher_ctx_st* ctx;
+};
+
+// CFB-128 over whole blocks in place, with a fixed initialisation vector.
+void CFB128Encipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length);
+void CFB128Decipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length);
+
+// The 80-byte user block of a user record, enciphered and deciphered in place
+// with the record key and the record format's initialisation vector.
+constexpr size_t kUserBlockSize = 80;
+extern const uint8_t kRecordIV[16];
+void EncipherUserBlock(uint8_t block[kUserBlockSize]);
+void DecipherUserBlock(uint8_t block[kUserBlockSize]);
+
+// The record key. The compiled-in default can be replaced without rebuilding
+// by a file of 32 hex digits, used only when it is readable by its owner alone.
+extern const uint8_t kDefaultRecordKey[16];
+std::string RecordKeyFilePath();
+bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]);
+// Reads the key file again (it is read once, at first use).
+void ReloadRecordKey();

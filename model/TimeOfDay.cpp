@@ -1,0 +1,60 @@
+#include "model/TimeOfDay.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace {
+
+std::atomic<bool> manual{false};
+std::atomic<int64_t> manualMicros{0};
+
+int64_t SystemMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+}  // namespace
+
+namespace KRTClock {
+void UseManual(int64_t microsSinceEpoch) {
+  manualMicros = microsSinceEpoch;
+  manual = true;
+}
+void Advance(int64_t micros) { manualMicros += micros; }
+void UseSystem() { manual = false; }
+int64_t NowMicros() { return manual ? manualMicros.load() : SystemMicros(); }
+}  // namespace KRTClock
+
+void GetCurrentTimeOfDay(KRTTimeOfDay* out) {
+  if (!out) return;
+  int64_t now = KRTClock::NowMicros();
+  int64_t seconds = now / 1000000, micros = now % 1000000;
+  if (micros < 0) {
+    micros += 1000000;
+    --seconds;
+  }
+  out->seconds = seconds;
+  out->microseconds = int32_t(micros - micros % 1000);
+}
+
+int64_t GetNextQuarterStart(int64_t seconds) {
+  time_t t = time_t(seconds);
+  tm fields{};
+  gmtime_r(&t, &fields);
+  fields.tm_mday = 1;
+  fields.tm_hour = fields.tm_min = fields.tm_sec = 0;
+  fields.tm_mon = (fields.tm_mon / 3 + 1) * 3;  // tm_mon 12 rolls into January of the next year
+  if (fields.tm_mon == 12) {
+    fields.tm_mon = 0;
+    ++fields.tm_year;
+  }
+  return int64_t(timegm(&fields));
+}
+
+int64_t GetElapsedMicroseconds(KRTTimeOfDay* stamp) {
+  if (!stamp) return 0;
+  int64_t before = stamp->seconds * 1000000 + stamp->microseconds;
+  GetCurrentTimeOfDay(stamp);
+  return stamp->seconds * 1000000 + stamp->microseconds - before;
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "model/AppFolders.h"
+#include "model/TimeOfDay.h"
+#include "support/TempHome.h"
+
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TEST(AppFolders, KindsUnderTemporaryHome) {
+  TempHome home;
+  const std::string data = home.Path() + "/.local/share/";
+  const std::string docs = home.Path() + "/Documents/";
+  struct {
+    int kind;
+    std::string path;
+  } cases[] = {
+      {0, data}, {1, data + "Tallwick/"}, {2, data + "Tallwick/krtd/"}, {3, data + "Tallwick/krtrc/"},
+      {4, data + "Tallwick/"}, {5, docs}, {7, docs + "Tallwick/krtrc/"},
+      {8, docs + "Tallwick/krtrc/Savefiles/"}, {9, docs + "Tallwick/krtrc/Statistics/"},
+      {-1, data}, {42, docs},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetAppFolder(c.kind), c.path) << c.kind;
+    EXPECT_TRUE(IsDirectory(c.path)) << c.path;
+  }
+  struct stat st;
+  ASSERT_EQ(stat((data + "Tallwick/krtrc").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(GetAppFolder(8), docs + "Tallwick/krtrc/Savefiles/");  // second call: same, nothing new
+}
+
+TEST(AppFolders, XdgOverridesAndFallback) {
+  TempHome home;
+  setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
+  EXPECT_EQ(GetAppFolder(3), home.Path() + "/data/Tallwick/krtrc/");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(GetAppFolder(0), home.Path() + "/.local/share/");
+  std::string config = home.Path() + "/cfg";
+  CreateDirectoryIfMissing(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  std::ofstream(config + "/user-dirs.dirs") << "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
+  EXPECT_EQ(GetAppFolder(9), home.Path() + "/Docs/Tallwick/krtrc/Statistics/");
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(GetAppFolder(0), "./");
+}
+
+TEST(ReadWholeFile, EmptyMissingAndWhole) {
+  TempHome home;
+  std::vector<uint8_t> bytes{1, 2, 3};
+  std::string empty = home.Path() + "/empty", full = home.Path() + "/full";
+  std::ofstream(empty).close();
+  std::ofstream(full, std::ios::binary) << std::string("ab\0c", 4);
+  EXPECT_FALSE(ReadWholeFile(empty, bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_FALSE(ReadWholeFile(home.Path() + "/missing", bytes));
+  EXPECT_FALSE(ReadWholeFile("", bytes));
+  EXPECT_FALSE(ReadWholeFile(home.Path(), bytes));  // a folder is no file
+  ASSERT_TRUE(ReadWholeFile(full, bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{'a', 'b', 0, 'c'}));
+}
+
+TEST(TimeOfDay, NextQuarterStart) {
+  struct {
+    int64_t at, next;
+  } cases[] = {
+      {1582977600, 1585699200},  // 2020-02-29 12:00:00 -> 2020-04-01
+      {1601510400, 1609459200},  // 2020-10-01 00:00:00 -> 2021-01-01
+      {1609459199, 1609459200},  // 2020-12-31 23:59:59 -> 2021-01-01
+      {1593561600, 1601510400},  // 2020-07-01 00:00:00 -> 2020-10-01
+      {4102444800, 4110220800},  // 2100-01-01 -> 2100-04-01: past 2038
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetNextQuarterStart(c.at), c.next) << c.at;
+}
+
+TEST(TimeOfDay, ManualClockAndElapsed) {
+  KRTClock::UseManual(1700000000123456);
+  KRTTimeOfDay now;
+  GetCurrentTimeOfDay(&now);
+  EXPECT_EQ(now.seconds, 1700000000);
+  EXPECT_EQ(now.microseconds, 123000);  // millisecond resolution
+  KRTTimeOfDay stamp = now;
+  KRTClock::Advance(2500000);
+  EXPECT_EQ(GetElapsedMicroseconds(&stamp), 2500000);
+  EXPECT_EQ(GetElapsedMicroseconds(&stamp), 0);  // the stamp moved to now
+  EXPECT_EQ(GetElapsedMicroseconds(nullptr), 0);
+  KRTClock::UseSystem();
+  GetCurrentTimeOfDay(&now);
+  EXPECT_EQ(now.microseconds % 1000, 0);
+  EXPECT_GT(now.seconds, 1700000000);
+}
+
+}  // namespace
