@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/KRTDateSimParams.h"
+#include "model/KRTFailSimParams.h"
+#include "model/KRTRef.h"
+#include "model/KRTVLANSimParams.h"
+
+namespace {
+
+constexpr int64_t kSecond = 1000000;
+constexpr int64_t k20210210Noon = 1612958400;    // 2021-02-10 12:00:00 UTC
+constexpr int64_t k20210331Last10 = 1617234600;  // 2021-03-31 23:50:00 UTC
+constexpr int64_t k20210401 = 1617235200;        // 2021-04-01 00:00:00 UTC
+constexpr int64_t k20211215 = 1639526400;        // 2021-12-15 00:00:00 UTC
+constexpr int64_t k20220101 = 1640995200;        // 2022-01-01 00:00:00 UTC
+
+// Every field of the field list, so a field left out of a copy shows.
+#define KRT_TEST_FIELD(type, name, Name, init) int64_t(p->Get##Name()),
+std::vector<int64_t> Fields(const KRTFailSimParams* p) { return {KRT_FAILSIM_FIELDS(KRT_TEST_FIELD)}; }
+std::vector<int64_t> Fields(const KRTVLANSimParams* p) { return {KRT_VLANSIM_FIELDS(KRT_TEST_FIELD)}; }
+#undef KRT_TEST_FIELD
+
+std::vector<int64_t> Fields(const KRTDateSimParams* p) {
+  return {p->GetActive(), p->GetLeapSecondIndicator(), p->GetPendingLeapSecond(), p->GetSimulatedDateTime(),
+          int64_t(p->GetLeapInstant()), p->GetOffset()};
+}
+
+int64_t Micros(const KRTTimeOfDay& t) { return t.seconds * kSecond + t.microseconds; }
+
+// Runs each test on a manual clock that only moves when told.
+class SimParams : public ::testing::Test {
+ protected:
+  void SetUp() override { KRTClock::UseManual(k20210210Noon * kSecond); }
+  void TearDown() override { KRTClock::UseSystem(); }
+};
+
+TEST_F(SimParams, Defaults) {
+  auto fail = KRTRef<KRTFailSimParams>::Adopt(new KRTFailSimParams);
+  auto vlan = KRTRef<KRTVLANSimParams>::Adopt(new KRTVLANSimParams);
+  auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams);
+  struct {
+    const KRTDefClass* object;
+    KRTClassId classId;
+    std::vector<int64_t> fields, expected;
+  } cases[] = {
+      {fail.get(), kKRTClassFailSimParams, Fields(fail.get()), {0, 300, 360, 30, 35}},
+      {vlan.get(), kKRTClassVLANSimParams, Fields(vlan.get()), {0, 0, 0, 0, 0}},
+      // Ten minutes before the next quarter, whose boundary holds the leap second.
+      {date.get(), kKRTClassDateSimParams, Fields(date.get()), {0, 0, 0, k20210331Last10, k20210401 * kSecond, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.object->GetClassId(), c.classId);
+    EXPECT_EQ(c.object->GetRefCount(), 1);
+    EXPECT_EQ(c.fields, c.expected) << c.classId;
+  }
+}
+
+TEST_F(SimParams, FailAndVlanCopyAndAssign) {
+  auto fail = KRTRef<KRTFailSimParams>::Adopt(new KRTFailSimParams(true, 10, 20, 3, 4));
+  auto vlan = KRTRef<KRTVLANSimParams>::Adopt(new KRTVLANSimParams(true, 4094, 7, true, true));
+  fail->AddRef();  // a copy starts at count 1 whatever the source's count
+  auto failCopy = KRTRef<KRTFailSimParams>::Adopt(new KRTFailSimParams(*fail));
+  auto vlanCopy = KRTRef<KRTVLANSimParams>::Adopt(new KRTVLANSimParams(*vlan));
+  fail->Release();
+  EXPECT_EQ(failCopy->GetRefCount(), 1);
+  EXPECT_EQ(Fields(failCopy.get()), (std::vector<int64_t>{1, 10, 20, 3, 4}));
+  EXPECT_EQ(Fields(vlanCopy.get()), (std::vector<int64_t>{1, 4094, 7, 1, 1}));
+
+  failCopy->SetTbfTo(99);  // independent of the source
+  vlanCopy->SetVlanId(5);
+  EXPECT_EQ(fail->GetTbfTo(), 20);
+  EXPECT_EQ(vlan->GetVlanId(), 4094);
+
+  auto failDest = KRTRef<KRTFailSimParams>::Adopt(new KRTFailSimParams);
+  auto vlanDest = KRTRef<KRTVLANSimParams>::Adopt(new KRTVLANSimParams);
+  failDest->Assign(fail.get());
+  vlanDest->Assign(vlan.get());
+  EXPECT_EQ(Fields(failDest.get()), Fields(fail.get()));
+  EXPECT_EQ(Fields(vlanDest.get()), Fields(vlan.get()));
+
+  fail->Lock();  // self-assignment under a held lock: unchanged, no deadlock
+  fail->Assign(fail.get());
+  fail->Unlock();
+  vlan->Assign(vlan.get());
+  failDest->Assign(nullptr);
+  EXPECT_EQ(Fields(fail.get()), (std::vector<int64_t>{1, 10, 20, 3, 4}));
+  EXPECT_EQ(Fields(vlan.get()), (std::vector<int64_t>{1, 4094, 7, 1, 1}));
+  EXPECT_EQ(Fields(failDest.get()), Fields(fail.get()));
+}
+
+TEST_F(SimParams, DateValueConstructorAndSetters) {
+  auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(true, 2, k20211215));
+  EXPECT_EQ(Fields(date.get()), (std::vector<int64_t>{1, 2, 2, k20211215, k20220101 * kSecond, 0}));
+  date->SetLeapSecondIndicator(1);
+  EXPECT_EQ(date->GetLeapSecondIndicator(), 1);
+  EXPECT_EQ(date->GetPendingLeapSecond(), 1);
+  date->SetSimulatedDateTime(k20210331Last10);  // the leap instant follows
+  EXPECT_EQ(date->GetLeapInstant(), uint64_t(k20210401 * kSecond));
+  date->SetSimulatedDateTime(int64_t(4102444800) - 600);  // 2099-12-31 23:50: past 2038 and 32-bit time
+  EXPECT_EQ(date->GetLeapInstant(), uint64_t(4102444800) * kSecond);
+}
+
+TEST_F(SimParams, DateCopyAndAssign) {
+  auto source = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(true, 1, k20211215));
+  source->SetOffset(-42 * kSecond);
+  auto copy = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(*source));
+  EXPECT_EQ(Fields(copy.get()), Fields(source.get()));  // the offset comes along
+
+  auto dest = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams);
+  dest->SetOffset(7);
+  dest->Assign(source.get());  // configuration only: the running offset stays
+  EXPECT_EQ(Fields(dest.get()), (std::vector<int64_t>{1, 1, 1, k20211215, k20220101 * kSecond, 7}));
+
+  source->Assign(source.get());
+  EXPECT_EQ(Fields(source.get()), (std::vector<int64_t>{1, 1, 1, k20211215, k20220101 * kSecond, -42 * kSecond}));
+}
+
+TEST_F(SimParams, SimulatedTimeByState) {
+  auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(false, 0, k20210331Last10));
+  KRTClock::Advance(123000);
+  KRTTimeOfDay out;
+  date->GetSimulatedTime(&out, true);  // inactive: real time, running or not
+  EXPECT_EQ(Micros(out), k20210210Noon * kSecond + 123000);
+  date->GetSimulatedTime(&out, false);
+  EXPECT_EQ(Micros(out), k20210210Noon * kSecond + 123000);
+
+  date->SetActive(true);
+  date->GetSimulatedTime(&out, false);  // not running: the simulated start
+  EXPECT_EQ(out.seconds, k20210331Last10);
+  EXPECT_EQ(out.microseconds, 0);
+
+  // Running: the group started at the simulated start at real time "now".
+  date->SetOffset(KRTClock::NowMicros() - k20210331Last10 * kSecond);
+  KRTClock::Advance(90 * kSecond + 5000);
+  date->GetSimulatedTime(&out, true);
+  EXPECT_EQ(Micros(out), (k20210331Last10 + 90) * kSecond + 5000);
+  date->GetSimulatedTime(nullptr, true);  // nothing to fill: no crash
+}
+
+}  // namespace
