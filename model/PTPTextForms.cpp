@@ -1,0 +1,52 @@
+#include "model/PTPTextForms.h"
+
+#include <cstdio>
+
+#include "model/HexGroups.h"
+
+namespace {
+
+uint64_t PackBigEndian(const uint8_t* bytes) {
+  uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+}  // namespace
+
+uint64_t ReadClockIdentity(const uint8_t* bytes) { return bytes ? PackBigEndian(bytes) : 0; }
+
+uint64_t ParseClockIdentity(const char* text) {
+  for (char separator : {':', '-'}) {
+    uint8_t bytes[8] = {};
+    if (ParseHexGroups(text, separator, 8, bytes)) return PackBigEndian(bytes);
+  }
+  return 0;
+}
+
+std::string FormatClockIdentity(uint64_t identity) {
+  char text[24];
+  int length = 0;
+  for (int shift = 56; shift >= 0; shift -= 8)
+    length += std::snprintf(text + length, sizeof text - length, shift ? "%02X:" : "%02X",
+                            unsigned(identity >> shift) & 0xFFu);
+  return std::string(text, length);
+}
+
+const char* PTPLogIntervalToString(int32_t logInterval) {
+  static const char* const kTexts[] = {"128/s", "64/s", "32/s", "16/s", "8/s", "4/s", "2/s", "1s",
+                                       "2s",    "4s",   "8s",   "16s",  "32s", "64s", "128s"};
+  if (logInterval < -7 || logInterval > 7) return "Invalid";
+  return kTexts[logInterval + 7];
+}
+
+const char* PTPDelayMechanismToString(int32_t mechanism) {
+  switch (mechanism) {
+    case 0:
+      return "P2P";
+    case 1:
+      return "E2E";
+    default:
+      return "Invalid";
+  }
+}
