@@ -1,10 +1,20 @@
 #include "model/KRTDateSimParams.h"
 
+#include "model/KRTPTPParams.h"
+
 namespace {
 
 constexpr int64_t kMicrosPerSecond = 1000000;
 
 uint64_t LeapInstantAfter(int64_t seconds) { return uint64_t(GetNextQuarterStart(seconds) * kMicrosPerSecond); }
+
+int64_t Micros(const KRTTimeOfDay& time) { return time.seconds * kMicrosPerSecond + time.microseconds; }
+
+int64_t NowMicros() {
+  KRTTimeOfDay now;
+  GetCurrentTimeOfDay(&now);
+  return Micros(now);
+}
 
 void SplitMicros(int64_t micros, KRTTimeOfDay* out) {
   out->seconds = micros / kMicrosPerSecond;
@@ -36,10 +46,10 @@ KRTDateSimParams::KRTDateSimParams(const KRTDateSimParams& source) : KRTDefClass
   offset = source.GetOffset();
 }
 
-void KRTDateSimParams::Assign(const KRTDateSimParams* source) {
-  if (!source || source == this) return;
+void KRTDateSimParams::Assign(const KRTDateSimParams& source) {
+  if (&source == this) return;
   KRTLock hold(this);
-  CopyConfigFrom(*source);
+  CopyConfigFrom(source);
 }
 
 // An applied leap second is not carried over: the pending value becomes the
@@ -101,6 +111,19 @@ void KRTDateSimParams::SetOffset(int64_t micros) {
   offset = micros;
 }
 
+void KRTDateSimParams::ApplyLeapSecond(KRTPTPParams* ptp) {
+  KRTLock hold(this);
+  leapInstant = uint64_t(NowMicros() - offset);
+  int step = pendingLeapSecond == 1 ? 1 : pendingLeapSecond == 2 ? -1 : 0;
+  if (step && ptp) {
+    KRTLock holdPtp(ptp);
+    ptp->SetCurrentUtcOffset(uint16_t(ptp->GetCurrentUtcOffset() + step));
+  } else if (step) {
+    offset += step * kMicrosPerSecond;  // an inserted second sets the clock back by one
+  }
+  pendingLeapSecond = 0;
+}
+
 void KRTDateSimParams::GetSimulatedTime(KRTTimeOfDay* out, bool running) {
   if (!out) return;
   GetCurrentTimeOfDay(out);
@@ -110,7 +133,7 @@ void KRTDateSimParams::GetSimulatedTime(KRTTimeOfDay* out, bool running) {
     *out = KRTTimeOfDay{simulatedDateTime, 0};
     return;
   }
-  int64_t sim = out->seconds * kMicrosPerSecond + out->microseconds - offset;
+  int64_t sim = Micros(*out) - offset;
   // After an inserted second the clock would read the last second again; it
   // stands at the leap instant instead, creeping on by 1 µs per read, until
   // the simulated time has caught up.

@@ -4,6 +4,8 @@
 #include "model/KRTDefClass.h"
 #include "model/TimeOfDay.h"
 
+class KRTPTPParams;
+
 // Date and leap-second simulation of a unit group: the units run on a clock
 // that starts at `simulatedDateTime` and may pass a leap second at the next
 // quarter boundary. The controller keeps that clock for a running group.
@@ -20,7 +22,7 @@ class KRTDateSimParams : public KRTDefClass {
   KRTDateSimParams(const KRTDateSimParams& source);
 
   // As the copy, but this object's running offset stays.
-  void Assign(const KRTDateSimParams* source);
+  void Assign(const KRTDateSimParams& source);
 
   bool GetActive() const;
   void SetActive(bool value);
@@ -35,6 +37,12 @@ class KRTDateSimParams : public KRTDefClass {
   // Real time minus simulated time (µs) while the group runs.
   int64_t GetOffset() const;
   void SetOffset(int64_t micros);
+
+  // The service reports the leap second of a running group: the leap instant
+  // becomes the current simulated time, and the pending leap second moves
+  // the PTP group's UTC offset, or, for an NTP group (no `ptp`), the
+  // simulated clock itself.
+  void ApplyLeapSecond(KRTPTPParams* ptp);
 
   // The time a group's units use: real time when inactive, the simulated
   // start while the group does not run, else the simulated clock, which never

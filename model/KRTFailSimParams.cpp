@@ -14,10 +14,10 @@ KRTFailSimParams::KRTFailSimParams(const KRTFailSimParams& source) : KRTDefClass
   CopyFrom(source);
 }
 
-void KRTFailSimParams::Assign(const KRTFailSimParams* source) {
-  if (!source || source == this) return;
+void KRTFailSimParams::Assign(const KRTFailSimParams& source) {
+  if (&source == this) return;
   KRTLock hold(this);
-  CopyFrom(*source);
+  CopyFrom(source);
 }
 
 void KRTFailSimParams::CopyFrom(const KRTFailSimParams& source) { KRT_FAILSIM_FIELDS(KRT_FIELD_COPY) }

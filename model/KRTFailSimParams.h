@@ -18,7 +18,7 @@ class KRTFailSimParams : public KRTDefClass {
   KRTFailSimParams(bool active, int32_t tbfFrom, int32_t tbfTo, int32_t ttrFrom, int32_t ttrTo);
   KRTFailSimParams(const KRTFailSimParams& source);
 
-  void Assign(const KRTFailSimParams* source);
+  void Assign(const KRTFailSimParams& source);
 
   KRT_FAILSIM_FIELDS(KRT_FIELD_ACCESSORS)
 

@@ -59,11 +59,11 @@ KRTNTPParams::KRTNTPParams(const KRTNTPParams& source)
 
 KRTNTPParams::~KRTNTPParams() { serverAddress->Release(); }
 
-void KRTNTPParams::Assign(const KRTNTPParams* source) {
-  if (!source || source == this) return;
+void KRTNTPParams::Assign(const KRTNTPParams& source) {
+  if (&source == this) return;
   KRTLock hold(this);
-  CopyConfigFrom(*source);
-  serverAddress->Assign(source->GetServerAddress());
+  CopyConfigFrom(source);
+  serverAddress->Assign(source.GetServerAddress());
 }
 
 void KRTNTPParams::CopyConfigFrom(const KRTNTPParams& source) {

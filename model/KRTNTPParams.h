@@ -61,7 +61,7 @@ class KRTNTPParams : public KRTDefClass {
   KRTNTPParams(const KRTNTPParams& source);
 
   // Every configuration field; the address goes into this object's own one.
-  void Assign(const KRTNTPParams* source);
+  void Assign(const KRTNTPParams& source);
 
   uint8_t GetVersion() const;
   KRT_NTP_POLL_FIELDS(KRT_FIELD_ACCESSORS)

@@ -15,10 +15,10 @@ KRTVLANSimParams::KRTVLANSimParams(const KRTVLANSimParams& source) : KRTDefClass
   CopyFrom(source);
 }
 
-void KRTVLANSimParams::Assign(const KRTVLANSimParams* source) {
-  if (!source || source == this) return;
+void KRTVLANSimParams::Assign(const KRTVLANSimParams& source) {
+  if (&source == this) return;
   KRTLock hold(this);
-  CopyFrom(*source);
+  CopyFrom(source);
 }
 
 void KRTVLANSimParams::CopyFrom(const KRTVLANSimParams& source) { KRT_VLANSIM_FIELDS(KRT_FIELD_COPY) }

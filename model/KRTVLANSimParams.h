@@ -17,7 +17,7 @@ class KRTVLANSimParams : public KRTDefClass {
   KRTVLANSimParams(bool active, uint16_t vlanId, int32_t priority, bool dropEligible, bool checkVlanIdsStrictly);
   KRTVLANSimParams(const KRTVLANSimParams& source);
 
-  void Assign(const KRTVLANSimParams* source);
+  void Assign(const KRTVLANSimParams& source);
 
   KRT_VLANSIM_FIELDS(KRT_FIELD_ACCESSORS)
 

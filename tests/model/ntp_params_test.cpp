@@ -105,15 +105,14 @@ TEST(NTPParams, CopyAndAssignClearTheFastSyncPhase) {
 
   Params dest = Params::Adopt(new KRTNTPParams);
   KRTNetAddr* ownAddress = dest->GetServerAddress();
-  dest->Assign(source.get());
+  dest->Assign(*source);
   EXPECT_EQ(Fields(dest.get()), expected);
   EXPECT_EQ(KeysOf(dest.get()), SampleKeys());
   EXPECT_EQ(dest->GetServerAddress(), ownAddress);  // assigned into, not replaced
   EXPECT_EQ(ownAddress->ToString(), "2001:db8::1");
 
   std::vector<int64_t> before = Fields(source.get());
-  source->Assign(source.get());  // unchanged, phase included, no deadlock
-  source->Assign(nullptr);
+  source->Assign(*source);  // unchanged, phase included, no deadlock
   EXPECT_EQ(Fields(source.get()), before);
   EXPECT_EQ(source->GetServerAddress()->ToString(), "2001:db8::1");
 }

@@ -4,6 +4,7 @@
 
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
+#include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTVLANSimParams.h"
 
@@ -75,16 +76,15 @@ TEST_F(SimParams, FailAndVlanCopyAndAssign) {
 
   auto failDest = KRTRef<KRTFailSimParams>::Adopt(new KRTFailSimParams);
   auto vlanDest = KRTRef<KRTVLANSimParams>::Adopt(new KRTVLANSimParams);
-  failDest->Assign(fail.get());
-  vlanDest->Assign(vlan.get());
+  failDest->Assign(*fail);
+  vlanDest->Assign(*vlan);
   EXPECT_EQ(Fields(failDest.get()), Fields(fail.get()));
   EXPECT_EQ(Fields(vlanDest.get()), Fields(vlan.get()));
 
   fail->Lock();  // self-assignment under a held lock: unchanged, no deadlock
-  fail->Assign(fail.get());
+  fail->Assign(*fail);
   fail->Unlock();
-  vlan->Assign(vlan.get());
-  failDest->Assign(nullptr);
+  vlan->Assign(*vlan);
   EXPECT_EQ(Fields(fail.get()), (std::vector<int64_t>{1, 10, 20, 3, 4}));
   EXPECT_EQ(Fields(vlan.get()), (std::vector<int64_t>{1, 4094, 7, 1, 1}));
   EXPECT_EQ(Fields(failDest.get()), Fields(fail.get()));
@@ -110,10 +110,10 @@ TEST_F(SimParams, DateCopyAndAssign) {
 
   auto dest = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams);
   dest->SetOffset(7);
-  dest->Assign(source.get());  // configuration only: the running offset stays
+  dest->Assign(*source);  // configuration only: the running offset stays
   EXPECT_EQ(Fields(dest.get()), (std::vector<int64_t>{1, 1, 1, k20211215, k20220101 * kSecond, 7}));
 
-  source->Assign(source.get());
+  source->Assign(*source);
   EXPECT_EQ(Fields(source.get()), (std::vector<int64_t>{1, 1, 1, k20211215, k20220101 * kSecond, -42 * kSecond}));
 }
 
@@ -137,6 +137,81 @@ TEST_F(SimParams, SimulatedTimeByState) {
   date->GetSimulatedTime(&out, true);
   EXPECT_EQ(Micros(out), (k20210331Last10 + 90) * kSecond + 5000);
   date->GetSimulatedTime(nullptr, true);  // nothing to fill: no crash
+}
+
+// A running date simulation whose simulated clock stands at the quarter
+// boundary Q (2021-04-01 00:00:00), the instant of its leap second.
+KRTRef<KRTDateSimParams> RunningAtLeap(int32_t indicator) {
+  KRTClock::UseManual(k20210210Noon * kSecond);
+  auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(true, indicator, k20210331Last10));
+  date->SetOffset(KRTClock::NowMicros() - k20210331Last10 * kSecond);
+  KRTClock::Advance(600 * kSecond);
+  return date;
+}
+
+int64_t SimulatedMicros(KRTDateSimParams* date) {
+  KRTTimeOfDay out;
+  date->GetSimulatedTime(&out, true);
+  return Micros(out);
+}
+
+TEST_F(SimParams, LeapSecondMovesClockOrUtcOffset) {
+  constexpr int64_t kLeap = k20210401 * kSecond;
+  struct {
+    int32_t indicator;
+    bool ptp;
+    int64_t simulatedAfter;
+    uint16_t utcOffsetAfter;
+  } cases[] = {
+      {1, false, kLeap + 1, 37},       // insert: the clock stands at the leap instant
+      {2, false, kLeap + kSecond, 37},  // delete: one second ahead at once
+      {0, false, kLeap, 37},            // none: only the instant is recorded
+      {1, true, kLeap, 38},             // PTP: the UTC offset moves, the clock does not
+      {2, true, kLeap, 36},
+      {0, true, kLeap, 37},
+  };
+  for (const auto& c : cases) {
+    auto date = RunningAtLeap(c.indicator);
+    auto ptp = KRTRef<KRTPTPParams>::Adopt(new KRTPTPParams);
+    date->ApplyLeapSecond(c.ptp ? ptp.get() : nullptr);
+    EXPECT_EQ(date->GetLeapInstant(), uint64_t(kLeap)) << c.indicator << c.ptp;
+    EXPECT_EQ(date->GetPendingLeapSecond(), 0) << c.indicator << c.ptp;
+    EXPECT_EQ(date->GetLeapSecondIndicator(), c.indicator) << c.indicator << c.ptp;
+    EXPECT_EQ(SimulatedMicros(date.get()), c.simulatedAfter) << c.indicator << c.ptp;
+    EXPECT_EQ(ptp->GetCurrentUtcOffset(), c.utcOffsetAfter) << c.indicator << c.ptp;
+  }
+}
+
+TEST_F(SimParams, InsertedLeapSecondNeverRunsBackwards) {
+  constexpr int64_t kLeap = k20210401 * kSecond;
+  auto date = RunningAtLeap(1);
+  KRTClock::Advance(-250000);  // the report arrives at Q - 250 ms
+  date->ApplyLeapSecond(nullptr);
+  std::vector<int64_t> reads;
+  for (int i = 0; i < 3; ++i) reads.push_back(SimulatedMicros(date.get()));
+  KRTClock::Advance(kSecond);  // one real second: the clock is back at the instant, still behind
+  reads.push_back(SimulatedMicros(date.get()));
+  KRTClock::Advance(1000);  // caught up: the clock runs again
+  reads.push_back(SimulatedMicros(date.get()));
+  KRTClock::Advance(1000);
+  reads.push_back(SimulatedMicros(date.get()));
+  const int64_t held = kLeap - 250000;  // the simulated time of the report
+  EXPECT_EQ(reads, (std::vector<int64_t>{held + 1, held + 2, held + 3, held + 4, held + 1000, held + 2000}));
+}
+
+TEST_F(SimParams, CopyOfAppliedLeapSecondIsRearmedWithoutIt) {
+  auto date = RunningAtLeap(1);
+  date->ApplyLeapSecond(nullptr);
+  int64_t offset = date->GetOffset();
+  auto copy = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(*date));
+  // As a record round trip gives it: indicator 0, the instant back on the quarter.
+  EXPECT_EQ(Fields(copy.get()), (std::vector<int64_t>{1, 0, 0, k20210331Last10, k20210401 * kSecond, offset}));
+  auto dest = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams);
+  dest->Assign(*date);
+  EXPECT_EQ(dest->GetLeapSecondIndicator(), 0);
+  date->Assign(*date);  // itself: the applied state stays
+  EXPECT_EQ(date->GetLeapSecondIndicator(), 1);
+  EXPECT_EQ(date->GetPendingLeapSecond(), 0);
 }
 
 }  // namespace
