@@ -1,0 +1,70 @@
+#pragma once
+#include <sys/socket.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "model/KRTStatus.h"
+#include "model/KRTDefClass.h"
+#include "model/KRTNetAddr.h"
+
+// How long Send waits in all for a peer that stops taking data.
+constexpr int kKRTSendTimeoutMs = 3000;
+// Pause before a socket is shut down, so that a last frame can leave.
+constexpr int kKRTCloseDelayMs = 200;
+
+// A system socket bound to a local address (IPv4 or IPv6), created, set up
+// and bound by the constructor of its kind and closed when its last reference
+// goes. A socket whose set-up failed is closed at once (GetHandle() < 0) and
+// every later operation on it fails.
+//
+// Only the local address and the port are guarded by the object's lock; the
+// handle is used by one thread at a time (its creator, then its owner).
+class KRTSock : public KRTDefClass {
+ public:
+  // Makes a new system socket on the stored address and binds it with the
+  // given length, closing an open one first; on failure the socket is closed.
+  virtual KRTStatus Open(socklen_t addressLength) = 0;
+  // Waits kKRTCloseDelayMs, shuts the socket down both ways and closes it.
+  void Close();
+  // Drops the local-address reference; the socket stays open and bound.
+  void Reset();
+
+  // Sends the whole buffer; a peer that takes nothing for timeoutMs in all
+  // fails the send. Never raises SIGPIPE.
+  KRTStatus Send(const void* data, size_t length, int timeoutMs = kKRTSendTimeoutMs);
+  // Waits up to timeoutMs for data (or an error or hang-up to read); a wait
+  // cut short by a signal goes on for the time that remains.
+  KRTStatus WaitReadable(int timeoutMs, bool* ready) const;
+
+  void SetLocalAddress(KRTNetAddr* address);
+  KRTNetAddr* GetLocalAddress() const;  // borrowed
+  uint16_t GetPort() const;
+  int GetHandle() const { return handle; }
+  // Bind length of the stored address: 16 for IPv4, 28 for IPv6, else 0.
+  socklen_t GetAddressLength() const;
+
+  // Socket address of an IPv4 or IPv6 address and a port; 0 for other types.
+  static socklen_t ToSockAddr(const KRTNetAddr* address, uint16_t port, sockaddr_storage* out);
+  // The reverse; another family gives an address of unknown type and port 0.
+  static void FromSockAddr(const sockaddr_storage& in, KRTNetAddr* address, uint16_t* port);
+
+ protected:
+  KRTSock(KRTNetAddr* localAddress, uint16_t port);
+  ~KRTSock() override;
+
+  // The set-up both kinds share, with the kind's own step in SetUpKind.
+  KRTStatus OpenAs(int socketType, socklen_t addressLength);
+  virtual KRTStatus SetUpKind() = 0;
+  KRTStatus SetOption(int level, int name);
+  // Closes a socket whose set-up failed (nothing was sent: no pause).
+  KRTStatus Fail(KRTStatus status);
+  KRTStatus WaitFor(short events, int timeoutMs, bool* ready) const;
+
+  int handle = -1;
+  sockaddr_storage addressStorage{};
+
+ private:
+  KRTNetAddr* localAddress = nullptr;
+  uint16_t port = 0;
+};

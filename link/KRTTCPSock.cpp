@@ -1,0 +1,53 @@
+#include "link/KRTTCPSock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+
+#include "link/SocketError.h"
+
+KRTTCPSock::KRTTCPSock(KRTNetAddr* localAddress, uint16_t port) : KRTSock(localAddress, port) {
+  Open(GetAddressLength());
+}
+
+KRTStatus KRTTCPSock::Open(socklen_t addressLength) { return OpenAs(SOCK_STREAM, addressLength); }
+
+KRTStatus KRTTCPSock::SetUpKind() {
+  int flags = fcntl(handle, F_GETFL);
+  if (flags < 0 || fcntl(handle, F_SETFL, flags | O_NONBLOCK) < 0) return MapSocketError();
+  return kKRTStatusSuccess;
+}
+
+KRTStatus KRTTCPSock::Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs) {
+  if (handle < 0) return kKRTStatusBadSocket;
+  sockaddr_storage target;
+  socklen_t length = ToSockAddr(peer, peerPort, &target);
+  if (length == 0 || target.ss_family != addressStorage.ss_family) return Fail(kKRTStatusInvalid);
+  if (connect(handle, reinterpret_cast<const sockaddr*>(&target), length) != 0) {
+    int error = errno;
+    // The attempt goes on in the background; an interrupted one as well.
+    if (error != EINPROGRESS && error != EINTR) return Fail(MapSocketError(error));
+    bool ready = false;
+    if (KRTStatus status = WaitFor(POLLOUT, timeoutMs, &ready)) return Fail(status);
+    if (!ready) return Fail(kKRTStatusOther);
+    int result = 0;
+    socklen_t resultLength = sizeof result;
+    if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &result, &resultLength) != 0) return Fail(MapSocketError());
+    if (result != 0) return Fail(MapSocketError(result));
+  }
+  if (KRTStatus status = SetOption(SOL_SOCKET, SO_KEEPALIVE)) return Fail(status);
+  return kKRTStatusSuccess;
+}
+
+KRTStatus KRTTCPSock::Receive(uint8_t* buffer, size_t capacity, size_t* received) {
+  *received = 0;
+  if (handle < 0) return kKRTStatusBadSocket;
+  if (!buffer || capacity == 0) return kKRTStatusInvalid;  // 0 would read as a close
+  ssize_t count = recv(handle, buffer, capacity, MSG_DONTWAIT);
+  if (count > 0) {
+    *received = size_t(count);
+    return kKRTStatusSuccess;
+  }
+  if (count == 0) return kKRTStatusNotConnected;
+  int error = errno;
+  return error == EAGAIN || error == EWOULDBLOCK || error == EINTR ? kKRTStatusSuccess : MapSocketError(error);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "link/KRTSock.h"
+
+// Stream socket of one connection to a service: address reuse on,
+// non-blocking from its set-up on.
+class KRTTCPSock : public KRTSock {
+ public:
+  KRTTCPSock(KRTNetAddr* localAddress, uint16_t port);
+  KRTStatus Open(socklen_t addressLength) override;
+
+  // Connects to the peer, waiting at most timeoutMs, then turns keep-alive
+  // on. A failed attempt leaves the socket closed.
+  KRTStatus Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs);
+  // Reads what has arrived, at most `capacity` bytes, without blocking:
+  // `received` stays 0 when nothing was there; kKRTStatusNotConnected when
+  // the peer has closed its end.
+  KRTStatus Receive(uint8_t* buffer, size_t capacity, size_t* received);
+
+ protected:
+  ~KRTTCPSock() override = default;
+  KRTStatus SetUpKind() override;
+};

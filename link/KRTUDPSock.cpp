@@ -1,0 +1,37 @@
+#include "link/KRTUDPSock.h"
+
+#include <sys/uio.h>
+
+#include "link/SocketError.h"
+
+KRTUDPSock::KRTUDPSock(KRTNetAddr* localAddress, uint16_t port) : KRTSock(localAddress, port) {
+  Open(GetAddressLength());
+}
+
+KRTStatus KRTUDPSock::Open(socklen_t addressLength) { return OpenAs(SOCK_DGRAM, addressLength); }
+
+KRTStatus KRTUDPSock::SetUpKind() { return SetOption(SOL_SOCKET, SO_BROADCAST); }
+
+KRTStatus KRTUDPSock::ReceiveFrom(uint8_t* buffer, size_t capacity, size_t* received, KRTNetAddr* sender,
+                                  uint16_t* senderPort) {
+  *received = 0;
+  if (handle < 0) return kKRTStatusBadSocket;
+  if (!buffer) return kKRTStatusInvalid;
+  sockaddr_storage from{};
+  iovec part{buffer, capacity};
+  msghdr message{};
+  message.msg_name = &from;
+  message.msg_namelen = sizeof from;
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  ssize_t count = recvmsg(handle, &message, MSG_DONTWAIT);
+  if (count < 0) {
+    int error = errno;
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR ? kKRTStatusSuccess : MapSocketError(error);
+  }
+  // A cut datagram would be parsed as a shorter frame than the one sent.
+  if (message.msg_flags & MSG_TRUNC) return kKRTStatusMessageTooLong;
+  FromSockAddr(from, sender, senderPort);
+  *received = size_t(count);
+  return kKRTStatusSuccess;
+}

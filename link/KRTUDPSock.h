@@ -1,0 +1,20 @@
+#pragma once
+#include "link/KRTSock.h"
+
+// Datagram socket of a discovery listener: address reuse and broadcast on,
+// blocking (the owner waits before it reads).
+class KRTUDPSock : public KRTSock {
+ public:
+  KRTUDPSock(KRTNetAddr* localAddress, uint16_t port);
+  KRTStatus Open(socklen_t addressLength) override;
+
+  // Takes one waiting datagram without blocking, with its sender (either may
+  // be null). `received` stays 0 when none was waiting; a datagram longer
+  // than `capacity` is dropped whole and gives kKRTStatusMessageTooLong.
+  KRTStatus ReceiveFrom(uint8_t* buffer, size_t capacity, size_t* received, KRTNetAddr* sender,
+                        uint16_t* senderPort);
+
+ protected:
+  ~KRTUDPSock() override = default;
+  KRTStatus SetUpKind() override;
+};
