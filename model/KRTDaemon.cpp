@@ -1,0 +1,408 @@
+#include "model/KRTDaemon.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "model/KRTCommandQueue.h"
+#include "model/KRTDateSimParams.h"
+#include "model/KRTFailSimParams.h"
+#include "model/KRTNTPParams.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPProfileParams.h"
+#include "model/KRTPTPUnicastParams.h"
+#include "model/KRTRef.h"
+#include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
+#include "model/KRTVLANSimParams.h"
+#include "model/TimeOfDay.h"
+
+namespace {
+
+// Locally administered, so simulated units never pose as a vendor's hardware.
+constexpr uint8_t kUnitOUI[3] = {0x02, 0x4B, 0x52};
+
+// How long a stop waits for the group's other holders to let it go.
+constexpr auto kStopWaitLimit = std::chrono::seconds(1);
+constexpr auto kStopWaitStep = std::chrono::milliseconds(1);
+
+KRTNetAddr* NewUnitMac(uint8_t b3, uint8_t b4, uint8_t b5) {
+  const uint8_t raw[6] = {kUnitOUI[0], kUnitOUI[1], kUnitOUI[2], b3, b4, b5};
+  return new KRTNetAddr(raw, kKRTAddrMAC);
+}
+
+// ASCII case-insensitive, as the service compares interface names.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] - 'A' + 'a' : uint8_t(a[i]);
+    int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] - 'A' + 'a' : uint8_t(b[i]);
+    if (ca != cb) return ca - cb;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+template <typename T>
+T* At(const std::vector<T*>& list, size_t index) {
+  return index < list.size() ? list[index] : nullptr;
+}
+
+// Takes the element out under the owner's lock; released by the caller after.
+template <typename T>
+T* TakeAt(const KRTDefClass* owner, std::vector<T*>& list, size_t index) {
+  KRTLock hold(owner);
+  if (index >= list.size()) return nullptr;
+  T* taken = list[index];
+  list.erase(list.begin() + ptrdiff_t(index));
+  return taken;
+}
+
+template <typename T>
+void ReleaseAll(const KRTDefClass* owner, std::vector<T*>& list) {
+  std::vector<T*> dropped;
+  {
+    KRTLock hold(owner);
+    dropped.swap(list);
+  }
+  for (T* element : dropped) element->Release();
+}
+
+bool LayoutDiffers(const KRTUnitGroup* local, const KRTUnitGroup* received) {
+  return local->GetInterfaceIndex() != received->GetInterfaceIndex() ||
+         local->GetKind() != received->GetKind() ||
+         local->GetUnitCount() != received->GetUnitCount();
+}
+
+}  // namespace
+
+KRTDaemon::KRTDaemon(uint8_t versionMajor, uint8_t versionMinor, uint16_t versionPatch,
+                     uint8_t anonymousLogin, uint16_t tcpPort, uint8_t cpuCores, uint8_t cpuLoad,
+                     uint32_t runtimeSeconds, uint32_t runtimeMicroseconds,
+                     uint32_t runningUnits, std::string versionSuffix)
+    : KRTDefClass(kKRTClassDaemon),
+      minMacAddress(NewUnitMac(0xFF, 0x00, 0x00)),
+      defaultMacAddress(NewUnitMac(0xFF, 0x00, 0x00)),
+      maxMacAddress(NewUnitMac(0xFF, 0xFF, 0xFF)),
+      minIPv4Address(new KRTNetAddr(uint32_t(0x0A000001))),       // 10.0.0.1
+      defaultIPv4Address(new KRTNetAddr(uint32_t(0xAC1A0101))),   // 172.26.1.1
+      maxIPv4Address(new KRTNetAddr(uint32_t(0xC0A8FFFF))),       // 192.168.255.255
+      minIPv6Address(new KRTNetAddr(KRTInterfaceId{1})),          // 2000::1
+      defaultIPv6Address(new KRTNetAddr(KRTInterfaceId{1})),
+      maxIPv6Address(new KRTNetAddr(KRTInterfaceId{~uint64_t(0)})) {
+  runtime = uint64_t(runtimeSeconds) * 1000000 + runtimeMicroseconds;
+  this->runtimeSeconds = runtimeSeconds;
+  this->runningUnits = runningUnits;
+  this->versionMajor = versionMajor;
+  this->versionMinor = versionMinor;
+  this->versionPatch = versionPatch;
+  this->versionSuffix = std::move(versionSuffix);
+  this->cpuCores = cpuCores;
+  this->cpuLoad = cpuLoad;
+  this->anonymousLogin = anonymousLogin;
+  this->tcpPort = tcpPort;
+}
+
+KRTDaemon::~KRTDaemon() {
+  ClearInterfaces();
+  ClearUnitGroups();
+  ReleaseAll(this, connections);
+  ClearUsers();
+  for (KRTNetAddr* limit : {minMacAddress, defaultMacAddress, maxMacAddress, minIPv4Address,
+                            defaultIPv4Address, maxIPv4Address, minIPv6Address,
+                            defaultIPv6Address, maxIPv6Address})
+    limit->Release();
+}
+
+KRTNetAddr* KRTDaemon::GetMinMacAddress() const { return minMacAddress; }
+KRTNetAddr* KRTDaemon::GetDefaultMacAddress() const { return defaultMacAddress; }
+KRTNetAddr* KRTDaemon::GetMaxMacAddress() const { return maxMacAddress; }
+KRTNetAddr* KRTDaemon::GetMinIPv4Address() const { return minIPv4Address; }
+KRTNetAddr* KRTDaemon::GetDefaultIPv4Address() const { return defaultIPv4Address; }
+KRTNetAddr* KRTDaemon::GetMaxIPv4Address() const { return maxIPv4Address; }
+KRTNetAddr* KRTDaemon::GetMinIPv6Address() const { return minIPv6Address; }
+KRTNetAddr* KRTDaemon::GetDefaultIPv6Address() const { return defaultIPv6Address; }
+KRTNetAddr* KRTDaemon::GetMaxIPv6Address() const { return maxIPv6Address; }
+
+// ---- interfaces
+
+void KRTDaemon::InsertInterfaceSorted(KRTNetIf* netIf) {
+  if (!netIf) return;
+  std::string name = netIf->GetName();
+  KRTLock hold(this);
+  auto position = interfaces.begin();
+  while (position != interfaces.end() && CompareNoCase((*position)->GetName(), name) < 0) ++position;
+  interfaces.insert(position, netIf);
+}
+
+KRTNetIf* KRTDaemon::FindInterfaceByName(const std::string& name) const {
+  KRTLock hold(this);
+  for (KRTNetIf* netIf : interfaces)
+    if (CompareNoCase(netIf->GetName(), name) == 0) return netIf;
+  return nullptr;
+}
+
+size_t KRTDaemon::GetInterfaceCount() const {
+  KRTLock hold(this);
+  return interfaces.size();
+}
+
+KRTNetIf* KRTDaemon::GetInterface(size_t index) const {
+  KRTLock hold(this);
+  return At(interfaces, index);
+}
+
+void KRTDaemon::ClearInterfaces() { ReleaseAll(this, interfaces); }
+
+// ---- unit groups
+
+size_t KRTDaemon::GetUnitGroupCount() const {
+  KRTLock hold(this);
+  return unitGroups.size();
+}
+
+KRTUnitGroup* KRTDaemon::GetUnitGroup(size_t index) const {
+  KRTLock hold(this);
+  return At(unitGroups, index);
+}
+
+void KRTDaemon::AddUnitGroup(KRTUnitGroup* group) {
+  if (!group) return;
+  KRTLock hold(this);
+  unitGroups.push_back(group);
+}
+
+KRTUnitGroup* KRTDaemon::FindUnitGroupById(uint32_t id, size_t* index) const {
+  KRTLock hold(this);
+  for (size_t i = 0; i < unitGroups.size(); ++i) {
+    if (unitGroups[i]->GetId() != id) continue;
+    if (index) *index = i;
+    return unitGroups[i];
+  }
+  return nullptr;
+}
+
+KRTUnitGroup* KRTDaemon::FindUnitGroupByUnitAddress(const KRTNetAddr* address) const {
+  KRTLock hold(this);
+  for (KRTUnitGroup* group : unitGroups)
+    if (group->FindUnitByAddress(address)) return group;
+  return nullptr;
+}
+
+void KRTDaemon::RemoveUnitGroupAt(size_t index) {
+  if (KRTUnitGroup* group = TakeAt(this, unitGroups, index)) group->Release();
+}
+
+void KRTDaemon::ClearUnitGroups() { ReleaseAll(this, unitGroups); }
+
+KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markOnly) {
+  if (!received) return nullptr;
+  const uint32_t id = received->GetId();
+  KRTRef<KRTUnitGroup> local, stopped;
+  Lock();
+  for (;;) {
+    KRTUnitGroup* found = FindUnitGroupById(id);
+    if (!found) {
+      Unlock();
+      return nullptr;
+    }
+    // Our own reference keeps the group alive while the lock is given back.
+    local = KRTRef<KRTUnitGroup>::Share(found);
+    if (!found->IsRunning() || !LayoutDiffers(found, received)) break;
+    Unlock();
+    MarkStopped(found, markOnly);
+    stopped = local;
+    Lock();
+    // Other threads may have changed the list meanwhile: find the group again.
+  }
+  CopyGroupSettings(local.get(), received);
+  CopyGroupUnits(local.get(), received);
+  Unlock();
+  if (stopped && stopped.get() == local.get()) MarkStarted(local.get(), markOnly, false);
+  return local.get();
+}
+
+void KRTDaemon::CopyGroupSettings(KRTUnitGroup* local, const KRTUnitGroup* received) {
+  local->SetInterfaceIndex(received->GetInterfaceIndex());
+  local->SetKind(received->GetKind());
+  local->SetName(received->GetName());
+  local->SetNetworkProtocol(received->GetNetworkProtocol());
+  local->SetPrefixLength(received->GetPrefixLength());
+  local->SetMacCachePerGroup(received->GetMacCachePerGroup());
+  local->SetMacCacheTimeout(received->GetMacCacheTimeout());
+  local->SetDSCPClass(received->GetDSCPClass());
+  local->SetDSCP(received->GetDSCP());
+  local->SetTTL(received->GetTTL());
+  local->SetRequestTimeout(received->GetRequestTimeout());
+  local->GetGateway()->Assign(received->GetGateway());
+  // The local group keeps its own parameter objects (pages hold them).
+  local->GetDateSimParams()->Assign(received->GetDateSimParams());
+  local->GetFailSimParams()->Assign(received->GetFailSimParams());
+  local->GetVLANSimParams()->Assign(received->GetVLANSimParams());
+  local->GetNTPParams()->Assign(received->GetNTPParams());
+  local->GetPTPParams()->Assign(*received->GetPTPParams());
+  local->GetPTPUnicastParams()->Assign(*received->GetPTPUnicastParams());
+  local->GetPTPProfileParams()->Assign(*received->GetPTPProfileParams());
+}
+
+void KRTDaemon::CopyGroupUnits(KRTUnitGroup* local, const KRTUnitGroup* received) {
+  KRTLock hold(local);
+  KRTRef<KRTNetAddr> mac, ip;
+  uint32_t count;
+  {
+    KRTLock holdReceived(received);
+    count = received->GetUnitCount();
+    if (count > 0) {
+      const KRTUnit* first = received->GetUnit(0);
+      mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(first->GetMacAddress()));
+      ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(first->GetIPAddress()));
+    }
+  }
+  const KRTFailSimParams* failSim = received->GetFailSimParams();
+  uint32_t kept = std::min(count, local->GetUnitCount());
+  for (uint32_t i = 0; i < kept; ++i) {
+    uint32_t timeBetweenFailures, timeToRecover;
+    KRTUnitGroup::DrawFailureTimes(failSim, &timeBetweenFailures, &timeToRecover);
+    KRTUnit* unit = local->GetUnit(i);
+    KRTLock holdUnit(unit);
+    unit->GetMacAddress()->Assign(mac.get());
+    unit->GetIPAddress()->Assign(ip.get());
+    unit->SetTimeBetweenFailures(timeBetweenFailures);
+    unit->SetTimeToRecover(timeToRecover);
+    KRTUnitGroup::StepUnitAddresses(mac.get(), ip.get());
+  }
+  if (count > kept) local->AppendUnits(count - kept, mac.get(), ip.get(), failSim, nullptr);
+  while (local->GetUnitCount() > count) local->RemoveUnitAt(local->GetUnitCount() - 1);
+}
+
+void KRTDaemon::MarkGroupStarted(size_t index, bool markOnly, bool resetStatistics) {
+  KRTLock hold(this);
+  if (KRTUnitGroup* group = At(unitGroups, index)) MarkStarted(group, markOnly, resetStatistics);
+}
+
+void KRTDaemon::MarkStarted(KRTUnitGroup* group, bool markOnly, bool resetStatistics) {
+  KRTLock hold(this);
+  if (group->IsRunning()) return;
+  group->SetRunning(true);
+  if (markOnly) return;
+  if (resetStatistics) {
+    group->GetStats()->Reset();
+    group->GetNTPStats()->Reset();
+    group->GetPTPStats()->Reset();
+    KRTDateSimParams* date = group->GetDateSimParams();
+    KRTLock holdDate(date);
+    if (date->GetActive()) {
+      KRTTimeOfDay start{date->GetSimulatedDateTime(), 0};
+      date->SetOffset(GetElapsedMicroseconds(&start));
+    }
+  }
+  runningUnits += group->GetUnitCount();
+}
+
+void KRTDaemon::MarkGroupStopped(size_t index, bool markOnly) {
+  KRTRef<KRTUnitGroup> group;
+  {
+    KRTLock hold(this);
+    group = KRTRef<KRTUnitGroup>::Share(At(unitGroups, index));
+  }
+  if (group) MarkStopped(group.get(), markOnly);
+}
+
+void KRTDaemon::MarkStopped(KRTUnitGroup* group, bool markOnly) {
+  {
+    KRTLock hold(this);
+    if (!group->IsRunning()) return;
+    group->SetRunning(false);
+    if (markOnly) return;
+    KRTDateSimParams* date = group->GetDateSimParams();
+    KRTLock holdDate(date);
+    if (date->GetActive() && date->GetPendingLeapSecond() != date->GetLeapSecondIndicator()) {
+      // Re-arm the applied leap second: the leap instant back at the quarter
+      // after the simulated start, the UTC offset and the pending leap as set.
+      date->SetSimulatedDateTime(date->GetSimulatedDateTime());
+      group->GetPTPParams()->RestoreUtcOffset();
+      date->SetLeapSecondIndicator(date->GetLeapSecondIndicator());
+    }
+  }
+  // Wait, without the model's lock, until only the list and our caller hold
+  // the group; bounded, so a holder that never lets go cannot hang the stop.
+  auto deadline = std::chrono::steady_clock::now() + kStopWaitLimit;
+  while (group->GetRefCount() > 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kStopWaitStep);
+  KRTLock hold(this);
+  runningUnits -= group->GetUnitCount();
+}
+
+// ---- users
+
+void KRTDaemon::AddUser(KRTRemoteUser* user) {
+  if (!user) return;
+  KRTLock hold(this);
+  users.push_back(user);
+}
+
+size_t KRTDaemon::GetUserCount() const {
+  KRTLock hold(this);
+  return users.size();
+}
+
+KRTRemoteUser* KRTDaemon::GetUser(size_t index) const {
+  KRTLock hold(this);
+  return At(users, index);
+}
+
+KRTRemoteUser* KRTDaemon::FindUserByName(const std::string& name) const {
+  KRTLock hold(this);
+  for (KRTRemoteUser* user : users)
+    if (user->GetName() == name) return user;
+  return nullptr;
+}
+
+void KRTDaemon::SortUsers() {
+  KRTLock hold(this);
+  struct Key {
+    int32_t role;
+    std::string name;
+    KRTRemoteUser* user;
+  };
+  std::vector<Key> keys;
+  keys.reserve(users.size());
+  for (KRTRemoteUser* user : users) keys.push_back({user->GetRole(), user->GetName(), user});
+  // Names compare as unsigned bytes up to their first zero byte.
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.role != b.role) return a.role < b.role;
+    return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;
+  });
+  for (size_t i = 0; i < keys.size(); ++i) users[i] = keys[i].user;
+}
+
+void KRTDaemon::RemoveUserAt(size_t index) {
+  if (KRTRemoteUser* user = TakeAt(this, users, index)) user->Release();
+}
+
+void KRTDaemon::ClearUsers() { ReleaseAll(this, users); }
+
+// ---- service side
+
+void KRTDaemon::AddConnection(KRTCommandQueue* connection) {
+  if (!connection) return;
+  KRTLock hold(this);
+  connections.push_back(connection);
+}
+
+void KRTDaemon::QueueOnAllConnections(int32_t type, KRTDefClass* payload) {
+  // Gathered under the model's lock, queued after giving it back: a
+  // connection's lock is never taken inside a model lock.
+  std::vector<KRTRef<KRTCommandQueue>> targets;
+  {
+    KRTLock hold(this);
+    for (KRTCommandQueue* connection : connections)
+      targets.push_back(KRTRef<KRTCommandQueue>::Share(connection));
+  }
+  for (auto& connection : targets) connection->QueueCommand(type, payload);
+}

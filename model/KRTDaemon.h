@@ -1,0 +1,136 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/KRTFields.h"
+
+class KRTCommandQueue;
+class KRTNetAddr;
+class KRTNetIf;
+class KRTRemoteUser;
+class KRTUnitGroup;
+
+// Identity, load and settings of a service; the flags signal the pages.
+//   rowsDirty: the group list or a group's row changed since the grid was
+//     rebuilt (set by the dispatcher and the page's own actions).
+//   settingsChanged: the settings changed since the page last looked (set by
+//     a configuration reply and the preferences); while set, daemon records
+//     leave the login flag, TCP port and users alone.
+#define KRT_DAEMON_FIELDS(X)                                           \
+  X(uint64_t, runtime, Runtime, 0) /* µs */                            \
+  X(uint32_t, runtimeSeconds, RuntimeSeconds, 0)                       \
+  X(uint32_t, runningUnits, RunningUnits, 0)                           \
+  X(uint8_t, versionMajor, VersionMajor, 0)                            \
+  X(uint8_t, versionMinor, VersionMinor, 0)                            \
+  X(uint16_t, versionPatch, VersionPatch, 0)                           \
+  X(std::string, versionSuffix, VersionSuffix, std::string())          \
+  X(uint8_t, cpuCores, CpuCores, 0)                                    \
+  X(uint8_t, cpuLoad, CpuLoad, 0) /* percent */                        \
+  X(uint8_t, rowsDirty, RowsDirty, 0)                                  \
+  X(uint8_t, settingsChanged, SettingsChanged, 0)                      \
+  X(uint8_t, anonymousLogin, AnonymousLogin, 0)                        \
+  X(uint8_t, periodicAnnouncements, PeriodicAnnouncements, 1)          \
+  X(uint16_t, udpSourcePort, UdpSourcePort, 65352)                     \
+  X(uint16_t, udpDestinationPort, UdpDestinationPort, 65353)           \
+  X(uint16_t, tcpPort, TcpPort, 0)                                     \
+  X(uint8_t, statisticsToStdout, StatisticsToStdout, 0)                \
+  X(uint8_t, statisticsToFile, StatisticsToFile, 0)                    \
+  X(uint32_t, statisticsInterval, StatisticsInterval, 30) /* s */      \
+  X(std::string, statisticsFile, StatisticsFile, std::string())
+
+// The controller's model of one service: identity and version, running time
+// and load, settings, users, network interfaces and unit groups. Every
+// accessor takes the model's lock; list operations hold it for their pass.
+// Lock order: model, then a group, then the group's parameters and units.
+class KRTDaemon : public KRTDefClass {
+ public:
+  KRTDaemon(uint8_t versionMajor, uint8_t versionMinor, uint16_t versionPatch,
+            uint8_t anonymousLogin, uint16_t tcpPort, uint8_t cpuCores, uint8_t cpuLoad,
+            uint32_t runtimeSeconds, uint32_t runtimeMicroseconds, uint32_t runningUnits,
+            std::string versionSuffix);
+
+  KRT_DAEMON_FIELDS(KRT_FIELD_ACCESSORS)
+
+  // The address limits for units, owned and never replaced: the
+  // preferences and the configuration reply overwrite them in place.
+  KRTNetAddr* GetMinMacAddress() const;
+  KRTNetAddr* GetDefaultMacAddress() const;
+  KRTNetAddr* GetMaxMacAddress() const;
+  KRTNetAddr* GetMinIPv4Address() const;
+  KRTNetAddr* GetDefaultIPv4Address() const;
+  KRTNetAddr* GetMaxIPv4Address() const;
+  KRTNetAddr* GetMinIPv6Address() const;
+  KRTNetAddr* GetDefaultIPv6Address() const;
+  KRTNetAddr* GetMaxIPv6Address() const;
+
+  // Interfaces, kept in name order without regard to case.
+  // Takes over the caller's reference; an equal name goes in front.
+  void InsertInterfaceSorted(KRTNetIf* netIf);
+  KRTNetIf* FindInterfaceByName(const std::string& name) const;
+  size_t GetInterfaceCount() const;
+  KRTNetIf* GetInterface(size_t index) const;  // borrowed, null past the end
+  void ClearInterfaces();
+
+  // Unit groups, in the order received.
+  size_t GetUnitGroupCount() const;
+  KRTUnitGroup* GetUnitGroup(size_t index) const;  // borrowed, null past the end
+  // Appends, taking over the caller's reference; null is ignored.
+  void AddUnitGroup(KRTUnitGroup* group);
+  KRTUnitGroup* FindUnitGroupById(uint32_t id, size_t* index = nullptr) const;
+  KRTUnitGroup* FindUnitGroupByUnitAddress(const KRTNetAddr* address) const;
+  void RemoveUnitGroupAt(size_t index);
+  void ClearUnitGroups();
+  // Updates the local group with the received group's id from it and returns
+  // it (borrowed, as GetUnitGroup), or null when there is none: the caller
+  // then appends the received group. A running group whose layout changes
+  // is stopped around the update.
+  KRTUnitGroup* MergeUnitGroup(const KRTUnitGroup* received, bool markOnly);
+  // The model's side of a start or a stop. With markOnly (always, in the
+  // controller) only the running flag changes.
+  void MarkGroupStarted(size_t index, bool markOnly, bool resetStatistics);
+  void MarkGroupStopped(size_t index, bool markOnly);
+
+  // Users, kept sorted by SortUsers.
+  // Appends, taking over the caller's reference; null is ignored.
+  void AddUser(KRTRemoteUser* user);
+  size_t GetUserCount() const;
+  KRTRemoteUser* GetUser(size_t index) const;  // borrowed, null past the end
+  KRTRemoteUser* FindUserByName(const std::string& name) const;  // case matters
+  // By role, then by name byte by byte; stable.
+  void SortUsers();
+  void RemoveUserAt(size_t index);
+  void ClearUsers();
+
+  // Service side (never reached in the controller, whose list stays empty).
+  // Appends, taking over the caller's reference; null is ignored.
+  void AddConnection(KRTCommandQueue* connection);
+  // Queues a command of `type` carrying `payload` on every connection.
+  void QueueOnAllConnections(int32_t type, KRTDefClass* payload);
+
+ protected:
+  ~KRTDaemon() override;
+
+ private:
+  void MarkStarted(KRTUnitGroup* group, bool markOnly, bool resetStatistics);
+  // The caller holds one reference to `group` besides the list's.
+  void MarkStopped(KRTUnitGroup* group, bool markOnly);
+  void CopyGroupSettings(KRTUnitGroup* local, const KRTUnitGroup* received);
+  void CopyGroupUnits(KRTUnitGroup* local, const KRTUnitGroup* received);
+
+  KRT_DAEMON_FIELDS(KRT_FIELD_MEMBER)
+  KRTNetAddr* const minMacAddress;
+  KRTNetAddr* const defaultMacAddress;
+  KRTNetAddr* const maxMacAddress;
+  KRTNetAddr* const minIPv4Address;
+  KRTNetAddr* const defaultIPv4Address;
+  KRTNetAddr* const maxIPv4Address;
+  KRTNetAddr* const minIPv6Address;
+  KRTNetAddr* const defaultIPv6Address;
+  KRTNetAddr* const maxIPv6Address;
+  std::vector<KRTNetIf*> interfaces;
+  std::vector<KRTUnitGroup*> unitGroups;
+  std::vector<KRTCommandQueue*> connections;
+  std::vector<KRTRemoteUser*> users;
+};

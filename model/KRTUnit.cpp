@@ -1,0 +1,188 @@
+#include "model/KRTUnit.h"
+
+#include <vector>
+
+#include "model/KRTNTPServer.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTPTPMaster.h"
+#include "model/KRTPTPUnicastControlledMaster.h"
+#include "model/KRTPTPUnicastSlave.h"
+
+struct KRTUnit::PTPDetails {
+  double portStateTime = 0;
+  uint32_t portStateValue = 0;
+  std::vector<KRTDefClass*> peerAddresses;
+  std::vector<KRTPTPUnicastControlledMaster*> controlledMasters;
+  std::vector<KRTPTPUnicastSlave*> unicastSlaves;
+};
+
+namespace {
+
+template <typename T>
+void ReleaseAll(std::vector<T*>& list) {
+  std::vector<T*> dropped;
+  dropped.swap(list);
+  for (T* entry : dropped) entry->Release();
+}
+
+template <typename T>
+T* At(const std::vector<T*>& list, size_t index) {
+  return index < list.size() ? list[index] : nullptr;
+}
+
+}  // namespace
+
+KRTUnit::KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
+                 uint32_t timeBetweenFailures, uint32_t timeToRecover)
+    : KRTDefClass(kKRTClassUnit),
+      macAddress(new KRTNetAddr(macAddress)),
+      ipAddress(new KRTNetAddr(ipAddress)),
+      ntpServer(new KRTNTPServer()),
+      ptpMaster(new KRTPTPMaster()),
+      timeBetweenFailures(timeBetweenFailures),
+      timeToRecover(timeToRecover) {}
+
+KRTUnit::~KRTUnit() {
+  if (details) {
+    ReleaseAll(details->controlledMasters);
+    ReleaseAll(details->peerAddresses);
+    ReleaseAll(details->unicastSlaves);
+  }
+  macAddress->Release();
+  ipAddress->Release();
+  ntpServer->Release();
+  ptpMaster->Release();
+}
+
+KRTUnit::PTPDetails& KRTUnit::Details() {
+  if (!details) details = std::make_unique<PTPDetails>();
+  return *details;
+}
+
+KRTNetAddr* KRTUnit::GetMacAddress() const { return macAddress; }
+KRTNetAddr* KRTUnit::GetIPAddress() const { return ipAddress; }
+KRTNTPServer* KRTUnit::GetNTPServer() const { return ntpServer; }
+KRTPTPMaster* KRTUnit::GetPTPMaster() const { return ptpMaster; }
+
+uint32_t KRTUnit::GetTimeBetweenFailures() const {
+  KRTLock hold(this);
+  return timeBetweenFailures;
+}
+
+void KRTUnit::SetTimeBetweenFailures(uint32_t seconds) {
+  KRTLock hold(this);
+  timeBetweenFailures = seconds;
+}
+
+uint32_t KRTUnit::GetTimeToRecover() const {
+  KRTLock hold(this);
+  return timeToRecover;
+}
+
+void KRTUnit::SetTimeToRecover(uint32_t seconds) {
+  KRTLock hold(this);
+  timeToRecover = seconds;
+}
+
+uint8_t KRTUnit::GetNtpDetailFlag() const {
+  KRTLock hold(this);
+  return ntpDetailFlag;
+}
+
+void KRTUnit::SetNtpDetailFlag(uint8_t value) {
+  KRTLock hold(this);
+  ntpDetailFlag = value;
+}
+
+int32_t KRTUnit::GetPortState() const {
+  KRTLock hold(this);
+  return portState;
+}
+
+void KRTUnit::SetPortState(int32_t value) {
+  KRTLock hold(this);
+  portState = value;
+}
+
+double KRTUnit::GetPortStateTime() const {
+  KRTLock hold(this);
+  return details ? details->portStateTime : 0;
+}
+
+void KRTUnit::SetPortStateTime(double seconds) {
+  KRTLock hold(this);
+  Details().portStateTime = seconds;
+}
+
+uint32_t KRTUnit::GetPortStateValue() const {
+  KRTLock hold(this);
+  return details ? details->portStateValue : 0;
+}
+
+void KRTUnit::SetPortStateValue(uint32_t value) {
+  KRTLock hold(this);
+  Details().portStateValue = value;
+}
+
+void KRTUnit::AddPeerAddress(KRTDefClass* entry) {
+  if (!entry) return;
+  KRTLock hold(this);
+  Details().peerAddresses.push_back(entry);
+}
+
+void KRTUnit::ClearPeerAddresses() {
+  KRTLock hold(this);
+  if (details) ReleaseAll(details->peerAddresses);
+}
+
+size_t KRTUnit::GetPeerAddressCount() const {
+  KRTLock hold(this);
+  return details ? details->peerAddresses.size() : 0;
+}
+
+KRTDefClass* KRTUnit::GetPeerAddress(size_t index) const {
+  KRTLock hold(this);
+  return details ? At(details->peerAddresses, index) : nullptr;
+}
+
+void KRTUnit::AddControlledMaster(KRTPTPUnicastControlledMaster* entry) {
+  if (!entry) return;
+  KRTLock hold(this);
+  Details().controlledMasters.push_back(entry);
+}
+
+void KRTUnit::ClearControlledMasters() {
+  KRTLock hold(this);
+  if (details) ReleaseAll(details->controlledMasters);
+}
+
+size_t KRTUnit::GetControlledMasterCount() const {
+  KRTLock hold(this);
+  return details ? details->controlledMasters.size() : 0;
+}
+
+KRTPTPUnicastControlledMaster* KRTUnit::GetControlledMaster(size_t index) const {
+  KRTLock hold(this);
+  return details ? At(details->controlledMasters, index) : nullptr;
+}
+
+void KRTUnit::AddUnicastSlave(KRTPTPUnicastSlave* entry) {
+  if (!entry) return;
+  KRTLock hold(this);
+  Details().unicastSlaves.push_back(entry);
+}
+
+void KRTUnit::ClearUnicastSlaves() {
+  KRTLock hold(this);
+  if (details) ReleaseAll(details->unicastSlaves);
+}
+
+size_t KRTUnit::GetUnicastSlaveCount() const {
+  KRTLock hold(this);
+  return details ? details->unicastSlaves.size() : 0;
+}
+
+KRTPTPUnicastSlave* KRTUnit::GetUnicastSlave(size_t index) const {
+  KRTLock hold(this);
+  return details ? At(details->unicastSlaves, index) : nullptr;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "model/KRTDefClass.h"
+
+class KRTNetAddr;
+class KRTNTPServer;
+class KRTPTPMaster;
+class KRTPTPUnicastControlledMaster;
+class KRTPTPUnicastSlave;
+
+// One simulated NTP client or PTP node of a service: its two addresses, its
+// failure times and the live data the service reports about it. A unit holds
+// no reference to its group.
+class KRTUnit : public KRTDefClass {
+ public:
+  // Copies both addresses into objects of its own; null gives IPv4 0.0.0.0.
+  KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
+          uint32_t timeToRecover);
+
+  // Borrowed, never null; the editor assigns new addresses into them.
+  KRTNetAddr* GetMacAddress() const;
+  KRTNetAddr* GetIPAddress() const;
+  KRTNTPServer* GetNTPServer() const;
+  KRTPTPMaster* GetPTPMaster() const;
+
+  uint32_t GetTimeBetweenFailures() const;
+  void SetTimeBetweenFailures(uint32_t seconds);
+  uint32_t GetTimeToRecover() const;
+  void SetTimeToRecover(uint32_t seconds);
+  uint8_t GetNtpDetailFlag() const;
+  void SetNtpDetailFlag(uint8_t value);
+  // 0 Initializing .. 8 Slave, as the service numbers them.
+  int32_t GetPortState() const;
+  void SetPortState(int32_t value);
+  double GetPortStateTime() const;
+  void SetPortStateTime(double seconds);
+  uint32_t GetPortStateValue() const;
+  void SetPortStateValue(uint32_t value);
+
+  // Unicast masters this unit negotiates with: entries of the group's unicast
+  // master list (addresses or controlled masters), shared with it.
+  // Add takes over the caller's reference; null is ignored.
+  void AddPeerAddress(KRTDefClass* entry);
+  void ClearPeerAddresses();
+  size_t GetPeerAddressCount() const;
+  KRTDefClass* GetPeerAddress(size_t index) const;  // borrowed, null past the end
+
+  // Replaced whole by each PTP details reply: Clear, then Add (taking over
+  // the caller's reference). Readers hold Lock() across a pass.
+  void AddControlledMaster(KRTPTPUnicastControlledMaster* entry);
+  void ClearControlledMasters();
+  size_t GetControlledMasterCount() const;
+  KRTPTPUnicastControlledMaster* GetControlledMaster(size_t index) const;
+  void AddUnicastSlave(KRTPTPUnicastSlave* entry);
+  void ClearUnicastSlaves();
+  size_t GetUnicastSlaveCount() const;
+  KRTPTPUnicastSlave* GetUnicastSlave(size_t index) const;
+
+ protected:
+  ~KRTUnit() override;
+
+ private:
+  struct PTPDetails;
+  // Unlocked; creates the details on first use.
+  PTPDetails& Details();
+
+  KRTNetAddr* const macAddress;
+  KRTNetAddr* const ipAddress;
+  KRTNTPServer* const ntpServer;
+  KRTPTPMaster* const ptpMaster;
+  uint32_t timeBetweenFailures;
+  uint32_t timeToRecover;
+  int32_t portState = 2;  // Disabled
+  uint8_t ntpDetailFlag = 0;
+  // The PTP details and lists are made on first use: a group may hold a
+  // million units, most of which never get any.
+  std::unique_ptr<PTPDetails> details;
+};

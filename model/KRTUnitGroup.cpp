@@ -1,0 +1,324 @@
+#include "model/KRTUnitGroup.h"
+
+#include <utility>
+
+#include "model/KRTDateSimParams.h"
+#include "model/KRTFailSimParams.h"
+#include "model/KRTNTPParams.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPProfileParams.h"
+#include "model/KRTPTPUnicastParams.h"
+#include "model/KRTRandom.h"
+#include "model/KRTRef.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnit.h"
+#include "model/KRTVLANSimParams.h"
+
+namespace {
+
+constexpr uint32_t kProposedUnitCount = 10;
+
+// A new object of its class unless one is given (then shared).
+template <typename T>
+T* SharedOrNew(T* given) {
+  if (!given) return new T();
+  given->AddRef();
+  return given;
+}
+
+}  // namespace
+
+KRTUnitGroup::KRTUnitGroup(uint32_t id, uint32_t interfaceIndex, uint32_t unitCount,
+                           int32_t networkProtocol, const KRTNetAddr* firstMacAddress,
+                           const KRTNetAddr* firstIPAddress, uint8_t prefixLength,
+                           uint8_t macCachePerGroup, uint32_t macCacheTimeout, int32_t dscpClass,
+                           uint8_t dscp, uint8_t ttl, uint16_t requestTimeout,
+                           const KRTNetAddr* gateway, KRTNTPParams* ntpParams,
+                           KRTPTPParams* ptpParams, KRTPTPUnicastParams* ptpUnicastParams,
+                           KRTPTPProfileParams* ptpProfileParams, KRTDateSimParams* dateSimParams,
+                           KRTFailSimParams* failSimParams, KRTVLANSimParams* vlanSimParams,
+                           std::string owner, std::string name)
+    : KRTDefClass(kKRTClassUnitGroup) {
+  InitGatewayAndStats();
+  this->id = id;
+  this->owner = std::move(owner);
+  this->interfaceIndex = interfaceIndex;
+  this->name = std::move(name);
+  this->networkProtocol = networkProtocol;
+  if (unitCount > 0) {
+    // A record without unit 0's MAC address still gives MAC addresses.
+    auto mac = KRTRef<KRTNetAddr>::Adopt(firstMacAddress ? new KRTNetAddr(firstMacAddress)
+                                                         : new KRTNetAddr(kKRTAddrMAC));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIPAddress));
+    AppendUnits(unitCount, mac.get(), ip.get(), failSimParams, ptpUnicastParams);
+  }
+  this->prefixLength = prefixLength;
+  this->macCachePerGroup = macCachePerGroup;
+  this->macCacheTimeout = macCacheTimeout;
+  this->dscpClass = dscpClass;
+  this->dscp = dscp;
+  this->ttl = ttl;
+  this->requestTimeout = requestTimeout;
+  if (gateway) this->gateway->Assign(gateway);
+  this->dateSimParams = SharedOrNew(dateSimParams);
+  this->failSimParams = SharedOrNew(failSimParams);
+  this->vlanSimParams = SharedOrNew(vlanSimParams);
+  if (ntpParams) {
+    kind = kKRTKindNTP;
+    this->ntpParams = SharedOrNew(ntpParams);
+  } else if (ptpParams) {
+    kind = kKRTKindPTP;
+    this->ptpParams = SharedOrNew(ptpParams);
+    this->ptpUnicastParams = SharedOrNew(ptpUnicastParams);
+    this->ptpProfileParams = SharedOrNew(ptpProfileParams);
+  }
+  // Whatever the kind (also one that is neither), every parameter object exists.
+  CompleteParams();
+}
+
+KRTUnitGroup::KRTUnitGroup(uint32_t id, std::string owner, uint32_t interfaceIndex,
+                           const KRTNetAddr* firstMacAddress, const KRTNetAddr* firstIPAddress)
+    : KRTDefClass(kKRTClassUnitGroup) {
+  InitGatewayAndStats();
+  this->id = id;
+  this->owner = std::move(owner);
+  this->interfaceIndex = interfaceIndex;
+  name = "Unit Group " + std::to_string(uint64_t(id) + 1);
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstMacAddress));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIPAddress));
+  AppendUnits(kProposedUnitCount, mac.get(), ip.get(), nullptr, nullptr);
+  CompleteParams();
+}
+
+KRTUnitGroup::KRTUnitGroup(const KRTUnitGroup* source) : KRTDefClass(kKRTClassUnitGroup) {
+  InitGatewayAndStats();
+  id = source->GetId() + 1;
+  owner = source->GetOwner();
+  interfaceIndex = source->GetInterfaceIndex();
+  name = "Unit Group " + std::to_string(uint64_t(id) + 1);
+  networkProtocol = source->GetNetworkProtocol();
+  KRTRef<KRTNetAddr> mac, ip;
+  {
+    KRTLock hold(source);
+    uint32_t count = source->GetUnitCount();
+    KRTUnit* last = count ? source->GetUnit(count - 1) : nullptr;
+    // A source without units (received so) gives the zero addresses to start from.
+    mac = KRTRef<KRTNetAddr>::Adopt(last ? new KRTNetAddr(last->GetMacAddress())
+                                         : new KRTNetAddr(kKRTAddrMAC));
+    ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(last ? last->GetIPAddress() : nullptr));
+    // The new group starts right after the source's last unit.
+    StepUnitAddresses(mac.get(), ip.get());
+    AppendUnits(kProposedUnitCount, mac.get(), ip.get(), source->GetFailSimParams(),
+                source->GetPTPUnicastParams());
+  }
+  prefixLength = source->GetPrefixLength();
+  macCachePerGroup = source->GetMacCachePerGroup();
+  macCacheTimeout = source->GetMacCacheTimeout();
+  dscpClass = source->GetDSCPClass();
+  dscp = source->GetDSCP();
+  ttl = source->GetTTL();
+  requestTimeout = source->GetRequestTimeout();
+  gateway->Assign(source->GetGateway());
+  KRTLock hold(source);
+  dateSimParams = new KRTDateSimParams(*source->GetDateSimParams());
+  failSimParams = new KRTFailSimParams(*source->GetFailSimParams());
+  vlanSimParams = new KRTVLANSimParams(*source->GetVLANSimParams());
+  kind = source->GetKind();
+  ntpParams = new KRTNTPParams(*source->GetNTPParams());
+  ptpParams = new KRTPTPParams(*source->GetPTPParams());
+  ptpUnicastParams = new KRTPTPUnicastParams(*source->GetPTPUnicastParams());
+  ptpProfileParams = new KRTPTPProfileParams(*source->GetPTPProfileParams());
+}
+
+KRTUnitGroup::~KRTUnitGroup() {
+  std::vector<KRTUnit*> dropped;
+  dropped.swap(units);
+  for (KRTUnit* unit : dropped) unit->Release();
+  KRTReleaseRef(gateway);
+  KRTReleaseRef(dateSimParams);
+  KRTReleaseRef(failSimParams);
+  KRTReleaseRef(vlanSimParams);
+  KRTReleaseRef(ntpParams);
+  KRTReleaseRef(ptpParams);
+  KRTReleaseRef(ptpUnicastParams);
+  KRTReleaseRef(ptpProfileParams);
+  KRTReleaseRef(addressResolutionStats);
+  KRTReleaseRef(ntpStats);
+  KRTReleaseRef(ptpStats);
+}
+
+void KRTUnitGroup::InitGatewayAndStats() {
+  gateway = new KRTNetAddr(kKRTAddrIPv4);
+  addressResolutionStats = new KRTStats();
+  ntpStats = new KRTStats();
+  ptpStats = new KRTStats();
+}
+
+void KRTUnitGroup::CompleteParams() {
+  if (!dateSimParams) dateSimParams = new KRTDateSimParams();
+  if (!failSimParams) failSimParams = new KRTFailSimParams();
+  if (!vlanSimParams) vlanSimParams = new KRTVLANSimParams();
+  if (!ntpParams) ntpParams = new KRTNTPParams();
+  if (!ptpParams) ptpParams = new KRTPTPParams();
+  if (!ptpUnicastParams) ptpUnicastParams = new KRTPTPUnicastParams();
+  if (!ptpProfileParams) ptpProfileParams = new KRTPTPProfileParams();
+}
+
+void KRTUnitGroup::DrawFailureTimes(const KRTFailSimParams* failSim,
+                                    uint32_t* timeBetweenFailures, uint32_t* timeToRecover) {
+  *timeBetweenFailures = 0;
+  *timeToRecover = 0;
+  if (!failSim) return;
+  KRTLock hold(failSim);
+  if (!failSim->GetActive()) return;
+  // The limits compare as unsigned 32-bit values; between failures first.
+  *timeBetweenFailures = KRTDrawFailureTime(uint32_t(failSim->GetTbfFrom()), uint32_t(failSim->GetTbfTo()));
+  *timeToRecover = KRTDrawFailureTime(uint32_t(failSim->GetTtrFrom()), uint32_t(failSim->GetTtrTo()));
+}
+
+void KRTUnitGroup::StepUnitAddresses(KRTNetAddr* mac, KRTNetAddr* ip) {
+  mac->Add(1);
+  if (!ip->IsZero()) ip->Add(1);
+}
+
+void KRTUnitGroup::AppendUnits(uint32_t count, KRTNetAddr* mac, KRTNetAddr* ip,
+                               const KRTFailSimParams* failSim,
+                               const KRTPTPUnicastParams* unicast) {
+  KRTLock hold(this);
+  KRTLock holdMasters(unicast);  // the master list stays as it is for the pass
+  size_t masterCount = unicast ? unicast->GetMasterAddressCount() : 0;
+  units.reserve(units.size() + count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t timeBetweenFailures, timeToRecover;
+    DrawFailureTimes(failSim, &timeBetweenFailures, &timeToRecover);
+    auto* unit = new KRTUnit(mac, ip, timeBetweenFailures, timeToRecover);
+    for (size_t m = 0; m < masterCount; ++m) {
+      KRTDefClass* entry = unicast->GetMasterAddress(m);
+      entry->AddRef();
+      unit->AddPeerAddress(entry);
+    }
+    units.push_back(unit);
+    StepUnitAddresses(mac, ip);
+  }
+}
+
+bool KRTUnitGroup::IsRunning() const {
+  KRTLock hold(this);
+  return running != 0;
+}
+
+void KRTUnitGroup::SetRunning(bool value) {
+  KRTLock hold(this);
+  running = value ? 1 : 0;
+}
+
+uint32_t KRTUnitGroup::GetPortStateCount(int state) const {
+  KRTLock hold(this);
+  return state >= 0 && state < kKRTPortStateCount ? portStateCounts[state] : 0;
+}
+
+void KRTUnitGroup::GetPortStateCounts(uint32_t out[kKRTPortStateCount]) const {
+  KRTLock hold(this);
+  for (int i = 0; i < kKRTPortStateCount; ++i) out[i] = portStateCounts[i];
+}
+
+void KRTUnitGroup::SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]) {
+  KRTLock hold(this);
+  for (int i = 0; i < kKRTPortStateCount; ++i) portStateCounts[i] = counts[i];
+}
+
+#define KRT_GROUP_REF(Type, member, Name) \
+  Type* KRTUnitGroup::Get##Name() const { \
+    KRTLock hold(this);                   \
+    return member;                        \
+  }                                       \
+  void KRTUnitGroup::Set##Name(Type* value) { \
+    KRTLock hold(this);                   \
+    KRTReplaceRef(member, value);         \
+  }
+KRT_GROUP_REF(KRTDateSimParams, dateSimParams, DateSimParams)
+KRT_GROUP_REF(KRTFailSimParams, failSimParams, FailSimParams)
+KRT_GROUP_REF(KRTVLANSimParams, vlanSimParams, VLANSimParams)
+KRT_GROUP_REF(KRTNTPParams, ntpParams, NTPParams)
+KRT_GROUP_REF(KRTPTPParams, ptpParams, PTPParams)
+KRT_GROUP_REF(KRTPTPUnicastParams, ptpUnicastParams, PTPUnicastParams)
+KRT_GROUP_REF(KRTPTPProfileParams, ptpProfileParams, PTPProfileParams)
+#undef KRT_GROUP_REF
+
+KRTNetAddr* KRTUnitGroup::GetGateway() const {
+  KRTLock hold(this);
+  return gateway;
+}
+
+KRTStats* KRTUnitGroup::GetStats() const {
+  KRTLock hold(this);
+  return addressResolutionStats;
+}
+
+KRTStats* KRTUnitGroup::GetNTPStats() const {
+  KRTLock hold(this);
+  return ntpStats;
+}
+
+KRTStats* KRTUnitGroup::GetPTPStats() const {
+  KRTLock hold(this);
+  return ptpStats;
+}
+
+uint32_t KRTUnitGroup::GetUnitCount() const {
+  KRTLock hold(this);
+  return uint32_t(units.size());
+}
+
+KRTUnit* KRTUnitGroup::GetUnit(size_t index) const {
+  KRTLock hold(this);
+  return index < units.size() ? units[index] : nullptr;
+}
+
+void KRTUnitGroup::AddUnit(KRTUnit* unit) {
+  if (!unit) return;
+  KRTLock hold(this);
+  units.push_back(unit);
+}
+
+void KRTUnitGroup::RemoveUnitAt(size_t index) {
+  KRTUnit* removed;
+  {
+    KRTLock hold(this);
+    if (index >= units.size()) return;
+    removed = units[index];
+    units.erase(units.begin() + ptrdiff_t(index));
+  }
+  removed->Release();
+}
+
+KRTUnit* KRTUnitGroup::FindUnitByAddress(const KRTNetAddr* address) const {
+  if (!address) return nullptr;
+  KRTLock hold(this);
+  if (units.empty()) return nullptr;
+  const KRTUnit* first = units[0];
+  uint32_t candidate;
+  switch (address->GetType()) {
+    case kKRTAddrIPv4:
+      candidate = address->GetIPv4() - first->GetIPAddress()->GetIPv4();
+      break;
+    case kKRTAddrIPv6: {
+      uint64_t high, low, firstHigh, firstLow;
+      address->GetIPv6Halves(&high, &low);
+      first->GetIPAddress()->GetIPv6Halves(&firstHigh, &firstLow);
+      candidate = uint32_t(low) - uint32_t(firstLow);
+      break;
+    }
+    case kKRTAddrMAC:
+      candidate = uint32_t(address->GetMac48()) - uint32_t(first->GetMacAddress()->GetMac48());
+      break;
+    default:
+      return nullptr;
+  }
+  if (candidate >= units.size()) return nullptr;
+  KRTUnit* unit = units[candidate];
+  const KRTNetAddr* own =
+      address->GetType() == kKRTAddrMAC ? unit->GetMacAddress() : unit->GetIPAddress();
+  return own->Equals(address) ? unit : nullptr;
+}

@@ -1,0 +1,140 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/KRTFields.h"
+
+class KRTDateSimParams;
+class KRTFailSimParams;
+class KRTNTPParams;
+class KRTNetAddr;
+class KRTPTPParams;
+class KRTPTPProfileParams;
+class KRTPTPUnicastParams;
+class KRTStats;
+class KRTUnit;
+class KRTVLANSimParams;
+
+// More units than this in one group can only come from damaged data: such a
+// group is refused before any unit is built.
+constexpr uint32_t kMaxUnitsPerGroup = 1048576;
+
+enum KRTGroupKind : int32_t { kKRTKindNTP = 0, kKRTKindPTP = 1 };
+enum KRTNetworkProtocol : int32_t { kKRTProtoIPv4 = 1, kKRTProtoIPv6 = 2, kKRTProtoIEEE8023 = 3 };
+constexpr int kKRTPortStateCount = 9;
+
+#define KRT_UNIT_GROUP_FIELDS(X)                            \
+  X(uint32_t, id, Id, 0)                                    \
+  X(std::string, owner, Owner, std::string())               \
+  X(uint32_t, interfaceIndex, InterfaceIndex, 0)            \
+  X(int32_t, kind, Kind, kKRTKindNTP)                       \
+  X(std::string, name, Name, std::string())                 \
+  X(int32_t, networkProtocol, NetworkProtocol, kKRTProtoIPv4) \
+  X(uint8_t, prefixLength, PrefixLength, 16)                \
+  X(uint8_t, macCachePerGroup, MacCachePerGroup, 0)         \
+  X(uint32_t, macCacheTimeout, MacCacheTimeout, 60)         \
+  X(int32_t, dscpClass, DSCPClass, 0)                       \
+  X(uint8_t, dscp, DSCP, 0)                                 \
+  X(uint8_t, ttl, TTL, 64)                                  \
+  X(uint16_t, requestTimeout, RequestTimeout, 1000)
+
+// A block of units with consecutive addresses on one interface of the
+// service host, sharing one protocol, one set of network settings and one set
+// of parameter objects. Every group holds all seven parameter objects and all
+// three statistics objects, whatever its kind.
+class KRTUnitGroup : public KRTDefClass {
+ public:
+  // From values (the record reader, the legacy import). The seven parameter
+  // objects are shared (a reference added); a missing one gets defaults.
+  // Units are built at consecutive addresses; an all-zero IP address stays
+  // zero for every unit (a layer-2 group).
+  KRTUnitGroup(uint32_t id, uint32_t interfaceIndex, uint32_t unitCount, int32_t networkProtocol,
+               const KRTNetAddr* firstMacAddress, const KRTNetAddr* firstIPAddress,
+               uint8_t prefixLength, uint8_t macCachePerGroup, uint32_t macCacheTimeout,
+               int32_t dscpClass, uint8_t dscp, uint8_t ttl, uint16_t requestTimeout,
+               const KRTNetAddr* gateway, KRTNTPParams* ntpParams, KRTPTPParams* ptpParams,
+               KRTPTPUnicastParams* ptpUnicastParams, KRTPTPProfileParams* ptpProfileParams,
+               KRTDateSimParams* dateSimParams, KRTFailSimParams* failSimParams,
+               KRTVLANSimParams* vlanSimParams, std::string owner, std::string name);
+  // A new NTP group of ten units proposed by the editor.
+  KRTUnitGroup(uint32_t id, std::string owner, uint32_t interfaceIndex,
+               const KRTNetAddr* firstMacAddress, const KRTNetAddr* firstIPAddress);
+  // The next group after `source`: id + 1, ten units right after its last
+  // unit, copies of its parameters.
+  explicit KRTUnitGroup(const KRTUnitGroup* source);
+
+  // The failure times of the next unit: drawn from the ranges while the
+  // simulation is active, else both 0.
+  static void DrawFailureTimes(const KRTFailSimParams* failSim, uint32_t* timeBetweenFailures,
+                               uint32_t* timeToRecover);
+
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_ACCESSORS)
+  bool IsRunning() const;
+  void SetRunning(bool value);
+  uint32_t GetPortStateCount(int state) const;  // 0 past the nine states
+  void GetPortStateCounts(uint32_t out[kKRTPortStateCount]) const;
+  void SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]);
+
+  // Borrowed, never null.
+  KRTNetAddr* GetGateway() const;
+  KRTDateSimParams* GetDateSimParams() const;
+  KRTFailSimParams* GetFailSimParams() const;
+  KRTVLANSimParams* GetVLANSimParams() const;
+  KRTNTPParams* GetNTPParams() const;
+  KRTPTPParams* GetPTPParams() const;
+  KRTPTPUnicastParams* GetPTPUnicastParams() const;
+  KRTPTPProfileParams* GetPTPProfileParams() const;
+  KRTStats* GetStats() const;  // address resolution
+  KRTStats* GetNTPStats() const;
+  KRTStats* GetPTPStats() const;
+  // Setters add a reference to the new object and release the old one.
+  void SetDateSimParams(KRTDateSimParams* value);
+  void SetFailSimParams(KRTFailSimParams* value);
+  void SetVLANSimParams(KRTVLANSimParams* value);
+  void SetNTPParams(KRTNTPParams* value);
+  void SetPTPParams(KRTPTPParams* value);
+  void SetPTPUnicastParams(KRTPTPUnicastParams* value);
+  void SetPTPProfileParams(KRTPTPProfileParams* value);
+
+  uint32_t GetUnitCount() const;
+  KRTUnit* GetUnit(size_t index) const;  // borrowed, null past the end
+  // Takes over the caller's reference; null is ignored.
+  void AddUnit(KRTUnit* unit);
+  void RemoveUnitAt(size_t index);
+  // The unit with this MAC (for a MAC address) or IP address, found in
+  // constant time from the distance to unit 0; null when none.
+  KRTUnit* FindUnitByAddress(const KRTNetAddr* address) const;
+
+  // Appends `count` units from the working addresses, stepping them after
+  // each unit, with failure times drawn from `failSim` and the entries of
+  // `unicast`'s master list shared as peers (either may be null).
+  void AppendUnits(uint32_t count, KRTNetAddr* mac, KRTNetAddr* ip,
+                   const KRTFailSimParams* failSim, const KRTPTPUnicastParams* unicast);
+  // The step from one unit's addresses to the next: a zero IP address stays.
+  static void StepUnitAddresses(KRTNetAddr* mac, KRTNetAddr* ip);
+
+ protected:
+  ~KRTUnitGroup() override;
+
+ private:
+  void InitGatewayAndStats();
+  void CompleteParams();
+
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_MEMBER)
+  uint8_t running = 0;
+  uint32_t portStateCounts[kKRTPortStateCount] = {};
+  KRTNetAddr* gateway = nullptr;
+  KRTDateSimParams* dateSimParams = nullptr;
+  KRTFailSimParams* failSimParams = nullptr;
+  KRTVLANSimParams* vlanSimParams = nullptr;
+  KRTNTPParams* ntpParams = nullptr;
+  KRTPTPParams* ptpParams = nullptr;
+  KRTPTPUnicastParams* ptpUnicastParams = nullptr;
+  KRTPTPProfileParams* ptpProfileParams = nullptr;
+  KRTStats* addressResolutionStats = nullptr;
+  KRTStats* ntpStats = nullptr;
+  KRTStats* ptpStats = nullptr;
+  std::vector<KRTUnit*> units;
+};

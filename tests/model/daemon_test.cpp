@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/KRTCommandQueue.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTFailSimParams.h"
+#include "model/KRTNTPParams.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRef.h"
+#include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
+
+namespace {
+
+using AddrRef = KRTRef<KRTNetAddr>;
+using DaemonRef = KRTRef<KRTDaemon>;
+
+AddrRef Addr(const char* text) { return AddrRef::Adopt(new KRTNetAddr(text, kKRTParseAny)); }
+
+DaemonRef NewDaemon() {
+  return DaemonRef::Adopt(new KRTDaemon(2, 3, 4, 1, 63624, 8, 12, 90, 250000, 0, "beta"));
+}
+
+// A group of `count` units from 10.0.0.1 / 02:00:00:00:00:01, the failure
+// simulation optionally on.
+KRTUnitGroup* NewGroup(uint32_t id, uint32_t count, const char* ip = "10.0.0.1",
+                       KRTFailSimParams* fail = nullptr) {
+  AddrRef mac = Addr("02:00:00:00:00:01"), first = Addr(ip);
+  auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
+  return new KRTUnitGroup(id, 1, count, kKRTProtoIPv4, mac.get(), first.get(), 24, 0, 60, 0, 0, 64,
+                          1000, nullptr, ntp.get(), nullptr, nullptr, nullptr, nullptr, fail, nullptr,
+                          "owner", "group");
+}
+
+std::string IpOf(const KRTUnitGroup* g, size_t i) { return g->GetUnit(i)->GetIPAddress()->ToString(true); }
+
+TEST(Daemon, NewModelHasTheDocumentedDefaults) {
+  DaemonRef d = NewDaemon();
+  EXPECT_EQ(d->GetClassId(), kKRTClassDaemon);
+  EXPECT_EQ(d->GetRuntime(), 90250000u);
+  EXPECT_EQ(d->GetRuntimeSeconds(), 90u);
+  EXPECT_EQ(d->GetVersionSuffix(), "beta");
+  EXPECT_EQ(d->GetTcpPort(), 63624);
+  EXPECT_EQ(d->GetAnonymousLogin(), 1);
+  EXPECT_EQ(d->GetPeriodicAnnouncements(), 1);
+  EXPECT_EQ(d->GetUdpSourcePort(), 65352);
+  EXPECT_EQ(d->GetUdpDestinationPort(), 65353);
+  EXPECT_EQ(d->GetStatisticsInterval(), 30u);
+  EXPECT_EQ(d->GetStatisticsFile(), "");
+  EXPECT_EQ(d->GetRowsDirty(), 0);
+  EXPECT_EQ(d->GetSettingsChanged(), 0);
+  EXPECT_EQ(d->GetMinMacAddress()->ToString(), "02:4B:52:FF:00:00");
+  EXPECT_EQ(d->GetDefaultMacAddress()->ToString(), "02:4B:52:FF:00:00");
+  EXPECT_EQ(d->GetMaxMacAddress()->ToString(), "02:4B:52:FF:FF:FF");
+  EXPECT_EQ(d->GetMinIPv4Address()->ToString(true), "10.0.0.1");
+  EXPECT_EQ(d->GetDefaultIPv4Address()->ToString(true), "172.26.1.1");
+  EXPECT_EQ(d->GetMaxIPv4Address()->ToString(true), "192.168.255.255");
+  EXPECT_EQ(d->GetMinIPv6Address()->ToString(true), "2000::1");
+  EXPECT_EQ(d->GetDefaultIPv6Address()->ToString(true), "2000::1");
+  EXPECT_EQ(d->GetMaxIPv6Address()->ToString(true), "2000::ffff:ffff:ffff:ffff");
+}
+
+TEST(Daemon, InterfacesKeepCaseInsensitiveNameOrder) {
+  DaemonRef d = NewDaemon();
+  for (const char* name : {"eth1", "ETH0", "eth0"}) d->InsertInterfaceSorted(new KRTNetIf(name, 1, ""));
+  ASSERT_EQ(d->GetInterfaceCount(), 3u);
+  EXPECT_EQ(d->GetInterface(0)->GetName(), "eth0");
+  EXPECT_EQ(d->GetInterface(1)->GetName(), "ETH0");
+  EXPECT_EQ(d->GetInterface(2)->GetName(), "eth1");
+  EXPECT_EQ(d->GetInterface(3), nullptr);
+  EXPECT_EQ(d->FindInterfaceByName("ETH0"), d->GetInterface(0));
+  EXPECT_EQ(d->FindInterfaceByName("eth"), nullptr);
+  d->ClearInterfaces();
+  EXPECT_EQ(d->GetInterfaceCount(), 0u);
+}
+
+TEST(Daemon, UsersSortByRoleThenByBytes) {
+  DaemonRef d = NewDaemon();
+  d->AddUser(new KRTRemoteUser("bob", 1, 0, "", 0));
+  d->AddUser(new KRTRemoteUser("zed", 0, 0, "", 0));
+  d->AddUser(new KRTRemoteUser("Alice", 1, 0, "", 0));
+  d->AddUser(new KRTRemoteUser("adam", 0, 0, "first", 0));
+  d->AddUser(new KRTRemoteUser("adam", 0, 0, "second", 0));  // equal keys keep their order
+  d->SortUsers();
+  std::vector<std::string> order;
+  for (size_t i = 0; i < d->GetUserCount(); ++i) order.push_back(d->GetUser(i)->GetName());
+  EXPECT_EQ(order, (std::vector<std::string>{"adam", "adam", "zed", "Alice", "bob"}));
+  EXPECT_EQ(d->GetUser(0)->GetPassword(), "first");
+  EXPECT_EQ(d->FindUserByName("adam"), d->GetUser(0));
+  EXPECT_EQ(d->FindUserByName("Bob"), nullptr);
+  d->RemoveUserAt(9);
+  d->RemoveUserAt(0);
+  EXPECT_EQ(d->GetUser(0)->GetPassword(), "second");
+}
+
+TEST(Daemon, GroupsAreFoundByIdAndByUnitAddress) {
+  DaemonRef d = NewDaemon();
+  d->AddUnitGroup(NewGroup(5, 10, "10.0.0.1"));
+  d->AddUnitGroup(NewGroup(9, 10, "10.0.1.1"));
+  size_t index = 99;
+  EXPECT_EQ(d->FindUnitGroupById(9, &index), d->GetUnitGroup(1));
+  EXPECT_EQ(index, 1u);
+  EXPECT_EQ(d->FindUnitGroupById(6), nullptr);
+  AddrRef a = Addr("10.0.1.4");
+  EXPECT_EQ(d->FindUnitGroupByUnitAddress(a.get()), d->GetUnitGroup(1));
+  d->RemoveUnitGroupAt(0);
+  EXPECT_EQ(d->GetUnitGroup(0)->GetId(), 9u);
+  d->ClearUnitGroups();
+  EXPECT_EQ(d->GetUnitGroupCount(), 0u);
+}
+
+// Merges a received group of `count` units into a local group of 10.
+class Merge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d = NewDaemon();
+    d->AddUnitGroup(NewGroup(3, 10));
+    local = d->GetUnitGroup(0);
+    local->SetOwner("keeper");
+  }
+  KRTRef<KRTUnitGroup> Received(uint32_t count, const char* ip = "10.0.0.1") {
+    auto r = KRTRef<KRTUnitGroup>::Adopt(NewGroup(3, count, ip));
+    r->SetName("renamed");
+    r->SetOwner("sender");
+    return r;
+  }
+  DaemonRef d;
+  KRTUnitGroup* local = nullptr;
+};
+
+TEST_F(Merge, GrowAndShrinkKeepOwnerAndStatistics) {
+  KRTStats* stats = local->GetStats();
+  KRTUnit* unit0 = local->GetUnit(0);
+  auto grown = Received(12);
+  EXPECT_EQ(d->MergeUnitGroup(grown.get(), true), local);
+  ASSERT_EQ(local->GetUnitCount(), 12u);
+  EXPECT_EQ(IpOf(local, 11), "10.0.0.12");
+  EXPECT_EQ(local->GetUnit(0), unit0);  // existing units are re-addressed, not rebuilt
+  EXPECT_EQ(local->GetName(), "renamed");
+  EXPECT_EQ(local->GetOwner(), "keeper");
+  EXPECT_EQ(local->GetStats(), stats);
+  auto shrunk = Received(8, "10.0.5.1");
+  d->MergeUnitGroup(shrunk.get(), true);
+  ASSERT_EQ(local->GetUnitCount(), 8u);
+  EXPECT_EQ(IpOf(local, 0), "10.0.5.1");
+  EXPECT_EQ(IpOf(local, 7), "10.0.5.8");
+  EXPECT_EQ(d->GetUnitGroupCount(), 1u);
+}
+
+TEST_F(Merge, UnknownIdGivesNull) {
+  auto other = KRTRef<KRTUnitGroup>::Adopt(NewGroup(4, 1));
+  EXPECT_EQ(d->MergeUnitGroup(other.get(), true), nullptr);
+  EXPECT_EQ(d->GetUnitGroupCount(), 1u);
+}
+
+TEST_F(Merge, ReceivedGroupWithoutUnitsEmptiesTheLocalGroup) {
+  auto empty = Received(0);
+  EXPECT_EQ(d->MergeUnitGroup(empty.get(), true), local);
+  EXPECT_EQ(local->GetUnitCount(), 0u);
+  // And back: a group without units grows again.
+  auto again = Received(2);
+  d->MergeUnitGroup(again.get(), true);
+  EXPECT_EQ(IpOf(local, 1), "10.0.0.2");
+}
+
+TEST_F(Merge, ZeroIPAddressesStayZero) {
+  auto layer2 = Received(12, "0.0.0.0");
+  d->MergeUnitGroup(layer2.get(), true);
+  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(IpOf(local, i), "0.0.0.0");
+  EXPECT_EQ(local->GetUnit(11)->GetMacAddress()->ToString(), "02:00:00:00:00:0C");
+}
+
+TEST_F(Merge, RunningGroupWhoseLayoutChangesIsRestarted) {
+  d->MarkGroupStarted(0, true, true);
+  ASSERT_TRUE(local->IsRunning());
+  d->SetRunningUnits(40);
+  auto grown = Received(12);
+  EXPECT_EQ(d->MergeUnitGroup(grown.get(), true), local);
+  EXPECT_TRUE(local->IsRunning());
+  EXPECT_EQ(local->GetUnitCount(), 12u);
+  EXPECT_EQ(d->GetRunningUnits(), 40u);
+}
+
+TEST_F(Merge, FailureTimesAreDrawnFromTheReceivedSimulation) {
+  auto fail = KRTRef<KRTFailSimParams>::Adopt(new KRTFailSimParams(true, 70, 70, 7, 7));
+  auto r = KRTRef<KRTUnitGroup>::Adopt(NewGroup(3, 11, "10.0.0.1", fail.get()));
+  d->MergeUnitGroup(r.get(), true);
+  EXPECT_TRUE(local->GetFailSimParams()->GetActive());
+  EXPECT_NE(local->GetFailSimParams(), fail.get());  // assigned into the local object
+  for (size_t i = 0; i < 11; ++i) {
+    EXPECT_EQ(local->GetUnit(i)->GetTimeBetweenFailures(), 70u);
+    EXPECT_EQ(local->GetUnit(i)->GetTimeToRecover(), 7u);
+  }
+}
+
+TEST_F(Merge, GroupRemovedWhileTheStopWaitsIsNotTouched) {
+  d->MarkGroupStarted(0, false, false);
+  local->AddRef();  // a pending command still holds the group: the stop waits for it
+  auto grown = Received(12);
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    d->RemoveUnitGroupAt(0);
+    local->Release();  // the merge's own reference keeps it alive
+  });
+  EXPECT_EQ(d->MergeUnitGroup(grown.get(), false), nullptr);
+  other.join();
+  EXPECT_EQ(d->GetUnitGroupCount(), 0u);
+}
+
+TEST(Daemon, MarkStartedAndStoppedChangeOnlyWhatTheyMust) {
+  DaemonRef d = NewDaemon();
+  d->AddUnitGroup(NewGroup(1, 10));
+  KRTUnitGroup* g = d->GetUnitGroup(0);
+  d->MarkGroupStopped(0, false);  // not running: nothing
+  EXPECT_EQ(d->GetRunningUnits(), 0u);
+  g->GetStats()->SetSyncsSent(5);
+  d->MarkGroupStarted(0, false, true);
+  EXPECT_TRUE(g->IsRunning());
+  EXPECT_EQ(d->GetRunningUnits(), 10u);
+  EXPECT_EQ(g->GetStats()->GetSyncsSent(), 0u);
+  d->MarkGroupStarted(0, false, true);  // already running: nothing
+  EXPECT_EQ(d->GetRunningUnits(), 10u);
+  d->MarkGroupStarted(7, false, true);
+  d->MarkGroupStopped(7, false);
+  d->MarkGroupStopped(0, true);  // mark only
+  EXPECT_FALSE(g->IsRunning());
+  EXPECT_EQ(d->GetRunningUnits(), 10u);
+}
+
+TEST(Daemon, StopWaitsForOtherHoldersButNotForever) {
+  DaemonRef d = NewDaemon();
+  d->AddUnitGroup(NewGroup(1, 10));
+  KRTUnitGroup* g = d->GetUnitGroup(0);
+  d->MarkGroupStarted(0, false, false);
+  g->AddRef();
+  std::thread holder([g] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    g->Release();
+  });
+  auto start = std::chrono::steady_clock::now();
+  d->MarkGroupStopped(0, false);
+  holder.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  EXPECT_EQ(d->GetRunningUnits(), 0u);
+  // A holder that never lets go: the stop gives up waiting after its limit.
+  d->MarkGroupStarted(0, false, false);
+  g->AddRef();
+  d->MarkGroupStopped(0, false);
+  EXPECT_FALSE(g->IsRunning());
+  EXPECT_EQ(d->GetRunningUnits(), 0u);
+  g->Release();
+}
+
+// Records what it is asked to queue.
+class FakeQueue : public KRTCommandQueue {
+ public:
+  FakeQueue() : KRTCommandQueue(kKRTClassRemoteConnection) {}
+  void QueueCommand(int32_t type, KRTDefClass* payload) override {
+    KRTLock hold(this);
+    queued.push_back({type, payload});
+  }
+  std::vector<std::pair<int32_t, KRTDefClass*>> queued;
+
+ protected:
+  ~FakeQueue() override = default;
+};
+
+TEST(Daemon, QueueOnAllConnectionsReachesEachInOrder) {
+  DaemonRef d = NewDaemon();
+  auto a = KRTRef<FakeQueue>::Adopt(new FakeQueue), b = KRTRef<FakeQueue>::Adopt(new FakeQueue);
+  a->AddRef();
+  b->AddRef();
+  d->AddConnection(a.get());
+  d->AddConnection(b.get());
+  d->QueueOnAllConnections(0x7FB5, d.get());
+  d->QueueOnAllConnections(0x7FA6, nullptr);
+  using Entry = std::pair<int32_t, KRTDefClass*>;
+  std::vector<Entry> expected{{0x7FB5, d.get()}, {0x7FA6, nullptr}};
+  EXPECT_EQ(a->queued, expected);
+  EXPECT_EQ(b->queued, expected);
+  EXPECT_EQ(a->GetRefCount(), 2);  // the model's and ours
+}
+
+}  // namespace
