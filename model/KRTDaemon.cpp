@@ -241,10 +241,10 @@ void KRTDaemon::CopyGroupSettings(KRTUnitGroup* local, const KRTUnitGroup* recei
   local->SetRequestTimeout(received->GetRequestTimeout());
   local->GetGateway()->Assign(received->GetGateway());
   // The local group keeps its own parameter objects (pages hold them).
-  local->GetDateSimParams()->Assign(received->GetDateSimParams());
-  local->GetFailSimParams()->Assign(received->GetFailSimParams());
-  local->GetVLANSimParams()->Assign(received->GetVLANSimParams());
-  local->GetNTPParams()->Assign(received->GetNTPParams());
+  local->GetDateSimParams()->Assign(*received->GetDateSimParams());
+  local->GetFailSimParams()->Assign(*received->GetFailSimParams());
+  local->GetVLANSimParams()->Assign(*received->GetVLANSimParams());
+  local->GetNTPParams()->Assign(*received->GetNTPParams());
   local->GetPTPParams()->Assign(*received->GetPTPParams());
   local->GetPTPUnicastParams()->Assign(*received->GetPTPUnicastParams());
   local->GetPTPProfileParams()->Assign(*received->GetPTPProfileParams());

@@ -7,10 +7,12 @@
 
 #include "model/KRTCommandQueue.h"
 #include "model/KRTDaemon.h"
+#include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
 #include "model/KRTNTPParams.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
+#include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTStats.h"
@@ -256,6 +258,25 @@ TEST(Daemon, StopWaitsForOtherHoldersButNotForever) {
   EXPECT_FALSE(g->IsRunning());
   EXPECT_EQ(d->GetRunningUnits(), 0u);
   g->Release();
+}
+
+TEST(Daemon, StopReArmsAnAppliedLeapSecond) {
+  constexpr int64_t k20210331Last10 = 1617234600, k20210401 = 1617235200;
+  DaemonRef d = NewDaemon();
+  d->AddUnitGroup(NewGroup(1, 1));
+  KRTUnitGroup* g = d->GetUnitGroup(0);
+  auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(true, 1, k20210331Last10));
+  g->SetDateSimParams(date.get());
+  KRTPTPParams* ptp = g->GetPTPParams();
+  d->MarkGroupStarted(0, false, false);
+  date->ApplyLeapSecond(ptp);
+  ASSERT_EQ(date->GetPendingLeapSecond(), 0);
+  ASSERT_EQ(ptp->GetCurrentUtcOffset(), 38);
+  d->MarkGroupStopped(0, false);
+  EXPECT_EQ(date->GetPendingLeapSecond(), 1);
+  EXPECT_EQ(date->GetLeapSecondIndicator(), 1);
+  EXPECT_EQ(date->GetLeapInstant(), uint64_t(k20210401) * 1000000);
+  EXPECT_EQ(ptp->GetCurrentUtcOffset(), 37);
 }
 
 // Records what it is asked to queue.
