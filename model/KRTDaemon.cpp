@@ -320,12 +320,13 @@ void KRTDaemon::MarkStopped(KRTUnitGroup* group, bool markOnly) {
     group->SetRunning(false);
     if (markOnly) return;
     KRTDateSimParams* date = group->GetDateSimParams();
+    KRTPTPParams* ptp = group->GetPTPParams();  // fetched before: group before its parameters
     KRTLock holdDate(date);
     if (date->GetActive() && date->GetPendingLeapSecond() != date->GetLeapSecondIndicator()) {
       // Re-arm the applied leap second: the leap instant back at the quarter
       // after the simulated start, the UTC offset and the pending leap as set.
       date->SetSimulatedDateTime(date->GetSimulatedDateTime());
-      group->GetPTPParams()->RestoreUtcOffset();
+      ptp->RestoreUtcOffset();
       date->SetLeapSecondIndicator(date->GetLeapSecondIndicator());
     }
   }
