@@ -1,0 +1,14 @@
+#include "app/ConnectionAgeing.h"
+
+#include "link/KRTRemoteConnection.h"
+
+KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros) {
+  KRTAgeing result{state, false};
+  if (result.state < kKRTStateConnecting && enteredByHand) result.state = kKRTStateUnknown;
+  if (elapsedMicros < 0 || elapsedMicros <= kKRTSilenceLimitMicros) return result;
+  if (result.state < kKRTStateConnected)
+    result.state = enteredByHand ? kKRTStateUnknown : kKRTStateOffline;
+  else if (result.state == kKRTStateConnected)
+    result.queueDisconnect = true;
+  return result;
+}

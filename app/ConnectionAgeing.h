@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+// How long a service may stay silent (no daemon record) before the tick
+// treats it as gone.
+constexpr int64_t kKRTSilenceLimitMicros = 3000000;
+
+// What the tick does to one connection: its new state, and whether a
+// disconnect is queued because a logged-in service fell silent.
+struct KRTAgeing {
+  int32_t state;
+  bool queueDisconnect;
+};
+
+// `elapsedMicros` is the time since the connection's last daemon record; a
+// negative value (clock stepped back) ages nothing. A connection entered by
+// hand or restored that is neither connecting nor connected shows "Unknown".
+KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros);

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/ConnectionAgeing.h"
+#include "link/KRTRemoteConnection.h"
+
+namespace {
+
+struct AgeingCase {
+  int32_t state;
+  bool byHand;
+  int64_t elapsed;
+  int32_t expectedState;
+  bool expectedDisconnect;
+};
+
+const int64_t kLimit = kKRTSilenceLimitMicros;
+
+TEST(ConnectionAgeing, StatesByHandAndSilence) {
+  const AgeingCase cases[] = {
+      // Heard from recently: only a connection entered by hand that is not
+      // connecting or connected turns "Unknown".
+      {kKRTStateError, false, 0, kKRTStateError, false},
+      {kKRTStateError, true, 0, kKRTStateUnknown, false},
+      {kKRTStateOffline, true, 10, kKRTStateUnknown, false},
+      {kKRTStateOnline, false, kLimit, kKRTStateOnline, false},
+      {kKRTStateOnline, true, kLimit, kKRTStateUnknown, false},
+      {kKRTStateConnecting, true, kLimit, kKRTStateConnecting, false},
+      {kKRTStateConnected, true, kLimit, kKRTStateConnected, false},
+      // Exactly the limit changes nothing; one microsecond more does.
+      {kKRTStateOnline, false, kLimit + 1, kKRTStateOffline, false},
+      {kKRTStateOnline, true, kLimit + 1, kKRTStateUnknown, false},
+      {kKRTStateConnecting, false, kLimit + 1, kKRTStateOffline, false},
+      {kKRTStateConnecting, true, kLimit + 1, kKRTStateUnknown, false},
+      {kKRTStateError, false, kLimit + 1, kKRTStateOffline, false},
+      // A silent logged-in service stays logged in and is sent a disconnect.
+      {kKRTStateConnected, false, kLimit + 1, kKRTStateConnected, true},
+      {kKRTStateConnected, true, 100 * kLimit, kKRTStateConnected, true},
+      // A state outside the known ones is left alone.
+      {7, false, kLimit + 1, 7, false},
+      // A clock stepped back ages nothing.
+      {kKRTStateOnline, false, -1, kKRTStateOnline, false},
+      {kKRTStateConnected, false, -5 * kLimit, kKRTStateConnected, false},
+  };
+  for (const AgeingCase& c : cases) {
+    const KRTAgeing result = AgeConnection(c.state, c.byHand, c.elapsed);
+    EXPECT_EQ(result.state, c.expectedState) << c.state << " " << c.byHand << " " << c.elapsed;
+    EXPECT_EQ(result.queueDisconnect, c.expectedDisconnect) << c.state << " " << c.byHand << " " << c.elapsed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "app/StatusBarText.h"
+
+TEST(StatusBarText, ScanningTextGrowsToTwentySevenCharactersThenRestarts) {
+  std::string text;
+  std::vector<size_t> lengths;
+  for (int step = 0; step < 14; ++step) {
+    text = NextScanningText(text);
+    lengths.push_back(text.size());
+  }
+  const std::vector<size_t> expected = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 16, 17};
+  EXPECT_EQ(lengths, expected);
+  EXPECT_EQ(text, "Scanning network.");
+  // A service's text left from another page starts the scan again.
+  EXPECT_EQ(NextScanningText("Anonymous@localhost --- Runtime: 0d"), "Scanning network");
+  EXPECT_EQ(NextScanningText("Scanning"), "Scanning network");
+}
+
+TEST(StatusBarText, CountsAndPageTexts) {
+  EXPECT_EQ(FormatFoundDaemons(0), "Found KRT Daemons (0):");
+  EXPECT_EQ(FormatFoundDaemons(12), "Found KRT Daemons (12):");
+  EXPECT_EQ(FormatServiceStatus(false, "admin", "10.0.0.7", "0d, 00h, 01m, 05s", "40"),
+            "admin@10.0.0.7 --- Runtime: 0d, 00h, 01m, 05s --- Simulated Units: 40");
+  EXPECT_EQ(FormatServiceStatus(true, "ignored", "localhost", "1d, 01h, 01m, 01s", "0"),
+            "Anonymous@localhost --- Runtime: 1d, 01h, 01m, 01s --- Simulated Units: 0");
+  EXPECT_EQ(FormatServiceStatus(false, "", "::1", "x", "1"), "@::1 --- Runtime: x --- Simulated Units: 1");
+  EXPECT_EQ(FormatOverviewStatus(2, 5000000000ULL),
+            "Overview --- Connected Services: 2 --- Simulated Units: 5000000000");
+}
