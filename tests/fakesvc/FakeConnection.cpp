@@ -1,0 +1,91 @@
+#include "fakesvc/FakeConnection.h"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "fakesvc/FakeSocket.h"
+#include "link/FrameHeader.h"
+
+FakeConnection::FakeConnection(int fd, int number, const sockaddr_storage& peer, int byteGapMs)
+    : fd(fd), number(number), peer(peer), byteGap(byteGapMs), received(kKRTMaxFrameSize + 1) {}
+
+FakeConnection::~FakeConnection() { Close(); }
+
+void FakeConnection::Close() { FakeClose(fd); }
+
+FakeConnection::ReadResult FakeConnection::Receive() {
+  // A frame is at most 65,535 bytes and is taken as soon as it is whole, so
+  // the buffer always has room for the rest of a partial one.
+  ssize_t count = recv(fd, received.data() + kept, received.size() - kept, 0);
+  if (count > 0) {
+    kept += size_t(count);
+    return ReadResult::kData;
+  }
+  if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kNothing;
+  return ReadResult::kClosed;
+}
+
+bool FakeConnection::NextFrame(std::vector<uint8_t>* frame) {
+  uint16_t type = 0;
+  size_t length = kept;
+  KRTStatus status = CheckFrameHeader(received.data(), &type, &length);
+  if (status == kKRTStatusBadFrameMagic) kept = 0;
+  if (status != kKRTStatusSuccess) return false;
+  frame->assign(received.begin(), received.begin() + length);
+  std::memmove(received.data(), received.data() + length, kept - length);
+  kept -= length;
+  return true;
+}
+
+void FakeConnection::Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode) {
+  if (bytes.empty()) return;
+  if (mode == FakeWriteMode::kCoalesce) {
+    gathered.insert(gathered.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  chunks.push_back(Chunk{bytes, 0, mode == FakeWriteMode::kByteByByte});
+}
+
+void FakeConnection::EndPass() {
+  if (gathered.empty()) return;
+  chunks.push_back(Chunk{std::move(gathered), 0, false});
+  gathered.clear();
+}
+
+bool FakeConnection::Flush(Clock::time_point now) {
+  blocked = false;
+  while (!chunks.empty() && fd >= 0) {
+    Chunk& chunk = chunks.front();
+    const bool paced = chunk.byteByByte;
+    if (paced && now < nextWrite) return true;
+    if (!WriteChunk(chunk)) return false;
+    if (blocked) return true;
+    if (chunk.sent == chunk.bytes.size()) chunks.pop_front();
+    if (paced) {
+      nextWrite = now + byteGap;
+      if (byteGap.count() > 0) return true;
+    }
+  }
+  return true;
+}
+
+bool FakeConnection::WriteChunk(Chunk& chunk) {
+  size_t length = chunk.byteByByte ? 1 : chunk.bytes.size() - chunk.sent;
+  ssize_t count = send(fd, chunk.bytes.data() + chunk.sent, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (count >= 0) {
+    chunk.sent += size_t(count);
+    return true;
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+    blocked = true;
+    return true;
+  }
+  return false;
+}
+
+std::optional<FakeConnection::Clock::time_point> FakeConnection::NextWrite() const {
+  if (chunks.empty() || !chunks.front().byteByByte) return std::nullopt;
+  return nextWrite;
+}

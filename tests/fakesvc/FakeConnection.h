@@ -1,0 +1,75 @@
+#pragma once
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "fakesvc/FakeService.h"
+
+// One TCP connection of the test service, used by the service thread only:
+// the bytes received and not yet taken as frames, the bytes waiting to be
+// written (in the write mode they were queued in) and where the connection
+// stands in the protocol.
+class FakeConnection {
+ public:
+  using Clock = std::chrono::steady_clock;
+  enum class ReadResult { kData, kNothing, kClosed };
+
+  FakeConnection(int fd, int number, const sockaddr_storage& peer, int byteGapMs);
+  ~FakeConnection();  // closes the socket
+  FakeConnection(const FakeConnection&) = delete;
+  FakeConnection& operator=(const FakeConnection&) = delete;
+
+  int Fd() const { return fd; }
+  int Number() const { return number; }
+  const sockaddr_storage& Peer() const { return peer; }
+
+  // Reads what has arrived into the free part of the receive buffer.
+  ReadResult Receive();
+  // Takes the next whole frame received. Bytes that do not start with a valid
+  // header are all dropped, as the controller does with what it receives.
+  bool NextFrame(std::vector<uint8_t>* frame);
+
+  void Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode);
+  // Hands what kCoalesce gathered in this pass to the writer as one write.
+  void EndPass();
+  // Writes what may go now; false when the peer is gone.
+  bool Flush(Clock::time_point now);
+  bool Blocked() const { return blocked; }
+  bool HasOutput() const { return !chunks.empty() || !gathered.empty(); }
+  // When the next paced write is due, while one is waiting.
+  std::optional<Clock::time_point> NextWrite() const;
+
+  void Close();
+  bool IsClosed() const { return fd < 0; }
+
+  // Protocol state, kept by the service thread.
+  bool loginSeen = false;
+  bool loggedIn = false;
+  bool closeWhenFlushed = false;
+  std::optional<Clock::time_point> loginDue;
+  Clock::time_point nextDaemonRecord;
+
+ private:
+  struct Chunk {
+    std::vector<uint8_t> bytes;
+    size_t sent = 0;
+    bool byteByByte = false;
+  };
+  bool WriteChunk(Chunk& chunk);
+
+  int fd;
+  int number;
+  sockaddr_storage peer;
+  std::chrono::milliseconds byteGap;
+  std::vector<uint8_t> received;  // the receive buffer, 65,536 bytes
+  size_t kept = 0;
+  std::deque<Chunk> chunks;
+  std::vector<uint8_t> gathered;
+  Clock::time_point nextWrite{};
+  bool blocked = false;
+};

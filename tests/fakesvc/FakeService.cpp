@@ -1,0 +1,329 @@
+#include "fakesvc/FakeService.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "fakesvc/FakeServiceImpl.h"
+#include "fakesvc/FakeSocket.h"
+#include "link/FrameHeader.h"
+
+namespace {
+
+// A pass of the service thread never sleeps longer than this, so that a stop
+// is seen soon even if a wake-up were lost.
+constexpr int kMaxPollMs = 100;
+// How long a test waits for the service thread to take work it handed over.
+constexpr auto kPostTimeout = std::chrono::seconds(5);
+// Garbage: a frame starts with 0xFF, so these bytes never pass the header check.
+constexpr uint8_t kGarbageByte = 0x5A;
+
+}  // namespace
+
+FakeService::Impl::Impl(FakeServiceOptions options)
+    : options(std::move(options)),
+      loginAnswer(this->options.loginAnswer),
+      loginDelayMs(this->options.loginDelayMs),
+      writeMode(this->options.writeMode),
+      tcpDaemonRecords(this->options.tcpDaemonRecords),
+      silent(this->options.silent),
+      garbage(this->options.garbage),
+      reading(this->options.reading),
+      announcePort(this->options.announcePort) {}
+
+FakeService::Impl::~Impl() { Stop(); }
+
+bool FakeService::Impl::Start() {
+  if (thread.joinable()) return false;
+  wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  listenFd = FakeListen(options.bindAddress, options.tcpPort, options.receiveBufferBytes);
+  {
+    std::lock_guard<std::mutex> hold(udpMutex);
+    udpFd = FakeDatagramSocket(options.bindAddress);
+  }
+  if (wakeFd < 0 || listenFd < 0 || udpFd < 0) {
+    Stop();
+    return false;
+  }
+  tcpPort = FakeBoundPort(listenFd);
+  stopping = false;
+  nextAnnounce = Clock::now();
+  running = true;
+  thread = std::thread([this] { Run(); });
+  return true;
+}
+
+void FakeService::Impl::Stop() {
+  stopping = true;
+  Wake();
+  if (thread.joinable()) thread.join();
+  running = false;
+  connections.clear();
+  FakeClose(listenFd);
+  FakeClose(wakeFd);
+  {
+    std::lock_guard<std::mutex> hold(udpMutex);
+    FakeClose(udpFd);
+  }
+  std::lock_guard<std::mutex> hold(taskMutex);
+  tasks.clear();  // releases any caller still waiting
+}
+
+void FakeService::Impl::Wake() {
+  if (wakeFd >= 0) {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = write(wakeFd, &one, sizeof one);
+  }
+}
+
+void FakeService::Impl::Post(std::function<void()> task) {
+  std::future<void> done;
+  {
+    std::lock_guard<std::mutex> hold(taskMutex);
+    if (!running) return;
+    tasks.emplace_back(std::move(task));
+    done = tasks.back().get_future();
+  }
+  Wake();
+  done.wait_for(kPostTimeout);
+}
+
+void FakeService::Impl::RunTasks() {
+  std::vector<std::packaged_task<void()>> ready;
+  {
+    std::lock_guard<std::mutex> hold(taskMutex);
+    ready.swap(tasks);
+  }
+  for (auto& task : ready) task();
+}
+
+void FakeService::Impl::Run() {
+  while (!stopping) {
+    RunTasks();
+    RunTimers(Clock::now());
+    FlushAll();
+    Poll(PollTimeoutMs(Clock::now()));
+    size_t before = connections.size();
+    for (size_t i = 0; i < before; ++i) {
+      short events = pollSet[i + 2].revents;
+      if (events & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*connections[i]);
+    }
+    if (pollSet[1].revents & POLLIN) AcceptAll();
+    FlushAll();
+    RemoveClosed();
+  }
+  for (auto& connection : connections) connection->Close();
+  RemoveClosed();
+}
+
+void FakeService::Impl::RunTimers(Clock::time_point now) {
+  int interval = options.announceIntervalMs;
+  if (interval > 0 && now >= nextAnnounce) {
+    if (!silent) Announce();
+    nextAnnounce = now + std::chrono::milliseconds(interval);
+  }
+  const auto recordInterval = std::chrono::milliseconds(options.tcpDaemonRecordIntervalMs);
+  for (auto& connection : connections) {
+    if (connection->loginDue && now >= *connection->loginDue) {
+      connection->loginDue.reset();
+      if (!silent) AnswerLogin(*connection);
+    }
+    if (tcpDaemonRecords && connection->loggedIn && now >= connection->nextDaemonRecord) {
+      QueueFrame(*connection, DaemonRecordFrame(), true);
+      connection->nextDaemonRecord = now + recordInterval;
+    }
+  }
+}
+
+int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
+  Clock::time_point due = now + std::chrono::milliseconds(kMaxPollMs);
+  if (options.announceIntervalMs > 0) due = std::min(due, nextAnnounce);
+  for (const auto& connection : connections) {
+    if (connection->loginDue) due = std::min(due, *connection->loginDue);
+    if (tcpDaemonRecords && connection->loggedIn) due = std::min(due, connection->nextDaemonRecord);
+    if (auto write = connection->NextWrite()) due = std::min(due, *write);
+  }
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+  return int(std::max<decltype(wait)>(wait, 0));
+}
+
+void FakeService::Impl::Poll(int timeoutMs) {
+  pollSet.assign(2, pollfd{-1, 0, 0});
+  pollSet[0] = {wakeFd, POLLIN, 0};
+  pollSet[1] = {listenFd, POLLIN, 0};
+  for (const auto& connection : connections) {
+    short events = reading ? POLLIN : 0;
+    if (connection->Blocked()) events |= POLLOUT;
+    pollSet.push_back({connection->Fd(), events, 0});
+  }
+  if (poll(pollSet.data(), pollSet.size(), timeoutMs) < 0) {
+    for (auto& entry : pollSet) entry.revents = 0;  // EINTR: nothing is ready
+  }
+  if (pollSet[0].revents & POLLIN) {
+    uint64_t count;
+    [[maybe_unused]] ssize_t ignored = read(wakeFd, &count, sizeof count);
+  }
+}
+
+void FakeService::Impl::AcceptAll() {
+  sockaddr_storage peer;
+  for (int fd; (fd = FakeAccept(listenFd, &peer)) >= 0;) {
+    connections.push_back(std::make_unique<FakeConnection>(fd, nextNumber++, peer, options.byteGapMs));
+    recorder.ConnectionOpened();
+    if (loginAnswer == FakeLoginAnswer::kClose) connections.back()->Close();
+  }
+}
+
+void FakeService::Impl::ReadFrom(FakeConnection& connection) {
+  if (!reading) {
+    // Only a hang-up or an error is reported while not reading: the peer is gone.
+    connection.Close();
+    return;
+  }
+  switch (connection.Receive()) {
+    case FakeConnection::ReadResult::kClosed:
+      connection.Close();
+      return;
+    case FakeConnection::ReadResult::kNothing:
+      return;
+    case FakeConnection::ReadResult::kData:
+      break;
+  }
+  std::vector<uint8_t> frame;
+  while (!connection.IsClosed() && connection.NextFrame(&frame)) HandleFrame(connection, frame);
+}
+
+void FakeService::Impl::FlushAll() {
+  const auto now = Clock::now();
+  for (auto& connection : connections) {
+    connection->EndPass();
+    if (connection->IsClosed()) continue;
+    if (!connection->Flush(now)) connection->Close();
+    else if (connection->closeWhenFlushed && !connection->HasOutput()) connection->Close();
+  }
+}
+
+void FakeService::Impl::RemoveClosed() {
+  auto gone = std::remove_if(connections.begin(), connections.end(),
+                             [](const std::unique_ptr<FakeConnection>& c) { return c->IsClosed(); });
+  for (auto it = gone; it != connections.end(); ++it) recorder.ConnectionClosed();
+  connections.erase(gone, connections.end());
+}
+
+void FakeService::Impl::QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own,
+                                   bool raw) {
+  if (own && silent) return;
+  if (raw || !garbage) {
+    connection.Queue(frame, writeMode);
+    return;
+  }
+  // Bytes of the frame's length whose first marker is wrong.
+  connection.Queue(std::vector<uint8_t>(frame.size(), kGarbageByte), writeMode);
+}
+
+void FakeService::Impl::QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw) {
+  for (auto& connection : connections) {
+    if (!connection->IsClosed()) QueueFrame(*connection, frame, own, raw);
+  }
+}
+
+void FakeService::Impl::CloseAll(bool sayingSo) {
+  if (sayingSo) QueueToAll(MakeFrame(kKRTMsgDisconnect), false);
+  for (auto& connection : connections) {
+    if (sayingSo) connection->closeWhenFlushed = true;
+    else connection->Close();
+  }
+}
+
+bool FakeService::Impl::Announce() {
+  const uint16_t port = announcePort;
+  if (port == 0) return false;
+  sockaddr_storage target;
+  std::string address = options.announceAddress.empty() ? FakeLoopbackFor(options.bindAddress)
+                                                         : options.announceAddress;
+  socklen_t length = FakeSockAddr(address, port, &target);
+  std::vector<uint8_t> frame = DaemonRecordFrame();
+  std::lock_guard<std::mutex> hold(udpMutex);
+  if (udpFd < 0 || length == 0) return false;
+  return sendto(udpFd, frame.data(), frame.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&target),
+                length) == ssize_t(frame.size());
+}
+
+// The public face.
+
+FakeService::FakeService() : FakeService(FakeServiceOptions()) {}
+FakeService::FakeService(FakeServiceOptions options) : impl(std::make_unique<Impl>(std::move(options))) {}
+FakeService::~FakeService() = default;
+
+bool FakeService::Start() { return impl->Start(); }
+void FakeService::Stop() { impl->Stop(); }
+bool FakeService::IsRunning() const { return impl->running; }
+uint16_t FakeService::TcpPort() const { return impl->tcpPort; }
+const std::string& FakeService::BindAddress() const { return impl->options.bindAddress; }
+
+void FakeService::SetLoginAnswer(FakeLoginAnswer answer, int delayMs) {
+  impl->loginDelayMs = delayMs;
+  impl->loginAnswer = answer;
+}
+void FakeService::SetWriteMode(FakeWriteMode mode) { impl->writeMode = mode; }
+void FakeService::SetTcpDaemonRecords(bool on) {
+  impl->tcpDaemonRecords = on;
+  impl->Wake();
+}
+void FakeService::SetSilent(bool on) { impl->silent = on; }
+void FakeService::SetGarbage(bool on) { impl->garbage = on; }
+void FakeService::SetReading(bool on) {
+  impl->reading = on;
+  impl->Wake();
+}
+void FakeService::SetAnnouncePort(uint16_t port) { impl->announcePort = port; }
+
+bool FakeService::Announce() { return impl->Announce(); }
+
+void FakeService::SendFrame(uint16_t type, const std::vector<uint8_t>& payload) {
+  SendFrames({MakeFrame(type, payload)});
+}
+
+void FakeService::SendFrames(const std::vector<std::vector<uint8_t>>& frames) {
+  impl->Post([this, frames] {
+    for (const auto& frame : frames) impl->QueueToAll(frame, false);
+  });
+}
+
+void FakeService::SendGarbage(size_t length) {
+  impl->Post([this, length] { impl->QueueToAll(std::vector<uint8_t>(length, kGarbageByte), false, true); });
+}
+
+void FakeService::Disconnect() {
+  impl->Post([this] { impl->CloseAll(true); });
+}
+
+void FakeService::CloseConnections() {
+  impl->Post([this] { impl->CloseAll(false); });
+}
+
+std::vector<FakeFrame> FakeService::Frames() const { return impl->recorder.Frames(); }
+size_t FakeService::CountFrames(uint16_t type) const { return impl->recorder.CountFrames(type); }
+void FakeService::ClearFrames() { impl->recorder.ClearFrames(); }
+std::optional<FakeFrame> FakeService::WaitForFrame(uint16_t type, std::chrono::milliseconds timeout,
+                                                   size_t count) {
+  return impl->recorder.WaitForFrame(type, timeout, count);
+}
+size_t FakeService::OpenConnections() const { return impl->recorder.OpenConnections(); }
+size_t FakeService::AcceptedConnections() const { return impl->recorder.AcceptedConnections(); }
+size_t FakeService::LoginsAnswered() const { return impl->recorder.LoginsAnswered(); }
+bool FakeService::WaitForOpenConnections(size_t count, std::chrono::milliseconds timeout) {
+  return impl->recorder.WaitForOpenConnections(count, timeout);
+}
+bool FakeService::WaitForLoginsAnswered(size_t count, std::chrono::milliseconds timeout) {
+  return impl->recorder.WaitForLoginsAnswered(count, timeout);
+}
+
+std::vector<uint8_t> FakeService::MakeFrame(uint16_t type, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> frame(kKRTFrameHeaderSize + payload.size());
+  WriteFrameHeader(frame.data(), type, uint16_t(frame.size()));
+  std::copy(payload.begin(), payload.end(), frame.begin() + kKRTFrameHeaderSize);
+  return frame;
+}

@@ -1,0 +1,131 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A service for the loopback tests: it plays the service side of the
+// protocol (TCP login and commands, UDP announcements) on its own thread, and
+// can be told to misbehave in the ways a real network or a real service does.
+//
+//   FakeService service;            // or FakeService service(options);
+//   ASSERT_TRUE(service.Start());
+//   ... connect to 127.0.0.1:service.TcpPort() ...
+//   auto login = service.WaitForFrame(kKRTMsgLogin, 2000ms);
+//
+// Every switch may be changed while the service runs; it takes effect on the
+// service thread's next pass (at once for what is sent afterwards).
+
+// How the service treats a login.
+enum class FakeLoginAnswer {
+  kNow,     // answer at once (when the login passes the checks)
+  kLate,    // answer after the login delay
+  kNever,   // keep the connection open and never answer
+  kClose,   // close every connection as soon as it is accepted
+  kRefuse,  // read the login, then close the connection: a refused login
+};
+
+// How the service writes what it sends.
+enum class FakeWriteMode {
+  kWhole,       // one write per frame
+  kByteByByte,  // one write per byte, byteGapMs apart
+  kCoalesce,    // everything one pass of the service thread sends, in one write
+};
+
+struct FakeServiceOptions {
+  std::string bindAddress = "127.0.0.1";  // also 127.0.0.2, ... or ::1
+  uint16_t tcpPort = 0;                   // 0: an ephemeral port
+  uint16_t announcePort = 0;              // 0: no announcements
+  std::string announceAddress;            // empty: the loopback address of the bind family
+  int announceIntervalMs = 0;             // 0: announcements on demand only
+  int tcpDaemonRecordIntervalMs = 1000;   // when daemon records over TCP are on
+  int receiveBufferBytes = 0;             // SO_RCVBUF of each connection; 0: the system's
+  int byteGapMs = 1;                      // pause between the writes of kByteByByte
+
+  // Initial state of the switches.
+  FakeLoginAnswer loginAnswer = FakeLoginAnswer::kNow;
+  int loginDelayMs = 0;  // for kLate
+  FakeWriteMode writeMode = FakeWriteMode::kWhole;
+  bool tcpDaemonRecords = false;
+  bool silent = false;
+  bool garbage = false;
+  bool reading = true;
+};
+
+// One frame the service received.
+struct FakeFrame {
+  int client = 0;  // the connection, numbered from 1 in the order accepted
+  uint16_t type = 0;
+  std::vector<uint8_t> payload;  // the bytes after the header
+};
+
+class FakeService {
+ public:
+  FakeService();
+  explicit FakeService(FakeServiceOptions options);
+  ~FakeService();  // stops
+  FakeService(const FakeService&) = delete;
+  FakeService& operator=(const FakeService&) = delete;
+
+  // Binds, listens and starts the service thread; false when a socket could
+  // not be set up (the reason is on stderr).
+  bool Start();
+  // Ends the thread and closes every socket; safe to call twice.
+  void Stop();
+  bool IsRunning() const;
+
+  // The bound TCP port (the ephemeral one for option 0); 0 before Start.
+  uint16_t TcpPort() const;
+  const std::string& BindAddress() const;
+
+  // Switches.
+  void SetLoginAnswer(FakeLoginAnswer answer, int delayMs = 0);
+  void SetWriteMode(FakeWriteMode mode);
+  // Sends its daemon record over every logged-in connection periodically.
+  void SetTcpDaemonRecords(bool on);
+  // Sends nothing of its own accord: no answers, no periodic records, no
+  // announcements. The calls below still send what they are asked to.
+  void SetSilent(bool on);
+  // Sends, in place of each frame, as many bytes that fail the header check.
+  void SetGarbage(bool on);
+  // Stops reading from its connections, so that the peer's sends back up.
+  void SetReading(bool on);
+  // 0 stops the announcements.
+  void SetAnnouncePort(uint16_t port);
+
+  // On demand. The sends go to every open connection, in the write mode in
+  // force, and return once the frames are queued on the service thread.
+  bool Announce();
+  void SendFrame(uint16_t type, const std::vector<uint8_t>& payload = {});
+  // Several frames handed over in one pass (one write in kCoalesce).
+  void SendFrames(const std::vector<std::vector<uint8_t>>& frames);
+  void SendGarbage(size_t length);
+  // Sends a disconnect frame, then closes each connection.
+  void Disconnect();
+  // Closes every connection without a word.
+  void CloseConnections();
+
+  // What happened so far.
+  std::vector<FakeFrame> Frames() const;
+  size_t CountFrames(uint16_t type) const;
+  void ClearFrames();
+  // Waits until `count` frames of `type` have been received since start (or
+  // the last ClearFrames) and returns the last of them; nothing on timeout.
+  std::optional<FakeFrame> WaitForFrame(uint16_t type, std::chrono::milliseconds timeout,
+                                        size_t count = 1);
+  size_t OpenConnections() const;
+  size_t AcceptedConnections() const;
+  size_t LoginsAnswered() const;
+  bool WaitForOpenConnections(size_t count, std::chrono::milliseconds timeout);
+  bool WaitForLoginsAnswered(size_t count, std::chrono::milliseconds timeout);
+
+  // A whole frame: header and payload.
+  static std::vector<uint8_t> MakeFrame(uint16_t type, const std::vector<uint8_t>& payload = {});
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "fakesvc/FakeConnection.h"
+#include "fakesvc/FakeRecorder.h"
+#include "fakesvc/FakeService.h"
+
+// The service's state and its thread. Sockets and connections belong to the
+// service thread; the test thread changes switches (atomics), hands work over
+// with Post, and reads the recorder.
+class FakeService::Impl {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit Impl(FakeServiceOptions options);
+  ~Impl();
+
+  bool Start();
+  void Stop();
+  bool Announce();
+  // Runs `task` on the service thread and waits (boundedly) until it ran.
+  void Post(std::function<void()> task);
+
+  const FakeServiceOptions options;
+  FakeRecorder recorder;
+  std::atomic<bool> running{false};
+  std::atomic<uint16_t> tcpPort{0};
+  std::atomic<FakeLoginAnswer> loginAnswer;
+  std::atomic<int> loginDelayMs;
+  std::atomic<FakeWriteMode> writeMode;
+  std::atomic<bool> tcpDaemonRecords;
+  std::atomic<bool> silent;
+  std::atomic<bool> garbage;
+  std::atomic<bool> reading;
+  std::atomic<uint16_t> announcePort;
+
+  // Called on the service thread.
+  // `own`: the service's own doing (an answer, a periodic record), which
+  // silence suppresses; what a test asked for goes out all the same.
+  // `raw`: written as given, even while the garbage switch is on.
+  void QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own, bool raw = false);
+  void QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw = false);
+  // Closes every connection, after a disconnect frame when `sayingSo`.
+  void CloseAll(bool sayingSo);
+  // Makes the service thread start a new pass at once.
+  void Wake();
+
+ private:
+  void Run();
+  void RunTasks();
+  void RunTimers(Clock::time_point now);
+  int PollTimeoutMs(Clock::time_point now) const;
+  void Poll(int timeoutMs);
+  void AcceptAll();
+  void ReadFrom(FakeConnection& connection);
+  void FlushAll();
+  void RemoveClosed();
+
+  // The protocol (FakeServiceProtocol.cpp).
+  void HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  void HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  void AnswerLogin(FakeConnection& connection);
+  void HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  std::vector<uint8_t> DaemonRecordFrame() const;
+
+  std::thread thread;
+  std::atomic<bool> stopping{false};
+  int wakeFd = -1;
+  int listenFd = -1;
+  std::mutex udpMutex;  // the announcement socket: the test thread announces too
+  int udpFd = -1;
+  std::mutex taskMutex;
+  std::vector<std::packaged_task<void()>> tasks;
+  std::vector<std::unique_ptr<FakeConnection>> connections;
+  std::vector<pollfd> pollSet;
+  int nextNumber = 1;
+  Clock::time_point nextAnnounce;
+};

@@ -1,0 +1,95 @@
+#include "fakesvc/FakeSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int Fail(const char* what, int& fd) {
+  std::fprintf(stderr, "fake service: %s: %s\n", what, std::strerror(errno));
+  FakeClose(fd);
+  return -1;
+}
+
+int SetInt(int fd, int level, int name, int value) {
+  return setsockopt(fd, level, name, &value, sizeof value);
+}
+
+int Bound(int type, const std::string& address, uint16_t port) {
+  sockaddr_storage local{};
+  socklen_t length = FakeSockAddr(address, port, &local);
+  if (!length) {
+    std::fprintf(stderr, "fake service: not a numeric address: %s\n", address.c_str());
+    return -1;
+  }
+  int fd = socket(local.ss_family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Fail("socket", fd);
+  if (SetInt(fd, SOL_SOCKET, SO_REUSEADDR, 1) != 0) return Fail("SO_REUSEADDR", fd);
+  if (local.ss_family == AF_INET6 && SetInt(fd, IPPROTO_IPV6, IPV6_V6ONLY, 1) != 0)
+    return Fail("IPV6_V6ONLY", fd);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0) return Fail("bind", fd);
+  return fd;
+}
+
+}  // namespace
+
+socklen_t FakeSockAddr(const std::string& address, uint16_t port, sockaddr_storage* out) {
+  *out = sockaddr_storage{};
+  auto* v4 = reinterpret_cast<sockaddr_in*>(out);
+  if (inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(port);
+    return sizeof(sockaddr_in);
+  }
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(out);
+  if (inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(port);
+    return sizeof(sockaddr_in6);
+  }
+  return 0;
+}
+
+std::string FakeLoopbackFor(const std::string& address) {
+  return address.find(':') == std::string::npos ? "127.0.0.1" : "::1";
+}
+
+int FakeListen(const std::string& address, uint16_t port, int receiveBuffer) {
+  int fd = Bound(SOCK_STREAM, address, port);
+  if (fd < 0) return -1;
+  if (receiveBuffer > 0 && SetInt(fd, SOL_SOCKET, SO_RCVBUF, receiveBuffer) != 0)
+    return Fail("SO_RCVBUF", fd);
+  if (listen(fd, 16) != 0) return Fail("listen", fd);
+  return fd;
+}
+
+int FakeDatagramSocket(const std::string& address) { return Bound(SOCK_DGRAM, address, 0); }
+
+int FakeAccept(int listener, sockaddr_storage* peer) {
+  socklen_t length = sizeof *peer;
+  int fd = accept4(listener, reinterpret_cast<sockaddr*>(peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  // Each write is to leave as it was made: split and coalesced writes depend on it.
+  if (fd >= 0) SetInt(fd, IPPROTO_TCP, TCP_NODELAY, 1);
+  return fd;
+}
+
+uint16_t FakeBoundPort(int fd) {
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) return 0;
+  if (bound.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+  if (bound.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port);
+  return 0;
+}
+
+void FakeClose(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}

@@ -1,0 +1,284 @@
+// The test service itself, seen from a raw socket client: what the other
+// loopback tests rely on when they use it.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+sockaddr_in Loopback(const char* address, uint16_t port) {
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  target.sin_port = htons(port);
+  inet_pton(AF_INET, address, &target.sin_addr);
+  return target;
+}
+
+// A controller reduced to system calls.
+class RawClient {
+ public:
+  explicit RawClient(uint16_t port, const char* address = "127.0.0.1") {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in target = Loopback(address, port);
+    connected = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+  }
+  ~RawClient() { close(fd); }
+
+  void Send(const Bytes& bytes) { ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  void SendLogin() {
+    Bytes block(20, 0);
+    block[0] = 1;  // anonymous
+    Send(FakeService::MakeFrame(kKRTMsgLogin, block));
+  }
+
+  // One read of what has arrived within the timeout: empty on timeout, and
+  // `closed` set when the service closed the connection.
+  Bytes ReadSome(std::chrono::milliseconds timeout) {
+    pollfd entry{fd, POLLIN, 0};
+    if (poll(&entry, 1, int(timeout.count())) != 1) return {};
+    uint8_t chunk[65536];
+    ssize_t count = recv(fd, chunk, sizeof chunk, 0);
+    if (count <= 0) {
+      closed = true;
+      return {};
+    }
+    ++reads;
+    return Bytes(chunk, chunk + count);
+  }
+
+  // The next whole frame, collected from as many reads as it takes.
+  Bytes ReadFrame(std::chrono::milliseconds timeout = 2000ms) {
+    const auto end = Clock::now() + timeout;
+    for (;;) {
+      if (kept.size() >= kKRTFrameHeaderSize) {
+        size_t length = kept.size();
+        uint16_t type;
+        if (CheckFrameHeader(kept.data(), &type, &length) == kKRTStatusSuccess) {
+          Bytes frame(kept.begin(), kept.begin() + length);
+          kept.erase(kept.begin(), kept.begin() + length);
+          return frame;
+        }
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0 || closed) return {};
+      Bytes more = ReadSome(left);
+      kept.insert(kept.end(), more.begin(), more.end());
+    }
+  }
+
+  // True when the service closes the connection within the timeout.
+  bool SeesClose(std::chrono::milliseconds timeout = 2000ms) {
+    const auto end = Clock::now() + timeout;
+    while (!closed && Clock::now() < end) ReadSome(5ms);
+    return closed;
+  }
+
+  int fd;
+  bool connected = false;
+  bool closed = false;
+  int reads = 0;
+  Bytes kept;
+};
+
+uint16_t TypeOf(const Bytes& frame) { return frame.size() >= 12 ? uint16_t(frame[10] << 8 | frame[11]) : 0; }
+
+TEST(FakeService, AnswersTheLoginAndRecordsWhatItReceives) {
+  FakeService service;
+  ASSERT_TRUE(service.Start());
+  ASSERT_NE(service.TcpPort(), 0);
+  RawClient client(service.TcpPort());
+  ASSERT_TRUE(client.connected);
+
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));  // before the login: not served
+  client.SendLogin();
+  EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  EXPECT_TRUE(service.WaitForLoginsAnswered(1, 2000ms));
+
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 5}));
+  auto request = service.WaitForFrame(kKRTMsgRequestStatistics, 2000ms);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->client, 1);
+  EXPECT_EQ(request->payload, (Bytes{0, 0, 0, 5}));
+  auto login = service.WaitForFrame(kKRTMsgLogin, 0ms);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->payload.size(), 20u);
+  EXPECT_EQ(login->payload[0], 1);
+  EXPECT_EQ(service.CountFrames(kKRTMsgRequestAllUnitGroups), 1u);
+  EXPECT_FALSE(service.WaitForFrame(kKRTMsgRequestStatistics, 10ms, 2));
+
+  client.Send(FakeService::MakeFrame(kKRTMsgDisconnect));
+  EXPECT_TRUE(client.SeesClose());
+  EXPECT_TRUE(service.WaitForOpenConnections(0, 2000ms));
+  EXPECT_EQ(service.AcceptedConnections(), 1u);
+}
+
+TEST(FakeService, LoginAnswerSwitch) {
+  const struct {
+    FakeLoginAnswer answer;
+    bool answered, closes;
+    std::chrono::milliseconds earliest;
+  } cases[] = {
+      {FakeLoginAnswer::kNow, true, false, 0ms},
+      {FakeLoginAnswer::kLate, true, false, 300ms},
+      {FakeLoginAnswer::kNever, false, false, 0ms},
+      {FakeLoginAnswer::kRefuse, false, true, 0ms},
+      {FakeLoginAnswer::kClose, false, true, 0ms},
+  };
+  FakeService service;
+  ASSERT_TRUE(service.Start());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.answer));
+    service.SetLoginAnswer(c.answer, 300);
+    RawClient client(service.TcpPort());
+    const auto sent = Clock::now();
+    client.SendLogin();
+    Bytes answer = client.ReadFrame(c.answered ? 2000ms : 400ms);
+    EXPECT_EQ(TypeOf(answer), c.answered ? kKRTMsgDaemonRecord : 0);
+    EXPECT_GE(Clock::now() - sent, c.earliest);
+    EXPECT_EQ(client.SeesClose(c.closes ? 2000ms : 50ms), c.closes);
+  }
+}
+
+TEST(FakeService, GarbageSwitchSendsBytesThatFailTheHeaderCheck) {
+  FakeService service;
+  ASSERT_TRUE(service.Start());
+  service.SetGarbage(true);
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  Bytes garbage = client.ReadSome(2000ms);
+  ASSERT_GE(garbage.size(), kKRTFrameHeaderSize);
+  uint16_t type;
+  size_t length = garbage.size();
+  EXPECT_EQ(CheckFrameHeader(garbage.data(), &type, &length), kKRTStatusBadFrameMagic);
+
+  service.SetGarbage(false);
+  service.SendGarbage(5);
+  service.SendFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 9});
+  Bytes bytes;
+  while (bytes.size() < 5 + 16 && !client.closed) {
+    Bytes more = client.ReadSome(2000ms);
+    if (more.empty()) break;
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  }
+  Bytes expected(5, 0x5A);
+  Bytes frame = FakeService::MakeFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 9});
+  expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(FakeService, SplitsAndCoalescesItsWrites) {
+  FakeService service;
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+  const Bytes first = FakeService::MakeFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 1});
+  const Bytes second = FakeService::MakeFrame(kKRTMsgStopUnitGroup, {0, 0, 0, 1});
+  service.SetWriteMode(FakeWriteMode::kByteByByte);
+  client.reads = 0;
+  service.SendFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 1});
+  EXPECT_EQ(client.ReadFrame(), first);
+  EXPECT_GT(client.reads, 1);
+
+  service.SetWriteMode(FakeWriteMode::kCoalesce);
+  service.SendFrames({first, second});
+  Bytes both = first;
+  both.insert(both.end(), second.begin(), second.end());
+  EXPECT_EQ(client.ReadSome(2000ms), both);  // one write, one read
+}
+
+TEST(FakeService, StopsReadingUntilToldAndLosesNothing) {
+  FakeServiceOptions options;
+  options.receiveBufferBytes = 4096;
+  options.reading = false;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  EXPECT_FALSE(service.WaitForFrame(kKRTMsgLogin, 100ms));
+
+  // Frames go out until the service's buffers are full and a send would block.
+  const Bytes big = FakeService::MakeFrame(kKRTMsgUnitGroup, Bytes(60000, 7));
+  size_t queued = 0, offset = 0;
+  for (;;) {
+    ssize_t sent = send(client.fd, big.data() + offset, big.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent <= 0) break;
+    offset += size_t(sent);
+    if (offset == big.size()) offset = 0, ++queued;
+  }
+  ASSERT_GT(queued, 0u);
+  service.SetReading(true);
+  if (offset) client.Send(Bytes(big.begin() + offset, big.end())), ++queued;
+  auto last = service.WaitForFrame(kKRTMsgUnitGroup, 5000ms, queued);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->payload, Bytes(60000, 7));
+  EXPECT_EQ(service.CountFrames(kKRTMsgUnitGroup), queued);
+}
+
+TEST(FakeService, SendsDaemonRecordsAndSaysGoodbye) {
+  FakeServiceOptions options;
+  options.tcpDaemonRecordIntervalMs = 20;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  service.SetTcpDaemonRecords(true);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  service.SetTcpDaemonRecords(false);
+  service.SetSilent(true);
+  while (!client.ReadSome(100ms).empty()) {
+  }
+  service.Disconnect();  // a test's own call is sent, silent or not
+  EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDisconnect);
+  EXPECT_TRUE(client.SeesClose());
+  EXPECT_TRUE(service.WaitForOpenConnections(0, 2000ms));
+}
+
+// Announcements come from the bound address, periodically and on demand.
+TEST(FakeService, Announces) {
+  int listener = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local = Loopback("127.0.0.1", 0);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  socklen_t length = sizeof local;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+
+  FakeServiceOptions options;
+  options.bindAddress = "127.0.0.2";
+  options.announcePort = ntohs(local.sin_port);
+  options.announceIntervalMs = 20;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  for (int i = 0; i < 2; ++i) {
+    pollfd entry{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&entry, 1, 2000), 1);
+    uint8_t datagram[4096];
+    sockaddr_in sender{};
+    socklen_t senderLength = sizeof sender;
+    ssize_t count = recvfrom(listener, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    ASSERT_GE(count, 12);
+    EXPECT_EQ(TypeOf(Bytes(datagram, datagram + count)), kKRTMsgDaemonRecord);
+    EXPECT_EQ(sender.sin_addr.s_addr, htonl(0x7F000002));
+  }
+  service.SetAnnouncePort(0);
+  EXPECT_FALSE(service.Announce());
+  close(listener);
+}
+
+}  // namespace
