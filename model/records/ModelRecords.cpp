@@ -3,6 +3,18 @@
 const ModelRecord kModelRecords[] = {
     {kKRTClassNetAddr, &kNetAddrRecord},
     {kKRTClassNetIf, &kNetIfRecord},
+    {kKRTClassFailSimParams, &kFailSimRecord},
+    {kKRTClassDateSimParams, &kDateSimRecord},
+    {kKRTClassVLANSimParams, &kVLANSimRecord},
+    {kKRTClassNTPParams, &kNTPParamsRecord},
+    {kKRTClassPTPParams, &kPTPParamsRecord},
+    {kKRTClassPTPUnicastParams, &kPTPUnicastRecord},
+    {kKRTClassPTPProfileParams, &kPTPProfileRecord},
+    {kKRTClassStats, &kStatsRecord},
+    {kKRTClassNTPServer, &kNTPServerRecord},
+    {kKRTClassPTPUnicastSlave, &kPTPUnicastSlaveRecord},
+    {kKRTClassPTPMaster, &kPTPMasterRecord},
+    {kKRTClassPTPUnicastControlledMaster, &kPTPControlledMasterRecord},
 };
 
 const size_t kModelRecordCount = sizeof kModelRecords / sizeof *kModelRecords;

@@ -7,6 +7,18 @@
 // The record blocks of the model's classes, one file each.
 extern const RecordClass kNetAddrRecord;
 extern const RecordClass kNetIfRecord;
+extern const RecordClass kFailSimRecord;
+extern const RecordClass kDateSimRecord;
+extern const RecordClass kVLANSimRecord;
+extern const RecordClass kNTPParamsRecord;
+extern const RecordClass kPTPParamsRecord;
+extern const RecordClass kPTPUnicastRecord;
+extern const RecordClass kPTPProfileRecord;
+extern const RecordClass kStatsRecord;
+extern const RecordClass kNTPServerRecord;
+extern const RecordClass kPTPUnicastSlaveRecord;
+extern const RecordClass kPTPMasterRecord;
+extern const RecordClass kPTPControlledMasterRecord;
 
 struct ModelRecord {
   int32_t classId;

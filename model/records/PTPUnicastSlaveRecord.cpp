@@ -1,0 +1,33 @@
+#include "model/KRTPTPUnicastSlave.h"
+#include "model/records/HeldObjects.h"
+#include "model/records/ModelRecords.h"
+#include "model/records/RemainingTime.h"
+
+// Class 12: a unit's negotiations with one master (announce, sync, delay
+// response: log interval and remaining time each); then the master's address.
+namespace {
+
+constexpr uint32_t kAnnounceLog = 0, kSyncLog = 1, kDelayRespLog = 2, kAnnounceTime = 4, kSyncTime = 12,
+                   kDelayRespTime = 20;
+
+KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out) {
+  const auto& slave = static_cast<const KRTPTPUnicastSlave&>(object);
+  int64_t now = RecordNowMicros();
+  PutInterval(block, kAnnounceLog, kAnnounceTime, slave.GetAnnounceInfo(), now);
+  PutInterval(block, kSyncLog, kSyncTime, slave.GetSyncInfo(), now);
+  PutInterval(block, kDelayRespLog, kDelayRespTime, slave.GetDelayRespInfo(), now);
+  return out.WriteNested(HoldNested(slave, [](const KRTPTPUnicastSlave& s) { return s.GetMasterAddress(); }));
+}
+
+KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
+  auto address = in.Read<KRTNetAddr>(kKRTClassNetAddr);
+  auto* slave = new KRTPTPUnicastSlave(address.get());
+  slave->SetAnnounceInfo(GetInterval(block, kAnnounceLog, kAnnounceTime));
+  slave->SetSyncInfo(GetInterval(block, kSyncLog, kSyncTime));
+  slave->SetDelayRespInfo(GetInterval(block, kDelayRespLog, kDelayRespTime));
+  return slave;
+}
+
+}  // namespace
+
+const RecordClass kPTPUnicastSlaveRecord = {60, Write, Read};
