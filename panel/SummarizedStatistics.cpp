@@ -1,0 +1,146 @@
+#include "panel/SummarizedStatistics.h"
+
+#include <cinttypes>
+
+#include "panel/TextFormat.h"
+
+namespace {
+
+using S = SummarySource;
+using F = SummaryFormat;
+
+constexpr SummaryRow Row(const char* label, S source, KRTStatsCounter counter, F format,
+                         KRTStatsCounter base = kKRTStatCount, bool gapBefore = false) {
+  return SummaryRow{label, source, counter, format, base, gapBefore};
+}
+
+constexpr KRTStatsCounter kAuthCounters[] = {kKRTStatSuccessfulAuthentications, kKRTStatUnknownKeyUsage,
+                                             kKRTStatWrongKeyUsage, kKRTStatFailedIntegrityChecks};
+
+}  // namespace
+
+const SummaryRow kSummaryRows[kSummaryValueCount] = {
+    // MAC Resolution (ARP/NDP):
+    Row("Requests sent:", S::kAddressResolution, kKRTStatRequestsSent, F::kCount),
+    Row("Responses received:", S::kAddressResolution, kKRTStatResponsesReceived, F::kCount),
+    Row("Requests timed out:", S::kAddressResolution, kKRTStatRequestsTimedOut, F::kCount),
+    Row("Responses unrelatable:", S::kAddressResolution, kKRTStatResponsesUnrelatable, F::kCount),
+    Row("Requests received:", S::kAddressResolution, kKRTStatRequestsReceived, F::kCount),
+    Row("Responses sent:", S::kAddressResolution, kKRTStatResponsesSent, F::kCount),
+    // NTP:
+    Row("Requests sent:", S::kNTP, kKRTStatRequestsSent, F::kRate),
+    Row("Responses received:", S::kNTP, kKRTStatResponsesReceived, F::kPercent, kKRTStatRequestsSent),
+    Row("Requests timed out:", S::kNTP, kKRTStatRequestsTimedOut, F::kPercent, kKRTStatRequestsSent),
+    Row("Responses unrelatable:", S::kNTP, kKRTStatResponsesUnrelatable, F::kCount),
+    Row("Requests received:", S::kNTP, kKRTStatRequestsReceived, F::kRate),
+    Row("Responses sent:", S::kNTP, kKRTStatResponsesSent, F::kPercent, kKRTStatRequestsReceived),
+    // PTP:
+    Row("Announces sent:", S::kPTP, kKRTStatAnnouncesSent, F::kUnitRate),
+    Row("Syncs sent:", S::kPTP, kKRTStatSyncsSent, F::kUnitRate),
+    Row("Follow Ups sent:", S::kPTP, kKRTStatFollowUpsSent, F::kUnitRate),
+    Row("(P)Delay Requests sent:", S::kPTP, kKRTStatRequestsSent, F::kUnitRate),
+    Row("(P)Delay Responses received:", S::kPTP, kKRTStatResponsesReceived, F::kPercent, kKRTStatRequestsSent),
+    Row("(P)Delay Requests timed out:", S::kPTP, kKRTStatRequestsTimedOut, F::kPercent, kKRTStatRequestsSent),
+    Row("(P)Delay Responses unrelatable:", S::kPTP, kKRTStatResponsesUnrelatable, F::kCount),
+    Row("Announces received:", S::kPTP, kKRTStatAnnouncesReceived, F::kUnitRate, kKRTStatCount, true),
+    Row("Rogue Announces received:", S::kPTP, kKRTStatRogueAnnouncesReceived, F::kUnitRate),
+    Row("Syncs received:", S::kPTP, kKRTStatSyncsReceived, F::kUnitRate),
+    Row("Follow Ups received:", S::kPTP, kKRTStatFollowUpsReceived, F::kUnitRate),
+    Row("(P)Delay Requests received:", S::kPTP, kKRTStatRequestsReceived, F::kUnitRate),
+    Row("(P)Delay Responses sent:", S::kPTP, kKRTStatResponsesSent, F::kPercent, kKRTStatRequestsReceived),
+    Row("Managements sent:", S::kPTP, kKRTStatManagementsSent, F::kUnitRate, kKRTStatCount, true),
+    Row("Managements received:", S::kPTP, kKRTStatManagementsReceived, F::kUnitRate),
+    // PTP Unicast:
+    Row("Transmission Requests sent:", S::kPTP, kKRTStatTransmissionRequestsSent, F::kCount),
+    Row("Transmission Grants received:", S::kPTP, kKRTStatTransmissionGrantsReceived, F::kCount),
+    Row("Transmission Denials received:", S::kPTP, kKRTStatTransmissionDenialsReceived, F::kCount),
+    Row("Transmission Cancels sent:", S::kPTP, kKRTStatTransmissionCancelsSent, F::kCount),
+    Row("Transmission Requests received:", S::kPTP, kKRTStatTransmissionRequestsReceived, F::kCount, kKRTStatCount,
+        true),
+    Row("Transmission Grants sent:", S::kPTP, kKRTStatTransmissionGrantsSent, F::kCount),
+    Row("Transmission Denials sent:", S::kPTP, kKRTStatTransmissionDenialsSent, F::kCount),
+    Row("Transmission Cancels received:", S::kPTP, kKRTStatTransmissionCancelsReceived, F::kCount),
+    // Miscellaneous:
+    Row("Simulated Failures:", S::kAddressResolution, kKRTStatSimulatedFailures, F::kCount),
+    Row("Simulated Recoveries:", S::kAddressResolution, kKRTStatSimulatedRecoveries, F::kCount),
+    Row("Successful Authentications:", S::kAuthentication, kKRTStatSuccessfulAuthentications, F::kAuthPercent),
+    Row("Unknown Key Usage:", S::kAuthentication, kKRTStatUnknownKeyUsage, F::kAuthPercent),
+    Row("Wrong Key Usage:", S::kAuthentication, kKRTStatWrongKeyUsage, F::kAuthPercent),
+    Row("Failed Integrity Checks:", S::kAuthentication, kKRTStatFailedIntegrityChecks, F::kAuthPercent),
+};
+
+const SummarySection kSummarySections[kSummarySectionCount] = {
+    {0, "MAC Resolution (ARP/NDP):", 0, 6}, {0, "NTP:", 6, 6},           {1, "PTP:", 12, 15},
+    {2, "PTP Unicast:", 27, 8},             {2, "Miscellaneous:", 35, 6},
+};
+
+StatisticsSummer::StatisticsSummer()
+    : addressResolution(KRTRef<KRTStats>::Adopt(new KRTStats)),
+      ntp(KRTRef<KRTStats>::Adopt(new KRTStats)),
+      ptp(KRTRef<KRTStats>::Adopt(new KRTStats)) {}
+
+void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& groupAddressResolution,
+                                const KRTStats& groupNTP, const KRTStats& groupPTP) {
+  const uint64_t elapsed = groupAddressResolution.GetElapsed();
+  if (elapsed > runtime) runtime = elapsed;
+  addressResolution->Accumulate(groupAddressResolution);
+  if (kind == 0) {
+    ntp->Accumulate(groupNTP);
+  } else if (kind == 1) {
+    ptp->Accumulate(groupPTP);
+    ptpUnits += units;
+  }
+}
+
+uint64_t StatisticsSummer::Counter(SummarySource source, KRTStatsCounter counter) const {
+  switch (source) {
+    case S::kAddressResolution: return addressResolution->GetCounter(counter);
+    case S::kNTP: return ntp->GetCounter(counter);
+    case S::kPTP: return ptp->GetCounter(counter);
+    case S::kAuthentication: return ntp->GetCounter(counter) + ptp->GetCounter(counter);
+  }
+  return 0;
+}
+
+std::string StatisticsSummer::ValueText(const SummaryRow& row, double seconds) const {
+  const uint64_t count = Counter(row.source, row.counter);
+  std::string out = StringPrintf("%" PRIu64, count);
+  double value = 0;
+  switch (row.format) {
+    case F::kCount: return out;
+    case F::kRate:
+      if (seconds > 0) value = double(count) / seconds;
+      return out + " (" + FormatFixed2(value) + "/sec)";
+    case F::kUnitRate:
+      if (seconds > 0 && ptpUnits != 0) value = double(count) / double(ptpUnits) / seconds;
+      return out + " (" + FormatFixed2(value) + "/sec)";
+    case F::kPercent: {
+      const uint64_t base = Counter(row.source, row.base);
+      if (base != 0) value = double(count) / double(base) * 100;
+      return out + " (" + FormatFixed2(value) + "%)";
+    }
+    case F::kAuthPercent: {
+      uint64_t total = 0;
+      for (KRTStatsCounter c : kAuthCounters) total += Counter(S::kAuthentication, c);
+      if (total > 0) value = double(count) / double(total) * 100;
+      return out + " (" + FormatFixed2(value) + "%)";
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> StatisticsSummer::ValueTexts() const {
+  const double seconds = double(runtime) / 1000000;
+  std::vector<std::string> texts;
+  texts.reserve(kSummaryValueCount);
+  for (const SummaryRow& row : kSummaryRows) texts.push_back(ValueText(row, seconds));
+  return texts;
+}
+
+std::optional<std::string> SummaryTitle(bool servicePage, int selectedRows, const std::string* summedGroupName) {
+  if (selectedRows == 0) return std::string(kSummarizedStatisticsTitle);
+  if (!servicePage) return std::nullopt;
+  if (selectedRows > 1) return std::string(kSummarizedStatisticsTitle);
+  if (summedGroupName != nullptr) return *summedGroupName + " Statistics";
+  return std::nullopt;
+}
