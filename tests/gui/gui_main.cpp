@@ -2,6 +2,7 @@
 // Xvfb in the test command) and turns wx asserts into test failures.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include <cstring>
@@ -18,7 +19,10 @@ namespace {
 
 class TestApp : public wxApp {
  public:
-  bool OnInit() override { return true; }
+  bool OnInit() override {
+    wxInitAllImageHandlers();
+    return true;
+  }
   void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                        const wxChar* msg) override {
     ADD_FAILURE_AT(wxString(file).utf8_str(), line)

@@ -1,0 +1,94 @@
+#include "graphics/KRTImages.h"
+
+#include "wx/krtModernButton.h"
+
+#include "graphics/images.inc"
+
+namespace {
+
+using Xpm = const char* const*;
+
+struct NamedImage {
+  const char* name;
+  Xpm normal;
+  Xpm pressed;
+  Xpm disabled;
+  Xpm hover;
+};
+
+#define KRT_IMAGE(path, xpm) {"krtlib/graphics/" path, xpm, nullptr, nullptr, nullptr}
+#define KRT_BUTTON(stem)                                                                        \
+  {"krtlib/graphics/buttons/button_" #stem ".xpm", button_##stem##_xpm, button_##stem##_pressed_xpm, \
+   button_##stem##_disabled_xpm, button_##stem##_hover_xpm}
+#define KRT_BUTTON_24(stem)                                                                          \
+  {"krtlib/graphics/buttons/24/button_" #stem ".xpm", button_##stem##_24_xpm, button_##stem##_pressed_24_xpm, \
+   button_##stem##_disabled_24_xpm, button_##stem##_hover_24_xpm}
+
+const NamedImage kImages[] = {
+    KRT_IMAGE("krt.xpm", krt_xpm),
+    KRT_IMAGE("64/tallwick.xpm", tallwick_xpm),
+    KRT_IMAGE("64/tallwick_star_yellow.xpm", tallwick_star_yellow_xpm),
+    KRT_IMAGE("64/stop.xpm", stop_xpm),
+    KRT_IMAGE("24/bg_white/bullet_ball_red_bg_white_24.xpm", bullet_ball_red_bg_white_24_xpm),
+    KRT_IMAGE("16/bg_grey/navigate_open_bg_grey_16.xpm", navigate_open_bg_grey_16_xpm),
+    KRT_BUTTON(plus),       KRT_BUTTON(edit),     KRT_BUTTON(delete),        KRT_BUTTON(delete_all),
+    KRT_BUTTON(load),       KRT_BUTTON(save),     KRT_BUTTON(play_all),      KRT_BUTTON(stop_all),
+    KRT_BUTTON(media_play), KRT_BUTTON(media_stop), KRT_BUTTON(status),      KRT_BUTTON(summary),
+    KRT_BUTTON(clear_all),  KRT_BUTTON(clear),    KRT_BUTTON(gears),         KRT_BUTTON(close),
+    KRT_BUTTON(server_client), KRT_BUTTON(reset), KRT_BUTTON(refresh),       KRT_BUTTON(copy),
+    KRT_BUTTON(up),         KRT_BUTTON(down),     KRT_BUTTON_24(left),       KRT_BUTTON_24(right),
+};
+
+const NamedImage* Find(const wxString& name) {
+  for (const NamedImage& image : kImages)
+    if (name == image.name) return &image;
+  return nullptr;
+}
+
+wxBitmap Load(Xpm xpm) { return xpm != nullptr ? wxBitmap(xpm) : wxBitmap(); }
+
+}  // namespace
+
+wxBitmap KRTGetBitmapResource(const wxString& name) {
+  const NamedImage* image = Find(name);
+  return image != nullptr ? Load(image->normal) : wxNullBitmap;
+}
+
+wxIcon KRTGetIconResource(const wxString& name) {
+  if (name != "krtlib/graphics/64/tallwick.xpm") return wxNullIcon;
+  return wxIcon(tallwick_xpm);
+}
+
+KRTButtonImages KRTGetButtonImages(const wxString& name) {
+  KRTButtonImages images;
+  const NamedImage* image = Find(name);
+  if (image == nullptr || image->pressed == nullptr) return images;
+  images.normal = Load(image->normal);
+  images.pressed = Load(image->pressed);
+  images.disabled = Load(image->disabled);
+  images.hover = Load(image->hover);
+  return images;
+}
+
+void KRTSetButtonImages(krtModernButton& button, const wxString& name) {
+  const KRTButtonImages images = KRTGetButtonImages(name);
+  button.SetPressedBitmap(images.pressed);
+  button.SetBitmap(images.normal);
+  button.SetDisabledBitmap(images.disabled);
+  button.SetHoverBitmap(images.hover);
+}
+
+wxBitmap KRTGetServiceIcon(KRTServiceIcon icon) {
+  switch (icon) {
+    case KRTServiceIcon::StarYellow: return wxBitmap(tallwick_star_yellow_xpm);
+    case KRTServiceIcon::StarRed: return wxBitmap(tallwick_star_red_xpm);
+    case KRTServiceIcon::StarGreen: return wxBitmap(tallwick_star_green_xpm);
+    case KRTServiceIcon::StarGrey: return wxBitmap(tallwick_star_grey_xpm);
+    case KRTServiceIcon::Outdated: return wxBitmap(tallwick_outdated_xpm);
+  }
+  return wxNullBitmap;
+}
+
+wxBitmap KRTGetGridBall(bool running) {
+  return wxBitmap(running ? bullet_ball_green_16_xpm : bullet_ball_red_16_xpm);
+}

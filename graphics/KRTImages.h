@@ -1,0 +1,33 @@
+#pragma once
+// The program's own compiled-in images, found by the resource names the
+// windows use ("krtlib/graphics/buttons/button_plus.xpm"). Names are compared
+// whole, case included; an unknown name gives the null bitmap.
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/string.h>
+
+class krtModernButton;
+
+wxBitmap KRTGetBitmapResource(const wxString& name);
+// The icon "krtlib/graphics/64/tallwick.xpm"; the null icon for other names.
+wxIcon KRTGetIconResource(const wxString& name);
+
+// The four images of an image button, by the resource name of its normal
+// image (32 x 32 tool buttons, 24 x 24 arrows); all null for other names.
+struct KRTButtonImages {
+  wxBitmap normal;
+  wxBitmap pressed;
+  wxBitmap disabled;
+  wxBitmap hover;
+};
+KRTButtonImages KRTGetButtonImages(const wxString& name);
+// Gives a button its pressed, normal (which shows it and enables the button),
+// disabled and hover images, in that order.
+void KRTSetButtonImages(krtModernButton& button, const wxString& name);
+
+// The 64 x 64 state icons of an overview row.
+enum class KRTServiceIcon { StarYellow, StarRed, StarGreen, StarGrey, Outdated };
+wxBitmap KRTGetServiceIcon(KRTServiceIcon icon);
+
+// The 16 x 16 ball of the group grid on its cell colour: green while running.
+wxBitmap KRTGetGridBall(bool running);

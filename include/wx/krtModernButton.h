@@ -1,0 +1,59 @@
+#pragma once
+#include <wx/bitmap.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include "wx/krtButtonStateMachine.h"
+
+// The kit's image button: a plain window showing one of four images (normal,
+// hover, pressed, disabled). Owners bind wxEVT_LEFT_UP on it as the click and
+// Skip the event so that the button updates its image afterwards.
+//
+// The button keeps its own enabled state: its window stays enabled and keeps
+// receiving mouse events, and a left-button release while disabled is dropped
+// before any handler sees it.
+class krtModernButton : public wxWindow {
+ public:
+  static const int kHoverTimerId = 32699;
+
+  krtModernButton(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxPanelNameStr);
+  ~krtModernButton() override;
+
+  bool ProcessEvent(wxEvent& event) override;
+  void QueueEvent(wxEvent* event) override;
+  void AddPendingEvent(const wxEvent& event) override;
+  // Shows the normal or the disabled image; never disables the window itself.
+  bool Enable(bool enable = true) override;
+
+  // Sets and shows the normal image and enables the button.
+  void SetBitmap(const wxBitmap& bitmap);
+  void SetHoverBitmap(const wxBitmap& bitmap) { machine.SetHoverImage(bitmap); }
+  void SetPressedBitmap(const wxBitmap& bitmap) { machine.SetPressedImage(bitmap); }
+  void SetDisabledBitmap(const wxBitmap& bitmap) { machine.SetDisabledImage(bitmap); }
+
+  const wxBitmap& GetCurrentBitmap() const { return machine.Current(); }
+  bool IsButtonEnabled() const { return machine.IsEnabled(); }
+  bool IsHoverTimerRunning() const { return hoverTimer.IsRunning(); }
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  using Machine = krtButtonStateMachine<wxBitmap>;
+
+  void Apply(const Machine::Step& step, wxEvent* event);
+  bool IsReleaseOutside(const wxEvent& event) const;
+
+  void OnEraseBackground(wxEraseEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnPaint(wxPaintEvent& event);
+
+  Machine machine;
+  wxTimer hoverTimer;
+
+  wxDECLARE_EVENT_TABLE();
+};

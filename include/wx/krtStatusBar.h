@@ -1,0 +1,27 @@
+#pragma once
+#include <wx/statusbr.h>
+
+class krtStaticText;
+
+// A status bar that shows the texts of fields 0 and 1 as white static texts,
+// at x = 10 and x = 310. A text is replaced only when it changes, so that the
+// main window's refresh every 250 ms does not rebuild the bar.
+class krtStatusBar : public wxStatusBar {
+ public:
+  static const int kTextFields = 2;
+
+  krtStatusBar(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxSTB_DEFAULT_STYLE,
+               const wxString& name = wxStatusBarNameStr);
+
+  bool ShouldInheritColours() const override { return false; }
+
+  // Shows text in field 0 or 1; other fields carry no text.
+  virtual void SetText(const wxString& text, int field);
+  // The text of field 0 or 1; empty when it has none.
+  virtual wxString GetText(int field) const;
+  // The static text that shows the field, for tests and layout; may be null.
+  krtStaticText* GetTextWindow(int field) const;
+
+ private:
+  krtStaticText* texts[kTextFields] = {nullptr, nullptr};
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The program's widget kit: every window and dialog is built from these.
+#include <wx/dynarray.h>
+
+#include "wx/krtControls.h"
+#include "wx/krtKitLogic.h"
+#include "wx/krtListCtrl.h"
+#include "wx/krtModernButton.h"
+#include "wx/krtNotebook.h"
+#include "wx/krtStatusBar.h"
+#include "wx/wxBmpCellRenderer.h"
+
+// The grid's selected rows (wxGrid::GetSelectedRows) in ascending or
+// descending order.
+wxArrayInt SortIndicesAscending(const wxArrayInt& indices);
+wxArrayInt SortIndicesDescending(const wxArrayInt& indices);
