@@ -1,6 +1,7 @@
 #include "link/KRTTCPSock.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 
 #include "link/SocketError.h"
@@ -17,11 +18,12 @@ KRTStatus KRTTCPSock::SetUpKind() {
   return kKRTStatusSuccess;
 }
 
-KRTStatus KRTTCPSock::Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs) {
+KRTStatus KRTTCPSock::Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs, uint32_t peerScopeId) {
   if (handle < 0) return kKRTStatusBadSocket;
   sockaddr_storage target;
   socklen_t length = ToSockAddr(peer, peerPort, &target);
   if (length == 0 || target.ss_family != addressStorage.ss_family) return Fail(kKRTStatusInvalid);
+  if (target.ss_family == AF_INET6) reinterpret_cast<sockaddr_in6*>(&target)->sin6_scope_id = peerScopeId;
   if (connect(handle, reinterpret_cast<const sockaddr*>(&target), length) != 0) {
     int error = errno;
     // The attempt goes on in the background; an interrupted one as well.

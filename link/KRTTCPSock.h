@@ -9,8 +9,9 @@ class KRTTCPSock : public KRTSock {
   KRTStatus Open(socklen_t addressLength) override;
 
   // Connects to the peer, waiting at most timeoutMs, then turns keep-alive
-  // on. A failed attempt leaves the socket closed.
-  KRTStatus Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs);
+  // on. A failed attempt leaves the socket closed. An IPv6 link-local peer
+  // needs the index of the interface it is reached through.
+  KRTStatus Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs, uint32_t peerScopeId = 0);
   // Reads what has arrived, at most `capacity` bytes, without blocking:
   // `received` stays 0 when nothing was there; kKRTStatusNotConnected when
   // the peer has closed its end.

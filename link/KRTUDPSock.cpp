@@ -1,5 +1,6 @@
 #include "link/KRTUDPSock.h"
 
+#include <netinet/in.h>
 #include <sys/uio.h>
 
 #include "link/SocketError.h"
@@ -13,7 +14,7 @@ KRTStatus KRTUDPSock::Open(socklen_t addressLength) { return OpenAs(SOCK_DGRAM, 
 KRTStatus KRTUDPSock::SetUpKind() { return SetOption(SOL_SOCKET, SO_BROADCAST); }
 
 KRTStatus KRTUDPSock::ReceiveFrom(uint8_t* buffer, size_t capacity, size_t* received, KRTNetAddr* sender,
-                                  uint16_t* senderPort) {
+                                  uint16_t* senderPort, uint32_t* senderScopeId) {
   *received = 0;
   if (handle < 0) return kKRTStatusBadSocket;
   if (!buffer) return kKRTStatusInvalid;
@@ -32,6 +33,9 @@ KRTStatus KRTUDPSock::ReceiveFrom(uint8_t* buffer, size_t capacity, size_t* rece
   // A cut datagram would be parsed as a shorter frame than the one sent.
   if (message.msg_flags & MSG_TRUNC) return kKRTStatusMessageTooLong;
   FromSockAddr(from, sender, senderPort);
+  if (senderScopeId) {
+    *senderScopeId = from.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6*>(&from)->sin6_scope_id : 0;
+  }
   *received = size_t(count);
   return kKRTStatusSuccess;
 }
