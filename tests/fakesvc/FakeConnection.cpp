@@ -8,8 +8,8 @@
 #include "fakesvc/FakeSocket.h"
 #include "link/FrameHeader.h"
 
-FakeConnection::FakeConnection(int fd, int number, const sockaddr_storage& peer, int byteGapMs)
-    : fd(fd), number(number), peer(peer), byteGap(byteGapMs), received(kKRTMaxFrameSize + 1) {}
+FakeConnection::FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs)
+    : fd(fd), number(number), link(std::move(link)), byteGap(byteGapMs), received(kKRTMaxFrameSize + 1) {}
 
 FakeConnection::~FakeConnection() { Close(); }
 

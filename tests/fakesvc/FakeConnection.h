@@ -9,24 +9,28 @@
 #include <vector>
 
 #include "fakesvc/FakeService.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTRef.h"
 
 // One TCP connection of the test service, used by the service thread only:
 // the bytes received and not yet taken as frames, the bytes waiting to be
 // written (in the write mode they were queued in) and where the connection
-// stands in the protocol.
+// stands in the protocol. Its link connection (role flag 1, on the
+// service's model) is what the dispatcher applies received frames to and
+// queues its answers on.
 class FakeConnection {
  public:
   using Clock = std::chrono::steady_clock;
   enum class ReadResult { kData, kNothing, kClosed };
 
-  FakeConnection(int fd, int number, const sockaddr_storage& peer, int byteGapMs);
+  FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs);
   ~FakeConnection();  // closes the socket
   FakeConnection(const FakeConnection&) = delete;
   FakeConnection& operator=(const FakeConnection&) = delete;
 
   int Fd() const { return fd; }
   int Number() const { return number; }
-  const sockaddr_storage& Peer() const { return peer; }
+  KRTRemoteConnection* Link() const { return link.get(); }
 
   // Reads what has arrived into the free part of the receive buffer.
   ReadResult Receive();
@@ -64,7 +68,7 @@ class FakeConnection {
 
   int fd;
   int number;
-  sockaddr_storage peer;
+  KRTRef<KRTRemoteConnection> link;
   std::chrono::milliseconds byteGap;
   std::vector<uint8_t> received;  // the receive buffer, 65,536 bytes
   size_t kept = 0;

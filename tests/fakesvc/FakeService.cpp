@@ -9,6 +9,8 @@
 #include "fakesvc/FakeServiceImpl.h"
 #include "fakesvc/FakeSocket.h"
 #include "link/FrameHeader.h"
+#include "link/KRTSock.h"
+#include "model/KRTNetAddr.h"
 
 namespace {
 
@@ -20,10 +22,15 @@ constexpr auto kPostTimeout = std::chrono::seconds(5);
 // Garbage: a frame starts with 0xFF, so these bytes never pass the header check.
 constexpr uint8_t kGarbageByte = 0x5A;
 
+// What a fresh service reports until a test changes its model: version
+// 2.2.0, four cores, anonymous logins allowed.
+KRTDaemon* NewModel() { return new KRTDaemon(2, 2, 0, 1, 0, 4, 0, 0, 0, 0, std::string()); }
+
 }  // namespace
 
 FakeService::Impl::Impl(FakeServiceOptions options)
     : options(std::move(options)),
+      model(KRTRef<KRTDaemon>::Adopt(NewModel())),
       loginAnswer(this->options.loginAnswer),
       loginDelayMs(this->options.loginDelayMs),
       writeMode(this->options.writeMode),
@@ -48,6 +55,7 @@ bool FakeService::Impl::Start() {
     return false;
   }
   tcpPort = FakeBoundPort(listenFd);
+  model->SetTcpPort(tcpPort);
   stopping = false;
   nextAnnounce = Clock::now();
   running = true;
@@ -170,7 +178,10 @@ void FakeService::Impl::Poll(int timeoutMs) {
 void FakeService::Impl::AcceptAll() {
   sockaddr_storage peer;
   for (int fd; (fd = FakeAccept(listenFd, &peer)) >= 0;) {
-    connections.push_back(std::make_unique<FakeConnection>(fd, nextNumber++, peer, options.byteGapMs));
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
+    KRTSock::FromSockAddr(peer, address.get(), nullptr);
+    auto link = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
+    connections.push_back(std::make_unique<FakeConnection>(fd, nextNumber++, std::move(link), options.byteGapMs));
     recorder.ConnectionOpened();
     if (loginAnswer == FakeLoginAnswer::kClose) connections.back()->Close();
   }
@@ -262,6 +273,7 @@ void FakeService::Stop() { impl->Stop(); }
 bool FakeService::IsRunning() const { return impl->running; }
 uint16_t FakeService::TcpPort() const { return impl->tcpPort; }
 const std::string& FakeService::BindAddress() const { return impl->options.bindAddress; }
+KRTDaemon* FakeService::Model() const { return impl->model.get(); }
 
 void FakeService::SetLoginAnswer(FakeLoginAnswer answer, int delayMs) {
   impl->loginDelayMs = delayMs;

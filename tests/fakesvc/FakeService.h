@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class KRTDaemon;
+
 // A service for the loopback tests: it plays the service side of the
 // protocol (TCP login and commands, UDP announcements) on its own thread, and
 // can be told to misbehave in the ways a real network or a real service does.
@@ -15,6 +17,14 @@
 //   ASSERT_TRUE(service.Start());
 //   ... connect to 127.0.0.1:service.TcpPort() ...
 //   auto login = service.WaitForFrame(kKRTMsgLogin, 2000ms);
+//
+// It keeps a model of its own (Model(): users, interfaces, unit groups,
+// settings), from which it answers: a login it accepts (anonymous when the
+// model allows it, else a user whose name and password it holds) gets its
+// daemon record; requests get the model's data in the same formats the
+// controller builds; a unit group, a configuration, a start, stop or delete
+// and a statistics reset change the model and are echoed to every
+// connection; a disconnect closes the connection.
 //
 // Every switch may be changed while the service runs; it takes effect on the
 // service thread's next pass (at once for what is sent afterwards).
@@ -80,6 +90,9 @@ class FakeService {
   // The bound TCP port (the ephemeral one for option 0); 0 before Start.
   uint16_t TcpPort() const;
   const std::string& BindAddress() const;
+  // The service's own model (borrowed; lives as long as the service). Its TCP
+  // port is the bound one. Change it under its lock while the service runs.
+  KRTDaemon* Model() const;
 
   // Switches.
   void SetLoginAnswer(FakeLoginAnswer answer, int delayMs = 0);

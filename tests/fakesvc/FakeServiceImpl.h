@@ -13,6 +13,8 @@
 #include "fakesvc/FakeConnection.h"
 #include "fakesvc/FakeRecorder.h"
 #include "fakesvc/FakeService.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTRef.h"
 
 // The service's state and its thread. Sockets and connections belong to the
 // service thread; the test thread changes switches (atomics), hands work over
@@ -31,6 +33,7 @@ class FakeService::Impl {
   void Post(std::function<void()> task);
 
   const FakeServiceOptions options;
+  const KRTRef<KRTDaemon> model;
   FakeRecorder recorder;
   std::atomic<bool> running{false};
   std::atomic<uint16_t> tcpPort{0};

@@ -1,7 +1,7 @@
 #include "fakesvc/FakeSocket.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <unistd.h>
@@ -42,19 +42,20 @@ int Bound(int type, const std::string& address, uint16_t port) {
 
 socklen_t FakeSockAddr(const std::string& address, uint16_t port, sockaddr_storage* out) {
   *out = sockaddr_storage{};
-  auto* v4 = reinterpret_cast<sockaddr_in*>(out);
-  if (inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1) {
-    v4->sin_family = AF_INET;
-    v4->sin_port = htons(port);
-    return sizeof(sockaddr_in);
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+  hints.ai_family = AF_UNSPEC;
+  addrinfo* found = nullptr;
+  // Numeric only, so an IPv6 scope ("fe80::1%eth0") is understood but no
+  // name is ever looked up.
+  if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return 0;
+  socklen_t length = 0;
+  if (found->ai_addrlen <= sizeof *out) {
+    std::memcpy(out, found->ai_addr, found->ai_addrlen);
+    length = found->ai_addrlen;
   }
-  auto* v6 = reinterpret_cast<sockaddr_in6*>(out);
-  if (inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1) {
-    v6->sin6_family = AF_INET6;
-    v6->sin6_port = htons(port);
-    return sizeof(sockaddr_in6);
-  }
-  return 0;
+  freeaddrinfo(found);
+  return length;
 }
 
 std::string FakeLoopbackFor(const std::string& address) {

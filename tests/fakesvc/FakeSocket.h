@@ -7,7 +7,8 @@
 // The few socket calls the test service needs, in plain POSIX. Every socket
 // is non-blocking and closed on exec; failures are told on stderr and give -1.
 
-// The socket address of a numeric IPv4 or IPv6 text; 0 when it is neither.
+// The socket address of a numeric IPv4 or IPv6 text (with a scope for a
+// link-local IPv6 address); 0 when it is neither.
 socklen_t FakeSockAddr(const std::string& address, uint16_t port, sockaddr_storage* out);
 // The loopback address of the family of `address` (127.0.0.1 or ::1).
 std::string FakeLoopbackFor(const std::string& address);
