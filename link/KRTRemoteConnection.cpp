@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "link/KRTConnectionRecord.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
@@ -10,6 +11,7 @@
 KRTRemoteConnection::KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address,
                                          KRTRemoteUser* user, uint8_t notDiscovered)
     : KRTCommandQueue(kKRTClassRemoteConnection), notDiscovered(notDiscovered) {
+  RegisterConnectionRecord();
   SetDaemon(daemon);
   SetAddress(address);
   SetUser(user);

@@ -15,6 +15,9 @@ const ModelRecord kModelRecords[] = {
     {kKRTClassPTPUnicastSlave, &kPTPUnicastSlaveRecord},
     {kKRTClassPTPMaster, &kPTPMasterRecord},
     {kKRTClassPTPUnicastControlledMaster, &kPTPControlledMasterRecord},
+    {kKRTClassDaemon, &kDaemonRecord},
+    {kKRTClassUnitGroup, &kUnitGroupRecord},
+    {kKRTClassRemoteUser, &kRemoteUserRecord},
 };
 
 const size_t kModelRecordCount = sizeof kModelRecords / sizeof *kModelRecords;

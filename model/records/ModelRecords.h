@@ -19,6 +19,9 @@ extern const RecordClass kNTPServerRecord;
 extern const RecordClass kPTPUnicastSlaveRecord;
 extern const RecordClass kPTPMasterRecord;
 extern const RecordClass kPTPControlledMasterRecord;
+extern const RecordClass kDaemonRecord;
+extern const RecordClass kUnitGroupRecord;
+extern const RecordClass kRemoteUserRecord;
 
 struct ModelRecord {
   int32_t classId;

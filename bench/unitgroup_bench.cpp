@@ -1,0 +1,125 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <vector>
+
+#include "model/KRTDaemon.h"
+#include "model/KRTNTPParams.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+#include "model/RecordCodec.h"
+
+// Decoding a unit-group record builds every unit (seven objects each, each
+// with its own lock); the targets are 50 ms and 1,024 bytes per unit for a
+// group of 65,536 units.
+//
+// Freed memory stays with the process between iterations, as it does in a
+// running controller between groups, so the decode figures measure the
+// decode. The cold figure gives the free pages back to the kernel before each
+// decode and so adds the page faults of fresh memory.
+namespace {
+
+const bool kHeapKept = mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+
+using GroupRef = KRTRef<KRTUnitGroup>;
+
+GroupRef NewGroup(uint32_t id, uint32_t units, const char* firstIp) {
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:4b:52:00:00:00", kKRTParseMAC));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIp, kKRTParseIPv4));
+  auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
+  return GroupRef::Adopt(new KRTUnitGroup(id, 1, units, kKRTProtoIPv4, mac.get(), ip.get(), 8, 0, 60, 0, 0, 64,
+                                          1000, nullptr, ntp.get(), nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, "bench", "bench"));
+}
+
+std::vector<uint8_t> Record(uint32_t units, const char* firstIp = "10.0.0.1") {
+  std::vector<uint8_t> bytes(kRecordLimit);
+  uint32_t position = 0;
+  SerializeObject(bytes.data(), uint32_t(bytes.size()), position, NewGroup(1, units, firstIp).get());
+  bytes.resize(position);
+  return bytes;
+}
+
+GroupRef Decode(const std::vector<uint8_t>& bytes) {
+  uint32_t remaining = uint32_t(bytes.size()), position = 0;
+  return DeserializeAs<KRTUnitGroup>(bytes.data(), remaining, position, kKRTClassUnitGroup);
+}
+
+// Walks the heap's free lists: called outside the timed loops only.
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+long PeakRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BM_DecodeUnitGroup(benchmark::State& state) {
+  const uint32_t units = uint32_t(state.range(0));
+  const std::vector<uint8_t> bytes = Record(units);
+  size_t before = HeapInUse();
+  GroupRef measured = Decode(bytes);
+  const size_t heldBytes = HeapInUse() - before;
+  measured = GroupRef();
+  for (auto _ : state) {
+    GroupRef group = Decode(bytes);
+    benchmark::DoNotOptimize(group.get());
+    state.PauseTiming();
+    group = GroupRef();
+    state.ResumeTiming();
+  }
+  state.counters["units"] = units;
+  state.counters["heap_bytes"] = double(heldBytes);
+  state.counters["bytes_per_unit"] = double(heldBytes) / units;
+  state.counters["peak_rss_KiB"] = double(PeakRssKiB());
+  state.counters["heap_kept"] = kHeapKept;
+  state.SetItemsProcessed(int64_t(state.iterations()) * units);
+}
+BENCHMARK(BM_DecodeUnitGroup)->Arg(10)->Arg(1000)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeUnitGroupCold(benchmark::State& state) {
+  const uint32_t units = uint32_t(state.range(0));
+  const std::vector<uint8_t> bytes = Record(units);
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+    GroupRef group = Decode(bytes);
+    benchmark::DoNotOptimize(group.get());
+    state.PauseTiming();
+    group = GroupRef();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * units);
+}
+BENCHMARK(BM_DecodeUnitGroupCold)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// A received group of the same size at other addresses, merged into the
+// model's group: every unit re-addressed in place.
+void BM_MergeUnitGroup(benchmark::State& state) {
+  const uint32_t units = uint32_t(state.range(0));
+  auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 8, 0, 0, 0, 0, ""));
+  daemon->AddUnitGroup(Decode(Record(units)).Detach());
+  GroupRef received[2] = {Decode(Record(units, "10.1.0.1")), Decode(Record(units, "10.2.0.1"))};
+  size_t turn = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(daemon->MergeUnitGroup(received[turn++ % 2].get(), true));
+  state.SetItemsProcessed(int64_t(state.iterations()) * units);
+}
+BENCHMARK(BM_MergeUnitGroup)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+void BM_ReleaseUnitGroup(benchmark::State& state) {
+  const uint32_t units = uint32_t(state.range(0));
+  const std::vector<uint8_t> bytes = Record(units);
+  for (auto _ : state) {
+    state.PauseTiming();
+    GroupRef group = Decode(bytes);
+    state.ResumeTiming();
+    group = GroupRef();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * units);
+}
+BENCHMARK(BM_ReleaseUnitGroup)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+}  // namespace
