@@ -319,16 +319,7 @@ void KRTDaemon::MarkStopped(KRTUnitGroup* group, bool markOnly) {
     if (!group->IsRunning()) return;
     group->SetRunning(false);
     if (markOnly) return;
-    KRTDateSimParams* date = group->GetDateSimParams();
-    KRTPTPParams* ptp = group->GetPTPParams();  // fetched before: group before its parameters
-    KRTLock holdDate(date);
-    if (date->GetActive() && date->GetPendingLeapSecond() != date->GetLeapSecondIndicator()) {
-      // Re-arm the applied leap second: the leap instant back at the quarter
-      // after the simulated start, the UTC offset and the pending leap as set.
-      date->SetSimulatedDateTime(date->GetSimulatedDateTime());
-      ptp->RestoreUtcOffset();
-      date->SetLeapSecondIndicator(date->GetLeapSecondIndicator());
-    }
+    group->RearmLeapSecond();
   }
   // Wait, without the model's lock, until only the list and our caller hold
   // the group; bounded, so a holder that never lets go cannot hang the stop.

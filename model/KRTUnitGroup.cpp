@@ -322,3 +322,18 @@ KRTUnit* KRTUnitGroup::FindUnitByAddress(const KRTNetAddr* address) const {
       address->GetType() == kKRTAddrMAC ? unit->GetMacAddress() : unit->GetIPAddress();
   return own->Equals(address) ? unit : nullptr;
 }
+
+void KRTUnitGroup::RearmLeapSecond() {
+  KRTRef<KRTDateSimParams> date;
+  KRTRef<KRTPTPParams> ptp;
+  {
+    KRTLock hold(this);
+    date = KRTRef<KRTDateSimParams>::Share(dateSimParams);
+    ptp = KRTRef<KRTPTPParams>::Share(ptpParams);
+  }
+  KRTLock holdDate(date.get());
+  if (!date->GetActive() || date->GetPendingLeapSecond() == date->GetLeapSecondIndicator()) return;
+  date->SetSimulatedDateTime(date->GetSimulatedDateTime());
+  ptp->RestoreUtcOffset();
+  date->SetLeapSecondIndicator(date->GetLeapSecondIndicator());
+}

@@ -98,6 +98,12 @@ class KRTUnitGroup : public KRTDefClass {
   void SetPTPUnicastParams(KRTPTPUnicastParams* value);
   void SetPTPProfileParams(KRTPTPProfileParams* value);
 
+  // Arms an applied leap second of an active date simulation again when the
+  // group stops: the leap instant back at the quarter after the simulated
+  // start, the PTP UTC offset back to its configured value and the pending
+  // leap second as configured. Nothing when inactive or nothing was applied.
+  void RearmLeapSecond();
+
   uint32_t GetUnitCount() const;
   KRTUnit* GetUnit(size_t index) const;  // borrowed, null past the end
   // Takes over the caller's reference; null is ignored.
