@@ -1,0 +1,68 @@
+#include "link/DispatchContext.h"
+
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
+#include "model/TimeOfDay.h"
+
+DispatchContext::DispatchContext(const uint8_t* frame, uint32_t frameLength,
+                                 KRTRemoteConnection* connection, KRTTransport transport)
+    : remaining(frameLength - uint32_t(kKRTFrameHeaderSize)),
+      position(uint32_t(kKRTFrameHeaderSize)),
+      in(frame, remaining, position),
+      connection(connection),
+      transport(transport) {
+  KRTLock hold(connection);
+  daemon = HoldMember(*connection, &KRTRemoteConnection::GetDaemon);
+  markOnly = connection->GetRoleFlag() != 0;
+}
+
+bool DispatchContext::ReadU32(uint32_t& value) {
+  RecordBlockView field = Take(4);
+  if (!field) return false;
+  value = field.GetU32(0);
+  return true;
+}
+
+KRTRef<KRTUnitGroup> DispatchContext::FindGroup(uint32_t id) const {
+  KRTLock hold(daemon.get());
+  return KRTRef<KRTUnitGroup>::Share(daemon->FindUnitGroupById(id));
+}
+
+KRTRef<KRTUnitGroup> DispatchContext::ReadGroup() {
+  uint32_t id;
+  if (!ReadU32(id)) return {};
+  return FindGroup(id);
+}
+
+KRTFoundUnit DispatchContext::ReadUnit(int32_t kind) {
+  KRTRef<KRTNetAddr> address = Read<KRTNetAddr>(kKRTClassNetAddr);
+  if (!address) return {};
+  KRTFoundUnit found;
+  {
+    KRTLock hold(daemon.get());
+    found.group = KRTRef<KRTUnitGroup>::Share(daemon->FindUnitGroupByUnitAddress(address.get()));
+  }
+  if (!found.group || (kind >= 0 && found.group->GetKind() != kind)) return {};
+  KRTLock hold(found.group.get());
+  found.unit = KRTRef<KRTUnit>::Share(found.group->FindUnitByAddress(address.get()));
+  return found;
+}
+
+void DispatchContext::SetState(int32_t state) { connection->SetState(state); }
+
+void DispatchContext::NoteDaemonRecord() {
+  KRTTimeOfDay now;
+  GetCurrentTimeOfDay(&now);
+  KRTLock hold(connection);
+  connection->SetLastDaemonRecordTime(now);
+  if (connection->GetState() < kKRTStateOnline) connection->SetState(kKRTStateOnline);
+  if (transport != kKRTTransportTCP || connection->GetState() != kKRTStateConnecting) return;
+  connection->SetState(kKRTStateConnected);
+  connection->QueueCommand(kKRTMsgRequestAllUnitGroups, nullptr);
+  connection->QueueCommand(kKRTMsgRequestConfiguration, nullptr);
+}
+
+void DispatchContext::Queue(int32_t type, KRTDefClass* payload) { connection->QueueCommand(type, payload); }

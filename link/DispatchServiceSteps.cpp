@@ -1,0 +1,120 @@
+// The service itself: its daemon record, its configuration, its disconnect.
+#include <vector>
+
+#include "link/DispatchContext.h"
+#include "link/DispatchSteps.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/DaemonConfigBlock.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRemoteUser.h"
+
+namespace {
+
+void ClearPresentFlags(KRTDaemon& model) {
+  for (size_t i = 0; i < model.GetUserCount(); ++i) model.GetUser(i)->SetPresent(0);
+}
+
+// Removes, from the last to the first, the users no report named; with
+// `keepInUse` a user that is logged in stays.
+void RemoveAbsentUsers(KRTDaemon& model, bool keepInUse) {
+  for (size_t i = model.GetUserCount(); i-- > 0;) {
+    KRTRemoteUser* user = model.GetUser(i);
+    if (!user->GetPresent() && !(keepInUse && user->GetInUse())) model.RemoveUserAt(i);
+  }
+}
+
+// The user database as a daemon record reports it. The caller holds the
+// model's lock.
+void MergeRecordUsers(KRTDaemon& model, const KRTDaemon& record) {
+  ClearPresentFlags(model);
+  KRTLock holdRecord(&record);
+  for (size_t i = 0; i < record.GetUserCount(); ++i) {
+    KRTRemoteUser* reported = record.GetUser(i);
+    if (KRTRemoteUser* user = model.FindUserByName(reported->GetName())) {
+      user->SetRole(reported->GetRole());
+      user->SetPrivate(reported->GetPrivate());
+      user->SetPassword(reported->GetPassword());
+      user->SetInUse(reported->GetInUse());
+      user->SetPresent(1);
+    } else {
+      reported->AddRef();
+      model.AddUser(reported);
+    }
+  }
+  RemoveAbsentUsers(model, false);
+  model.SortUsers();
+}
+
+// The user database as a configuration reports it: a user in use stays even
+// when not named, and the service always has at least "root". The caller
+// holds the model's lock.
+void MergeConfiguredUsers(KRTDaemon& model, std::vector<KRTRef<KRTRemoteUser>>& reported) {
+  ClearPresentFlags(model);
+  for (auto& received : reported) {
+    if (KRTRemoteUser* user = model.FindUserByName(received->GetName())) {
+      user->SetRole(received->GetRole());
+      user->SetPrivate(received->GetPrivate());
+      user->SetPassword(received->GetPassword());
+      user->SetPresent(1);
+    } else {
+      model.AddUser(received.Detach());
+    }
+  }
+  RemoveAbsentUsers(model, true);
+  if (model.GetUserCount() == 0)
+    model.AddUser(new KRTRemoteUser("root", kKRTRoleAdministrator, 0, std::string(), 0));
+  model.SortUsers();
+}
+
+// Named interfaces take the reported alias, new ones are added in name
+// order, and those the report does not name stay.
+void MergeInterfaces(KRTDaemon& model, std::vector<KRTRef<KRTNetIf>>& reported) {
+  for (auto& received : reported) {
+    if (KRTNetIf* netIf = model.FindInterfaceByName(received->GetName()))
+      netIf->SetDescription(received->GetDescription());
+    else
+      model.InsertInterfaceSorted(received.Detach());
+  }
+}
+
+}  // namespace
+
+void OnDisconnect(DispatchContext& context) { context.SetState(kKRTStateOnline); }
+
+void OnDaemonRecord(DispatchContext& context) {
+  KRTRef<KRTDaemon> record = context.Read<KRTDaemon>(kKRTClassDaemon);
+  if (!record) return;
+  {
+    KRTDaemon& model = context.Daemon();
+    KRTLock hold(&model);  // the pages see the whole report at once
+    model.SetVersionMajor(record->GetVersionMajor());
+    model.SetVersionMinor(record->GetVersionMinor());
+    model.SetVersionPatch(record->GetVersionPatch());
+    model.SetVersionSuffix(record->GetVersionSuffix());
+    model.SetRuntime(record->GetRuntime());
+    model.SetRuntimeSeconds(record->GetRuntimeSeconds());
+    model.SetCpuCores(record->GetCpuCores());
+    model.SetCpuLoad(record->GetCpuLoad());
+    model.SetRunningUnits(record->GetRunningUnits());
+    // Settings the user is editing are not overwritten meanwhile.
+    if (!model.GetSettingsChanged()) {
+      model.SetAnonymousLogin(record->GetAnonymousLogin());
+      model.SetTcpPort(record->GetTcpPort());
+      MergeRecordUsers(model, *record);
+    }
+  }
+  context.NoteDaemonRecord();
+}
+
+void OnConfiguration(DispatchContext& context) {
+  RecordBlockView block = context.Take(kDaemonConfigBlockSize);
+  if (!block) return;
+  auto users = context.ReadList<KRTRemoteUser>(kKRTClassRemoteUser, GetConfigUserCount(block));
+  auto interfaces = context.ReadList<KRTNetIf>(kKRTClassNetIf, GetConfigInterfaceCount(block));
+  KRTDaemon& model = context.Daemon();
+  KRTLock hold(&model);  // the pages see the whole configuration at once
+  ApplyDaemonConfigBlock(model, block);
+  MergeConfiguredUsers(model, users);
+  MergeInterfaces(model, interfaces);
+  model.SetSettingsChanged(1);
+}

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "link/FrameHeader.h"
+#include "model/KRTDateSimParams.h"
+#include "model/KRTNTPServer.h"
+#include "model/KRTPTPMaster.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPUnicastControlledMaster.h"
+#include "model/KRTPTPUnicastSlave.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnit.h"
+#include "model/RecordCodec.h"
+#include "model/TimeOfDay.h"
+#include "support/DispatchFixture.h"
+#include "support/GoldenFrames.h"
+#include "support/ModelSnapshot.h"
+
+namespace {
+
+using golden::Frame;
+using golden::U32;
+
+using Queued = std::vector<std::pair<int32_t, KRTDefClass*>>;
+
+// ---- the connection and the service itself
+
+TEST(Dispatcher, DisconnectMakesTheConnectionOnline) {
+  DispatchFixture fixture(kKRTStateConnected);
+  fixture.Dispatch(Frame(0x7FA6).Vector());
+  EXPECT_EQ(fixture.connection->GetState(), kKRTStateOnline);
+}
+
+// A configuration frame: block with the given counts, then the records.
+Bytes Configuration(uint16_t users, uint16_t interfaces, const Bytes& records) {
+  Bytes block = Bytes{0x01, 0x01, 0x00, 0x00}(golden::U16(1000))(golden::U16(1001))(golden::U16(1002))
+                    .Zeros(2)({0x02, 0x4B, 0x52, 0x00, 0x00, 0x01})({0x02, 0x4B, 0x52, 0x00, 0x00, 0x02})(
+                        {0x02, 0x4B, 0x52, 0x00, 0x00, 0x03})({10, 0, 0, 5})({10, 0, 0, 6})({10, 0, 0, 7})
+                    .Zeros(16)
+                    .Fill(0x11, 16)
+                    .Fill(0xFF, 16)({0x01, 0x00})(U32(60))
+                    .Text("krtd.log", 64)(golden::U16(users))(golden::U16(interfaces))
+                    .Zeros(16);
+  return block(records);
+}
+
+TEST(Dispatcher, ConfigurationTakesTheSettings) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  fixture.Dispatch(Frame(0x7FB5, Configuration(0, 0, Bytes())).Vector());
+  EXPECT_EQ(daemon.GetAnonymousLogin(), 1);
+  EXPECT_EQ(daemon.GetPeriodicAnnouncements(), 1);
+  EXPECT_EQ(daemon.GetUdpSourcePort(), 1000);
+  EXPECT_EQ(daemon.GetUdpDestinationPort(), 1001);
+  EXPECT_EQ(daemon.GetTcpPort(), 1002);
+  EXPECT_EQ(daemon.GetMinMacAddress()->ToString(), "02:4B:52:00:00:01");
+  EXPECT_EQ(daemon.GetDefaultMacAddress()->ToString(), "02:4B:52:00:00:02");
+  EXPECT_EQ(daemon.GetMaxMacAddress()->ToString(), "02:4B:52:00:00:03");
+  EXPECT_EQ(daemon.GetMinIPv4Address()->ToString(true), "10.0.0.5");
+  EXPECT_EQ(daemon.GetDefaultIPv4Address()->ToString(true), "10.0.0.6");
+  EXPECT_EQ(daemon.GetMaxIPv4Address()->ToString(true), "10.0.0.7");
+  EXPECT_TRUE(daemon.GetMinIPv6Address()->IsZero());
+  EXPECT_EQ(daemon.GetMinIPv6Address()->GetType(), kKRTAddrIPv6);
+  EXPECT_EQ(daemon.GetDefaultIPv6Address()->ToString(true), "1111:1111:1111:1111:1111:1111:1111:1111");
+  EXPECT_EQ(daemon.GetMaxIPv6Address()->ToString(true), "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+  EXPECT_EQ(daemon.GetStatisticsToStdout(), 1);
+  EXPECT_EQ(daemon.GetStatisticsToFile(), 0);
+  EXPECT_EQ(daemon.GetStatisticsInterval(), 60u);
+  EXPECT_EQ(daemon.GetStatisticsFile(), "krtd.log");
+  EXPECT_EQ(daemon.GetSettingsChanged(), 1);
+  EXPECT_EQ(daemon.GetRowsDirty(), 0);
+}
+
+TEST(Dispatcher, ConfigurationWithoutUsersLeavesRoot) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  daemon.FindUserByName("bob")->SetInUse(0);
+  fixture.Dispatch(Frame(0x7FB5, Configuration(0, 0, Bytes())).Vector());
+  ASSERT_EQ(daemon.GetUserCount(), 1u);
+  KRTRemoteUser* root = daemon.GetUser(0);
+  EXPECT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), "root");
+  EXPECT_EQ(root->GetRole(), kKRTRoleAdministrator);
+  EXPECT_EQ(root->GetPrivate(), 0);
+  EXPECT_EQ(root->GetPassword(), "");
+  EXPECT_EQ(root->GetInUse(), 0);
+}
+
+TEST(Dispatcher, ConfigurationMergesInterfaces) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  // "ETH0" names eth0 in other letter case; "dummy0" is new; eth1 is not named and stays.
+  Bytes interfaces = golden::Header(1).Text("ETH0", 16).Text("uplink", 16).Zeros(28)(golden::Header(1))
+                         .Text("dummy0", 16)
+                         .Zeros(16 + 28);
+  fixture.Dispatch(Frame(0x7FB5, Configuration(0, 2, interfaces)).Vector());
+  ASSERT_EQ(daemon.GetInterfaceCount(), 3u);
+  EXPECT_EQ(daemon.GetInterface(0)->GetName(), "dummy0");
+  EXPECT_EQ(daemon.GetInterface(1)->GetName(), "eth0");
+  EXPECT_EQ(daemon.GetInterface(1)->GetDescription(), "uplink");
+  EXPECT_EQ(daemon.GetInterface(1)->GetAddressCount(), 1u);
+  EXPECT_EQ(daemon.GetInterface(2)->GetName(), "eth1");
+}
+
+// ---- unit groups
+
+TEST(Dispatcher, StatisticsAreCopied) {
+  DispatchFixture fixture;
+  KRTUnitGroup* group = fixture.Group(2);
+  // The third record is missing: the PTP statistics stay as they were.
+  group->GetPTPStats()->SetSyncsSent(99);
+  fixture.Dispatch(Frame(0x7FAA, U32(2)(golden::Stats())(golden::Stats())).Vector());
+  for (const KRTStats* stats : {group->GetStats(), group->GetNTPStats()}) {
+    EXPECT_EQ(stats->GetElapsed(), 90500000u);
+    EXPECT_EQ(stats->GetAnnouncesSent(), (uint64_t(1) << 32) + 5);
+    EXPECT_EQ(stats->GetSyncsSent(), 7u);
+  }
+  EXPECT_EQ(group->GetPTPStats()->GetSyncsSent(), 99u);
+  EXPECT_EQ(fixture.Group(1)->GetStats()->GetSyncsSent(), 0u);
+}
+
+TEST(Dispatcher, ResetStatistics) {
+  DispatchFixture fixture;
+  KRTUnitGroup* group = fixture.Group(1);
+  for (KRTStats* stats : {group->GetStats(), group->GetNTPStats(), group->GetPTPStats()}) stats->SetSyncsSent(5);
+  fixture.Group(2)->GetStats()->SetSyncsSent(5);
+  fixture.Dispatch(Frame(0x7FAB, U32(1)).Vector());
+  for (const KRTStats* stats : {group->GetStats(), group->GetNTPStats(), group->GetPTPStats()})
+    EXPECT_EQ(stats->GetSyncsSent(), 0u);
+  EXPECT_EQ(fixture.Group(2)->GetStats()->GetSyncsSent(), 5u);
+}
+
+TEST(Dispatcher, PortStateCounts) {
+  DispatchFixture fixture;
+  Bytes payload = U32(2);
+  for (uint32_t i = 0; i < 9; ++i) payload(U32(i * 11));
+  fixture.Dispatch(Frame(0x7FAF, payload).Vector());
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(fixture.Group(2)->GetPortStateCount(i), uint32_t(i * 11));
+}
+
+TEST(Dispatcher, StartStopAndDelete) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  KRTUnitGroup* group = fixture.Group(1);
+  const uint32_t runningUnits = daemon.GetRunningUnits();
+  const std::string before = Snapshot(*fixture.connection);
+
+  fixture.Dispatch(Frame(0x7FB7, U32(1)).Vector());  // stop of a stopped group
+  EXPECT_EQ(Snapshot(*fixture.connection), before);
+  fixture.Dispatch(Frame(0x7FB6, U32(1)).Vector());
+  EXPECT_TRUE(group->IsRunning());
+  const std::string running = Snapshot(*fixture.connection);
+  fixture.Dispatch(Frame(0x7FB6, U32(1)).Vector());  // start of a running group
+  EXPECT_EQ(Snapshot(*fixture.connection), running);
+  fixture.Dispatch(Frame(0x7FB7, U32(1)).Vector());
+  EXPECT_FALSE(group->IsRunning());
+  EXPECT_EQ(daemon.GetRunningUnits(), runningUnits);  // the service reports its own count
+  EXPECT_EQ(daemon.GetRowsDirty(), 0);
+
+  fixture.Dispatch(Frame(0x7FB6, U32(2)).Vector());
+  KRTRef<KRTUnitGroup> deleted = KRTRef<KRTUnitGroup>::Share(fixture.Group(2));
+  fixture.Dispatch(Frame(0x7FB8, U32(2)).Vector());
+  EXPECT_FALSE(deleted->IsRunning());
+  EXPECT_EQ(fixture.Group(2), nullptr);
+  EXPECT_EQ(deleted->GetRefCount(), 1);
+  EXPECT_EQ(daemon.GetUnitGroupCount(), 1u);
+  EXPECT_EQ(daemon.GetRowsDirty(), 1);
+}
+
+TEST(Dispatcher, LeapSecondApplied) {
+  DispatchFixture fixture;
+  for (uint32_t id : {1u, 2u}) {
+    KRTDateSimParams* date = fixture.Group(id)->GetDateSimParams();
+    date->SetActive(true);
+    date->SetLeapSecondIndicator(1);
+    fixture.Group(id)->SetRunning(true);
+  }
+  KRTPTPParams* ptp = fixture.Group(2)->GetPTPParams();
+  const uint16_t offset = ptp->GetCurrentUtcOffset();
+  fixture.Dispatch(Frame(0x7FB9, U32(2)).Vector());
+  EXPECT_EQ(fixture.Group(2)->GetDateSimParams()->GetPendingLeapSecond(), 0);
+  EXPECT_EQ(ptp->GetCurrentUtcOffset(), offset + 1);
+  fixture.Dispatch(Frame(0x7FB9, U32(1)).Vector());
+  EXPECT_EQ(fixture.Group(1)->GetDateSimParams()->GetPendingLeapSecond(), 0);
+  EXPECT_EQ(fixture.Group(1)->GetPTPParams()->GetCurrentUtcOffset(), offset);  // NTP: the clock moves instead
+  Queued expected = {{0x7FA9, fixture.Group(2)}, {0x7FA9, fixture.Group(1)}};
+  EXPECT_EQ(fixture.TakeQueued(), expected);
+}
+
+TEST(Dispatcher, LeapSecondOfAnInactiveSimulationDoesNothing) {
+  DispatchFixture fixture;
+  fixture.Group(2)->GetDateSimParams()->SetLeapSecondIndicator(1);
+  const std::string before = Snapshot(*fixture.connection);
+  fixture.Dispatch(Frame(0x7FB9, U32(2)).Vector());
+  EXPECT_EQ(Snapshot(*fixture.connection), before);
+  EXPECT_TRUE(fixture.TakeQueued().empty());
+}
+
+TEST(Dispatcher, UnknownGroupIdChangesNothing) {
+  for (uint16_t type : {0x7FAA, 0x7FAB, 0x7FAF, 0x7FB6, 0x7FB7, 0x7FB8, 0x7FB9, 0x7FA9, 0x7FAE}) {
+    SCOPED_TRACE(type);
+    DispatchFixture fixture;
+    const std::string before = Snapshot(*fixture.connection);
+    fixture.Dispatch(Frame(type, U32(3).Zeros(36)(golden::Stats())).Vector());
+    EXPECT_EQ(Snapshot(*fixture.connection), before);
+  }
+}
+
+// ---- units
+
+TEST(Dispatcher, NTPUnitDetails) {
+  DispatchFixture fixture;
+  KRTUnit* unit = fixture.Unit(1, 3);
+  KRTNetAddr* ownAddress = unit->GetNTPServer()->GetAddress();
+  fixture.Dispatch(Frame(0x7FAD, golden::Mac(0x13)({0, 0, 1, 0})(golden::NTPServer())).Vector());
+  const KRTNTPServer& server = *unit->GetNTPServer();
+  EXPECT_EQ(unit->GetNtpDetailFlag(), 1);
+  EXPECT_EQ(server.GetLeapIndicator(), 1);
+  EXPECT_EQ(server.GetStratum(), 2);
+  EXPECT_EQ(server.GetPrecision(), -23);
+  EXPECT_EQ(server.GetRootDelay(), 0x1234u);
+  EXPECT_EQ(server.GetRootDispersion(), 0x5678u);
+  EXPECT_EQ(server.GetRefId(), 0x47505300u);
+  EXPECT_EQ(server.GetAddress(), ownAddress);  // copied by value
+  EXPECT_EQ(server.GetAddress()->ToString(true), "192.0.2.1");
+
+  fixture.Dispatch(Frame(0x7FAD, golden::Mac(0x13)({0, 0, 0, 0})).Vector());  // no server record
+  EXPECT_EQ(unit->GetNtpDetailFlag(), 0);
+  EXPECT_EQ(server.GetStratum(), 2);
+}
+
+TEST(Dispatcher, NTPUnitDetailsForNoUnitChangesNothing) {
+  DispatchFixture fixture;
+  const std::string before = Snapshot(*fixture.connection);
+  fixture.Dispatch(Frame(0x7FAD, golden::Mac(0x30)({1, 0, 0, 0})(golden::NTPServer())).Vector());
+  fixture.Dispatch(Frame(0x7FAD, golden::IPv4(10, 9, 0, 1)({1, 0, 0, 0})(golden::NTPServer())).Vector());
+  EXPECT_EQ(Snapshot(*fixture.connection), before);
+}
+
+TEST(Dispatcher, PTPUnitDetails) {
+  DispatchFixture fixture;
+  KRTUnit* unit = fixture.Unit(2, 1);
+  KRTPTPMaster* master = unit->GetPTPMaster();
+  unit->AddControlledMaster(new KRTPTPUnicastControlledMaster(nullptr, 9));
+  master->SetExtraWord1(0xAAAA);
+  master->SetExtraByte(0x55);
+  KRTPTPIntervalInfo sync = master->GetSyncInfo();
+  sync.durationStart = KRTTimeOfDay{1234, 5000};
+  master->SetSyncInfo(sync);
+
+  Bytes block = Bytes{0x06, 0, 0, 0}(U32(100))(U32(250))(U32(0xCAFE))(U32(2))(U32(1)).Zeros(16);
+  fixture.Dispatch(Frame(0x7FB1, golden::Mac(0x41)(block)(golden::PTPMaster())(golden::PTPControlledMaster())(
+                                     golden::PTPControlledMaster())(golden::PTPUnicastSlave()))
+                       .Vector());
+  EXPECT_EQ(unit->GetPortState(), 6);
+  EXPECT_DOUBLE_EQ(unit->GetPortStateTime(), 100.25);
+  EXPECT_EQ(unit->GetPortStateValue(), 0xCAFEu);
+  EXPECT_EQ(master->GetClockIdentity(), 0x0011223344556677u);
+  EXPECT_EQ(master->GetClockClass(), 6);
+  EXPECT_EQ(master->GetClockVariance(), 0x4E5D);
+  EXPECT_EQ(master->GetGrandmasterIdentity(), 0x8899AABBCCDDEEFFu);
+  EXPECT_EQ(master->GetAnnounceInfo().logInterval, 1);
+  EXPECT_EQ(master->GetSyncInfo().logInterval, -4);
+  EXPECT_EQ(master->GetSyncInfo().durationUs, 2500000u);
+  EXPECT_EQ(master->GetSyncInfo().durationStart.seconds, 1234);  // the stamp stays ours
+  EXPECT_TRUE(master->GetAnnounceIntervalValid());
+  EXPECT_FALSE(master->GetDelayIntervalValid());
+  EXPECT_EQ(master->GetAddress()->ToString(true), "10.0.0.7");
+  EXPECT_EQ(master->GetExtraWord1(), 0xAAAA);  // extra words and byte stay
+  EXPECT_EQ(master->GetExtraWord2(), 0);
+  EXPECT_EQ(master->GetExtraByte(), 0x55);
+  ASSERT_EQ(unit->GetControlledMasterCount(), 2u);
+  EXPECT_EQ(unit->GetControlledMaster(0)->GetGroupId(), 3);
+  ASSERT_EQ(unit->GetUnicastSlaveCount(), 1u);
+  EXPECT_EQ(unit->GetUnicastSlave(0)->GetMasterAddress()->ToString(true), "10.0.0.9");
+}
+
+// ---- requests from a peer
+
+TEST(Dispatcher, RequestsAreAnswered) {
+  DispatchFixture fixture;
+  fixture.Dispatch(Frame(0x7FA7).Vector());
+  fixture.Dispatch(Frame(0x7FA9, U32(2)).Vector());
+  fixture.Dispatch(Frame(0x7FAC, golden::Mac(0x12)).Vector());
+  fixture.Dispatch(Frame(0x7FAC, golden::Mac(0x42)).Vector());  // a PTP unit: no NTP details
+  fixture.Dispatch(Frame(0x7FAE, U32(2)).Vector());
+  fixture.Dispatch(Frame(0x7FAE, U32(1)).Vector());  // an NTP group has no port states
+  fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x42)).Vector());
+  fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x12)).Vector());
+  fixture.Dispatch(Frame(0x7FB4).Vector());
+  Queued expected = {
+      {0x7FA8, fixture.Group(1)},       {0x7FA8, fixture.Group(2)},       {0x7FAA, fixture.Group(2)},
+      {0x7FAD, fixture.Unit(1, 2)},     {0x7FAF, fixture.Group(2)},       {0x7FB1, fixture.Unit(2, 2)},
+      {0x7FB5, fixture.daemon.get()},
+  };
+  EXPECT_EQ(fixture.TakeQueued(), expected);
+}
+
+// ---- what is not acted on
+
+TEST(Dispatcher, IgnoredFrames) {
+  const std::vector<uint8_t> daemonRecord = Frame(0x7FB3, golden::Daemon()).Vector();
+  std::vector<uint8_t> badMagic = daemonRecord;
+  badMagic[4] = 't';
+  std::vector<uint8_t> longerThanThere = daemonRecord;
+  longerThanThere[9] += 1;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> frame;
+  } cases[] = {
+      {"none", Frame(0x7FA4).Vector()},
+      {"login", Frame(0x7FA5, Bytes{1, 0}.Zeros(18)).Vector()},
+      {"user", Frame(0x7FB2, golden::User("eve", 0, 0, 0, "x")).Vector()},
+      {"unknown type", Frame(0x7FBA, U32(1)).Vector()},
+      {"bad magic", badMagic},
+      {"longer than the bytes there", longerThanThere},
+      {"header cut short", std::vector<uint8_t>(daemonRecord.begin(), daemonRecord.begin() + 11)},
+      {"total below a header", Bytes{0xFF, 0xFF, 'K', 'R', 'T', '2', 0xFF, 0xFF, 0x00, 0x0B, 0x7F, 0xA6}.Vector()},
+      {"empty", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DispatchFixture fixture(kKRTStateConnecting);
+    const std::string before = Snapshot(*fixture.connection);
+    fixture.Dispatch(c.frame);
+    EXPECT_EQ(Snapshot(*fixture.connection), before);
+  }
+}
+
+TEST(Dispatcher, OverUDPOnlyTheDaemonRecordCounts) {
+  for (uint16_t type = 0x7FA4; type <= 0x7FB9; ++type) {
+    if (type == 0x7FB3) continue;
+    SCOPED_TRACE(type);
+    DispatchFixture fixture(kKRTStateConnected);
+    const std::string before = Snapshot(*fixture.connection);
+    // Each with a payload that would act over TCP where the type has one.
+    fixture.Dispatch(Frame(type, U32(2).Zeros(36)).Vector(), kKRTTransportUDP);
+    fixture.Dispatch(Frame(type, Configuration(0, 0, Bytes())).Vector(), kKRTTransportUDP);
+    EXPECT_EQ(Snapshot(*fixture.connection), before);
+  }
+}
+
+TEST(Dispatcher, ConnectionWithoutDaemonIsLeftAlone) {
+  DispatchFixture fixture(kKRTStateConnected);
+  fixture.connection->SetDaemon(nullptr);
+  fixture.Dispatch(Frame(0x7FA6).Vector());
+  fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector());
+  EXPECT_EQ(fixture.connection->GetState(), kKRTStateConnected);
+  DispatchFrame(Frame(0x7FA6).Vector().data(), 12, nullptr, kKRTTransportTCP);
+}
+
+}  // namespace
