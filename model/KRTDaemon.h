@@ -108,6 +108,10 @@ class KRTDaemon : public KRTDefClass {
   void AddConnection(KRTCommandQueue* connection);
   // Queues a command of `type` carrying `payload` on every connection.
   void QueueOnAllConnections(int32_t type, KRTDefClass* payload);
+  // Writes the service's configuration files ("config.krtc", then
+  // "users.krtu", then "interfaces.krti") into the service's folder; a file
+  // that cannot be written whole ends the chain. Nothing is reported.
+  void SaveConfiguration();
 
  protected:
   ~KRTDaemon() override;
