@@ -294,6 +294,28 @@ TEST(CommandBuilder, ConfigurationFileNameOf64CharactersHasNoZero) {
   EXPECT_EQ(Build(0x7FB5, daemon.get()), Frame(0x7FB5, ConfigurationBlock(name, 0, 0)).Vector());
 }
 
+TEST(CommandBuilder, ConfigurationSortsAndCarriesTheUsers) {
+  auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 1, 0, 0, 0, 0, ""));
+  SetConfiguration(*daemon, "");
+  daemon->AddUser(new KRTRemoteUser("zed", kKRTRoleDefaultUser, 1, "z", 0));
+  daemon->AddUser(new KRTRemoteUser("adam", kKRTRoleAdministrator, 0, "a", 1));
+  Bytes payload = ConfigurationBlock(Bytes().Zeros(64), 2, 0)(golden::User("adam", 0, 0, 1, "a"))(
+      golden::User("zed", 1, 1, 0, "z"));
+  EXPECT_EQ(Build(0x7FB5, daemon.get()), Frame(0x7FB5, payload).Vector());
+  EXPECT_EQ(daemon->GetUser(0)->GetName(), "adam");
+}
+
+TEST(CommandBuilder, RecordFrames) {
+  auto user = DecodeGolden<KRTRemoteUser>(golden::User("alice", 2, 1, 0, "pw"), 22);
+  auto daemon = DecodeGolden<KRTDaemon>(golden::Daemon(), 18);
+  ASSERT_TRUE(user && daemon);
+  EXPECT_EQ(Build(0x7FB2, user.get()), Frame(0x7FB2, golden::User("alice", 2, 1, 0, "pw")).Vector());
+  EXPECT_EQ(Build(0x7FB3, daemon.get()), Frame(0x7FB3, golden::Daemon()).Vector());
+  auto group = DecodeGolden<KRTUnitGroup>(golden::UnitGroup(), 20);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(Build(0x7FA8, group.get()), Frame(0x7FA8, golden::UnitGroup()).Vector());
+}
+
 KRTRef<KRTRemoteConnection> NewConnection(KRTRemoteUser* user, uint8_t notDiscovered) {
   auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 1, 0, 0, 0, 0, ""));
   auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(0x7F000001)));
@@ -313,6 +335,13 @@ TEST(CommandBuilder, LoginFrameOfAnAnonymousDiscoveredConnection) {
                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(BuildLoginFrame(nullptr, anonymous.get()), 0u);
   EXPECT_EQ(BuildLoginFrame(std::vector<uint8_t>(64).data(), nullptr), 0u);
+}
+
+TEST(CommandBuilder, LoginFrameOfARestoredConnectionWithAUser) {
+  auto user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("alice", kKRTRoleInfoUser, 1, "secret", 0));
+  auto restored = NewConnection(user.get(), 1);  // the connection puts the user in use
+  Bytes record = golden::User("alice", 2, 1, 1, "secret");
+  EXPECT_EQ(Login(restored.get()), Frame(0x7FA5, Bytes{0x00, 0x01}.Zeros(18)(record)).Vector());
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ void ActivateLeapSecond(DispatchFixture& fixture) {
 std::vector<ShortCase> ShortCases() {
   auto none = [](DispatchFixture&) {};
   return {
+      {"unit group", 0x7FA8, golden::Header(20).Zeros(108), 4 + 108, none},
       {"request statistics", 0x7FA9, U32(1), 4, none},
       {"statistics", 0x7FAA, U32(1)(golden::Stats()), 4, none},
       {"reset statistics", 0x7FAB, U32(1), 4,
@@ -64,6 +65,7 @@ std::vector<ShortCase> ShortCases() {
       {"port states", 0x7FAF, NineCounts(2), 4 + 36, none},
       {"request PTP details", 0x7FB0, golden::Mac(0x40), 40, none},
       {"PTP details", 0x7FB1, PTPDetails(1, 1), 40 + 40, none},
+      {"daemon record", 0x7FB3, golden::Daemon(), 4 + 64, none},
       {"configuration", 0x7FB5, ConfigurationBlock(0, 0), 180, none},
       {"start", 0x7FB6, U32(1), 4, none},
       {"stop", 0x7FB7, U32(1), 4, [](DispatchFixture& f) { StartGroup(f, 1); }},
@@ -116,6 +118,24 @@ TEST(DispatcherHugeCounts, ListsStopAtTheRecordsThatAreThere) {
   fixture.Dispatch(Frame(0x7FB1, golden::Mac(0x41).Zeros(16)(U32(0xFFFFFFFF))(U32(0xFFFFFFFF)).Zeros(16)).Vector());
   EXPECT_EQ(unit->GetControlledMasterCount(), 0u);
   EXPECT_EQ(unit->GetUnicastSlaveCount(), 0u);
+}
+
+TEST(DispatcherHugeCounts, ConfigurationCountsBeyondItsRecords) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  Bytes records = golden::User("root", 0, 0, 0, "r")(golden::Header(1).Text("eth9", 16).Zeros(44));
+  fixture.Dispatch(Frame(0x7FB5, ConfigurationBlock(0xFFFF, 0xFFFF)(records)).Vector());
+  EXPECT_EQ(daemon.GetUserCount(), 2u);  // root, and bob who is in use
+  EXPECT_EQ(daemon.GetInterfaceCount(), 3u);
+  EXPECT_EQ(daemon.GetSettingsChanged(), 1);
+}
+
+TEST(DispatcherHugeCounts, DaemonRecordUserCountBeyondItsRecords) {
+  DispatchFixture fixture;
+  Bytes record = golden::Header(18)(golden::DaemonBlock(0, 0xFFFFFFFF))(golden::User("solo", 0, 0, 0, "s"));
+  fixture.Dispatch(Frame(0x7FB3, record).Vector());
+  ASSERT_EQ(fixture.daemon->GetUserCount(), 1u);
+  EXPECT_EQ(fixture.daemon->GetUser(0)->GetName(), "solo");
 }
 
 }  // namespace

@@ -24,12 +24,127 @@ using golden::U32;
 
 using Queued = std::vector<std::pair<int32_t, KRTDefClass*>>;
 
+// The record of a group like the fixture's (ten NTP units on the given
+// addresses), named so that an update shows.
+Bytes GroupRecord(uint32_t id, uint8_t firstMac, uint32_t firstIPv4, const char* name, uint32_t units = 10) {  // at most ten
+  const uint8_t mac[6] = {0x02, 0, 0, 0, 0, firstMac};
+  auto macAddress = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(mac, kKRTAddrMAC));
+  auto ipAddress = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIPv4));
+  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "tester", 2, macAddress.get(), ipAddress.get()));
+  group->SetName(name);
+  while (group->GetUnitCount() > units) group->RemoveUnitAt(group->GetUnitCount() - 1);
+  std::vector<uint8_t> buffer(kRecordLimit);
+  uint32_t length = 0;
+  EXPECT_EQ(SerializeObject(buffer.data(), uint32_t(buffer.size()), length, group.get()), kKRTStatusSuccess);
+  buffer.resize(length);
+  return golden::Raw(buffer);
+}
+
+std::string UserList(const KRTDaemon& daemon) {
+  std::string list;
+  for (size_t i = 0; i < daemon.GetUserCount(); ++i) {
+    const KRTRemoteUser& user = *daemon.GetUser(i);
+    list += user.GetName() + ' ' + std::to_string(user.GetRole()) + ' ' + user.GetPassword() + ';';
+  }
+  return list;
+}
+
 // ---- the connection and the service itself
 
 TEST(Dispatcher, DisconnectMakesTheConnectionOnline) {
   DispatchFixture fixture(kKRTStateConnected);
   fixture.Dispatch(Frame(0x7FA6).Vector());
   EXPECT_EQ(fixture.connection->GetState(), kKRTStateOnline);
+}
+
+TEST(Dispatcher, DaemonRecordCompletesTheLoginOnce) {
+  DispatchFixture fixture(kKRTStateConnecting);
+  fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector());
+  EXPECT_EQ(fixture.connection->GetState(), kKRTStateConnected);
+  Queued expected = {{0x7FA7, nullptr}, {0x7FB4, nullptr}};
+  EXPECT_EQ(fixture.TakeQueued(), expected);
+  fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector());
+  EXPECT_EQ(fixture.connection->GetState(), kKRTStateConnected);
+  EXPECT_TRUE(fixture.TakeQueued().empty());
+}
+
+TEST(Dispatcher, DaemonRecordStateTable) {
+  const struct {
+    int32_t before;
+    KRTTransport transport;
+    int32_t after;
+  } cases[] = {
+      {kKRTStateError, kKRTTransportTCP, kKRTStateOnline},
+      {kKRTStateUnknown, kKRTTransportUDP, kKRTStateOnline},
+      {kKRTStateOffline, kKRTTransportUDP, kKRTStateOnline},
+      {kKRTStateOnline, kKRTTransportUDP, kKRTStateOnline},
+      // An announcement never completes a login: only the connection's own stream does.
+      {kKRTStateConnecting, kKRTTransportUDP, kKRTStateConnecting},
+      {kKRTStateConnecting, kKRTTransportTCP, kKRTStateConnected},
+      {kKRTStateConnected, kKRTTransportUDP, kKRTStateConnected},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " over " << c.transport);
+    DispatchFixture fixture(c.before);
+    KRTClock::UseManual(1800000000000000);
+    fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector(), c.transport);
+    KRTClock::UseSystem();
+    EXPECT_EQ(fixture.connection->GetState(), c.after);
+    EXPECT_EQ(fixture.connection->GetLastDaemonRecordTime().seconds, 1800000000);
+    EXPECT_EQ(fixture.TakeQueued().size(), c.after == kKRTStateConnected && c.before == kKRTStateConnecting ? 2u : 0u);
+  }
+}
+
+TEST(Dispatcher, DaemonRecordTakesIdentityAndUsers) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  KRTRemoteUser* root = daemon.FindUserByName("root");
+  // "bob" is in use but no longer listed: a daemon record removes him all the same.
+  Bytes record = golden::Header(18)(golden::DaemonBlock(1, 3))(golden::User("root", 1, 1, 1, "new"))(
+      golden::User("carol", 2, 0, 0, "c"))(golden::User("Adam", 1, 0, 0, "a"));
+  fixture.Dispatch(Frame(0x7FB3, record).Vector());
+
+  EXPECT_EQ(daemon.GetVersionMajor(), 2);
+  EXPECT_EQ(daemon.GetVersionMinor(), 3);
+  EXPECT_EQ(daemon.GetVersionPatch(), 4);
+  EXPECT_EQ(daemon.GetVersionSuffix(), "beta");
+  EXPECT_EQ(daemon.GetRuntime(), 3600500000u);
+  EXPECT_EQ(daemon.GetRuntimeSeconds(), 3600u);
+  EXPECT_EQ(daemon.GetCpuCores(), 8);
+  EXPECT_EQ(daemon.GetCpuLoad(), 25);
+  EXPECT_EQ(daemon.GetRunningUnits(), 42u);
+  EXPECT_EQ(daemon.GetAnonymousLogin(), 1);
+  EXPECT_EQ(daemon.GetTcpPort(), 63624);
+
+  ASSERT_EQ(daemon.GetUserCount(), 3u);  // sorted by role, then name
+  EXPECT_EQ(daemon.GetUser(0)->GetName(), "Adam");
+  EXPECT_EQ(daemon.GetUser(1), root);  // updated in place
+  EXPECT_EQ(daemon.GetUser(2)->GetName(), "carol");
+  EXPECT_EQ(root->GetRole(), 1);
+  EXPECT_EQ(root->GetPrivate(), 1);
+  EXPECT_EQ(root->GetPassword(), "new");
+  EXPECT_EQ(root->GetInUse(), 1);
+  EXPECT_EQ(daemon.FindUserByName("bob"), nullptr);
+  EXPECT_EQ(daemon.GetRowsDirty(), 0);
+}
+
+TEST(Dispatcher, DaemonRecordLeavesSettingsBeingEdited) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  daemon.SetSettingsChanged(1);
+  const std::string users = UserList(daemon);
+  Bytes record = golden::Header(18)(golden::DaemonBlock(1, 1))(golden::User("carol", 2, 0, 0, "c"));
+  fixture.Dispatch(Frame(0x7FB3, record).Vector());
+
+  EXPECT_EQ(daemon.GetVersionSuffix(), "beta");
+  EXPECT_EQ(daemon.GetRuntimeSeconds(), 3600u);
+  EXPECT_EQ(daemon.GetCpuCores(), 8);
+  EXPECT_EQ(daemon.GetCpuLoad(), 25);
+  EXPECT_EQ(daemon.GetRunningUnits(), 42u);
+  EXPECT_EQ(daemon.GetAnonymousLogin(), 0);
+  EXPECT_EQ(daemon.GetTcpPort(), 63624);
+  EXPECT_EQ(UserList(daemon), users);
+  EXPECT_EQ(daemon.GetSettingsChanged(), 1);
 }
 
 // A configuration frame: block with the given counts, then the records.
@@ -72,6 +187,29 @@ TEST(Dispatcher, ConfigurationTakesTheSettings) {
   EXPECT_EQ(daemon.GetRowsDirty(), 0);
 }
 
+TEST(Dispatcher, ConfigurationMergesUsers) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  KRTRemoteUser* root = daemon.FindUserByName("root");
+  // "root" is updated (its in-use flag stays ours), "dave" added; "bob" is
+  // not listed but in use, so he stays.
+  Bytes users = golden::User("root", 2, 1, 1, "changed")(golden::User("dave", 3, 0, 0, "d"));
+  fixture.Dispatch(Frame(0x7FB5, Configuration(2, 0, users)).Vector());
+  ASSERT_EQ(daemon.GetUserCount(), 3u);
+  EXPECT_EQ(daemon.GetUser(0)->GetName(), "bob");
+  EXPECT_EQ(daemon.GetUser(1), root);
+  EXPECT_EQ(daemon.GetUser(2)->GetName(), "dave");
+  EXPECT_EQ(root->GetRole(), 2);
+  EXPECT_EQ(root->GetPassword(), "changed");
+  EXPECT_EQ(root->GetInUse(), 0);
+
+  // Not listed and not in use: removed.
+  daemon.FindUserByName("bob")->SetInUse(0);
+  fixture.Dispatch(Frame(0x7FB5, Configuration(1, 0, golden::User("dave", 3, 0, 0, "d"))).Vector());
+  ASSERT_EQ(daemon.GetUserCount(), 1u);
+  EXPECT_EQ(daemon.GetUser(0)->GetName(), "dave");
+}
+
 TEST(Dispatcher, ConfigurationWithoutUsersLeavesRoot) {
   DispatchFixture fixture;
   KRTDaemon& daemon = *fixture.daemon;
@@ -104,6 +242,25 @@ TEST(Dispatcher, ConfigurationMergesInterfaces) {
 }
 
 // ---- unit groups
+
+TEST(Dispatcher, UnitGroupUpdatesOrAppends) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  KRTUnitGroup* existing = fixture.Group(1);
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(1, 0x10, 0x0A010001, "renamed", 8)).Vector());
+  EXPECT_EQ(daemon.GetUnitGroupCount(), 2u);
+  EXPECT_EQ(fixture.Group(1), existing);
+  EXPECT_EQ(existing->GetName(), "renamed");
+  EXPECT_EQ(existing->GetUnitCount(), 8u);
+  EXPECT_EQ(daemon.GetRowsDirty(), 1);
+
+  daemon.SetRowsDirty(0);
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(7, 0x80, 0x0A070001, "new")).Vector());
+  ASSERT_EQ(daemon.GetUnitGroupCount(), 3u);
+  EXPECT_EQ(daemon.GetUnitGroup(2)->GetId(), 7u);
+  EXPECT_EQ(daemon.GetUnitGroup(2)->GetRefCount(), 1);  // the list holds the only reference
+  EXPECT_EQ(daemon.GetRowsDirty(), 1);
+}
 
 TEST(Dispatcher, StatisticsAreCopied) {
   DispatchFixture fixture;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
+#include "model/KRTRemoteUser.h"
 #include "support/GoldenFrames.h"
 #include "support/TempHome.h"
 
@@ -67,6 +69,32 @@ TEST(DaemonConfigFiles, RecordsBeyondFourKilobytesAreWrittenWhole) {
   EXPECT_EQ(ReadFile(GetAppFolder(kFolderServiceData) + "interfaces.krti"), expected.Vector());
 }
 
+TEST(DaemonConfigFiles, UsersFileHoldsTheSortedUsersForTheOwnerOnly) {
+  TempHome home;
+  auto daemon = NewDaemon();
+  daemon->AddUser(new KRTRemoteUser("zed", kKRTRoleDefaultUser, 1, "z", 0));
+  daemon->AddUser(new KRTRemoteUser("adam", kKRTRoleAdministrator, 0, "a", 1));
+  daemon->SaveConfiguration();
+  const std::string path = GetAppFolder(kFolderServiceData) + "users.krtu";
+  EXPECT_EQ(ReadFile(path), golden::User("adam", 0, 0, 1, "a")(golden::User("zed", 1, 1, 0, "z")).Vector());
+  struct stat users {};
+  ASSERT_EQ(stat(path.c_str(), &users), 0);
+  EXPECT_EQ(users.st_mode & 0777, 0600u);
+}
+
+TEST(DaemonConfigFiles, UsersBeyondFourKilobytesAreWrittenWhole) {
+  TempHome home;
+  auto daemon = NewDaemon();
+  Bytes expected;
+  for (int i = 0; i < 60; ++i) {  // 60 records of 84 bytes: 5,040 bytes
+    std::string name = "user" + std::to_string(100 + i);
+    daemon->AddUser(new KRTRemoteUser(name, kKRTRoleGuestUser, 0, "pw", 0));
+    expected(golden::User(name.c_str(), 3, 0, 0, "pw"));
+  }
+  daemon->SaveConfiguration();
+  EXPECT_EQ(ReadFile(GetAppFolder(kFolderServiceData) + "users.krtu"), expected.Vector());
+}
+
 TEST(DaemonConfigFiles, NoUsersWritesNoUsersFileButGoesOn) {
   TempHome home;
   auto daemon = NewDaemon();
@@ -78,14 +106,19 @@ TEST(DaemonConfigFiles, NoUsersWritesNoUsersFileButGoesOn) {
 }
 
 TEST(DaemonConfigFiles, AFailedFileEndsTheChain) {
-  TempHome home;
-  auto daemon = NewDaemon();
-  daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, ""));
-  const std::string folder = GetAppFolder(kFolderServiceData);
-  // A folder where the configuration file would go cannot be replaced by it.
-  std::filesystem::create_directory(folder + "config.krtc");
-  daemon->SaveConfiguration();
-  EXPECT_FALSE(std::filesystem::exists(folder + "interfaces.krti"));
+  for (const char* blocked : {"config.krtc", "users.krtu"}) {
+    SCOPED_TRACE(blocked);
+    TempHome home;
+    auto daemon = NewDaemon();
+    daemon->AddUser(new KRTRemoteUser("adam", kKRTRoleAdministrator, 0, "a", 0));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, ""));
+    const std::string folder = GetAppFolder(kFolderServiceData);
+    // A folder where a file would go cannot be replaced by it.
+    std::filesystem::create_directory(folder + blocked);
+    daemon->SaveConfiguration();
+    EXPECT_FALSE(std::filesystem::is_regular_file(folder + "users.krtu"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "interfaces.krti"));
+  }
 }
 
 }  // namespace

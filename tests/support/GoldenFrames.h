@@ -48,6 +48,17 @@ inline Bytes DaemonBlock(uint8_t anonymous, uint32_t userCount) {
 }
 inline Bytes Daemon(uint8_t anonymous = 1) { return Header(18)(DaemonBlock(anonymous, 0)); }
 
+// Class 20: NTP group 5 of owner "tester" on interface 2, named "lab", IPv4
+// /24, no MAC cache, TTL 64, cache timeout 60 s, DSCP 0, request timeout
+// 1000 ms, three units from 02:00:00:00:00:10 and 10.0.0.1, gateway
+// 10.0.0.254; the NTP parameters of golden::NTPParams.
+inline Bytes UnitGroup() {
+  return Header(20)(U32(5))
+      .Text("tester", 16)(U32(2))({0x00, 0x00, 0x00, 0x00})
+      .Text("lab", 32)({0x01, 0x18, 0x00, 0x40})(U32(60))({0x00, 0x00})(U16(1000))(U32(3))
+      .Zeros(32)(Mac(0x10))(IPv4(10, 0, 0, 1))(IPv4(10, 0, 0, 254))(NTPParams(false));
+}
+
 }  // namespace golden
 
 namespace golden {
@@ -71,6 +82,7 @@ inline std::vector<GoldenFrame> GoldenFrames() {
   return {
       {"disconnect", Frame(0x7FA6).Vector()},
       {"request-groups", Frame(0x7FA7).Vector()},
+      {"unit-group", Frame(0x7FA8, UnitGroup()).Vector()},
       {"request-statistics", Frame(0x7FA9, U32(1)).Vector()},
       {"statistics", Frame(0x7FAA, U32(1)(Stats())(Stats())(Stats())).Vector()},
       {"reset-statistics", Frame(0x7FAB, U32(2)).Vector()},
