@@ -1,0 +1,28 @@
+#include "app/ModalWork.h"
+
+void KRTModalWork::BeginPass() { passes.emplace_back(); }
+
+KRTModalWork KRTModalWork::EndPass() {
+  KRTModalWork done;
+  if (passes.empty()) return done;
+  done.items = std::move(passes.back());
+  passes.pop_back();
+  return done;
+}
+
+void KRTModalWork::Add(wxWindow* owner, Work work) {
+  if (passes.empty()) {
+    work();
+    return;
+  }
+  passes.back().push_back(Item{owner, std::move(work)});
+}
+
+void KRTModalWork::Run(const std::function<bool()>& keepGoing) {
+  std::vector<Item> pending = std::move(items);
+  items.clear();
+  for (Item& item : pending) {
+    if (!keepGoing()) return;
+    if (item.owner) item.work();
+  }
+}

@@ -1,0 +1,65 @@
+#include "app/OpenModalDialogs.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include <wx/msgdlg.h>
+
+namespace {
+
+// The toolkit's own message box on GTK is no wxDialog loop: it runs GTK's
+// dialog loop on the native widget, which exists only while it is shown.
+bool IsNativeMessageBox(wxDialog* dialog) { return wxDynamicCast(dialog, wxMessageDialog) != nullptr; }
+
+bool IsShownModally(wxDialog* dialog) {
+  if (IsNativeMessageBox(dialog)) return dialog->GetHandle() != nullptr;
+  return dialog->IsModal();
+}
+
+// Answers a native message box with "cancel". The toolkit has no call for
+// it, so GTK's own is looked up in the process (GTK is loaded with the
+// toolkit).
+void CancelNativeMessageBox(wxDialog* dialog) {
+  using ResponseFunction = void (*)(void* gtkDialog, int responseId);
+  static const auto respond = reinterpret_cast<ResponseFunction>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+  const int kGtkResponseCancel = -6;
+  if (respond && dialog->GetHandle()) respond(dialog->GetHandle(), kGtkResponseCancel);
+}
+
+}  // namespace
+
+int KRTOpenModalDialogs::Enter(wxDialog* dialog) {
+  open.emplace_back(dialog);
+  return wxID_NONE;
+}
+
+void KRTOpenModalDialogs::Exit(wxDialog* dialog) {
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if (it->get() == dialog) {
+      open.erase(std::next(it).base());
+      break;
+    }
+  }
+}
+
+void KRTOpenModalDialogs::Prune() {
+  open.erase(std::remove_if(open.begin(), open.end(),
+                            [](const wxWeakRef<wxDialog>& d) { return !d || !IsShownModally(d.get()); }),
+             open.end());
+}
+
+bool KRTOpenModalDialogs::IsAnyOpen() {
+  Prune();
+  return !open.empty();
+}
+
+void KRTOpenModalDialogs::CancelInnermost() {
+  Prune();
+  if (open.empty()) return;
+  wxDialog* dialog = open.back().get();
+  if (IsNativeMessageBox(dialog))
+    CancelNativeMessageBox(dialog);
+  else
+    dialog->EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
+
+// Keeps track of the modal dialogs and message boxes on the stack, so that a
+// termination request can wait for them, or end them, before it destroys the
+// main window.
+class KRTOpenModalDialogs : public wxModalDialogHook {
+ public:
+  KRTOpenModalDialogs() { Register(); }
+  ~KRTOpenModalDialogs() override { Unregister(); }
+
+  bool IsAnyOpen();
+  // Ends the innermost one as if the user had cancelled it. Only the running
+  // loop may be ended, so the outer ones wait for later calls.
+  void CancelInnermost();
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void Exit(wxDialog* dialog) override;
+
+ private:
+  // Drops entries whose dialog is gone or no longer shown (another hook may
+  // have answered a dialog without showing it, so Exit never came).
+  void Prune();
+
+  std::vector<wxWeakRef<wxDialog>> open;
+};
