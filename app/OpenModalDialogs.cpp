@@ -10,7 +10,7 @@ namespace {
 
 // The toolkit's own message box on GTK is no wxDialog loop: it runs GTK's
 // dialog loop on the native widget, which exists only while it is shown.
-bool IsNativeMessageBox(wxDialog* dialog) { return wxDynamicCast(dialog, wxMessageDialog) != nullptr; }
+bool IsNativeMessageBox(wxDialog* dialog) { return dynamic_cast<wxMessageDialog*>(dialog) != nullptr; }
 
 bool IsShownModally(wxDialog* dialog) {
   if (IsNativeMessageBox(dialog)) return dialog->GetHandle() != nullptr;
