@@ -3,40 +3,24 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "fakesvc/FakeSocket.h"
-#include "link/FrameHeader.h"
 
 FakeConnection::FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs)
-    : fd(fd), number(number), link(std::move(link)), byteGap(byteGapMs), received(kKRTMaxFrameSize + 1) {}
+    : fd(fd), number(number), link(std::move(link)), byteGap(byteGapMs) {}
 
 FakeConnection::~FakeConnection() { Close(); }
 
 void FakeConnection::Close() { FakeClose(fd); }
 
-FakeConnection::ReadResult FakeConnection::Receive() {
-  // A frame is at most 65,535 bytes and is taken as soon as it is whole, so
-  // the buffer always has room for the rest of a partial one.
-  ssize_t count = recv(fd, received.data() + kept, received.size() - kept, 0);
+FakeConnection::ReadResult FakeConnection::Receive(const KRTFrameReassembler::FrameHandler& onFrame) {
+  ssize_t count = recv(fd, received.FreeSpace(), received.FreeSize(), 0);
   if (count > 0) {
-    kept += size_t(count);
+    received.Commit(size_t(count), onFrame);
     return ReadResult::kData;
   }
   if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kNothing;
   return ReadResult::kClosed;
-}
-
-bool FakeConnection::NextFrame(std::vector<uint8_t>* frame) {
-  uint16_t type = 0;
-  size_t length = kept;
-  KRTStatus status = CheckFrameHeader(received.data(), &type, &length);
-  if (status == kKRTStatusBadFrameMagic) kept = 0;
-  if (status != kKRTStatusSuccess) return false;
-  frame->assign(received.begin(), received.begin() + length);
-  std::memmove(received.data(), received.data() + length, kept - length);
-  kept -= length;
-  return true;
 }
 
 void FakeConnection::Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakesvc/FakeService.h"
+#include "link/FrameReassembler.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTRef.h"
 
@@ -32,11 +33,9 @@ class FakeConnection {
   int Number() const { return number; }
   KRTRemoteConnection* Link() const { return link.get(); }
 
-  // Reads what has arrived into the free part of the receive buffer.
-  ReadResult Receive();
-  // Takes the next whole frame received. Bytes that do not start with a valid
-  // header are all dropped, as the controller does with what it receives.
-  bool NextFrame(std::vector<uint8_t>* frame);
+  // Reads what has arrived and hands each frame it completes to `onFrame`,
+  // cut from the stream as the controller cuts it.
+  ReadResult Receive(const KRTFrameReassembler::FrameHandler& onFrame);
 
   void Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode);
   // Hands what kCoalesce gathered in this pass to the writer as one write.
@@ -70,8 +69,7 @@ class FakeConnection {
   int number;
   KRTRef<KRTRemoteConnection> link;
   std::chrono::milliseconds byteGap;
-  std::vector<uint8_t> received;  // the receive buffer, 65,536 bytes
-  size_t kept = 0;
+  KRTFrameReassembler received;
   std::deque<Chunk> chunks;
   std::vector<uint8_t> gathered;
   Clock::time_point nextWrite{};

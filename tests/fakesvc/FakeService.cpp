@@ -1,8 +1,6 @@
 #include "fakesvc/FakeService.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -44,13 +42,12 @@ FakeService::Impl::~Impl() { Stop(); }
 
 bool FakeService::Impl::Start() {
   if (thread.joinable()) return false;
-  wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   listenFd = FakeListen(options.bindAddress, options.tcpPort, options.receiveBufferBytes);
   {
     std::lock_guard<std::mutex> hold(udpMutex);
     udpFd = FakeDatagramSocket(options.bindAddress);
   }
-  if (wakeFd < 0 || listenFd < 0 || udpFd < 0) {
+  if (wake.GetHandle() < 0 || listenFd < 0 || udpFd < 0) {
     Stop();
     return false;
   }
@@ -70,7 +67,6 @@ void FakeService::Impl::Stop() {
   running = false;
   connections.clear();
   FakeClose(listenFd);
-  FakeClose(wakeFd);
   {
     std::lock_guard<std::mutex> hold(udpMutex);
     FakeClose(udpFd);
@@ -79,12 +75,7 @@ void FakeService::Impl::Stop() {
   tasks.clear();  // releases any caller still waiting
 }
 
-void FakeService::Impl::Wake() {
-  if (wakeFd >= 0) {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t ignored = write(wakeFd, &one, sizeof one);
-  }
-}
+void FakeService::Impl::Wake() { wake.Signal(); }
 
 void FakeService::Impl::Post(std::function<void()> task) {
   std::future<void> done;
@@ -159,7 +150,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
 
 void FakeService::Impl::Poll(int timeoutMs) {
   pollSet.assign(2, pollfd{-1, 0, 0});
-  pollSet[0] = {wakeFd, POLLIN, 0};
+  pollSet[0] = {wake.GetHandle(), POLLIN, 0};
   pollSet[1] = {listenFd, POLLIN, 0};
   for (const auto& connection : connections) {
     short events = reading ? POLLIN : 0;
@@ -169,10 +160,7 @@ void FakeService::Impl::Poll(int timeoutMs) {
   if (poll(pollSet.data(), pollSet.size(), timeoutMs) < 0) {
     for (auto& entry : pollSet) entry.revents = 0;  // EINTR: nothing is ready
   }
-  if (pollSet[0].revents & POLLIN) {
-    uint64_t count;
-    [[maybe_unused]] ssize_t ignored = read(wakeFd, &count, sizeof count);
-  }
+  if (pollSet[0].revents & POLLIN) wake.Drain();
 }
 
 void FakeService::Impl::AcceptAll() {
@@ -193,17 +181,11 @@ void FakeService::Impl::ReadFrom(FakeConnection& connection) {
     connection.Close();
     return;
   }
-  switch (connection.Receive()) {
-    case FakeConnection::ReadResult::kClosed:
-      connection.Close();
-      return;
-    case FakeConnection::ReadResult::kNothing:
-      return;
-    case FakeConnection::ReadResult::kData:
-      break;
-  }
-  std::vector<uint8_t> frame;
-  while (!connection.IsClosed() && connection.NextFrame(&frame)) HandleFrame(connection, frame);
+  auto onFrame = [&](const uint8_t* frame, size_t length) {
+    // Frames behind a disconnect in the same read are never looked at.
+    if (!connection.IsClosed()) HandleFrame(connection, std::vector<uint8_t>(frame, frame + length));
+  };
+  if (connection.Receive(onFrame) == FakeConnection::ReadResult::kClosed) connection.Close();
 }
 
 void FakeService::Impl::FlushAll() {

@@ -13,6 +13,7 @@
 #include "fakesvc/FakeConnection.h"
 #include "fakesvc/FakeRecorder.h"
 #include "fakesvc/FakeService.h"
+#include "link/KRTWakeEvent.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
 
@@ -77,7 +78,7 @@ class FakeService::Impl {
 
   std::thread thread;
   std::atomic<bool> stopping{false};
-  int wakeFd = -1;
+  KRTWakeEvent wake;
   int listenFd = -1;
   std::mutex udpMutex;  // the announcement socket: the test thread announces too
   int udpFd = -1;
