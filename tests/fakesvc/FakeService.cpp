@@ -6,6 +6,7 @@
 
 #include "fakesvc/FakeServiceImpl.h"
 #include "fakesvc/FakeSocket.h"
+#include "link/CommandBuilder.h"
 #include "link/FrameHeader.h"
 #include "link/KRTSock.h"
 #include "model/KRTNetAddr.h"
@@ -230,6 +231,12 @@ void FakeService::Impl::CloseAll(bool sayingSo) {
   }
 }
 
+std::vector<uint8_t> FakeService::Impl::BuildFrame(uint16_t type, KRTDefClass* payload) {
+  std::vector<uint8_t> frame(kKRTFrameBufferSize);
+  frame.resize(BuildCommandFrame(frame.data(), type, payload));
+  return frame;
+}
+
 bool FakeService::Impl::Announce() {
   const uint16_t port = announcePort;
   if (port == 0) return false;
@@ -275,6 +282,13 @@ void FakeService::SetReading(bool on) {
 void FakeService::SetAnnouncePort(uint16_t port) { impl->announcePort = port; }
 
 bool FakeService::Announce() { return impl->Announce(); }
+
+void FakeService::Send(uint16_t type, KRTDefClass* payload) {
+  impl->Post([this, type, held = KRTRef<KRTDefClass>::Share(payload)] {
+    std::vector<uint8_t> frame = Impl::BuildFrame(type, held.get());
+    if (!frame.empty()) impl->QueueToAll(frame, false);
+  });
+}
 
 void FakeService::SendFrame(uint16_t type, const std::vector<uint8_t>& payload) {
   SendFrames({MakeFrame(type, payload)});

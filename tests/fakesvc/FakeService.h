@@ -8,6 +8,7 @@
 #include <vector>
 
 class KRTDaemon;
+class KRTDefClass;
 
 // A service for the loopback tests: it plays the service side of the
 // protocol (TCP login and commands, UDP announcements) on its own thread, and
@@ -112,6 +113,9 @@ class FakeService {
   // On demand. The sends go to every open connection, in the write mode in
   // force, and return once the frames are queued on the service thread.
   bool Announce();
+  // A frame built from a model object as the controller builds its commands,
+  // e.g. Send(kKRTMsgLeapSecondApplied, group).
+  void Send(uint16_t type, KRTDefClass* payload = nullptr);
   void SendFrame(uint16_t type, const std::vector<uint8_t>& payload = {});
   // Several frames handed over in one pass (one write in kCoalesce).
   void SendFrames(const std::vector<std::vector<uint8_t>>& frames);

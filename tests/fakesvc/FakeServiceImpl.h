@@ -55,6 +55,9 @@ class FakeService::Impl {
   void QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw = false);
   // Closes every connection, after a disconnect frame when `sayingSo`.
   void CloseAll(bool sayingSo);
+  // The frame of a command of `type` built from `payload`; empty when the
+  // builder refuses it.
+  static std::vector<uint8_t> BuildFrame(uint16_t type, KRTDefClass* payload);
   // Makes the service thread start a new pass at once.
   void Wake();
 
@@ -73,7 +76,9 @@ class FakeService::Impl {
   void HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame);
   void HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame);
   void AnswerLogin(FakeConnection& connection);
+  bool LoginPasses(const std::vector<uint8_t>& frame) const;
   void HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  void SendAnswers(FakeConnection& connection);
   std::vector<uint8_t> DaemonRecordFrame() const;
 
   std::thread thread;

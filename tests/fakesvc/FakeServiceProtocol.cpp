@@ -1,11 +1,40 @@
 #include "fakesvc/FakeServiceImpl.h"
+#include "link/CommandBuilder.h"
+#include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTRemoteUser.h"
+#include "model/RecordCodec.h"
 
-// The service side of the protocol: a connection is served once its login
-// was answered; before that only the login counts.
+// The service side of the protocol. A connection is served once its login
+// was answered; before that only the login counts. The service applies what
+// it receives to its model with the controller's own dispatcher, which also
+// answers the requests from the model in the builder's formats.
+
+namespace {
+
+uint16_t TypeOf(const std::vector<uint8_t>& frame) { return uint16_t(frame[10] << 8 | frame[11]); }
+
+// Changes a service makes known to every connection by sending the same
+// frame back.
+bool IsEchoed(uint16_t type) {
+  switch (type) {
+    case kKRTMsgUnitGroup:
+    case kKRTMsgResetStatistics:
+    case kKRTMsgConfiguration:
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame) {
-  const uint16_t type = uint16_t(frame[10] << 8 | frame[11]);
+  const uint16_t type = TypeOf(frame);
   recorder.AddFrame(FakeFrame{connection.Number(), type,
                               std::vector<uint8_t>(frame.begin() + kKRTFrameHeaderSize, frame.end())});
   if (type == kKRTMsgLogin && !connection.loginSeen) {
@@ -15,10 +44,10 @@ void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vecto
   }
 }
 
-void FakeService::Impl::HandleLogin(FakeConnection& connection, const std::vector<uint8_t>&) {
+void FakeService::Impl::HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   connection.loginSeen = true;
   const FakeLoginAnswer answer = loginAnswer;
-  if (answer == FakeLoginAnswer::kRefuse || answer == FakeLoginAnswer::kClose) {
+  if (answer == FakeLoginAnswer::kRefuse || answer == FakeLoginAnswer::kClose || !LoginPasses(frame)) {
     connection.Close();
     return;
   }
@@ -30,6 +59,21 @@ void FakeService::Impl::HandleLogin(FakeConnection& connection, const std::vecto
   AnswerLogin(connection);
 }
 
+// Anonymous when the model allows it; otherwise the user record after the
+// login block must name a user of the model and carry its password.
+bool FakeService::Impl::LoginPasses(const std::vector<uint8_t>& frame) const {
+  constexpr uint32_t kUserOffset = kKRTFrameHeaderSize + kKRTLoginBlockSize;
+  if (frame.size() < kUserOffset) return false;
+  if (frame[kKRTFrameHeaderSize] != 0) return model->GetAnonymousLogin() != 0;
+  uint32_t remaining = uint32_t(frame.size()) - kUserOffset;
+  uint32_t position = kUserOffset;
+  auto user = DeserializeAs<KRTRemoteUser>(frame.data(), remaining, position, kKRTClassRemoteUser);
+  if (!user) return false;
+  KRTLock hold(model.get());
+  const KRTRemoteUser* known = model->FindUserByName(user->GetName());
+  return known && known->GetPassword() == user->GetPassword();
+}
+
 void FakeService::Impl::AnswerLogin(FakeConnection& connection) {
   connection.loggedIn = true;
   connection.nextDaemonRecord = Clock::now() + std::chrono::milliseconds(options.tcpDaemonRecordIntervalMs);
@@ -38,10 +82,23 @@ void FakeService::Impl::AnswerLogin(FakeConnection& connection) {
 }
 
 void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame) {
-  const uint16_t type = uint16_t(frame[10] << 8 | frame[11]);
-  if (type == kKRTMsgDisconnect) connection.Close();
+  const uint16_t type = TypeOf(frame);
+  if (type == kKRTMsgDisconnect) {
+    connection.Close();
+    return;
+  }
+  DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
+  if (IsEchoed(type)) QueueToAll(frame, true);
+  SendAnswers(connection);
+}
+
+void FakeService::Impl::SendAnswers(FakeConnection& connection) {
+  while (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.Link()->TakePendingCommand())) {
+    std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
+    if (!frame.empty()) QueueFrame(connection, frame, true);
+  }
 }
 
 std::vector<uint8_t> FakeService::Impl::DaemonRecordFrame() const {
-  return MakeFrame(kKRTMsgDaemonRecord);
+  return BuildFrame(kKRTMsgDaemonRecord, model.get());
 }

@@ -14,6 +14,11 @@
 
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRemoteUser.h"
+#include "model/KRTUnitGroup.h"
+#include "model/RecordCodec.h"
 
 namespace {
 
@@ -40,10 +45,14 @@ class RawClient {
   ~RawClient() { close(fd); }
 
   void Send(const Bytes& bytes) { ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
-  void SendLogin() {
-    Bytes block(20, 0);
-    block[0] = 1;  // anonymous
-    Send(FakeService::MakeFrame(kKRTMsgLogin, block));
+  // Anonymous without a user; else the user's record after the block.
+  void SendLogin(const KRTRemoteUser* user = nullptr) {
+    Bytes payload(20 + 100, 0);
+    payload[0] = user ? 0 : 1;
+    uint32_t position = 20;
+    EXPECT_EQ(SerializeObject(payload.data(), uint32_t(payload.size()), position, user), kKRTStatusSuccess);
+    payload.resize(position);
+    Send(FakeService::MakeFrame(kKRTMsgLogin, payload));
   }
 
   // One read of what has arrived within the timeout: empty on timeout, and
@@ -97,6 +106,18 @@ class RawClient {
 
 uint16_t TypeOf(const Bytes& frame) { return frame.size() >= 12 ? uint16_t(frame[10] << 8 | frame[11]) : 0; }
 
+// The one record a frame carries after `skip` payload bytes.
+template <typename T>
+KRTRef<T> RecordOf(const Bytes& frame, KRTClassId classId, uint32_t skip = 0) {
+  if (frame.size() < 12 + skip) return {};
+  uint32_t remaining = uint32_t(frame.size()) - 12 - skip, position = 12 + skip;
+  return DeserializeAs<T>(frame.data(), remaining, position, classId);
+}
+
+KRTRef<KRTRemoteUser> User(const char* name, const char* password) {
+  return KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(name, kKRTRoleDefaultUser, 0, password, 0));
+}
+
 TEST(FakeService, AnswersTheLoginAndRecordsWhatItReceives) {
   FakeService service;
   ASSERT_TRUE(service.Start());
@@ -106,7 +127,9 @@ TEST(FakeService, AnswersTheLoginAndRecordsWhatItReceives) {
 
   client.Send(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));  // before the login: not served
   client.SendLogin();
-  EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  auto daemon = RecordOf<KRTDaemon>(client.ReadFrame(), kKRTClassDaemon);
+  ASSERT_TRUE(daemon);
+  EXPECT_EQ(daemon->GetTcpPort(), service.TcpPort());
   EXPECT_TRUE(service.WaitForLoginsAnswered(1, 2000ms));
 
   client.Send(FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 5}));
@@ -152,6 +175,67 @@ TEST(FakeService, LoginAnswerSwitch) {
     EXPECT_GE(Clock::now() - sent, c.earliest);
     EXPECT_EQ(client.SeesClose(c.closes ? 2000ms : 50ms), c.closes);
   }
+}
+
+// The login is checked against the service's model, the user's record
+// deciphered.
+TEST(FakeService, ChecksTheLogin) {
+  FakeService service;
+  service.Model()->AddUser(User("alice", "secret").Detach());
+  ASSERT_TRUE(service.Start());
+  const struct {
+    bool anonymousAllowed;
+    const char *name, *password;
+    bool accepted;
+  } cases[] = {
+      {true, nullptr, nullptr, true},     {false, nullptr, nullptr, false},
+      {false, "alice", "secret", true},   {true, "alice", "guess", false},
+      {true, "bob", "secret", false},     {true, "Alice", "secret", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "anonymous");
+    service.Model()->SetAnonymousLogin(c.anonymousAllowed);
+    RawClient client(service.TcpPort());
+    client.SendLogin(c.name ? User(c.name, c.password).get() : nullptr);
+    EXPECT_EQ(TypeOf(client.ReadFrame(c.accepted ? 2000ms : 500ms)), c.accepted ? kKRTMsgDaemonRecord : 0);
+    EXPECT_EQ(client.SeesClose(c.accepted ? 20ms : 2000ms), !c.accepted);
+  }
+}
+
+// Requests are answered from the model; changes land in it and are echoed.
+TEST(FakeService, ServesItsModel) {
+  FakeService service;
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:00:10", kKRTParseMAC));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.10", kKRTParseIPv4));
+  service.Model()->AddUnitGroup(new KRTUnitGroup(7, "tester", 1, mac.get(), ip.get()));
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));
+  auto group = RecordOf<KRTUnitGroup>(client.ReadFrame(), kKRTClassUnitGroup);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->GetId(), 7u);
+  EXPECT_EQ(group->GetUnitCount(), 10u);
+
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestConfiguration));
+  Bytes configuration = client.ReadFrame();
+  EXPECT_EQ(TypeOf(configuration), kKRTMsgConfiguration);
+  EXPECT_GE(configuration.size(), 12u + 180u);
+
+  const Bytes start = FakeService::MakeFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 7});
+  client.Send(start);
+  EXPECT_EQ(client.ReadFrame(), start);
+  EXPECT_TRUE(service.Model()->GetUnitGroup(0)->IsRunning());
+
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 7}));
+  Bytes statistics = client.ReadFrame();
+  EXPECT_EQ(TypeOf(statistics), kKRTMsgStatistics);
+  EXPECT_TRUE(RecordOf<KRTDefClass>(statistics, kKRTClassStats, 4));
+
+  service.Send(kKRTMsgLeapSecondApplied, service.Model()->GetUnitGroup(0));
+  EXPECT_EQ(client.ReadFrame(), FakeService::MakeFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 7}));
 }
 
 TEST(FakeService, GarbageSwitchSendsBytesThatFailTheHeaderCheck) {
