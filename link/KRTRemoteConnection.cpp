@@ -1,11 +1,16 @@
 #include "link/KRTRemoteConnection.h"
 
+#include <thread>
 #include <utility>
 
+#include "link/FrameHeader.h"
 #include "link/KRTConnectionRecord.h"
 #include "link/KRTRemoteControlPendingCmd.h"
+#include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
+#include "link/KRTTCPSock.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 
 KRTRemoteConnection::KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address,
@@ -116,8 +121,11 @@ void KRTRemoteConnection::QueueCommand(int32_t type, KRTDefClass* payload) {
 
 void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
   if (!command) return;
-  KRTLock hold(this);
-  pendingCommands.push_back(command);
+  {
+    KRTLock hold(this);
+    pendingCommands.push_back(command);
+  }
+  wake.Signal();
 }
 
 KRTRemoteControlPendingCmd* KRTRemoteConnection::TakePendingCommand() {
@@ -141,4 +149,71 @@ void KRTRemoteConnection::ClearPendingCommands() {
   }
   // Released outside the lock: a payload's last release may take its own lock.
   for (KRTRemoteControlPendingCmd* command : dropped) command->Release();
+}
+
+uint32_t KRTRemoteConnection::GetScopeId() const {
+  KRTLock hold(this);
+  return scopeId;
+}
+
+void KRTRemoteConnection::SetScopeId(uint32_t value) {
+  KRTLock hold(this);
+  scopeId = value;
+}
+
+KRTTCPSock* KRTRemoteConnection::OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const {
+  KRTRef<KRTNetAddr> peer;
+  uint32_t scope;
+  {
+    KRTLock hold(this);
+    if (!address) return nullptr;
+    peer = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address));
+    scope = scopeId;
+  }
+  static const uint8_t loopback[4] = {127, 0, 0, 1};
+  const char* local;
+  switch (peer->GetType()) {
+    case kKRTAddrIPv4: local = peer->EqualsRaw(loopback, kKRTAddrIPv4) ? "127.0.0.1" : "0.0.0.0"; break;
+    case kKRTAddrIPv6: local = "::"; break;
+    default: return nullptr;  // a MAC address cannot be connected to
+  }
+  auto localAddress = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(local, kKRTParseAny));
+  auto socket = KRTRef<KRTTCPSock>::Adopt(new KRTTCPSock(localAddress.get(), sourcePort));
+  if (socket->Connect(peer.get(), servicePort, kConnectLimitMs, scope) != kKRTStatusSuccess) return nullptr;
+  return socket.Detach();
+}
+
+bool KRTRemoteConnection::AwaitLogin() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + kLoginLimit;
+  while (GetState() == kKRTStateConnecting && Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  KRTLock hold(this);
+  if (state == kKRTStateConnected) return true;
+  state = kKRTStateOnline;
+  wake.Signal();  // the thread sees the state at once and ends
+  return false;
+}
+
+int KRTRemoteConnection::Connect(uint16_t sourcePort, uint16_t servicePort) {
+  // Two threads on one connection would share its FIFO and its state.
+  if (!WaitForThreadEnd()) return 0;
+  KRTTCPSock* socket = OpenServiceSocket(sourcePort, servicePort);
+  if (!socket) return 0;
+  SetState(kKRTStateConnecting);
+  bool started = KRTRemoteControlTCPRemoteConnectionThread::Start(this, socket);
+  socket->Release();  // the thread holds its own
+  if (!started) {
+    SetState(kKRTStateOnline);
+    return 0;
+  }
+  return AwaitLogin() ? 1 : 0;
+}
+
+bool KRTRemoteConnection::WaitForThreadEnd() { return connectionThreads->WaitUntilNone(kThreadEndLimit); }
+
+bool KRTRemoteConnection::Disconnect(bool wait) {
+  QueueCommand(kKRTMsgDisconnect, nullptr);
+  return !wait || WaitForThreadEnd();
 }

@@ -1,7 +1,11 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
+#include "link/KRTLiveThreads.h"
+#include "link/KRTWakeEvent.h"
 #include "model/KRTCommandQueue.h"
 #include "model/TimeOfDay.h"
 
@@ -9,6 +13,7 @@ class KRTDaemon;
 class KRTNetAddr;
 class KRTRemoteUser;
 class KRTRemoteControlPendingCmd;
+class KRTTCPSock;
 
 // Connection states; the overview row shows their names.
 enum KRTConnectionState : int32_t {
@@ -56,8 +61,38 @@ class KRTRemoteConnection : public KRTCommandQueue {
   size_t GetPendingCommandCount() const;
   void ClearPendingCommands();
 
+  // The interface index through which an IPv6 link-local service is reached
+  // (0 for every other address). Kept beside the address: it belongs to this
+  // machine, not to the service, and no record carries it.
+  uint32_t GetScopeId() const;
+  void SetScopeId(uint32_t value);
+
+  // Opens the TCP connection from `sourcePort` to the service's `servicePort`
+  // (at most kConnectLimit), starts the connection thread, which sends the
+  // login, and waits at most kLoginLimit for the answer. 1 when logged in,
+  // else 0: the state is then unchanged when no TCP connection was made,
+  // and 3 otherwise. Waits first for a thread of an earlier login to end.
+  int Connect(uint16_t sourcePort, uint16_t servicePort);
+  // Queues a disconnect command; with `wait`, returns once the connection
+  // thread has ended (true) or kThreadEndLimit has passed (false).
+  bool Disconnect(bool wait);
+  bool WaitForThreadEnd();
+
+  static constexpr int kConnectLimitMs = 3000;
+  static constexpr std::chrono::milliseconds kLoginLimit{2000};
+  // A thread ends within one send (3 s at most) and its socket's close pause.
+  static constexpr std::chrono::milliseconds kThreadEndLimit{5000};
+
  protected:
   ~KRTRemoteConnection() override;
+
+ private:
+  friend class KRTRemoteControlTCPRemoteConnectionThread;
+
+  // The socket connected to the service, or null.
+  KRTTCPSock* OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const;
+  // Waits for the answer to the login; true when logged in.
+  bool AwaitLogin();
 
  private:
   int32_t state = kKRTStateOnline;
@@ -69,4 +104,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
+  uint32_t scopeId = 0;
+  // Ends the connection thread's wait for data when a command is queued.
+  KRTWakeEvent wake;
+  // Shared with the thread, which reports its end after releasing this object.
+  std::shared_ptr<KRTLiveThreads> connectionThreads = std::make_shared<KRTLiveThreads>();
 };

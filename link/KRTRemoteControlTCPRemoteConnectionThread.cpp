@@ -1,0 +1,109 @@
+#include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
+
+#include <poll.h>
+#include <pthread.h>
+
+#include <system_error>
+#include <thread>
+
+#include "link/CommandBuilder.h"
+#include "link/Dispatcher.h"
+#include "link/FrameHeader.h"
+#include "link/KRTLiveThreads.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "link/KRTTCPSock.h"
+#include "model/KRTRef.h"
+
+KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionThread(KRTRemoteConnection* owner,
+                                                                                     KRTTCPSock* socket)
+    : KRTDefClass(kKRTClassRemoteControlTCPRemoteConnectionThread),
+      owner(owner),
+      socket(socket),
+      sendBuffer(kKRTFrameBufferSize) {
+  owner->AddRef();
+  socket->AddRef();
+}
+
+KRTRemoteControlTCPRemoteConnectionThread::~KRTRemoteControlTCPRemoteConnectionThread() {
+  KRTReleaseRef(socket);  // the last reference: closes it after its pause
+  KRTReleaseRef(owner);
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::Start(KRTRemoteConnection* owner, KRTTCPSock* socket) {
+  auto* thread = new KRTRemoteControlTCPRemoteConnectionThread(owner, socket);
+  std::shared_ptr<KRTLiveThreads> live = owner->connectionThreads;
+  live->Started();
+  try {
+    std::thread([thread, live] { thread->Run(live); }).detach();
+    return true;
+  } catch (const std::system_error&) {
+    thread->Release();
+    live->Ended();
+    return false;
+  }
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::IsLoggingInOrIn() const {
+  int32_t state = owner->GetState();
+  return state == kKRTStateConnecting || state == kKRTStateConnected;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::Run(std::shared_ptr<KRTLiveThreads> live) {
+  pthread_setname_np(pthread_self(), "krt-connection");  // for top -H, debuggers and the benchmarks
+  SendLogin();
+  while (IsLoggingInOrIn()) {
+    if (SendNextCommand()) {
+      // Commands of a burst leave about one per millisecond.
+      std::this_thread::sleep_for(kPassPause);
+    } else {
+      ReceiveFrames();
+    }
+  }
+  Finish();
+  live->Ended();  // the last act: the connection may be gone by now
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
+  uint32_t length = BuildLoginFrame(sendBuffer.data(), owner);
+  if (length == 0 || socket->Send(sendBuffer.data(), length) != kKRTStatusSuccess) {
+    owner->SetState(kKRTStateOnline);
+  }
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::SendNextCommand() {
+  // Taken out of the FIFO under the connection's lock, built, sent and
+  // released without it.
+  KRTRef<KRTRemoteControlPendingCmd> command =
+      KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakePendingCommand());
+  if (!command) return false;
+  uint32_t length = BuildCommandFrame(sendBuffer.data(), command->GetType(), command->GetPayload());
+  // A frame sent in part would leave the stream out of step with the
+  // service: a send that fails ends the connection.
+  bool sent = length == 0 || socket->Send(sendBuffer.data(), length) == kKRTStatusSuccess;
+  if (!sent || command->GetType() == kKRTMsgDisconnect) owner->SetState(kKRTStateOnline);
+  return true;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::ReceiveFrames() {
+  pollfd waits[2] = {{socket->GetHandle(), POLLIN, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
+  int count = poll(waits, waits[1].fd >= 0 ? 2 : 1, int(kReceiveWait.count()));
+  if (count <= 0) return;  // the time is up, or a signal cut the wait short
+  if (waits[1].revents & POLLIN) owner->wake.Drain();
+  if (!(waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;
+  size_t bytes = 0;
+  KRTStatus status = socket->Receive(received.FreeSpace(), received.FreeSize(), &bytes);
+  if (status != kKRTStatusSuccess) {
+    owner->SetState(kKRTStateOnline);  // the service closed the connection, or it broke
+    return;
+  }
+  received.Commit(bytes, [this](const uint8_t* frame, size_t length) {
+    DispatchFrame(frame, length, owner, kKRTTransportTCP);
+  });
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
+  owner->ClearPendingCommands();
+  owner->SetUser(nullptr);
+  Release();  // lets go of the connection and closes the socket
+}
