@@ -1,0 +1,264 @@
+#include "link/KRTRemoteControl.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "link/Dispatcher.h"
+#include "link/KRTConnectionRecord.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControlUDPListeningThread.h"
+#include "link/LocalInterfaces.h"
+#include "model/AppFolders.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRemoteUser.h"
+#include "model/RecordCodec.h"
+#include "model/WriteWholeFile.h"
+
+namespace {
+
+constexpr char kConfigFileName[] = "rc_config.krtc";
+constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
+
+bool IsIPv4Loopback(const KRTNetAddr* address) {
+  static const uint8_t loopback[4] = {127, 0, 0, 1};
+  return address->EqualsRaw(loopback, kKRTAddrIPv4);
+}
+
+}  // namespace
+
+KRTRemoteControl::KRTRemoteControl() : KRTDefClass(kKRTClassRemoteControl) {
+  localInterfaces = EnumerateLocalInterfaces();
+  settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
+  settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
+  LoadConfig();
+  StartListening();
+  RestoreSavedConnections();
+  ConnectAll();
+}
+
+KRTRemoteControl::~KRTRemoteControl() {
+  if (IsRunning()) Shutdown();
+  for (KRTRemoteConnection* connection : connections) connection->Release();
+}
+
+std::string KRTRemoteControl::ControllerFile(const char* name) {
+  return GetAppFolder(kFolderControllerData) + name;
+}
+
+void KRTRemoteControl::LoadConfig() {
+  KRTLock hold(this);
+  LoadSettingsFile(ControllerFile(kConfigFileName), &settings);
+}
+
+bool KRTRemoteControl::SaveConfig() {
+  KRTRemoteControlSettings copy;
+  {
+    KRTLock hold(this);
+    copy = settings;
+  }
+  return SaveSettingsFile(ControllerFile(kConfigFileName), copy);
+}
+
+bool KRTRemoteControl::WriteSavedConnections(const uint8_t* records, size_t size) {
+  return WriteWholeFile(ControllerFile(kSavedConnectionsFileName), records, size, 0600);
+}
+
+KRTRemoteConnection* KRTRemoteControl::FindLocked(const KRTNetAddr* address) const {
+  if (!address) return nullptr;
+  uint8_t raw[16] = {};
+  int32_t type;
+  {
+    KRTLock hold(address);
+    address->GetRaw(raw);
+    type = address->GetType();
+  }
+  for (KRTRemoteConnection* connection : connections) {
+    KRTLock hold(connection);  // its address is read under its lock
+    const KRTNetAddr* own = connection->GetAddress();
+    if (own && own->EqualsRaw(raw, type)) return connection;
+  }
+  return nullptr;
+}
+
+KRTRemoteConnection* KRTRemoteControl::FindConnection(const KRTNetAddr* address) const {
+  KRTLock hold(this);
+  KRTRemoteConnection* found = FindLocked(address);
+  if (found) found->AddRef();  // the caller may use it on another thread
+  return found;
+}
+
+bool KRTRemoteControl::AppendConnection(KRTRemoteConnection* connection) {
+  if (!connection) return false;
+  KRTLock hold(this);
+  if (!running) return false;  // the list has been emptied for good
+  connection->AddRef();
+  connections.push_back(connection);
+  return true;
+}
+
+size_t KRTRemoteControl::GetConnectionCount() const {
+  KRTLock hold(this);
+  return connections.size();
+}
+
+KRTRemoteConnection* KRTRemoteControl::GetConnection(size_t index) const {
+  KRTLock hold(this);
+  return index < connections.size() ? connections[index] : nullptr;
+}
+
+std::vector<KRTRef<KRTRemoteConnection>> KRTRemoteControl::GetConnections() const {
+  KRTLock hold(this);
+  std::vector<KRTRef<KRTRemoteConnection>> list;
+  list.reserve(connections.size());
+  for (KRTRemoteConnection* connection : connections) list.push_back(KRTRef<KRTRemoteConnection>::Share(connection));
+  return list;
+}
+
+bool KRTRemoteControl::IsRunning() const {
+  KRTLock hold(this);
+  return running != 0;
+}
+
+void KRTRemoteControl::StartListening() {
+  KRTLock hold(this);
+  running = 1;
+  bool haveIPv4 = false, haveIPv6 = false;
+  for (const KRTRef<KRTNetIf>& netIf : localInterfaces) {
+    for (size_t i = 0; KRTNetAddr* address = netIf->GetAddress(i); ++i) {
+      haveIPv4 |= address->GetType() == kKRTAddrIPv4;
+      haveIPv6 |= address->GetType() == kKRTAddrIPv6;
+    }
+  }
+  KRTRemoteControlUDPListeningThread::Start(this, "127.0.0.1");
+  if (haveIPv4) KRTRemoteControlUDPListeningThread::Start(this, "0.0.0.0");
+  if (haveIPv6) KRTRemoteControlUDPListeningThread::Start(this, "::");
+}
+
+void KRTRemoteControl::Shutdown() {
+  std::vector<KRTRemoteConnection*> released;
+  {
+    KRTLock hold(this);
+    running = 0;
+    // All disconnects first, so that the services are let go side by side.
+    for (KRTRemoteConnection* connection : connections) {
+      if (connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
+    }
+    for (KRTRemoteConnection* connection : connections) connection->WaitForThreadEnd();
+    released.swap(connections);
+  }
+  for (KRTRemoteConnection* connection : released) connection->Release();
+  listeners->WaitUntilNone(kListenerEndLimit);
+}
+
+bool KRTRemoteControl::IsLocalAddress(const KRTNetAddr* address) const {
+  for (const KRTRef<KRTNetIf>& netIf : localInterfaces) {
+    for (size_t i = 0; KRTNetAddr* own = netIf->GetAddress(i); ++i) {
+      if (own->Equals(address)) return true;
+    }
+  }
+  return false;
+}
+
+KRTRef<KRTRemoteConnection> KRTRemoteControl::NewDiscoveredConnection(const uint8_t* data, size_t size,
+                                                                      const KRTNetAddr* sender,
+                                                                      uint32_t scopeId) const {
+  uint16_t type = 0;
+  size_t length = size;
+  if (CheckFrameHeader(data, &type, &length) != kKRTStatusSuccess || type != kKRTMsgDaemonRecord) return {};
+  // A service on this machine is known by its announcement to 127.0.0.1.
+  if (!IsIPv4Loopback(sender) && IsLocalAddress(sender)) return {};
+  uint32_t remaining = uint32_t(length - kKRTFrameHeaderSize);
+  uint32_t position = kKRTFrameHeaderSize;
+  KRTRef<KRTDaemon> daemon = DeserializeAs<KRTDaemon>(data, remaining, position, kKRTClassDaemon);
+  if (!daemon) return {};
+  KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(sender));
+  KRTRef<KRTRemoteConnection> connection =
+      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+  connection->SetScopeId(scopeId);
+  return connection;
+}
+
+void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KRTNetAddr* sender,
+                                      uint32_t scopeId) {
+  // Fewer bytes than a header are no frame of any service.
+  if (!data || !sender || size < kKRTFrameHeaderSize) return;
+  KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(FindConnection(sender));
+  if (!connection) {
+    KRTRef<KRTRemoteConnection> fresh = NewDiscoveredConnection(data, size, sender, scopeId);
+    if (!fresh) return;
+    // Look up again and append in one hold: another listener or the restore
+    // may have added the service while the announcement was read.
+    KRTLock hold(this);
+    connection = KRTRef<KRTRemoteConnection>::Share(FindLocked(sender));
+    if (!connection) {
+      AppendConnection(fresh.get());
+      return;
+    }
+  }
+  DispatchFrame(data, size, connection.get(), kKRTTransportUDP);
+  KRTLock hold(connection.get());
+  connection->SetNotDiscovered(0);
+  // A link-local service is reached through the interface its datagrams came by.
+  if (scopeId != 0) connection->SetScopeId(scopeId);
+}
+
+void KRTRemoteControl::RestoreSavedConnections() {
+  const std::string path = ControllerFile(kSavedConnectionsFileName);
+  std::vector<uint8_t> bytes;
+  bool haveData = ReadWholeFile(path, bytes);
+  // Deleted whatever it held: a file that cannot be decoded is not tried again.
+  unlink(path.c_str());
+  if (haveData && GetSaveAndRestore()) RestoreConnections(bytes.data(), bytes.size());
+}
+
+void KRTRemoteControl::RestoreConnections(const uint8_t* records, size_t size) {
+  RegisterConnectionRecord();
+  const uint32_t end = uint32_t(std::min<size_t>(size, kRecordLimit));
+  uint32_t position = 0;
+  while (records && position < end) {
+    const uint32_t start = position;
+    uint32_t remaining = end - position;
+    KRTRef<KRTRemoteConnection> restored =
+        DeserializeAs<KRTRemoteConnection>(records, remaining, position, kKRTClassRemoteConnection);
+    if (restored) {
+      AddRestoredConnection(restored.get());
+    } else {
+      position = start + 1;  // no record here: try from the next byte
+    }
+  }
+}
+
+void KRTRemoteControl::AddRestoredConnection(KRTRemoteConnection* restored) {
+  KRTLock hold(this);
+  // No other thread knows the restored connection yet: its address is stable.
+  KRTRemoteConnection* existing = FindLocked(restored->GetAddress());
+  if (!existing) {
+    AppendConnection(restored);
+    return;
+  }
+  // Discovered meanwhile, or listed twice: one connection, logging in with the
+  // saved user. The user leaves the restored copy first, which would
+  // otherwise clear its in-use flag when it goes.
+  KRTRef<KRTRemoteUser> user = KRTRef<KRTRemoteUser>::Share(restored->GetUser());
+  restored->SetUser(nullptr);
+  existing->SetUser(user.get());
+}
+
+void KRTRemoteControl::ConnectAll() {
+  const size_t count = GetConnectionCount();
+  for (size_t index = 0; index < count; ++index) {
+    KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Share(GetConnection(index));
+    if (!connection || connection->GetState() >= kKRTStateConnecting) continue;
+    uint16_t servicePort;
+    {
+      KRTLock hold(connection.get());
+      servicePort = connection->GetDaemon() ? connection->GetDaemon()->GetTcpPort() : 0;
+    }
+    connection->Connect(GetTcpSourcePort(), servicePort);
+  }
+}

@@ -1,0 +1,118 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/KRTLiveThreads.h"
+#include "link/RemoteControlSettings.h"
+#include "model/KRTDefClass.h"
+#include "model/KRTRef.h"
+
+class KRTNetAddr;
+class KRTNetIf;
+class KRTRemoteConnection;
+
+// The link as a whole: the controller's own interfaces and settings, and one
+// connection per known service. Services are found by their UDP
+// announcements (one listener each on 127.0.0.1 and on the IPv4 and IPv6
+// wildcards, as the local interfaces have them); the connections that were
+// logged in at the last close are restored at start.
+//
+// Its lock guards the running flag, the connection list and the settings;
+// lock order: remote control, then a connection, then the model. The
+// connection threads never take it.
+class KRTRemoteControl : public KRTDefClass {
+ public:
+  // Enumerates the local interfaces, reads the settings, starts listening,
+  // restores the saved connections and connects every connection known by
+  // then, one after the other (each up to 3 s plus 2 s).
+  KRTRemoteControl();
+
+  // Settings, each read and written under the lock.
+#define KRT_SETTING_ACCESSORS(type, name, Name, init) \
+  type Get##Name() const {                            \
+    KRTLock hold(this);                               \
+    return settings.name;                             \
+  }                                                   \
+  void Set##Name(type value) {                        \
+    KRTLock hold(this);                               \
+    settings.name = value;                            \
+  }
+  KRT_REMOTE_CONTROL_SETTINGS(KRT_SETTING_ACCESSORS)
+#undef KRT_SETTING_ACCESSORS
+
+  // rc_config.krtc of the controller's folder. Loading keeps the current
+  // values when the file is missing or shorter than 160 bytes; saving writes
+  // all 160 bytes or nothing (false, errno telling why).
+  void LoadConfig();
+  bool SaveConfig();
+
+  // Adds the connections of a saved-connections image (connection records
+  // one after the other; bytes where no record reads are skipped one by
+  // one). A service already listed (discovered meanwhile, or saved twice)
+  // stays one connection, which takes the saved user.
+  void RestoreConnections(const uint8_t* records, size_t size);
+
+  // Writes the saved-connections file whole (mode 0600: it holds user
+  // records); false, with errno set, when it could not be written.
+  bool WriteSavedConnections(const uint8_t* records, size_t size);
+
+  // The connection whose service address has the same type and bytes, with
+  // a reference added for the caller, or null.
+  KRTRemoteConnection* FindConnection(const KRTNetAddr* address) const;
+  // Appends with a reference of the list's own; false after Shutdown.
+  bool AppendConnection(KRTRemoteConnection* connection);
+  size_t GetConnectionCount() const;
+  // Borrowed; valid while the caller holds the lock or until Shutdown.
+  KRTRemoteConnection* GetConnection(size_t index) const;
+  // The list in order, each entry with a reference of the caller's.
+  std::vector<KRTRef<KRTRemoteConnection>> GetConnections() const;
+
+  // The controller's interfaces, enumerated at construction.
+  const std::vector<KRTRef<KRTNetIf>>& GetLocalInterfaces() const { return localInterfaces; }
+
+  // Starts the listeners on the UDP listening port.
+  void StartListening();
+  bool IsRunning() const;
+  // Stops the listeners, disconnects every logged-in service and waits for
+  // its thread, releases every connection and waits for the listeners to end.
+  void Shutdown();
+
+  // A datagram a listener received: dispatched to the sender's connection,
+  // or, when it announces a new service, made into a connection. `scopeId`
+  // is the interface an IPv6 link-local sender is reached through.
+  void HandleDatagram(const uint8_t* data, size_t size, const KRTNetAddr* sender, uint32_t scopeId);
+
+  // How long Shutdown waits for the listeners to notice and end.
+  static constexpr std::chrono::milliseconds kListenerEndLimit{2000};
+
+ protected:
+  ~KRTRemoteControl() override;
+
+ private:
+  friend class KRTRemoteControlUDPListeningThread;
+
+  static std::string ControllerFile(const char* name);
+  // Unlocked scan; the caller holds the lock.
+  KRTRemoteConnection* FindLocked(const KRTNetAddr* address) const;
+  bool IsLocalAddress(const KRTNetAddr* address) const;
+  // A connection for a service heard for the first time, or null when the
+  // datagram is no announcement or comes from the controller's own machine.
+  KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t size, const KRTNetAddr* sender,
+                                                      uint32_t scopeId) const;
+  // Reads and deletes the saved-connections file; restores when enabled.
+  void RestoreSavedConnections();
+  void AddRestoredConnection(KRTRemoteConnection* restored);
+  void ConnectAll();
+
+  std::vector<KRTRef<KRTNetIf>> localInterfaces;
+  std::vector<KRTRemoteConnection*> connections;
+  KRTRemoteControlSettings settings;
+  uint8_t running = 0;
+  // Shared with the listeners, which report their end after letting go of
+  // their reference to this object.
+  std::shared_ptr<KRTLiveThreads> listeners = std::make_shared<KRTLiveThreads>();
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "model/KRTDefClass.h"
+
+class KRTLiveThreads;
+class KRTNetAddr;
+class KRTRemoteControl;
+class KRTUDPSock;
+
+// One discovery listener: a thread that receives the services' UDP
+// announcements on one local address and hands each datagram to the remote
+// control. It holds a reference to the remote control and its socket for its
+// whole life, rebinds when the listening port changes, and ends within about
+// 100 ms once the remote control stops running.
+class KRTRemoteControlUDPListeningThread : public KRTDefClass {
+ public:
+  // Starts a listener on `localAddress` (numeric text) at the UDP listening
+  // port. The thread keeps the only reference to the listener and releases
+  // it when it ends; false when no thread could be started.
+  static bool Start(KRTRemoteControl* owner, const char* localAddress);
+
+  // How long one pass waits for a datagram.
+  static constexpr std::chrono::milliseconds kPassLength{100};
+  static constexpr size_t kDatagramCapacity = 4096;
+
+ protected:
+  ~KRTRemoteControlUDPListeningThread() override;
+
+ private:
+  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress);
+  void Run(std::shared_ptr<KRTLiveThreads> live);
+  void RebindIfPortChanged();
+  // Waits up to one pass for a datagram and hands over the first that comes.
+  void ReceiveOnePass(uint8_t* buffer);
+
+  KRTRemoteControl* owner = nullptr;
+  KRTUDPSock* socket = nullptr;
+};

@@ -1,0 +1,337 @@
+// The link as a whole over loopback: settings file, saved connections,
+// discovery and shutdown of the remote control.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fakesvc/FakeService.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRef.h"
+#include "model/KRTRemoteUser.h"
+#include "model/RecordCodec.h"
+#include "support/ControllerHome.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+using ConnectionRef = KRTRef<KRTRemoteConnection>;
+
+// The remote control of one test, shut down however the test ends.
+class Controller {
+ public:
+  Controller() : link(KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl())) {}
+  ~Controller() { link->Shutdown(); }
+  KRTRemoteControl* operator->() const { return link.get(); }
+  KRTRemoteControl* get() const { return link.get(); }
+
+ private:
+  KRTRef<KRTRemoteControl> link;
+};
+
+KRTRef<KRTNetAddr> Addr(const char* text) { return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(text, kKRTParseAny)); }
+
+ConnectionRef Find(const Controller& controller, const char* address) {
+  return ConnectionRef::Adopt(controller->FindConnection(Addr(address).get()));
+}
+
+std::vector<std::string> ListedAddresses(const Controller& controller) {
+  std::vector<std::string> list;
+  for (const ConnectionRef& connection : controller->GetConnections()) {
+    list.push_back(connection->GetAddress()->ToString(true));
+  }
+  return list;
+}
+
+// The record of a connection as the close of the main window saves it.
+Bytes ConnectionRecord(const char* address, uint16_t tcpPort, const char* userName) {
+  KRTRef<KRTRemoteUser> user;
+  if (userName) user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(userName, 1, 0, "secret", 0));
+  ConnectionRef connection = ConnectionRef::Adopt(
+      new KRTRemoteConnection(NewDaemon(tcpPort).get(), Addr(address).get(), user.get(), 0));
+  Bytes record(kRecordLimit);
+  uint32_t position = 0;
+  EXPECT_EQ(SerializeObject(record.data(), uint32_t(record.size()), position, connection.get()), kKRTStatusSuccess);
+  record.resize(position);
+  return record;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// A TCP port nothing listens on: connects to it are refused at once.
+uint16_t ClosedTcpPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
+  socklen_t length = sizeof any;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&any), &length);
+  close(fd);
+  return ntohs(any.sin_port);
+}
+
+TEST(RemoteControlConfig, ReadAtStartAndSavedWhole) {
+  ControllerHome home;
+  Controller controller;
+  EXPECT_EQ(controller->GetUdpListeningPort(), home.UdpPort());
+  EXPECT_EQ(controller->GetTcpSourcePort(), 0);
+  EXPECT_EQ(controller->GetDefaultConfigurationLocation(), home.Path() + "/configurations/");
+  EXPECT_EQ(controller->GetIncludeIPv6(), 0);
+
+  controller->SetIncludeIPv6(1);
+  controller->SetDefaultStatisticsLocation(std::string(64, 's'));
+  ASSERT_TRUE(controller->SaveConfig());
+  Bytes image;
+  ASSERT_TRUE(ReadWholeFile(home.File("rc_config.krtc"), image));
+  ASSERT_EQ(image.size(), 160u);
+  EXPECT_EQ(image[1], 1);
+  EXPECT_EQ(image[4] << 8 | image[5], home.UdpPort());
+
+  controller->Shutdown();
+  Controller again;
+  EXPECT_EQ(again->GetIncludeIPv6(), 1);
+  EXPECT_EQ(again->GetDefaultStatisticsLocation(), std::string(64, 's'));
+}
+
+TEST(RemoteControlConfig, UnwritableFolderFailsAndKeepsTheSettings) {
+  ControllerHome home;
+  Controller controller;
+  // A file where the controller's folder was: nobody, root included, writes there.
+  const std::string folder = GetAppFolder(kFolderControllerData);
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder.substr(0, folder.size() - 1)) << "x";
+  controller->SetIncludeIPv6(1);
+  errno = 0;
+  EXPECT_FALSE(controller->SaveConfig());
+  EXPECT_EQ(errno, ENOTDIR);
+  EXPECT_EQ(controller->GetIncludeIPv6(), 1);  // holds for this run
+}
+
+TEST(SavedConnections, RestoreTable) {
+  const uint16_t nobody = ClosedTcpPort();
+  const Bytes ann = ConnectionRecord("127.0.0.2", nobody, "ann");
+  const Bytes bob = ConnectionRecord("127.0.0.3", nobody, "bob");
+  const Bytes annAgainAsBob = ConnectionRecord("127.0.0.2", nobody, "bob");
+  const Bytes anonymous = ConnectionRecord("127.0.0.4", nobody, nullptr);
+  const Bytes junk = {0x7F, 23, 0, 0, 0x7F, 0x7F, 0x00};
+  const struct {
+    const char* name;
+    bool saveAndRestore;
+    Bytes file;
+    std::vector<std::string> addresses;
+    std::vector<std::string> users;  // "" for none
+  } cases[] = {
+      {"saving off", false, ann, {}, {}},
+      {"damaged bytes around and between", true, Join({junk, ann, Bytes(3, 0xEE), bob, junk}),
+       {"127.0.0.2", "127.0.0.3"}, {"ann", "bob"}},
+      {"cut short", true, Join({ann, Bytes(bob.begin(), bob.end() - 9)}), {"127.0.0.2"}, {"ann"}},
+      {"the same service twice", true, Join({ann, annAgainAsBob}), {"127.0.0.2"}, {"bob"}},
+      {"anonymous", true, anonymous, {"127.0.0.4"}, {""}},
+      {"nothing readable", true, Bytes(500, 0x7F), {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControllerHome home(c.saveAndRestore);
+    std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+    Controller controller;
+    EXPECT_FALSE(Exists(home.File("rc_connec.krtc")));  // read once, then gone
+    EXPECT_EQ(ListedAddresses(controller), c.addresses);
+    std::vector<ConnectionRef> list = controller->GetConnections();
+    for (size_t i = 0; i < list.size() && i < c.users.size(); ++i) {
+      KRTRemoteUser* user = list[i]->GetUser();
+      EXPECT_EQ(user ? user->GetName() : "", c.users[i]);
+      EXPECT_EQ(user ? user->GetInUse() : 1, 1);
+      EXPECT_EQ(list[i]->GetNotDiscovered(), 1);
+      EXPECT_EQ(list[i]->GetState(), kKRTStateOnline);  // nobody answered the connect
+      EXPECT_EQ(list[i]->GetDaemon()->GetTcpPort(), nobody);
+    }
+  }
+}
+
+TEST(SavedConnections, WrittenWholeForTheOwnerOnly) {
+  ControllerHome home(true);
+  Controller controller;
+  const Bytes records = ConnectionRecord("127.0.0.2", 1, "ann");
+  ASSERT_TRUE(controller->WriteSavedConnections(records.data(), records.size()));
+  struct stat st{};
+  ASSERT_EQ(stat(home.File("rc_connec.krtc").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  Bytes back;
+  ASSERT_TRUE(ReadWholeFile(home.File("rc_connec.krtc"), back));
+  EXPECT_EQ(back, records);
+}
+
+// A service heard before its saved connection is read stays one connection.
+TEST(SavedConnections, RestoredServiceMergesWithTheDiscoveredOne) {
+  ControllerHome home(true);
+  Controller controller;
+  ASSERT_TRUE(SendDatagram("127.0.0.2", home.UdpPort(), RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4000).get())));
+  ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() == 1; }, 2s));
+
+  const Bytes saved = ConnectionRecord("127.0.0.2", 4000, "ann");
+  controller->RestoreConnections(saved.data(), saved.size());
+  ASSERT_EQ(controller->GetConnectionCount(), 1u);
+  ConnectionRef connection = Find(controller, "127.0.0.2");
+  ASSERT_TRUE(connection);
+  ASSERT_TRUE(connection->GetUser());
+  EXPECT_EQ(connection->GetUser()->GetName(), "ann");
+  EXPECT_EQ(connection->GetUser()->GetInUse(), 1);
+  EXPECT_EQ(connection->GetNotDiscovered(), 0);  // still a discovered service
+}
+
+TEST(Discovery, EachServiceAddressMakesOneConnection) {
+  ControllerHome home;
+  Controller controller;
+  const Bytes first = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4001).get());
+  const Bytes second = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4002).get());
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(SendDatagram("127.0.0.1", home.UdpPort(), first));
+    ASSERT_TRUE(SendDatagram("127.0.0.2", home.UdpPort(), second));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() >= 2; }, 2s));
+  std::this_thread::sleep_for(100ms);  // the repeats have been handled by now
+  std::vector<std::string> addresses = ListedAddresses(controller);
+  std::sort(addresses.begin(), addresses.end());
+  EXPECT_EQ(addresses, (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
+  ConnectionRef two = Find(controller, "127.0.0.2");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->GetDaemon()->GetTcpPort(), 4002);
+  EXPECT_EQ(two->GetNotDiscovered(), 0);
+  EXPECT_EQ(two->GetUser(), nullptr);
+  EXPECT_EQ(two->GetState(), kKRTStateOnline);
+}
+
+TEST(Discovery, MalformedDatagramsMakeNoConnection) {
+  ControllerHome home;
+  Controller controller;
+  const Bytes good = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4003).get());
+  Bytes badMagic = good;
+  badMagic[4] = 'X';
+  Bytes longerThanSent = good;
+  longerThanSent[8] = 0xFF;
+  Bytes belowHeader = good;
+  belowHeader[8] = 0, belowHeader[9] = 4;
+  Bytes otherType = good;
+  otherType[11] = uint8_t(kKRTMsgConfiguration & 0xFF);
+  Bytes cutRecord(good.begin(), good.begin() + 20);
+  WriteFrameHeader(cutRecord.data(), kKRTMsgDaemonRecord, uint16_t(cutRecord.size()));
+  Bytes notADaemon = RecordFrame(kKRTMsgDaemonRecord, Addr("10.1.1.1").get());
+  Bytes tooLarge(5000, 0);
+  WriteFrameHeader(tooLarge.data(), kKRTMsgDaemonRecord, uint16_t(tooLarge.size()));
+  const Bytes bad[] = {Bytes(5, 0xFF), badMagic, longerThanSent, belowHeader, otherType, cutRecord, notADaemon, tooLarge};
+  for (const Bytes& datagram : bad) ASSERT_TRUE(SendDatagram("127.0.0.3", home.UdpPort(), datagram));
+  // One listener takes all of them in order: once the good one is in, the
+  // bad ones have been handled.
+  ASSERT_TRUE(SendDatagram("127.0.0.4", home.UdpPort(), good));
+  ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() >= 1; }, 2s));
+  EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.4"});
+}
+
+TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
+  ControllerHome home;
+  Controller controller;
+  std::string own;
+  for (const KRTRef<KRTNetIf>& netIf : controller->GetLocalInterfaces()) {
+    for (size_t i = 0; KRTNetAddr* address = netIf->GetAddress(i); ++i) {
+      if (address->GetType() == kKRTAddrIPv4 && own.empty()) own = address->ToString(true);
+    }
+  }
+  if (own.empty()) GTEST_SKIP() << "no IPv4 interface";
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4004).get());
+  ASSERT_TRUE(SendDatagram(own.c_str(), home.UdpPort(), announcement));
+  ASSERT_TRUE(SendDatagram("127.0.0.1", home.UdpPort(), announcement));
+  ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() >= 1; }, 2s));
+  EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.1"});
+}
+
+TEST(Discovery, KnownServiceDatagramsAreDispatchedAndClearNotDiscovered) {
+  ControllerHome home;
+  Controller controller;
+  // Entered by hand: known, not yet heard.
+  ConnectionRef byHand =
+      ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(4005).get(), Addr("127.0.0.5").get(), nullptr, 1));
+  ASSERT_TRUE(controller->AppendConnection(byHand.get()));
+  byHand->SetState(kKRTStateOffline);
+  KRTRef<KRTDaemon> announced = NewDaemon(4005);
+  announced->SetCpuLoad(42);
+  ASSERT_TRUE(SendDatagram("127.0.0.5", home.UdpPort(), RecordFrame(kKRTMsgDaemonRecord, announced.get())));
+  ASSERT_TRUE(WaitUntil([&] { return byHand->GetNotDiscovered() == 0; }, 2s));
+  EXPECT_EQ(controller->GetConnectionCount(), 1u);
+  EXPECT_EQ(byHand->GetDaemon()->GetCpuLoad(), 42);
+  EXPECT_EQ(byHand->GetState(), kKRTStateOnline);  // a daemon record raises Offline
+}
+
+TEST(Discovery, LinkLocalScopeIsKeptBesideTheAddress) {
+  ControllerHome home;
+  Controller controller;
+  ConnectionRef restored =
+      ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(4006).get(), Addr("fe80::1").get(), nullptr, 1));
+  ASSERT_TRUE(controller->AppendConnection(restored.get()));
+  EXPECT_EQ(restored->GetScopeId(), 0u);
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4006).get());
+  controller->HandleDatagram(announcement.data(), announcement.size(), Addr("fe80::1").get(), 7);
+  EXPECT_EQ(restored->GetScopeId(), 7u);
+  EXPECT_EQ(restored->GetAddress()->ToString(true), "fe80::1");
+  // A service first heard on a link-local address gets its scope at once.
+  controller->HandleDatagram(announcement.data(), announcement.size(), Addr("fe80::2").get(), 3);
+  ConnectionRef discovered = Find(controller, "fe80::2");
+  ASSERT_TRUE(discovered);
+  EXPECT_EQ(discovered->GetScopeId(), 3u);
+}
+
+TEST(Discovery, ListenersRebindWhenThePortChanges) {
+  ControllerHome home;
+  Controller controller;
+  const uint16_t newPort = FreeUdpPort();
+  controller->SetUdpListeningPort(newPort);
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4007).get());
+  // Sent again until a listener has rebound (within about 100 ms plus the old
+  // socket's close pause).
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        SendDatagram("127.0.0.6", newPort, announcement);
+        std::this_thread::sleep_for(20ms);
+        return controller->GetConnectionCount() == 1;
+      },
+      3s));
+  SendDatagram("127.0.0.7", home.UdpPort(), announcement);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.6"});
+}
+
+TEST(Shutdown, WithoutConnectionsEndsTheListeners) {
+  ControllerHome home;
+  auto link = KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl());
+  EXPECT_GE(link->GetRefCount(), 2);  // the listeners hold it
+  const auto start = std::chrono::steady_clock::now();
+  link->Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, KRTRemoteControl::kListenerEndLimit);
+  EXPECT_EQ(link->GetRefCount(), 1);
+  EXPECT_FALSE(link->IsRunning());
+  // Nothing is added once the list has been emptied.
+  ConnectionRef late = ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(1).get(), Addr("127.0.0.9").get(), nullptr, 0));
+  EXPECT_FALSE(link->AppendConnection(late.get()));
+  EXPECT_EQ(link->GetConnectionCount(), 0u);
+}
+
+}  // namespace

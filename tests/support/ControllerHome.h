@@ -1,0 +1,97 @@
+#pragma once
+// What the loopback tests and benchmarks of the link share: a temporary home
+// whose settings file names a free UDP listening port (and TCP source port 0),
+// waits with a time limit, and hand-made datagrams and daemon records.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/FrameHeader.h"
+#include "link/RemoteControlSettings.h"
+#include "model/AppFolders.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTRef.h"
+#include "model/RecordCodec.h"
+#include "support/TempHome.h"
+
+// A UDP port that nothing on this machine uses at the moment.
+inline uint16_t FreeUdpPort() {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
+  socklen_t length = sizeof any;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&any), &length);
+  close(fd);
+  return ntohs(any.sin_port);
+}
+
+// True once `done` holds; false when `limit` passed first.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A temporary HOME with the controller's settings file in it.
+class ControllerHome {
+ public:
+  explicit ControllerHome(bool saveAndRestore = false) {
+    settings.saveAndRestore = saveAndRestore;
+    settings.udpListeningPort = FreeUdpPort();
+    settings.tcpSourcePort = 0;  // every connection binds a port of its own
+    settings.defaultConfigurationLocation = home.Path() + "/configurations/";
+    settings.defaultStatisticsLocation = home.Path() + "/statistics/";
+    SaveSettingsFile(File("rc_config.krtc"), settings);
+  }
+  // A file in the controller's folder.
+  std::string File(const char* name) const { return GetAppFolder(kFolderControllerData) + name; }
+  uint16_t UdpPort() const { return settings.udpListeningPort; }
+  const std::string& Path() const { return home.Path(); }
+
+  KRTRemoteControlSettings settings;
+
+ private:
+  TempHome home;
+};
+
+// A service model as an announcement carries it.
+inline KRTRef<KRTDaemon> NewDaemon(uint16_t tcpPort, uint8_t anonymousLogin = 1) {
+  return KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, anonymousLogin, tcpPort, 4, 0, 0, 0, 0, ""));
+}
+
+// A whole frame whose payload is the record of `object`.
+inline std::vector<uint8_t> RecordFrame(uint16_t type, const KRTDefClass* object) {
+  std::vector<uint8_t> frame(kRecordLimit);
+  uint32_t position = kKRTFrameHeaderSize;
+  SerializeObject(frame.data(), uint32_t(frame.size()), position, object);
+  WriteFrameHeader(frame.data(), type, uint16_t(position));
+  frame.resize(position);
+  return frame;
+}
+
+// Sends one datagram from `fromAddress` (IPv4 text) to 127.0.0.1:`port`.
+inline bool SendDatagram(const char* fromAddress, uint16_t port, const std::vector<uint8_t>& bytes) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in from{}, to{};
+  from.sin_family = to.sin_family = AF_INET;
+  inet_pton(AF_INET, fromAddress, &from.sin_addr);
+  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  to.sin_port = htons(port);
+  bool sent = bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+              sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+                  ssize_t(bytes.size());
+  close(fd);
+  return sent;
+}
