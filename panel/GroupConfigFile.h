@@ -1,0 +1,42 @@
+#pragma once
+// Unit groups in files: the configuration file (*.krt: the unit-group
+// records of one service back to back, nothing before, between or after
+// them) and, read only, the legacy text files (*.ntp, *.ptpu, *.ptpm).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/KRTRef.h"
+#include "model/KRTStatus.h"
+
+class KRTDaemon;
+class KRTUnitGroup;
+struct LegacyGroupContext;
+
+enum class GroupFileKind { kUnknown, kConfiguration, kLegacyNTP, kLegacyPTP };
+
+// By the file name's ending, compared without regard to case.
+GroupFileKind GroupFileKindOf(const std::string& path);
+
+// The largest unit count a group of this service may have: the size of its
+// MAC range, and never more than kMaxUnitsPerGroup.
+uint32_t UnitCountLimit(const KRTDaemon& daemon);
+
+// The groups a file holds, in file order, each stopped, with ids made
+// unique among them. Bytes that start no group are skipped; a group with
+// more units than `context.maxUnits` is left out before a unit is built.
+// Nothing here touches the service's model: `context` only gives the legacy
+// groups their interface and owner.
+std::vector<KRTRef<KRTUnitGroup>> DecodeGroupFile(std::vector<uint8_t> data, GroupFileKind kind,
+                                                  const LegacyGroupContext& context);
+
+struct EncodedGroups {
+  std::vector<uint8_t> bytes;
+  KRTStatus status = kKRTStatusSuccess;  // of the first group refused
+  std::string refusedGroupName;          // its name, when a group was refused
+};
+
+// The configuration file's bytes for the groups in this order. A group whose
+// record the writer refuses ends the encoding: no part of its record is in
+// the bytes, and the caller saves nothing.
+EncodedGroups EncodeGroupFile(const std::vector<KRTRef<KRTUnitGroup>>& groups);
