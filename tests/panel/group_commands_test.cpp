@@ -6,7 +6,7 @@
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTStats.h"
 #include "panel/GroupCommands.h"
-#include "panel/PanelTestKit.h"
+#include "support/PanelTestKit.h"
 
 namespace {
 

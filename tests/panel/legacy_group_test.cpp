@@ -9,7 +9,7 @@
 #include "model/KRTUnit.h"
 #include "panel/GroupConfigFile.h"
 #include "panel/LegacyGroupReader.h"
-#include "panel/PanelTestKit.h"
+#include "support/PanelTestKit.h"
 
 namespace {
 

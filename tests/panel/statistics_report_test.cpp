@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/KRTStats.h"
-#include "panel/PanelTestKit.h"
+#include "support/PanelTestKit.h"
 #include "panel/StatisticsReport.h"
 #include "panel/SummarizedStatistics.h"
 
