@@ -1,0 +1,128 @@
+// The configuration file (*.krt): encode, decode and damaged files.
+#include <gtest/gtest.h>
+
+#include "model/KRTClassId.h"
+#include "model/RecordBlock.h"
+#include "model/RecordCodec.h"
+#include "panel/GroupConfigFile.h"
+#include "panel/LegacyGroupReader.h"
+#include "support/PanelTestKit.h"
+
+namespace {
+
+std::vector<uint8_t> RecordOf(KRTUnitGroup* group) {
+  std::vector<uint8_t> buffer(kRecordLimit);
+  uint32_t position = 0;
+  EXPECT_EQ(SerializeObject(buffer.data(), kRecordLimit, position, group), kKRTStatusSuccess);
+  buffer.resize(position);
+  return buffer;
+}
+
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+
+// Where a unit-group record keeps its unit count: behind the 4 header bytes,
+// at offset 72 of the fixed block, big-endian.
+void SetUnitCount(std::vector<uint8_t>& record, uint32_t count) {
+  RecordBlock(record.data() + kRecordHeaderSize, 76).PutU32(72, count);
+}
+
+class GroupConfigFileTest : public ::testing::Test {
+ protected:
+  std::vector<KRTRef<KRTUnitGroup>> Decode(std::vector<uint8_t> data, const std::string& name = "config.krt") {
+    LegacyGroupContext context;
+    context.daemon = daemon.get();
+    context.owner = "Anonymous";
+    context.maxUnits = UnitCountLimit(*daemon);
+    return DecodeGroupFile(std::move(data), GroupFileKindOf(name), context);
+  }
+
+  std::vector<uint32_t> Ids(const std::vector<KRTRef<KRTUnitGroup>>& groups) {
+    std::vector<uint32_t> ids;
+    for (const auto& g : groups) ids.push_back(g->GetId());
+    return ids;
+  }
+
+  KRTRef<KRTDaemon> daemon = NewDaemon();
+  std::vector<KRTRef<KRTUnitGroup>> saved = {NewGroup(1, "one"), NewGroup(2, "two"), NewGroup(3, "three")};
+};
+
+TEST_F(GroupConfigFileTest, FileKindsByEndingWithoutCase) {
+  EXPECT_EQ(GroupFileKindOf("/a/b/config.krt"), GroupFileKind::kConfiguration);
+  EXPECT_EQ(GroupFileKindOf("/a/b/CONFIG.KRT"), GroupFileKind::kConfiguration);
+  EXPECT_EQ(GroupFileKindOf("x.Ntp"), GroupFileKind::kLegacyNTP);
+  EXPECT_EQ(GroupFileKindOf("x.PTPU"), GroupFileKind::kLegacyPTP);
+  EXPECT_EQ(GroupFileKindOf("x.ptpm"), GroupFileKind::kLegacyPTP);
+  EXPECT_EQ(GroupFileKindOf("x.txt"), GroupFileKind::kUnknown);
+  EXPECT_EQ(GroupFileKindOf("krt"), GroupFileKind::kUnknown);
+}
+
+TEST_F(GroupConfigFileTest, RoundTripWritesRecordsBackToBack) {
+  saved[1]->SetRunning(true);
+  EncodedGroups encoded = EncodeGroupFile(saved);
+  ASSERT_EQ(encoded.status, kKRTStatusSuccess);
+  std::vector<uint8_t> expected;
+  for (const auto& g : saved) Append(expected, RecordOf(g.get()));
+  EXPECT_EQ(encoded.bytes, expected);
+
+  auto loaded = Decode(encoded.bytes);
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(Ids(loaded), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(loaded[2]->GetName(), "three");
+  for (const auto& g : loaded) EXPECT_FALSE(g->IsRunning());
+  EXPECT_EQ(loaded[0]->GetUnitCount(), 10u);
+
+  EXPECT_TRUE(EncodeGroupFile({}).bytes.empty());
+}
+
+TEST_F(GroupConfigFileTest, StrayBytesAndACutRecord) {
+  std::vector<uint8_t> data = {1, 2, 3, 0x7F};
+  Append(data, RecordOf(saved[0].get()));
+  Append(data, {0x7F, 0x7F, 5});
+  Append(data, RecordOf(saved[1].get()));
+  Append(data, {9, 9});
+  EXPECT_EQ(Ids(Decode(data)), (std::vector<uint32_t>{1, 2}));
+
+  std::vector<uint8_t> cut = RecordOf(saved[0].get());
+  std::vector<uint8_t> last = RecordOf(saved[2].get());
+  Append(cut, std::vector<uint8_t>(last.begin(), last.begin() + 40));
+  EXPECT_EQ(Ids(Decode(cut)), (std::vector<uint32_t>{1}));
+  // A file of nothing but damage gives no group at all.
+  EXPECT_TRUE(Decode(std::vector<uint8_t>(last.begin(), last.begin() + 60)).empty());
+}
+
+TEST_F(GroupConfigFileTest, OversizedCountsAreRefusedAndTheFileReadOn) {
+  std::vector<uint8_t> huge = RecordOf(saved[0].get());
+  SetUnitCount(huge, 2000000);  // beyond any service
+  std::vector<uint8_t> wide = RecordOf(saved[1].get());
+  SetUnitCount(wide, 65537);  // beyond this service's MAC range of 65,536
+  std::vector<uint8_t> data = huge;
+  Append(data, wide);
+  Append(data, RecordOf(saved[2].get()));
+  auto loaded = Decode(data);
+  EXPECT_EQ(Ids(loaded), (std::vector<uint32_t>{3}));
+
+  std::vector<uint8_t> fits = RecordOf(saved[0].get());
+  SetUnitCount(fits, 65536);
+  ASSERT_EQ(Decode(fits).size(), 1u);
+}
+
+TEST_F(GroupConfigFileTest, DuplicateIdsGetTheNextFreeId) {
+  std::vector<uint8_t> data;
+  for (uint32_t id : {5, 5, 6, 5}) Append(data, RecordOf(NewGroup(id).get()));
+  EXPECT_EQ(Ids(Decode(data)), (std::vector<uint32_t>{5, 6, 7, 8}));
+}
+
+TEST_F(GroupConfigFileTest, UpperCaseEndingIsAConfigurationFile) {
+  EXPECT_EQ(Decode(RecordOf(saved[0].get()), "CONFIG.KRT").size(), 1u);
+  EXPECT_TRUE(Decode(RecordOf(saved[0].get()), "config.bin").empty());
+}
+
+TEST_F(GroupConfigFileTest, AGroupTheWriterRefusesStopsTheEncoding) {
+  KRTRef<KRTUnitGroup> empty = NewGroup(4, "hollow");
+  while (empty->GetUnitCount() > 0) empty->RemoveUnitAt(0);
+  EncodedGroups encoded = EncodeGroupFile({saved[0], empty, saved[1]});
+  EXPECT_EQ(encoded.status, kKRTStatusInvalid);
+  EXPECT_EQ(encoded.refusedGroupName, "hollow");
+}
+
+}  // namespace
