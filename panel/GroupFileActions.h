@@ -1,0 +1,36 @@
+#pragma once
+// The file steps of the page's file buttons, without a window: each returns
+// what the user is to be told when it failed.
+#include <string>
+#include <vector>
+
+#include "model/KRTRef.h"
+
+class KRTDaemon;
+class KRTUnitGroup;
+struct LegacyGroupContext;
+
+struct FileOutcome {
+  bool ok = true;
+  std::string message;  // for an "Error" box when not ok
+};
+
+// The service's groups in list order, each with a reference of the caller's.
+std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon);
+
+// Writes the configuration file whole or not at all, readable by its owner
+// only (the records may hold keys). A group whose record cannot be written
+// stops the save before the file is touched.
+FileOutcome SaveGroupConfiguration(const std::string& path, const std::vector<KRTRef<KRTUnitGroup>>& groups);
+
+// Writes a text file whole or not at all.
+FileOutcome SaveTextFile(const std::string& path, const std::string& text);
+
+struct LoadedGroups {
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  FileOutcome outcome;  // not ok when the file gave no group
+};
+
+// Reads and decodes a configuration or legacy file, by its ending. Touches
+// no model.
+LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context);

@@ -1,0 +1,25 @@
+#include "panel/PanelWindows.h"
+
+namespace {
+
+class NoWindows : public PanelWindowProvider {
+ public:
+  wxWindow* NewStatusDetails(KRTRCDaemonConfigPanel*, KRTUnitGroup*, KRTRemoteConnection*) override {
+    return nullptr;
+  }
+  wxWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel*, KRTRemoteConnection*, KRTUnitGroup*) override {
+    return nullptr;
+  }
+  wxWindow* NewPreferences(KRTRCDaemonConfigPanel*, KRTRemoteConnection*) override { return nullptr; }
+  KRTUnitGroup* StatusDetailsGroup(wxWindow*) override { return nullptr; }
+  void CloseStatusDetails(wxWindow*) override {}
+};
+
+NoWindows noWindows;
+PanelWindowProvider* current = &noWindows;
+
+}  // namespace
+
+PanelWindowProvider& GetPanelWindowProvider() { return *current; }
+
+void SetPanelWindowProvider(PanelWindowProvider* provider) { current = provider ? provider : &noWindows; }

@@ -1,0 +1,31 @@
+#pragma once
+// The modeless windows a unit-group page opens: status details and the
+// statistics summary of a group (or of the whole service), and the service
+// preferences. They are provided apart from the page, which holds them in
+// its lists and shows them; until a provider is set none opens.
+class wxWindow;
+class KRTRCDaemonConfigPanel;
+class KRTRemoteConnection;
+class KRTUnitGroup;
+
+class PanelWindowProvider {
+ public:
+  virtual ~PanelWindowProvider() = default;
+  // Each returns a new hidden window owned by the page, or null.
+  virtual wxWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                                     KRTRemoteConnection* connection) = 0;
+  // `group` is null for the summary of the whole service.
+  virtual wxWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
+                                         KRTUnitGroup* group) = 0;
+  virtual wxWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) = 0;
+  // The group a status-details window shows; null for any other window.
+  virtual KRTUnitGroup* StatusDetailsGroup(wxWindow* window) = 0;
+  // A status-details window's own close: it hides, leaves its page's list
+  // and is destroyed.
+  virtual void CloseStatusDetails(wxWindow* window) = 0;
+};
+
+// The provider in use; the default opens nothing.
+PanelWindowProvider& GetPanelWindowProvider();
+// Replaces it (null restores the default); the caller keeps ownership.
+void SetPanelWindowProvider(PanelWindowProvider* provider);
