@@ -1,11 +1,31 @@
 #include "app/KRTRC.h"
 
-#include <wx/frame.h>
+#include <csignal>
+
 #include <wx/image.h>
 
+#include "app/KRTRCMainDialog.h"
+#include "app/TerminationSignal.h"
+
+wxIMPLEMENT_CLASS(KRTRC, wxApp);
+
 bool KRTRC::OnInit() {
-  wxInitAllImageHandlers();
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "KRT Remote Control");
-  frame->Show();
+  // Marked now, acted on once the window watches the pipe: the link's start
+  // (restoring saved connections) can take a while.
+  InstallTerminationSignalHandler();
+  wxImage::AddHandler(new wxXPMHandler);
+  wxImage::AddHandler(new wxPNGHandler);
+  wxImage::AddHandler(new wxJPEGHandler);
+  wxImage::AddHandler(new wxGIFHandler);
+  // A service that closes its end must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  mainWindow = new KRTRCMainDialog(nullptr, wxGetTranslation("KRT Remote Control"));
+  mainWindow->WatchTerminationSignals();
+  mainWindow->Show();
   return true;
+}
+
+int KRTRC::OnExit() {
+  wxApp::OnExit();
+  return 0;
 }

@@ -1,10 +1,20 @@
 #pragma once
 #include <wx/app.h>
 
-// The application object: arguments are ignored.
+class KRTRCMainDialog;
+
+// The application object: prepares what the whole program needs, then
+// creates and shows the one main window. Command-line arguments are ignored.
 class KRTRC : public wxApp {
  public:
   bool OnInit() override;
+  int OnExit() override;
+
+ private:
+  // Not owned: the window destroys itself (close box, termination signal).
+  KRTRCMainDialog* mainWindow = nullptr;
+
+  wxDECLARE_CLASS(KRTRC);
 };
 
 wxDECLARE_APP(KRTRC);

@@ -1,0 +1,330 @@
+#include "app/KRTRCDaemonConnectDialog.h"
+
+#include <wx/krtWx.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include "app/ConnectFailureText.h"
+#include "app/ConnectionAccess.h"
+#include "app/ModelText.h"
+#include "app/PortField.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTRemoteUser.h"
+
+wxIMPLEMENT_CLASS(KRTRCDaemonConnectDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(KRTRCDaemonConnectDialog, wxDialog)
+  EVT_CHECKBOX(KRTRCDaemonConnectDialog::kAnonymousId, KRTRCDaemonConnectDialog::OnAnonymousLogin)
+  EVT_CHOICE(KRTRCDaemonConnectDialog::kTypeId, KRTRCDaemonConnectDialog::OnUserType)
+  EVT_CHOICE(KRTRCDaemonConnectDialog::kNameChoiceId, KRTRCDaemonConnectDialog::OnUserChanged)
+  EVT_TEXT(KRTRCDaemonConnectDialog::kPrivateNameId, KRTRCDaemonConnectDialog::OnUserChanged)
+  EVT_TEXT(KRTRCDaemonConnectDialog::kPublicNameId, KRTRCDaemonConnectDialog::OnUserChanged)
+  EVT_BUTTON(KRTRCDaemonConnectDialog::kOkId, KRTRCDaemonConnectDialog::OnOK)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const wxColour kFormBlue(0x00, 0x33, 0x55);
+
+wxFont DialogFont() { return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "FreeSans"); }
+
+void ShowError(const wxString& text, const wxString& title) { wxMessageBox(text, title, wxOK | wxICON_ERROR); }
+
+// The user with this name in the service model, with a reference of the
+// caller's so that the link cannot take it away while the login uses it.
+KRTRef<KRTRemoteUser> FindUser(KRTDaemon* daemon, const std::string& name) {
+  if (!daemon) return KRTRef<KRTRemoteUser>();
+  KRTLock hold(daemon);
+  return KRTRef<KRTRemoteUser>::Share(daemon->FindUserByName(name));
+}
+
+void RemoveUser(KRTDaemon* daemon, const KRTRemoteUser* user) {
+  KRTLock hold(daemon);
+  for (size_t i = 0; i < daemon->GetUserCount(); ++i) {
+    if (daemon->GetUser(i) == user) {
+      daemon->RemoveUserAt(i);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+KRTRCDaemonConnectDialog::KRTRCDaemonConnectDialog(wxWindow* parent, KRTRemoteConnection* connection,
+                                                   uint16_t sourcePort)
+    : connection(connection), sourcePort(sourcePort) {
+  connection->AddRef();
+  enteredByHand = IsEnteredByHand(connection);
+  const wxString title = wxString::Format("Connect to: %s", ToDisplayText(GetAddressText(connection)));
+  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+  Create(parent, kDialogId, title, wxDefaultPosition, wxSize(400, 300),
+         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL, "dialog");
+  CreateControls();
+  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
+}
+
+KRTRCDaemonConnectDialog::~KRTRCDaemonConnectDialog() { connection->Release(); }
+
+void KRTRCDaemonConnectDialog::CreateControls() {
+  SetBackgroundColour(wxColour(0x02, 0x6B, 0xB9));
+  SetFont(DialogFont());
+  auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
+  SetSizer(dialogSizer);
+
+  panel = new krtPanel(this, kPanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+  panel->SetForegroundColour(kFormBlue);
+  panel->SetBackgroundColour(*wxWHITE);
+  dialogSizer->Add(panel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
+  panelSizer = new wxBoxSizer(wxVERTICAL);
+  panel->SetSizer(panelSizer);
+  panelSizer->Add(5, 5, 0, wxALL, 5);
+  auto* middle = new wxBoxSizer(wxHORIZONTAL);
+  panelSizer->Add(middle, 1, wxEXPAND, 5);
+  middle->Add(5, 5, 0, wxALL, 5);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  middle->Add(column, 1, wxEXPAND, 5);
+  middle->Add(5, 5, 0, wxALL, 5);
+  panelSizer->Add(5, 5, 0, wxALL, 5);
+  AddFormLines(column);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  dialogSizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+  cancelButton = new krtButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "button");
+  cancelButton->SetForegroundColour(kFormBlue);
+  buttons->Add(cancelButton, 0, wxALL, 5);
+  okButton = new krtButton(this, kOkId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+  okButton->SetForegroundColour(kFormBlue);
+  buttons->Add(okButton, 0, wxALL, 5);
+  okButton->SetDefault();
+
+  portField->Connect(kPortId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCDaemonConnectDialog::OnPortKeyUp), nullptr,
+                     this);
+  for (krtTextCtrl* field : {privateNameField, publicNameField, passwordField})
+    field->Bind(wxEVT_TEXT, &KRTRCDaemonConnectDialog::OnRecordTextChanged, this);
+
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  anonymousBox->SetValue(daemon && daemon->GetAnonymousLogin() != 0);
+  wxCommandEvent none;
+  OnAnonymousLogin(none);
+  anonymousBox->Enable(enteredByHand);
+  portField->SetValue(wxString::Format("%u", daemon ? daemon->GetTcpPort() : 0u));
+  portLabel->Enable(enteredByHand);
+  portField->Enable(enteredByHand);
+  typeChoice->SetSelection(kPublic);
+  OnUserType(none);
+  if (!enteredByHand && daemon) {
+    KRTLock hold(daemon.get());
+    daemon->SortUsers();
+    for (size_t i = 0; i < daemon->GetUserCount(); ++i) {
+      const KRTRemoteUser* user = daemon->GetUser(i);
+      if (user->GetPrivate() != 0) continue;
+      publicNames.push_back(user->GetName());
+      nameChoice->Append(ToDisplayText(publicNames.back()));
+    }
+  }
+}
+
+void KRTRCDaemonConnectDialog::AddFormLines(wxBoxSizer* column) {
+  auto newLine = [&](int flags) {
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(line, 0, flags, 5);
+    return line;
+  };
+  auto newLabel = [&](wxBoxSizer* line, const wxString& text) {
+    auto* label = new krtStaticText(panel, wxID_STATIC, text, wxDefaultPosition, wxSize(150, -1), 0, "staticText");
+    line->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return label;
+  };
+  auto newField = [&](wxWindowID id, long style, unsigned long maxLength) {
+    auto* field = new krtTextCtrl(panel, id, wxEmptyString, wxDefaultPosition, wxSize(200, 27), style,
+                                  wxDefaultValidator, "text");
+    field->SetForegroundColour(kFormBlue);
+    field->SetMaxLength(maxLength);
+    return field;
+  };
+  const int sides = wxEXPAND | wxLEFT | wxRIGHT;
+
+  wxBoxSizer* line = newLine(sides | wxTOP);
+  anonymousBox = new krtCheckBox(panel, kAnonymousId, _("Anonymous Login"), wxDefaultPosition, wxSize(330, -1), 0,
+                                 wxDefaultValidator, "check");
+  line->Add(anonymousBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  line->Add(0, 33, 0, wxALIGN_CENTER_VERTICAL, 5);
+
+  portRow = newLine(sides);
+  portLabel = newLabel(portRow, _("Dest. Port (def.: 63624):"));
+  portField = newField(kPortId, 0, 5);
+  portRow->Add(portField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+
+  line = newLine(sides);
+  typeLabel = newLabel(line, _("Type:"));
+  const wxString types[] = {_("Private"), _("Public")};
+  typeChoice = new krtChoice(panel, kTypeId, wxDefaultPosition, wxSize(200, 27), 2, types, 0, wxDefaultValidator,
+                             "choice");
+  typeChoice->SetForegroundColour(kFormBlue);
+  line->Add(typeChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+
+  line = newLine(sides);
+  nameLabel = newLabel(line, _("Name:"));
+  auto* names = new wxBoxSizer(wxVERTICAL);
+  line->Add(names, 0, wxALIGN_CENTER_VERTICAL, 0);
+  nameChoice = new krtChoice(panel, kNameChoiceId, wxDefaultPosition, wxSize(200, 27), 0, nullptr, 0,
+                             wxDefaultValidator, "choice");
+  nameChoice->SetForegroundColour(kFormBlue);
+  names->Add(nameChoice, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+  privateNameField = newField(kPrivateNameId, wxTE_PASSWORD, kRecordTextBytes);
+  names->Add(privateNameField, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+  publicNameField = newField(kPublicNameId, 0, kRecordTextBytes);
+  names->Add(publicNameField, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+  privateNameField->Hide();
+  publicNameField->Hide();
+
+  line = newLine(sides | wxBOTTOM);
+  passwordLabel = newLabel(line, _("Password:"));
+  passwordField = newField(kPasswordId, wxTE_PASSWORD, kRecordTextBytes);
+  line->Add(passwordField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+}
+
+void KRTRCDaemonConnectDialog::OnAnonymousLogin(wxCommandEvent& event) {
+  const bool withUser = !anonymousBox->GetValue();
+  for (wxWindow* control : std::initializer_list<wxWindow*>{typeLabel, typeChoice, nameLabel, nameChoice,
+                                                            publicNameField, privateNameField, passwordLabel,
+                                                            passwordField})
+    control->Enable(withUser);
+  event.Skip();
+}
+
+bool KRTRCDaemonConnectDialog::IsPrivateChosen() const { return typeChoice->GetSelection() == kPrivate; }
+
+void KRTRCDaemonConnectDialog::OnUserType(wxCommandEvent& event) {
+  const bool isPrivate = IsPrivateChosen();
+  nameChoice->Show(!isPrivate && !enteredByHand);
+  publicNameField->Show(!isPrivate && enteredByHand);
+  privateNameField->Show(isPrivate);
+  panelSizer->Layout();
+  event.Skip();
+}
+
+void KRTRCDaemonConnectDialog::OnUserChanged(wxCommandEvent& event) {
+  passwordField->Clear();
+  event.Skip();
+}
+
+// Names and passwords fill 16-byte record fields: a field longer than that
+// in UTF-8 is cut at a character boundary (the toolkit counts characters).
+void KRTRCDaemonConnectDialog::OnRecordTextChanged(wxCommandEvent& event) {
+  auto* field = static_cast<krtTextCtrl*>(event.GetEventObject());
+  const std::string fitted = ToModelText(field->GetValue(), kRecordTextBytes);
+  const wxString text = wxString::FromUTF8(fitted);
+  if (text != field->GetValue()) {
+    field->ChangeValue(text);
+    field->SetInsertionPointEnd();
+  }
+  event.Skip();
+}
+
+void KRTRCDaemonConnectDialog::OnPortKeyUp(wxKeyEvent& event) {
+  long from = 0, to = 0;
+  portField->GetSelection(&from, &to);
+  long insertion = portField->GetInsertionPoint();
+  std::wstring text = portField->GetValue().ToStdWstring();
+  const std::wstring before = text;
+  KeepDigitsOnly(text, &from, &to, &insertion);
+  if (text != before) portField->ChangeValue(text);
+  if (from == to)
+    portField->SetInsertionPoint(insertion);
+  else
+    portField->SetSelection(from, to);
+  event.Skip();
+}
+
+std::string KRTRCDaemonConnectDialog::FieldText(krtTextCtrl* field) const {
+  return ToModelText(field->GetValue(), kRecordTextBytes);
+}
+
+void KRTRCDaemonConnectDialog::OnOK(wxCommandEvent& event) {
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  const KRTPortCheck port = CheckPort(portField->GetValue().ToStdWstring(), daemon ? daemon->GetTcpPort() : 0);
+  if (!port.ok) {
+    wxMessageBox(port.error, "Error", wxOK | wxICON_ERROR);
+    return;
+  }
+  bool passOn = true;
+  if (anonymousBox->GetValue())
+    passOn = LoginAnonymously(port.port);
+  else if (enteredByHand)
+    passOn = LoginEnteredByHand(port.port);
+  else
+    passOn = LoginDiscovered(port.port);
+  if (passOn) event.Skip();
+}
+
+bool KRTRCDaemonConnectDialog::LogIn(KRTRemoteUser* user, uint16_t port) {
+  connection->SetUser(user);
+  if (connection->Connect(sourcePort, port) == 1) {
+    EndModal(wxID_OK);
+    return true;
+  }
+  connection->SetUser(nullptr);
+  return false;
+}
+
+bool KRTRCDaemonConnectDialog::LoginAnonymously(uint16_t port) {
+  // A restored connection still carries its saved user: without clearing
+  // it the login would not be anonymous.
+  if (!LogIn(nullptr, port)) ShowError(AnonymousLoginFailureText(enteredByHand), "Error");
+  return true;
+}
+
+bool KRTRCDaemonConnectDialog::LoginEnteredByHand(uint16_t port) {
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return true;
+  const std::string name = FieldText(IsPrivateChosen() ? privateNameField : publicNameField);
+  const std::string password = FieldText(passwordField);
+  KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), name);
+  bool createdHere = false;
+  if (user) {
+    if (user->GetPassword() != password) {
+      wxMessageBox("Invalid password.\nPlease try again!", "Attention", wxOK | wxICON_ERROR);
+      return false;
+    }
+  } else {
+    user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(name, kKRTRoleAdministrator, IsPrivateChosen() ? 1 : 0,
+                                                          password, 0));
+    user->AddRef();  // the list's reference
+    daemon->AddUser(user.get());
+    createdHere = true;
+  }
+  if (!LogIn(user.get(), port)) {
+    if (createdHere) RemoveUser(daemon.get(), user.get());
+    ShowError(UserLoginFailureText(), "Error");
+  }
+  return true;
+}
+
+bool KRTRCDaemonConnectDialog::LoginDiscovered(uint16_t port) {
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  std::string name;
+  if (IsPrivateChosen())
+    name = FieldText(privateNameField);
+  else if (nameChoice->GetSelection() >= 0 && size_t(nameChoice->GetSelection()) < publicNames.size())
+    name = publicNames[nameChoice->GetSelection()];
+  else
+    name = FieldText(publicNameField);
+  KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), name);
+  if (!user || user->GetPassword() != FieldText(passwordField)) {
+    wxMessageBox("Invalid user or password.\nPlease try again!", "Attention", wxOK | wxICON_ERROR);
+    return true;
+  }
+  if (user->GetInUse() != 0) {
+    wxMessageBox("User already logged in.\n", "Stop", wxOK | wxICON_ERROR);
+    return true;
+  }
+  if (IsPrivateChosen() && user->GetPrivate() == 0 &&
+      wxMessageBox("User is not private.\nContinue anyway?", "Attention", wxYES_NO | wxICON_QUESTION) != wxYES)
+    return true;
+  if (!LogIn(user.get(), port)) ShowError(DiscoveredLoginFailureText(), "Error");
+  return true;
+}

@@ -1,0 +1,299 @@
+#include "app/KRTRCDaemonOverviewPanel.h"
+
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/wupdlock.h>
+
+#include "app/ConnectionAccess.h"
+#include "app/DisconnectQuestion.h"
+#include "app/KRTRCDaemonConnectDialog.h"
+#include "app/KRTRCMainDialog.h"
+#include "app/KRTRCVersionHintDialog.h"
+#include "app/ModelText.h"
+#include "app/RowTexts.h"
+#include "app/ServiceVersion.h"
+#include "graphics/KRTImages.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+
+wxIMPLEMENT_CLASS(KRTRCDaemonOverviewPanel, wxPanel);
+
+wxBEGIN_EVENT_TABLE(KRTRCDaemonOverviewPanel, krtPanel)
+  EVT_LEFT_DCLICK(KRTRCDaemonOverviewPanel::OnDoubleClick)
+  EVT_RIGHT_UP(KRTRCDaemonOverviewPanel::OnRightUp)
+  EVT_BUTTON(KRTRCDaemonOverviewPanel::kMenuButtonId, KRTRCDaemonOverviewPanel::OnContextMenu)
+  EVT_MENU(KRTRCDaemonOverviewPanel::kConnectMenuId, KRTRCDaemonOverviewPanel::OnConnect)
+  EVT_MENU(KRTRCDaemonOverviewPanel::kDisconnectMenuId, KRTRCDaemonOverviewPanel::OnDisconnect)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const char kMenuImage[] = "krtlib/graphics/16/bg_grey/navigate_open_bg_grey_16.xpm";
+const char kYellowStar[] = "krtlib/graphics/64/tallwick_star_yellow.xpm";
+const wxColour kFrameBlue(0x00, 0x33, 0x55);
+
+wxFont RowFont(int points, wxFontStyle style = wxFONTSTYLE_NORMAL, wxFontWeight weight = wxFONTWEIGHT_NORMAL) {
+  return wxFont(points, wxFONTFAMILY_SWISS, style, weight, false, "FreeSans");
+}
+
+// What the row shows of its service, read under each owner's lock.
+struct ServiceView {
+  int32_t state = 0;
+  bool enteredByHand = false;
+  uint8_t major = 0, minor = 0;
+  uint16_t patch = 0;
+  std::string suffix;
+  uint8_t cores = 0, load = 0;
+  uint32_t units = 0, runtime = 0;
+  std::string hostName, addressText;
+};
+
+ServiceView ReadService(KRTRemoteConnection* connection) {
+  ServiceView view;
+  view.state = connection->GetState();
+  view.enteredByHand = IsEnteredByHand(connection);
+  if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
+    KRTLock hold(daemon.get());
+    view.major = daemon->GetVersionMajor();
+    view.minor = daemon->GetVersionMinor();
+    view.patch = daemon->GetVersionPatch();
+    view.suffix = daemon->GetVersionSuffix();
+    view.cores = daemon->GetCpuCores();
+    view.load = daemon->GetCpuLoad();
+    view.units = daemon->GetRunningUnits();
+    view.runtime = daemon->GetRuntimeSeconds();
+  }
+  if (KRTRef<KRTNetAddr> address = ShareAddress(connection)) {
+    view.addressText = address->ToString();
+    if (!view.enteredByHand) view.hostName = address->GetHostName();
+  }
+  return view;
+}
+
+wxBitmap ServiceIcon(KRTRowImage image) {
+  switch (image) {
+    case KRTRowImage::kRedStar:
+      return KRTGetServiceIcon(KRTServiceIcon::StarRed);
+    case KRTRowImage::kYellowStar:
+      return KRTGetServiceIcon(KRTServiceIcon::StarYellow);
+    case KRTRowImage::kOutdated:
+      return KRTGetServiceIcon(KRTServiceIcon::Outdated);
+    case KRTRowImage::kGreenStar:
+      return KRTGetServiceIcon(KRTServiceIcon::StarGreen);
+    case KRTRowImage::kGreyStar:
+      break;
+  }
+  return KRTGetServiceIcon(KRTServiceIcon::StarGrey);
+}
+
+void SetText(krtStaticText* text, const wxString& value) {
+  if (text->GetLabel() != value) text->SetLabelText(value);
+}
+
+}  // namespace
+
+KRTRCDaemonOverviewPanel::~KRTRCDaemonOverviewPanel() {
+  delete page;
+  page = nullptr;
+  if (mainWindow) {
+    mainWindow->GetDaemonListSizer()->Remove(static_cast<int>(index));
+    mainWindow->GetMainPage()->Layout();
+  }
+  if (connection) connection->Release();
+}
+
+void KRTRCDaemonOverviewPanel::SetConnection(KRTRemoteConnection* value) {
+  if (value) value->AddRef();
+  if (connection) connection->Release();
+  connection = value;
+}
+
+bool KRTRCDaemonOverviewPanel::Create(wxWindow* parent) {
+  return krtPanel::Create(parent, kRowId, wxDefaultPosition, wxSize(kRowWidth, -1),
+                          wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
+}
+
+wxBitmap KRTRCDaemonOverviewPanel::GetBitmapResource(const wxString& name) {
+  return name == kMenuImage || name == kYellowStar ? KRTGetBitmapResource(name) : wxNullBitmap;
+}
+
+krtStaticText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label) {
+  auto* line = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(line, 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
+  auto* labelText = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  labelText->SetFont(RowFont(9));
+  line->Add(labelText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
+  auto* value = new krtStaticText(parent, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                  "staticText");
+  value->SetFont(RowFont(9));
+  line->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 15);
+  return value;
+}
+
+void KRTRCDaemonOverviewPanel::CreateControls() {
+  SetBackgroundColour(kFrameBlue);
+  SetFont(RowFont(10));
+  rowSizer = new wxBoxSizer(wxVERTICAL);
+  SetSizer(rowSizer);
+  auto* inner = new krtPanel(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                             "panel");
+  inner->SetForegroundColour(kFrameBlue);
+  inner->SetBackgroundColour(wxColour(0xF7, 0xF7, 0xF7));
+  rowSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
+  auto* innerSizer = new wxBoxSizer(wxVERTICAL);
+  inner->SetSizer(innerSizer);
+  innerSizer->Add(5, 5, 0, wxALL, 5);
+
+  auto* header = new wxBoxSizer(wxHORIZONTAL);
+  innerSizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  header->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
+  title = new krtStaticText(inner, wxID_STATIC, _("Localhost"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  title->SetFont(RowFont(11, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+  header->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
+  auto* buttonSide = new wxBoxSizer(wxHORIZONTAL);
+  header->Add(buttonSide, 1, wxALIGN_CENTER_VERTICAL, 0);
+  buttonSide->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
+  menuButton = new krtBitmapButton(inner, kMenuButtonId, GetBitmapResource(kMenuImage), wxDefaultPosition,
+                                   wxDefaultSize, wxBORDER_NONE | wxBU_AUTODRAW, wxDefaultValidator, "button");
+  buttonSide->Add(menuButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+
+  stateIcon = new krtStaticBitmap(inner, wxID_STATIC, GetBitmapResource(kYellowStar), wxDefaultPosition,
+                                  wxSize(64, 64), 0, "staticBitmap");
+  innerSizer->Add(stateIcon, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 15);
+  stateValue = AddLine(inner, innerSizer, _("Status:"));
+  versionValue = AddLine(inner, innerSizer, _("Version:"));
+  cpuValue = AddLine(inner, innerSizer, _("CPU:"));
+  unitsValue = AddLine(inner, innerSizer, _("Simulated Units:"));
+  runtimeValue = AddLine(inner, innerSizer, _("Runtime:"));
+  innerSizer->Add(5, 5, 0, wxALL, 5);
+
+  for (wxWindow* target : {static_cast<wxWindow*>(title), static_cast<wxWindow*>(stateIcon)})
+    target->Connect(wxID_STATIC, wxEVT_LEFT_DCLICK, wxMouseEventHandler(KRTRCDaemonOverviewPanel::OnDoubleClick),
+                    nullptr, this);
+
+  mainWindow->GetDaemonListSizer()->Insert(index, this, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
+  mainWindow->GetMainPage()->Layout();
+  mainWindow->AddRow(this);
+  UpdateStatus(0);
+}
+
+wxBitmap KRTRCDaemonOverviewPanel::GetStatusBitmap() const {
+  const ServiceView view = ReadService(connection);
+  return ServiceIcon(RowStatusImage(view.state, view.major, view.minor));
+}
+
+void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) {
+  const ServiceView view = ReadService(connection);
+  wxWindowUpdateLocker freeze(this);
+  SetText(title, wxString::FromUTF8(MakeRowTitle(!view.enteredByHand, view.hostName, view.addressText)));
+  menuButton->Enable(IsRowMenuEnabled(view.state, view.enteredByHand));
+  const wxBitmap icon = ServiceIcon(RowStatusImage(view.state, view.major, view.minor));
+  if (!stateIcon->GetBitmap().IsSameAs(icon)) stateIcon->SetBitmap(icon);
+  SetText(stateValue, ConnectionStateText(view.state));
+  SetText(versionValue, wxString::FromUTF8(FormatServiceVersion(view.major, view.minor, view.patch, view.suffix)));
+  SetText(cpuValue, FormatCpu(view.cores, view.load));
+  SetText(unitsValue, FormatRunningUnits(view.units));
+  SetText(runtimeValue, FormatRuntime(view.runtime));
+  rowSizer->Layout();
+  UpdatePage(view.state, phase);
+}
+
+void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
+  if (state >= kKRTStateConnected) {
+    if (!page) page = new KRTRCDaemonConfigPanel(mainWindow, mainWindow->GetNotebook(), this, connection);
+    page->UpdateView(phase);
+  } else if (page) {
+    delete page;
+    page = nullptr;
+  }
+}
+
+void KRTRCDaemonOverviewPanel::OnContextMenu(wxCommandEvent& event) {
+  wxMenu menu;
+  switch (RowMenuAction(connection->GetState(), IsEnteredByHand(connection))) {
+    case KRTRowAction::kConnect:
+      menu.Append(kConnectMenuId, _("Connect"), wxEmptyString, wxITEM_NORMAL);
+      break;
+    case KRTRowAction::kDisconnect:
+      menu.Append(kDisconnectMenuId, _("Disconnect"), wxEmptyString, wxITEM_NORMAL);
+      break;
+    default:
+      break;
+  }
+  PopupMenu(&menu);
+  event.Skip();
+}
+
+void KRTRCDaemonOverviewPanel::OnRightUp(wxMouseEvent& event) {
+  wxCommandEvent none(wxEVT_NULL, 0);
+  OnContextMenu(none);
+  event.Skip();
+}
+
+void KRTRCDaemonOverviewPanel::OnDoubleClick(wxMouseEvent& event) {
+  switch (RowDoubleClickAction(connection->GetState(), IsEnteredByHand(connection))) {
+    case KRTRowAction::kConnect: {
+      wxCommandEvent none(wxEVT_NULL, 0);
+      OnConnect(none);
+      break;
+    }
+    case KRTRowAction::kSelectPage:
+      // The row's own page: 1 + the connected services listed before it.
+      if (page) mainWindow->GetNotebook()->SetSelection(mainWindow->GetNotebook()->FindPage(page));
+      break;
+    default:
+      break;
+  }
+  event.Skip();
+}
+
+bool KRTRCDaemonOverviewPanel::IsServiceOutdated() const {
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return false;
+  KRTLock hold(daemon.get());
+  return IsOutdatedVersion(daemon->GetVersionMajor(), daemon->GetVersionMinor());
+}
+
+void KRTRCDaemonOverviewPanel::ShowVersionHint() {
+  auto* hint = new KRTRCVersionHintDialog(this, ToDisplayText(GetAddressText(connection)));
+  hint->ShowModal();
+  hint->Destroy();
+}
+
+void KRTRCDaemonOverviewPanel::OnConnect(wxCommandEvent&) {
+  if (!IsEnteredByHand(connection) && IsServiceOutdated()) {
+    ShowVersionHint();
+    return;
+  }
+  const uint16_t sourcePort = mainWindow->GetRemoteControl()->GetTcpSourcePort();
+  auto* dialog = new KRTRCDaemonConnectDialog(mainWindow, connection, sourcePort);
+  const int result = dialog->ShowModal();
+  dialog->Destroy();
+  if (result == wxID_OK && IsServiceOutdated()) ShowVersionHint();
+}
+
+void KRTRCDaemonOverviewPanel::OnDisconnect(wxCommandEvent&) {
+  uint32_t runningGroups = 0;
+  uint64_t runningUnits = 0;
+  if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
+    KRTLock hold(daemon.get());
+    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) {
+      const KRTUnitGroup* group = daemon->GetUnitGroup(i);
+      KRTLock holdGroup(group);
+      if (!group->IsRunning()) continue;
+      ++runningGroups;
+      runningUnits += group->GetUnitCount();
+    }
+  }
+  const std::string question = FormatDisconnectQuestion(runningGroups, runningUnits);
+  if (!question.empty() &&
+      wxMessageBox(question, ToDisplayText(GetAddressText(connection)), wxYES_NO | wxICON_QUESTION) != wxYES)
+    return;
+  connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+}

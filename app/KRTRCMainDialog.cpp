@@ -1,0 +1,602 @@
+#include "app/KRTRCMainDialog.h"
+
+#include <wx/app.h>
+#include <wx/iconbndl.h>
+#include <wx/krtWx.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "app/ConnectionAccess.h"
+#include "app/ConnectionAgeing.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "app/LocalService.h"
+#include "app/ModelText.h"
+#include "app/ServiceVersion.h"
+#include "app/StatusBarText.h"
+#include "app/Termination.h"
+#include "graphics/KRTImages.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/RecordCodec.h"
+#include "model/TimeOfDay.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "prefs/KRTRCRemoteControlPreferencesDialog.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(KRTRCMainDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(KRTRCMainDialog, wxDialog)
+  EVT_CLOSE(KRTRCMainDialog::OnClose)
+  EVT_NOTEBOOK_PAGE_CHANGED(KRTRCMainDialog::kNotebookId, KRTRCMainDialog::OnPageChanged)
+  EVT_CHECKBOX(KRTRCMainDialog::kIncludeIPv6Id, KRTRCMainDialog::OnIncludeIPv6)
+  EVT_TIMER(KRTRCMainDialog::kTimerId, KRTRCMainDialog::OnTimer)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+const char kLogoImage[] = "krtlib/graphics/krt.xpm";
+const char kRunImage[] = "krtlib/graphics/buttons/button_media_play.xpm";
+const char kStopImage[] = "krtlib/graphics/buttons/button_media_stop.xpm";
+const char kRedBulletImage[] = "krtlib/graphics/24/bg_white/bullet_ball_red_bg_white_24.xpm";
+const char kConnectImage[] = "krtlib/graphics/buttons/button_server_client.xpm";
+const char kPreferencesImage[] = "krtlib/graphics/buttons/button_gears.xpm";
+const char kIconImage[] = "krtlib/graphics/64/tallwick.xpm";
+
+const wxColour kWindowBlue(0x02, 0x6B, 0xB9);
+const wxColour kFrameBlue(0x00, 0x33, 0x55);
+const wxColour kListBlue(0x70, 0xB2, 0xE3);
+
+// The longest address text the field takes: a full IPv6 address with an
+// embedded IPv4 part.
+const unsigned long kAddressTextLength = 45;
+// Default TCP port of a service entered by hand.
+const uint16_t kDefaultServicePort = 63624;
+
+wxFont FreeSans(int points, wxFontStyle style = wxFONTSTYLE_NORMAL, wxFontWeight weight = wxFONTWEIGHT_NORMAL) {
+  return wxFont(points, wxFONTFAMILY_SWISS, style, weight, false, "FreeSans");
+}
+
+krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour) {
+  auto* stripe = new krtPanel(parent, wxID_STATIC, wxDefaultPosition, wxSize(-1, height),
+                              wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+  stripe->SetBackgroundColour(colour);
+  return stripe;
+}
+
+krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style,
+                       const wxFont& font) {
+  auto* text = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
+  text->SetFont(font);
+  return text;
+}
+
+krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxString& tooltip) {
+  auto* button = new krtModernButton(parent, wxID_STATIC, KRTGetBitmapResource(image), wxDefaultPosition,
+                                     wxSize(32, 32), 0, "staticBitmap");
+  button->SetToolTip(tooltip);
+  return button;
+}
+
+// Counts ticks on the stack, so that a termination request waits for them.
+class TickScope {
+ public:
+  explicit TickScope(int& depth) : depth(depth) { ++depth; }
+  ~TickScope() { --depth; }
+
+ private:
+  int& depth;
+};
+
+}  // namespace
+
+KRTRCMainDialog::KRTRCMainDialog() {
+  Init();
+  remoteControl = new KRTRemoteControl();
+}
+
+KRTRCMainDialog::KRTRCMainDialog(wxWindow* parent, const wxString& title) : KRTRCMainDialog() {
+  Create(parent, title);
+}
+
+bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
+  if (!wxDialog::Create(parent, kWindowId, title, wxDefaultPosition, wxDefaultSize,
+                        wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
+                            wxDIALOG_NO_PARENT | wxCLIP_CHILDREN,
+                        "dialog"))
+    return false;
+  CreateControls();
+  wxIconBundle icons;
+  const wxIcon icon = GetIconResource(kIconImage);
+  if (icon.IsOk()) icons.AddIcon(icon);
+  SetIcons(icons);
+  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
+  // The tick needs the controls: it starts only once they exist.
+  timer.SetOwner(this, kTimerId);
+  timer.Start(kTickMilliseconds);
+  return true;
+}
+
+void KRTRCMainDialog::Init() {
+  versionText = nullptr;
+  contentSizer = nullptr;
+  notebook = nullptr;
+  mainPage = nullptr;
+  mainPageSizer = nullptr;
+  runServiceButton = stopServiceButton = connectButton = controllerPreferencesButton = nullptr;
+  serviceStatusBitmap = nullptr;
+  servicePidText = foundDaemonsText = nullptr;
+  addressText = nullptr;
+  includeIPv6Check = nullptr;
+  daemonList = nullptr;
+  daemonListSizer = nullptr;
+  statusBar = nullptr;
+  remoteControl = nullptr;
+  overviewPage = nullptr;
+  preferencesDialog = nullptr;
+  tickPhase = 0;
+}
+
+KRTRCMainDialog::~KRTRCMainDialog() {
+  timer.Stop();
+  termination.reset();
+  while (!daemonRows.empty()) {
+    delete daemonRows.back();
+    daemonRows.pop_back();
+  }
+  delete overviewPage;
+  overviewPage = nullptr;
+  if (preferencesDialog) {
+    if (preferencesDialog->IsModal()) preferencesDialog->EndModal(wxID_CANCEL);
+    preferencesDialog->Destroy();
+    preferencesDialog = nullptr;
+  }
+  if (remoteControl) {
+    remoteControl->Shutdown();
+    remoteControl->Release();
+    remoteControl = nullptr;
+  }
+  if (wxTheApp) wxTheApp->ExitMainLoop();
+}
+
+wxBitmap KRTRCMainDialog::GetBitmapResource(const wxString& name) {
+  for (const char* known : {kLogoImage, kRunImage, kStopImage, kRedBulletImage, kConnectImage, kPreferencesImage})
+    if (name == known) return KRTGetBitmapResource(name);
+  return wxNullBitmap;
+}
+
+wxIcon KRTRCMainDialog::GetIconResource(const wxString& name) {
+  return name == kIconImage ? KRTGetIconResource(name) : wxNullIcon;
+}
+
+// ---- construction
+
+void KRTRCMainDialog::CreateControls() {
+  SetForegroundColour(*wxWHITE);
+  SetBackgroundColour(kWindowBlue);
+  SetFont(FreeSans(11));
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  SetSizer(top);
+  top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  CreateHeader(top);
+  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+
+  auto* content = new wxBoxSizer(wxVERTICAL);
+  top->Add(content, 1, wxEXPAND, 5);
+  contentSizer = new wxBoxSizer(wxHORIZONTAL);
+  content->Add(contentSizer, 1, wxEXPAND, 5);
+  contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
+  notebook = new krtNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN, "notebook");
+  notebook->SetForegroundColour(kFrameBlue);
+  notebook->SetFont(FreeSans(9, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+  contentSizer->Add(notebook, 1, wxEXPAND | wxALL, 5);
+  contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
+  top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  CreateStatusPanel(top);
+
+  CreateMainPage();
+  notebook->AddPage(mainPage, _("Main"), false);
+  ConnectHandlers();
+  versionText->SetLabelText(wxString::FromUTF8(FormatProgramVersion()));
+  overviewPage = new KRTRCDaemonConfigPanel(this, notebook, nullptr, nullptr);
+  for (auto [button, image] : {std::pair<krtModernButton*, const char*>{runServiceButton, kRunImage},
+                               {stopServiceButton, kStopImage},
+                               {connectButton, kConnectImage},
+                               {controllerPreferencesButton, kPreferencesImage}})
+    KRTSetButtonImages(*button, image);
+  includeIPv6Check->SetValue(remoteControl->GetIncludeIPv6() != 0);
+  notebook->SetSelection(0);
+}
+
+void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
+  krtPanel* header = NewStripe(this, 65, kFrameBlue);
+  top->Add(header, 0, wxEXPAND, 5);
+  auto* headerSizer = new wxBoxSizer(wxVERTICAL);
+  header->SetSizer(headerSizer);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  headerSizer->Add(row, 1, wxEXPAND, 5);
+  row->Add(new krtStaticBitmap(header, wxID_STATIC, GetBitmapResource(kLogoImage), wxDefaultPosition,
+                               wxSize(550, 50), 0, "staticBitmap"),
+           0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  row->Add(5, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
+  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, FreeSans(11, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+  versionText->SetForegroundColour(*wxWHITE);
+  row->Add(versionText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 15);
+}
+
+void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
+  krtPanel* panel = NewStripe(this, 30, kFrameBlue);
+  top->Add(panel, 0, wxEXPAND, 5);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  panel->SetSizer(sizer);
+  sizer->Add(0, 5, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+  statusBar = new krtStatusBar(panel, kStatusBarId, wxBORDER_NONE, "statusBar");
+  statusBar->SetForegroundColour(*wxWHITE);
+  statusBar->SetBackgroundColour(kFrameBlue);
+  statusBar->SetFont(FreeSans(8));
+  statusBar->SetFieldsCount(1);
+  sizer->Add(statusBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+}
+
+void KRTRCMainDialog::CreateMainPage() {
+  mainPage = new krtPanel(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
+                          wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
+  mainPage->SetForegroundColour(kFrameBlue);
+  mainPage->SetBackgroundColour(*wxWHITE);
+  mainPage->SetFont(FreeSans(10));
+  mainPageSizer = new wxBoxSizer(wxVERTICAL);
+  mainPage->SetSizer(mainPageSizer);
+  mainPageSizer->Add(5, 10, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  const wxFont bold = FreeSans(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+
+  auto* topRow = new wxBoxSizer(wxHORIZONTAL);
+  mainPageSizer->Add(topRow, 1, wxEXPAND | wxALL, 5);
+  auto* service = new wxBoxSizer(wxVERTICAL);
+  topRow->Add(service, 0, wxEXPAND, 5);
+  auto* line = new wxBoxSizer(wxHORIZONTAL);
+  service->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  line->Add(NewText(mainPage, _("Service control (localhost):"), wxSize(300, -1), wxST_NO_AUTORESIZE, bold), 0,
+            wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  line = new wxBoxSizer(wxHORIZONTAL);
+  service->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+  runServiceButton = NewImageButton(mainPage, kRunImage, _("Run service on localhost (\"krt start\")"));
+  line->Add(runServiceButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  stopServiceButton = NewImageButton(mainPage, kStopImage, _("Stop service on localhost (\"krt stop\")"));
+  line->Add(stopServiceButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
+  line = new wxBoxSizer(wxHORIZONTAL);
+  service->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  serviceStatusBitmap = new krtStaticBitmap(mainPage, wxID_STATIC, GetBitmapResource(kRedBulletImage),
+                                            wxDefaultPosition, wxSize(24, 24), 0, "staticBitmap");
+  line->Add(serviceStatusBitmap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  servicePidText = NewText(mainPage, _("PID: -"), wxSize(150, -1), wxST_NO_AUTORESIZE, FreeSans(10, wxFONTSTYLE_ITALIC));
+  line->Add(servicePidText, 0, wxALIGN_CENTER_VERTICAL | wxTOP, 5);
+
+  auto* manual = new wxBoxSizer(wxVERTICAL);
+  topRow->Add(manual, 1, wxEXPAND, 5);
+  line = new wxBoxSizer(wxHORIZONTAL);
+  manual->Add(line, 0, wxEXPAND | wxLEFT, 5);
+  line->Add(NewText(mainPage, _("Manual connection:"), wxDefaultSize, wxST_NO_AUTORESIZE, bold), 1,
+            wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  line = new wxBoxSizer(wxHORIZONTAL);
+  manual->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+  line->Add(NewText(mainPage, _("IP Address:"), wxDefaultSize, wxST_NO_AUTORESIZE, FreeSans(10)), 0,
+            wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  addressText = new krtTextCtrl(mainPage, kAddressId, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
+                                wxDefaultValidator, "text");
+  addressText->SetMaxLength(kAddressTextLength);
+  addressText->SetToolTip(_("IP address of remote computer running KRT"));
+  line->Add(addressText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+  connectButton = NewImageButton(mainPage, kConnectImage, _("Connect"));
+  line->Add(connectButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
+
+  auto* preferences = new wxBoxSizer(wxVERTICAL);
+  topRow->Add(preferences, 0, wxEXPAND, 5);
+  controllerPreferencesButton = NewImageButton(mainPage, kPreferencesImage, _("Remote control preferences"));
+  preferences->Add(controllerPreferencesButton, 0, wxALIGN_CENTER_HORIZONTAL | wxRIGHT, 10);
+
+  auto* found = new wxBoxSizer(wxHORIZONTAL);
+  mainPageSizer->Add(found, 0, wxEXPAND | wxALL, 5);
+  foundDaemonsText = NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, FreeSans(10));
+  found->Add(foundDaemonsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  found->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
+  includeIPv6Check = new krtCheckBox(mainPage, kIncludeIPv6Id, _("Include IPv6"), wxDefaultPosition, wxDefaultSize,
+                                     wxALIGN_RIGHT, wxDefaultValidator, "check");
+  includeIPv6Check->SetValue(true);
+  found->Add(includeIPv6Check, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+  krtPanel* frame = NewStripe(mainPage, -1, kFrameBlue);
+  frame->SetSize(wxSize(610, -1));
+  frame->SetMinSize(wxSize(610, -1));
+  mainPageSizer->Add(frame, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+  auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+  frame->SetSizer(frameSizer);
+  daemonList = new krtScrolledWindow(frame, kDaemonListId, wxDefaultPosition, wxDefaultSize,
+                                     wxHSCROLL | wxCLIP_CHILDREN | wxBORDER_NONE, "panel");
+  daemonList->SetBackgroundColour(kListBlue);
+  daemonList->SetScrollRate(1, 1);
+  daemonList->SetMinSize(wxSize(600, 366));
+  frameSizer->Add(daemonList, 0, wxEXPAND | wxALL, 3);
+  daemonListSizer = new wxBoxSizer(wxHORIZONTAL);
+  daemonList->SetSizer(daemonListSizer);
+  mainPageSizer->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void KRTRCMainDialog::ConnectHandlers() {
+  runServiceButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnRunLocalService),
+                            nullptr, this);
+  stopServiceButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnStopLocalService),
+                             nullptr, this);
+  connectButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnManualConnect), nullptr,
+                         this);
+  controllerPreferencesButton->Connect(wxID_STATIC, wxEVT_LEFT_UP,
+                                       wxMouseEventHandler(KRTRCMainDialog::OnRemoteControlPreferences), nullptr, this);
+  addressText->Connect(kAddressId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCMainDialog::OnIpAddressKeyUp), nullptr,
+                       this);
+}
+
+// ---- modal work and termination
+
+void KRTRCMainDialog::RunModal(wxWindow* owner, std::function<void()> work) { modalWork.Add(owner, std::move(work)); }
+
+bool KRTRCMainDialog::WatchTerminationSignals() {
+  if (!termination) termination = std::make_unique<KRTTermination>(this, [this] { return IsInTick(); });
+  return termination->Start();
+}
+
+bool KRTRCMainDialog::IsTerminationRequested() const { return termination && termination->IsRequested(); }
+
+// ---- the tick
+
+void KRTRCMainDialog::OnTimer(wxTimerEvent&) { Tick(); }
+
+void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
+  if (!overviewShown && overviewPage && notebook->GetCurrentPage() == overviewPage) {
+    overviewShown = true;
+    if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
+  }
+  event.Skip();
+}
+
+void KRTRCMainDialog::Tick() {
+  if (IsBeingDeleted()) return;
+  TickScope scope(tickDepth);
+  serviceStatusBitmap->SetBitmap(GetBitmapResource(kRedBulletImage));
+  runServiceButton->Enable(false);
+  stopServiceButton->Enable(false);
+  foundDaemonsText->SetLabelText(FormatFoundDaemons(remoteControl->GetConnectionCount()));
+
+  modalWork.BeginPass();
+  AgeConnectionsAndUpdateRows();
+  KRTModalWork collected = modalWork.EndPass();
+
+  ShowOrHideIPv6Rows();
+  if (overviewShown) overviewPage->UpdateView(tickPhase);
+  UpdateStatusBar();
+  tickPhase = tickPhase == 3 ? 0 : tickPhase + 1;
+  daemonList->FitInside();
+  daemonList->Layout();
+  Refresh(true);
+
+  // Dialogs of this pass run now that the link's lock is free again.
+  collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
+}
+
+void KRTRCMainDialog::AgeConnectionsAndUpdateRows() {
+  KRTLock holdList(remoteControl);
+  for (size_t i = 0; i < remoteControl->GetConnectionCount(); ++i) {
+    KRTRemoteConnection* connection = remoteControl->GetConnection(i);
+    bool enteredByHand;
+    int32_t state;
+    {
+      KRTLock hold(connection);
+      enteredByHand = IsEnteredByHand(connection);
+      KRTTimeOfDay lastRecord = connection->GetLastDaemonRecordTime();
+      const KRTAgeing ageing = AgeConnection(connection->GetState(), enteredByHand, GetElapsedMicroseconds(&lastRecord));
+      if (ageing.state != connection->GetState()) connection->SetState(ageing.state);
+      if (ageing.queueDisconnect) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+      state = ageing.state;
+    }
+    if (i >= daemonRows.size()) {
+      auto* row = new KRTRCDaemonOverviewPanel();
+      row->SetMainWindow(this);
+      row->SetConnection(connection);
+      row->SetIndex(static_cast<uint32_t>(i));
+      row->Create(daemonList);
+      row->CreateControls();  // registers the row
+      if (enteredByHand && state < kKRTStateConnecting)
+        modalWork.Add(row, [row] {
+          wxCommandEvent none(wxEVT_NULL, 0);
+          row->OnConnect(none);
+        });
+    }
+    daemonRows[i]->UpdateStatus(tickPhase);
+  }
+}
+
+void KRTRCMainDialog::ShowOrHideIPv6Rows() {
+  const bool show = includeIPv6Check->GetValue();
+  const std::vector<KRTRef<KRTRemoteConnection>> connections = remoteControl->GetConnections();
+  for (size_t i = 0; i < connections.size() && i < daemonRows.size(); ++i) {
+    KRTRef<KRTNetAddr> address = ShareAddress(connections[i].get());
+    if (address && address->GetType() == kKRTAddrIPv6 && daemonRows[i]->IsShown() != show) daemonRows[i]->Show(show);
+  }
+}
+
+void KRTRCMainDialog::UpdateStatusBar() {
+  wxWindow* current = notebook->GetCurrentPage();
+  if (current == mainPage) {
+    if (tickPhase == 0 || tickPhase == 2)
+      statusBar->SetText(NextScanningText(statusBar->GetText(0).ToStdString()), 0);
+    return;
+  }
+  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+    if (row->GetConfigPanel() && row->GetConfigPanel() == current) {
+      statusBar->SetText(ServicePageStatus(row), 0);
+      return;
+    }
+  }
+  statusBar->SetText(OverviewStatus(), 0);
+}
+
+wxString KRTRCMainDialog::ServicePageStatus(KRTRCDaemonOverviewPanel* row) const {
+  std::string name;
+  const bool anonymous = !GetLoginName(row->GetConnection(), &name);
+  const std::string text =
+      FormatServiceStatus(anonymous, ModelTextToUtf8(name), ::GetAddressText(row->GetConnection()),
+                          row->GetRuntimeValue()->GetLabel().ToStdString(wxConvUTF8),
+                          row->GetUnitsValue()->GetLabel().ToStdString(wxConvUTF8));
+  return wxString::FromUTF8(text);
+}
+
+wxString KRTRCMainDialog::OverviewStatus() const {
+  uint32_t connected = 0;
+  uint64_t units = 0;
+  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+    if (row->GetConnection()->GetState() != kKRTStateConnected) continue;
+    ++connected;
+    if (KRTRef<KRTDaemon> daemon = ShareDaemon(row->GetConnection())) units += daemon->GetRunningUnits();
+  }
+  return wxString::FromUTF8(FormatOverviewStatus(connected, units));
+}
+
+// ---- actions
+
+void KRTRCMainDialog::OnManualConnect(wxMouseEvent& event) {
+  const std::string text = ToModelText(addressText->GetValue(), kAddressTextLength);
+  // Only an IP address can be connected to. The text is not tried as a MAC
+  // address first: a full IPv6 text would read as one.
+  KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
+  const bool parsed = address->Parse(text.c_str(), kKRTParseIPv4) || address->Parse(text.c_str(), kKRTParseIPv6);
+  if (parsed && !address->IsZero()) {
+    KRTRef<KRTRemoteConnection> known = KRTRef<KRTRemoteConnection>::Adopt(remoteControl->FindConnection(address.get()));
+    if (known) {
+      known->SetNotDiscovered(1);
+      for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+        if (row->GetConnection() != known.get()) continue;
+        wxCommandEvent none(wxEVT_NULL, 0);
+        row->OnConnect(none);
+        break;
+      }
+    } else {
+      KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(0, 0, 0, 0, kDefaultServicePort, 0, 0, 0, 0, 0, ""));
+      KRTRef<KRTRemoteConnection> connection =
+          KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 1));
+      remoteControl->AppendConnection(connection.get());
+    }
+  }
+  event.Skip();
+}
+
+void KRTRCMainDialog::OnIpAddressKeyUp(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+    wxMouseEvent none;
+    OnManualConnect(none);
+  }
+  event.Skip();
+}
+
+void KRTRCMainDialog::OnRunLocalService(wxMouseEvent& event) {
+  StartLocalService();
+  event.Skip();
+}
+
+void KRTRCMainDialog::OnStopLocalService(wxMouseEvent& event) { event.Skip(); }
+
+void KRTRCMainDialog::OnRemoteControlPreferences(wxMouseEvent& event) {
+  if (preferencesDialog) {
+    if (preferencesDialog->IsModal()) preferencesDialog->EndModal(wxID_CANCEL);
+    preferencesDialog->Destroy();
+    preferencesDialog = nullptr;
+  }
+  auto* dialog = new KRTRCRemoteControlPreferencesDialog();
+  dialog->SetRemoteControl(remoteControl);
+  dialog->Create(this, kPreferencesDialogId, "Preferences", wxDefaultPosition, wxSize(400, 300),
+                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog");
+  dialog->CreateControls();
+  if (dialog->GetSizer()) dialog->GetSizer()->SetSizeHints(dialog);
+  dialog->Centre(wxBOTH);
+  preferencesDialog = dialog;
+  dialog->ShowModal();
+  if (preferencesDialog == dialog) {
+    dialog->Destroy();
+    preferencesDialog = nullptr;
+  }
+  event.Skip();
+}
+
+void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
+  remoteControl->SetIncludeIPv6(includeIPv6Check->GetValue() ? 1 : 0);
+  if (!remoteControl->SaveConfig())
+    wxMessageBox(wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))),
+                 "Error", wxOK | wxICON_ERROR);
+  event.Skip();
+}
+
+// ---- close
+
+std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords() {
+  std::vector<uint8_t> buffer(kRecordLimit, 0);
+  uint32_t position = 0;
+  wxCommandEvent none(wxEVT_NULL, 0);
+  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+    KRTRemoteConnection* connection = row->GetConnection();
+    if (connection->GetState() != kKRTStateConnected) continue;
+    // Only whole records: one that does not fit is left out.
+    const uint32_t start = position;
+    if (SerializeObject(buffer.data(), kRecordLimit, position, connection) != kKRTStatusSuccess) position = start;
+    row->OnDisconnect(none);
+  }
+  buffer.resize(position);
+  return buffer;
+}
+
+void KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
+  if (records.empty() || remoteControl->GetSaveAndRestore() == 0) return;
+  if (!remoteControl->WriteSavedConnections(records.data(), records.size()))
+    wxMessageBox(wxString::Format("Could not save the open connections:\n%s",
+                                  wxString::FromUTF8(std::strerror(errno))),
+                 "Error", wxOK | wxICON_ERROR);
+}
+
+bool KRTRCMainDialog::IsAnyServiceLoggedIn() const {
+  for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections())
+    if (connection->GetState() == kKRTStateConnected) return true;
+  return false;
+}
+
+// Waits while a logged-in service still has commands queued (its disconnect
+// among them); a service whose disconnect the user declined does not hold
+// the close up for long.
+bool KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    bool waiting = false;
+    for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections()) {
+      KRTLock hold(connection.get());
+      waiting = waiting || (connection->GetState() == kKRTStateConnected && connection->GetPendingCommandCount() > 0);
+    }
+    if (!waiting || std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !IsAnyServiceLoggedIn();
+}
+
+void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
+  SaveOpenConnections(DisconnectAndCollectRecords());
+  if (!WaitUntilNoneLoggedIn(kCloseWaitMilliseconds) && event.CanVeto()) {
+    event.Veto();  // a service is still logged in: the user closes again
+    return;
+  }
+  Hide();
+  Destroy();
+}

@@ -1,0 +1,159 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include "app/ModalWork.h"
+
+class krtCheckBox;
+class krtModernButton;
+class krtNotebook;
+class krtPanel;
+class krtScrolledWindow;
+class krtStaticBitmap;
+class krtStaticText;
+class krtStatusBar;
+class krtTextCtrl;
+class wxBoxSizer;
+class wxBookCtrlEvent;
+class KRTRCDaemonConfigPanel;
+class KRTRCDaemonOverviewPanel;
+class KRTRCRemoteControlPreferencesDialog;
+class KRTRemoteControl;
+class KRTTermination;
+
+// The program's one top-level window. It owns the link (KRTRemoteControl)
+// and the 250 ms timer that drives all periodic work: the tick ages the
+// connections, gives every new connection its overview row, refreshes rows
+// and pages and writes the status bar. Its notebook holds "Main", one page
+// per logged-in service in connection order, and "Overview" last.
+class KRTRCMainDialog : public wxDialog {
+ public:
+  enum {
+    kWindowId = 10000,
+    kNotebookId = 10001,
+    kMainPageId = 10002,
+    kAddressId = 10006,
+    kIncludeIPv6Id = 10007,
+    kDaemonListId = 10010,
+    kStatusBarId = 10050,
+    kTimerId = 17500,
+    kPreferencesDialogId = 26000,
+  };
+  static const int kTickMilliseconds = 250;
+  // How long a close waits for queued disconnects to reach the services.
+  static const int kCloseWaitMilliseconds = 1000;
+
+  // Members and the link only, without a window (the dynamic-class create
+  // function); Create makes the window.
+  KRTRCMainDialog();
+  KRTRCMainDialog(wxWindow* parent, const wxString& title);
+  ~KRTRCMainDialog() override;
+
+  bool Create(wxWindow* parent, const wxString& title);
+  void Init();
+  void CreateControls();
+  static wxBitmap GetBitmapResource(const wxString& name);
+  static wxIcon GetIconResource(const wxString& name);
+
+  // What the rows, pages and dialogs use.
+  KRTRemoteControl* GetRemoteControl() const { return remoteControl; }
+  krtNotebook* GetNotebook() const { return notebook; }
+  const std::vector<KRTRCDaemonOverviewPanel*>& GetRows() const { return daemonRows; }
+  wxBoxSizer* GetContentSizer() const { return contentSizer; }
+  krtPanel* GetMainPage() const { return mainPage; }
+  krtScrolledWindow* GetDaemonList() const { return daemonList; }
+  wxBoxSizer* GetDaemonListSizer() const { return daemonListSizer; }
+  krtStatusBar* GetStatusBar() const { return statusBar; }
+  KRTRCDaemonConfigPanel* GetOverviewPage() const { return overviewPage; }
+  krtTextCtrl* GetAddressText() const { return addressText; }
+  krtCheckBox* GetIncludeIPv6Check() const { return includeIPv6Check; }
+  krtStaticText* GetVersionText() const { return versionText; }
+  krtStaticText* GetFoundDaemonsText() const { return foundDaemonsText; }
+  krtModernButton* GetRunServiceButton() const { return runServiceButton; }
+  krtModernButton* GetConnectButton() const { return connectButton; }
+  krtModernButton* GetControllerPreferencesButton() const { return controllerPreferencesButton; }
+  KRTRCRemoteControlPreferencesDialog* GetPreferencesDialog() const { return preferencesDialog; }
+  int GetTickPhase() const { return tickPhase; }
+
+  // A new row registers itself, before its connect action can run.
+  void AddRow(KRTRCDaemonOverviewPanel* row) { daemonRows.push_back(row); }
+  // Runs modal work (a dialog, a question) now, or, while a tick holds the
+  // link's lock, right after the tick has let go of it. Work of a window
+  // that is gone by then is dropped.
+  void RunModal(wxWindow* owner, std::function<void()> work);
+
+  // SIGINT and SIGTERM end the program from the event loop (no question, no
+  // saved connections); false when the signals could not be watched.
+  bool WatchTerminationSignals();
+  bool IsTerminationRequested() const;
+  // One pass of the periodic work (the timer's and the first Overview
+  // visit's).
+  void Tick();
+  // Whether a tick is on the stack.
+  bool IsInTick() const { return tickDepth > 0; }
+
+  // Handlers (public for the tests, which drive them like the toolkit).
+  void OnTimer(wxTimerEvent& event);
+  void OnPageChanged(wxBookCtrlEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnIncludeIPv6(wxCommandEvent& event);
+  void OnManualConnect(wxMouseEvent& event);
+  void OnIpAddressKeyUp(wxKeyEvent& event);
+  void OnRunLocalService(wxMouseEvent& event);
+  void OnStopLocalService(wxMouseEvent& event);
+  void OnRemoteControlPreferences(wxMouseEvent& event);
+
+ private:
+  void CreateHeader(wxBoxSizer* top);
+  void CreateMainPage();
+  void CreateStatusPanel(wxBoxSizer* top);
+  void ConnectHandlers();
+
+  // Tick steps.
+  void AgeConnectionsAndUpdateRows();
+  void ShowOrHideIPv6Rows();
+  void UpdateStatusBar();
+  wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
+  wxString OverviewStatus() const;
+
+  // Close steps.
+  std::vector<uint8_t> DisconnectAndCollectRecords();
+  void SaveOpenConnections(const std::vector<uint8_t>& records);
+  bool IsAnyServiceLoggedIn() const;
+  bool WaitUntilNoneLoggedIn(int milliseconds) const;
+
+  krtStaticText* versionText = nullptr;
+  wxBoxSizer* contentSizer = nullptr;
+  krtNotebook* notebook = nullptr;
+  krtPanel* mainPage = nullptr;
+  wxBoxSizer* mainPageSizer = nullptr;
+  krtModernButton* runServiceButton = nullptr;
+  krtModernButton* stopServiceButton = nullptr;
+  krtStaticBitmap* serviceStatusBitmap = nullptr;
+  krtStaticText* servicePidText = nullptr;
+  krtTextCtrl* addressText = nullptr;
+  krtModernButton* connectButton = nullptr;
+  krtModernButton* controllerPreferencesButton = nullptr;
+  krtStaticText* foundDaemonsText = nullptr;
+  krtCheckBox* includeIPv6Check = nullptr;
+  krtScrolledWindow* daemonList = nullptr;
+  wxBoxSizer* daemonListSizer = nullptr;
+  krtStatusBar* statusBar = nullptr;
+  KRTRemoteControl* remoteControl = nullptr;
+  KRTRCDaemonConfigPanel* overviewPage = nullptr;
+  bool overviewShown = false;
+  std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
+  KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
+  wxTimer timer;
+  int32_t tickPhase = 0;
+  int tickDepth = 0;
+  KRTModalWork modalWork;
+  std::unique_ptr<KRTTermination> termination;
+
+  wxDECLARE_DYNAMIC_CLASS(KRTRCMainDialog);
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,50 @@
+#pragma once
+// A main window over a fresh home folder, and ways to put services into its
+// connection list without the network.
+#include <wx/krtWx.h>
+
+#include <string>
+
+#include "app/KRTRCMainDialog.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "support/GuiTest.h"
+
+struct ServiceSpec {
+  std::string address = "10.0.0.1";
+  bool enteredByHand = false;
+  int32_t state = kKRTStateOnline;
+  uint8_t major = 2, minor = 2;
+  uint16_t patch = 0;
+  uint32_t runningUnits = 0;
+};
+
+class MainWindowTest : public GuiTest {
+ protected:
+  KRTRCMainDialog* OpenMainWindow() {
+    window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
+    window->Show();
+    return window;
+  }
+
+  // A service the link knows, as discovery or a manual entry leaves it.
+  KRTRemoteConnection* AddService(const ServiceSpec& spec) {
+    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(
+        new KRTDaemon(spec.major, spec.minor, spec.patch, 0, 63624, 4, 10, 3600, 0, spec.runningUnits, ""));
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(spec.address.c_str(), kKRTParseAny));
+    KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(
+        new KRTRemoteConnection(daemon.get(), address.get(), nullptr, spec.enteredByHand ? 1 : 0));
+    connection->SetState(spec.state);
+    window->GetRemoteControl()->AppendConnection(connection.get());
+    return connection.get();  // the list keeps it
+  }
+
+  void Tick() { window->Tick(); }
+
+  KRTRCDaemonOverviewPanel* Row(size_t index) const { return window->GetRows().at(index); }
+
+  KRTRCMainDialog* window = nullptr;
+};

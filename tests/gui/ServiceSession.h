@@ -1,0 +1,40 @@
+#pragma once
+// The controller's settings for a test: a free UDP port for the listeners,
+// any local TCP port for the connections, and whether open connections are
+// saved at close. Written before the main window (and with it the link)
+// starts.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/AppFolders.h"
+
+inline uint16_t FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+inline std::string ControllerFile(const char* name) { return GetAppFolder(kFolderControllerData) + name; }
+
+inline void WriteControllerSettings(uint16_t udpPort, bool saveAndRestore, bool includeIPv6 = false) {
+  std::vector<char> image(160, 0);
+  image[0] = saveAndRestore ? 1 : 0;
+  image[1] = includeIPv6 ? 1 : 0;
+  image[4] = char(udpPort >> 8);
+  image[5] = char(udpPort & 0xFF);
+  // TCP source port 0: each connection gets a port of its own.
+  std::ofstream(ControllerFile("rc_config.krtc"), std::ios::binary).write(image.data(), image.size());
+}

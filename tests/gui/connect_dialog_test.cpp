@@ -1,0 +1,190 @@
+// The connect dialog's form and the checks it makes before and after a
+// login attempt. Nothing listens at the services' addresses here, so every
+// connect operation fails at once.
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "app/KRTRCDaemonConnectDialog.h"
+#include "model/KRTRemoteUser.h"
+#include "support/MessageBoxHook.h"
+
+namespace {
+
+class ConnectDialogTest : public GuiTest {
+ protected:
+  KRTRemoteConnection* Service(bool enteredByHand, uint8_t anonymousLogin = 0) {
+    daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, anonymousLogin, 1, 0, 0, 0, 0, 0, ""));
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseIPv4));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(
+        new KRTRemoteConnection(daemon.get(), address.get(), nullptr, enteredByHand ? 1 : 0));
+    return connection.get();
+  }
+
+  void AddUser(const char* name, int32_t role, bool isPrivate, const char* password) {
+    daemon->AddUser(new KRTRemoteUser(name, role, isPrivate ? 1 : 0, password, 0));
+  }
+
+  KRTRCDaemonConnectDialog* Open(bool enteredByHand, uint8_t anonymousLogin = 0) {
+    return new KRTRCDaemonConnectDialog(nullptr, connection ? connection.get() : Service(enteredByHand, anonymousLogin),
+                                        1);
+  }
+
+  static void PressOk(KRTRCDaemonConnectDialog* dialog) {
+    wxCommandEvent click(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
+    click.SetEventObject(dialog);
+    dialog->ProcessWindowEvent(click);
+  }
+
+  KRTRef<KRTDaemon> daemon;
+  KRTRef<KRTRemoteConnection> connection;
+  MessageBoxHook hook;
+};
+
+TEST_F(ConnectDialogTest, DiscoveredServiceWithAnonymousLoginHasOnlyTheBox) {
+  KRTRCDaemonConnectDialog* dialog = Open(false, 1);
+  EXPECT_EQ(dialog->GetTitle(), "Connect to: localhost");
+  EXPECT_TRUE(dialog->GetAnonymousBox()->GetValue());
+  EXPECT_FALSE(dialog->GetAnonymousBox()->IsEnabled());
+  EXPECT_FALSE(dialog->GetPortField()->IsEnabled());
+  EXPECT_FALSE(dialog->GetTypeChoice()->IsEnabled());
+  EXPECT_FALSE(dialog->GetNameChoice()->IsEnabled());
+  EXPECT_FALSE(dialog->GetPasswordField()->IsEnabled());
+  EXPECT_EQ(dialog->GetPortField()->GetValue(), "1");
+  // A discovered service is running: the reasons leave that one out.
+  PressOk(dialog);
+  ASSERT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message, "Could not connect.\nPossible reasons:\n  - Network is unreachable\n"
+                                 "  - Wrong destination port\n  - Anonymous login deactivated\n");
+  dialog->Destroy();
+}
+
+TEST_F(ConnectDialogTest, DiscoveredServiceListsPublicUsersByRoleThenName) {
+  Service(false);
+  AddUser("zoe", 1, false, "z");
+  AddUser("adam", 3, false, "a");
+  AddUser("root", 0, true, "r");
+  AddUser("bob", 1, false, "b");
+  KRTRCDaemonConnectDialog* dialog = Open(false);
+  EXPECT_EQ(dialog->GetTypeChoice()->GetSelection(), KRTRCDaemonConnectDialog::kPublic);
+  ASSERT_EQ(dialog->GetNameChoice()->GetCount(), 3u);
+  EXPECT_EQ(dialog->GetNameChoice()->GetString(0), "bob");
+  EXPECT_EQ(dialog->GetNameChoice()->GetString(1), "zoe");
+  EXPECT_EQ(dialog->GetNameChoice()->GetString(2), "adam");
+  EXPECT_EQ(dialog->GetNameChoice()->GetSelection(), wxNOT_FOUND);
+  EXPECT_TRUE(dialog->GetNameChoice()->IsShown());
+  EXPECT_FALSE(dialog->GetPublicNameField()->IsShown());
+
+  PressOk(dialog);  // nothing selected
+  EXPECT_EQ(hook.Last().message, "Invalid user or password.\nPlease try again!");
+  EXPECT_EQ(hook.Last().title, "Attention");
+
+  dialog->GetNameChoice()->SetSelection(0);
+  dialog->GetPasswordField()->ChangeValue("wrong");
+  PressOk(dialog);
+  EXPECT_EQ(hook.Last().message, "Invalid user or password.\nPlease try again!");
+
+  daemon->FindUserByName("bob")->SetInUse(1);
+  dialog->GetPasswordField()->ChangeValue("b");
+  PressOk(dialog);
+  EXPECT_EQ(hook.Last().title, "Stop");
+  EXPECT_EQ(hook.Last().message, "User already logged in.\n");
+
+  // "Private" for a public user asks first; No keeps the dialog open.
+  dialog->GetTypeChoice()->SetSelection(KRTRCDaemonConnectDialog::kPrivate);
+  wxCommandEvent choice(wxEVT_CHOICE, KRTRCDaemonConnectDialog::kTypeId);
+  dialog->ProcessWindowEvent(choice);
+  EXPECT_TRUE(dialog->GetPrivateNameField()->IsShown());
+  EXPECT_FALSE(dialog->GetNameChoice()->IsShown());
+  dialog->GetPrivateNameField()->ChangeValue("zoe");
+  dialog->GetPasswordField()->ChangeValue("z");
+  const size_t before = hook.Count();
+  PressOk(dialog);
+  ASSERT_EQ(hook.Count(), before + 1);
+  EXPECT_EQ(hook.Last().message, "User is not private.\nContinue anyway?");
+  hook.Answer(wxID_YES);
+  PressOk(dialog);  // then the login itself fails: nobody listens
+  EXPECT_EQ(hook.Last().message, "Could not connect.\nNetwork unreachable?");
+  EXPECT_EQ(connection->GetUser(), nullptr);
+  EXPECT_EQ(daemon->FindUserByName("zoe")->GetInUse(), 0);
+  dialog->Destroy();
+}
+
+TEST_F(ConnectDialogTest, ServiceEnteredByHandTakesPortAndTypedName) {
+  KRTRCDaemonConnectDialog* dialog = Open(true);
+  EXPECT_TRUE(dialog->GetAnonymousBox()->IsEnabled());
+  EXPECT_TRUE(dialog->GetPortField()->IsEnabled());
+  EXPECT_TRUE(dialog->GetPublicNameField()->IsShown());
+  EXPECT_FALSE(dialog->GetNameChoice()->IsShown());
+
+  for (const char* port : {"65536", "99999"}) {
+    dialog->GetPortField()->ChangeValue(port);
+    PressOk(dialog);
+    EXPECT_EQ(hook.Last().message, wxString(port) + " is not a valid TCP port!");
+    EXPECT_EQ(hook.Last().title, "Error");
+  }
+  dialog->GetPortField()->ChangeValue("65535");
+  // A name not yet known is added only by a login that succeeds.
+  dialog->GetPublicNameField()->ChangeValue("newuser");
+  dialog->GetPasswordField()->ChangeValue("secret");
+  PressOk(dialog);
+  EXPECT_EQ(hook.Last().message,
+            "Could not connect.\nPossible reasons:\n  - Daemon not running\n  - Network is unreachable\n"
+            "  - Wrong destination port\n  - Anonymous login activated\n  - Invalid user or password\n"
+            "  - User already logged in\n");
+  EXPECT_EQ(daemon->GetUserCount(), 0u);
+  EXPECT_EQ(connection->GetUser(), nullptr);
+
+  // A known user with another password is refused before connecting.
+  AddUser("known", 0, false, "right");
+  dialog->GetPublicNameField()->ChangeValue("known");
+  dialog->GetPasswordField()->ChangeValue("wrong");
+  PressOk(dialog);
+  EXPECT_EQ(hook.Last().message, "Invalid password.\nPlease try again!");
+
+  // Anonymous from a service entered by hand: the full list of reasons.
+  dialog->GetAnonymousBox()->SetValue(true);
+  PressOk(dialog);
+  EXPECT_EQ(hook.Last().message, "Could not connect.\nPossible reasons:\n  - Daemon not running\n"
+                                 "  - Network is unreachable\n  - Wrong destination port\n"
+                                 "  - Anonymous login deactivated\n");
+  dialog->Destroy();
+}
+
+TEST_F(ConnectDialogTest, AnonymousLoginOfARestoredConnectionDropsItsSavedUser) {
+  KRTRemoteConnection* restored = Service(true);
+  restored->SetUser(KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("saved", 0, 0, "pw", 0)).get());
+  ASSERT_NE(restored->GetUser(), nullptr);
+  KRTRCDaemonConnectDialog* dialog = Open(true);
+  dialog->GetAnonymousBox()->SetValue(true);
+  PressOk(dialog);
+  EXPECT_EQ(restored->GetUser(), nullptr);
+  dialog->Destroy();
+}
+
+TEST_F(ConnectDialogTest, PortFieldKeepsDigitsAndNameFieldsSixteenBytes) {
+  KRTRCDaemonConnectDialog* dialog = Open(true);
+  krtTextCtrl* port = dialog->GetPortField();
+  port->ChangeValue("63a6");
+  port->SetInsertionPoint(3);
+  wxKeyEvent key(wxEVT_KEY_UP);
+  key.SetEventObject(port);
+  key.SetId(port->GetId());
+  port->ProcessWindowEvent(key);
+  EXPECT_EQ(port->GetValue(), "636");
+  EXPECT_EQ(port->GetInsertionPoint(), 2);
+
+  // Nine two-byte characters do not fit a 16-byte record field.
+  const wxString umlauts = wxString::FromUTF8("\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC");
+  for (krtTextCtrl* field : {dialog->GetPublicNameField(), dialog->GetPrivateNameField(), dialog->GetPasswordField()}) {
+    field->SetValue(umlauts);  // raises the text event like typing
+    EXPECT_EQ(field->GetValue().utf8_str().length(), 16u);
+  }
+  // Changing the name clears the password.
+  dialog->GetPasswordField()->ChangeValue("pw");
+  dialog->GetPublicNameField()->SetValue("other");
+  EXPECT_EQ(dialog->GetPasswordField()->GetValue(), "");
+  dialog->Destroy();
+}
+
+}  // namespace

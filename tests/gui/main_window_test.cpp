@@ -1,0 +1,235 @@
+// The main window without the network: services are put into the link's
+// list directly, and the tick is run by hand.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <future>
+
+#include "MainWindowFixture.h"
+#include "app/KRTRCDaemonConnectDialog.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "app/KRTRCVersionHintDialog.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MessageBoxHook.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+TEST_F(MainWindowTest, ConstructionShowsVersionMainAndOverviewPages) {
+  OpenMainWindow();
+  EXPECT_EQ(window->GetVersionText()->GetLabel(), "2.2.4 ");
+  krtNotebook* notebook = window->GetNotebook();
+  ASSERT_EQ(notebook->GetPageCount(), 2u);
+  EXPECT_EQ(notebook->GetPageText(0), "Main");
+  EXPECT_EQ(notebook->GetPageText(1), "Overview");
+  EXPECT_EQ(notebook->GetSelection(), 0);
+  EXPECT_EQ(window->GetOverviewPage()->GetConnection(), nullptr);
+  // Before the first tick: nothing counted, nothing listed, status empty.
+  EXPECT_EQ(window->GetFoundDaemonsText()->GetLabel(), "");
+  EXPECT_EQ(window->GetStatusBar()->GetText(0), "");
+  EXPECT_TRUE(window->GetRows().empty());
+  // The box shows the stored setting (off by default), not its created state.
+  EXPECT_FALSE(window->GetIncludeIPv6Check()->GetValue());
+  EXPECT_GE(window->GetDaemonList()->GetSize().GetWidth(), 600);
+  EXPECT_GE(window->GetDaemonList()->GetSize().GetHeight(), 366);
+}
+
+TEST_F(MainWindowTest, TickGivesEachServiceARowAndScansOnTheMainPage) {
+  OpenMainWindow();
+  Tick();
+  EXPECT_EQ(window->GetFoundDaemonsText()->GetLabel(), "Found KRT Daemons (0):");
+  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Scanning network");
+  EXPECT_FALSE(window->GetRunServiceButton()->IsButtonEnabled());
+
+  AddService({"10.0.0.7", false, kKRTStateOnline, 2, 3, 1, 40});
+  AddService({"fd00::7", false, kKRTStateOnline});
+  AddService({"10.0.0.9", false, kKRTStateError, 2, 1, 9});
+  Tick();  // phase 1: the scanning text stays
+  ASSERT_EQ(window->GetRows().size(), 3u);
+  EXPECT_EQ(window->GetFoundDaemonsText()->GetLabel(), "Found KRT Daemons (3):");
+  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Scanning network");
+  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Online");
+  EXPECT_EQ(Row(0)->GetVersionValue()->GetLabel(), "2.3.1 ");
+  EXPECT_EQ(Row(0)->GetCpuValue()->GetLabel(), "4 Cores, 10% used");
+  EXPECT_EQ(Row(0)->GetUnitsValue()->GetLabel(), "40");
+  EXPECT_EQ(Row(0)->GetRuntimeValue()->GetLabel(), "0d, 01h, 00m, 00s");
+  EXPECT_EQ(Row(2)->GetStateValue()->GetLabel(), "Error");
+  EXPECT_TRUE(Row(0)->GetMenuButton()->IsEnabled());
+  EXPECT_FALSE(Row(2)->GetMenuButton()->IsEnabled());
+  // IPv6 services are hidden while the box is clear, but counted.
+  EXPECT_TRUE(Row(0)->IsShown());
+  EXPECT_FALSE(Row(1)->IsShown());
+  window->GetIncludeIPv6Check()->SetValue(true);
+  Tick();
+  EXPECT_TRUE(Row(1)->IsShown());
+  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Scanning network.");
+  // Rows stand in connection order in the list's sizer.
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(window->GetDaemonListSizer()->GetItem(i)->GetWindow(), Row(i));
+}
+
+TEST_F(MainWindowTest, ManualEntryAddsANewAddressAndIgnoresTextThatIsNoIpAddress) {
+  OpenMainWindow();
+  MessageBoxHook hook;  // cancels the connect dialogs
+  for (const char* text : {"", "abc", "00:11:22:33:44:55", "00-11-22-33-44-55", "0.0.0.0", "::"}) {
+    window->GetAddressText()->ChangeValue(text);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    window->OnManualConnect(click);
+    EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), 0u) << text;
+  }
+  // The field takes a full IPv6 text.
+  const wxString longest = "ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255";
+  window->GetAddressText()->ChangeValue(longest);
+  wxKeyEvent enter(wxEVT_KEY_UP);
+  enter.m_keyCode = WXK_NUMPAD_ENTER;
+  window->OnIpAddressKeyUp(enter);
+  ASSERT_EQ(window->GetRemoteControl()->GetConnectionCount(), 1u);
+  KRTRemoteConnection* added = window->GetRemoteControl()->GetConnection(0);
+  EXPECT_EQ(added->GetNotDiscovered(), 1);
+  EXPECT_EQ(added->GetDaemon()->GetTcpPort(), 63624);
+  EXPECT_EQ(added->GetAddress()->GetType(), kKRTAddrIPv6);
+  // Other keys do nothing.
+  window->GetAddressText()->ChangeValue("10.1.1.1");
+  wxKeyEvent other(wxEVT_KEY_UP);
+  other.m_keyCode = 'X';
+  window->OnIpAddressKeyUp(other);
+  EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), 1u);
+
+  // The next tick shows it "Unknown" and opens its connect dialog, once.
+  Tick();
+  ASSERT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Last().title, "Connect to: ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+  Tick();
+  EXPECT_EQ(hook.Count(), 1u);
+
+  // A known address: marked as entered by hand, its connect action runs
+  // at once, and the list does not grow.
+  KRTRemoteConnection* discovered = AddService({"10.2.2.2", false});
+  Tick();
+  window->GetAddressText()->ChangeValue("10.2.2.2");
+  wxMouseEvent click(wxEVT_LEFT_UP);
+  window->OnManualConnect(click);
+  EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), 2u);
+  EXPECT_EQ(discovered->GetNotDiscovered(), 1);
+  ASSERT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(hook.Last().title, "Connect to: 10.2.2.2");
+}
+
+TEST_F(MainWindowTest, ConnectDialogOfATickRunsAfterTheLinkLockIsFree) {
+  OpenMainWindow();
+  AddService({"10.3.3.3", true, kKRTStateOnline});
+  MessageBoxHook hook;
+  bool lockWasFree = false;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    // A listener thread must be able to take the link's lock meanwhile.
+    KRTRemoteControl* link = window->GetRemoteControl();
+    auto listener = std::async(std::launch::async, [link] {
+      link->Lock();
+      link->Unlock();
+    });
+    lockWasFree = listener.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_NE(dynamic_cast<KRTRCDaemonConnectDialog*>(dialog), nullptr);
+    return wxID_CANCEL;
+  });
+  Tick();
+  EXPECT_EQ(hook.Count(), 1u);
+  EXPECT_TRUE(lockWasFree);
+}
+
+TEST_F(MainWindowTest, OutdatedDiscoveredServiceGetsTheHintNotTheConnectDialog) {
+  OpenMainWindow();
+  AddService({"10.4.4.4", false, kKRTStateOnline, 2, 1, 2});
+  AddService({"10.4.4.5", false, kKRTStateOnline, 3, 0, 0});
+  Tick();
+  MessageBoxHook hook;
+  std::vector<std::string> opened;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    opened.push_back(dynamic_cast<KRTRCVersionHintDialog*>(dialog) ? "hint" : "connect");
+    return wxID_CANCEL;
+  });
+  wxCommandEvent none(wxEVT_NULL, 0);
+  Row(0)->OnConnect(none);
+  Row(1)->OnConnect(none);
+  EXPECT_EQ(opened, (std::vector<std::string>{"hint", "connect"}));
+}
+
+TEST_F(MainWindowTest, DisconnectAsksOnlyWhileGroupsRun) {
+  OpenMainWindow();
+  KRTRemoteConnection* service = AddService({"127.0.0.1", false, kKRTStateConnected});
+  Tick();
+  MessageBoxHook hook;
+  wxCommandEvent none(wxEVT_NULL, 0);
+  Row(0)->OnDisconnect(none);
+  EXPECT_EQ(hook.Count(), 0u);
+  EXPECT_EQ(service->GetPendingCommandCount(), 1u);
+}
+
+TEST_F(MainWindowTest, ServicePageFollowsTheLoginAndSitsInConnectionOrder) {
+  OpenMainWindow();
+  KRTRemoteConnection* w = AddService({"10.5.0.1", false, kKRTStateConnected});
+  AddService({"10.5.0.2"});
+  KRTRemoteConnection* y = AddService({"10.5.0.3"});
+  KRTRemoteConnection* z = AddService({"127.0.0.1", false, kKRTStateConnected});
+  Tick();
+  krtNotebook* notebook = window->GetNotebook();
+  ASSERT_EQ(notebook->GetPageCount(), 4u);
+  EXPECT_EQ(notebook->GetPageText(1), "10.5.0.1");
+  EXPECT_EQ(notebook->GetPageText(2), "localhost");
+  EXPECT_EQ(notebook->GetPageText(3), "Overview");
+  y->SetState(kKRTStateConnected);
+  Tick();
+  EXPECT_EQ(notebook->GetPageText(2), "10.5.0.3");
+  wxMouseEvent doubleClick(wxEVT_LEFT_DCLICK);
+  Row(3)->OnDoubleClick(doubleClick);
+  EXPECT_EQ(notebook->GetSelection(), 3);
+  // The status bar of a service page: user or "Anonymous", address, texts.
+  Tick();
+  EXPECT_EQ(window->GetStatusBar()->GetText(0),
+            "Anonymous@localhost --- Runtime: 0d, 01h, 00m, 00s --- Simulated Units: 0");
+  z->SetState(kKRTStateOnline);
+  Tick();
+  EXPECT_EQ(notebook->GetPageCount(), 4u);
+  EXPECT_EQ(notebook->GetSelection(), 0);
+  EXPECT_EQ(notebook->GetPageText(2), "10.5.0.3");
+  // The Overview page counts logged-in services only.
+  w->SetState(kKRTStateConnecting);
+  Tick();
+  notebook->SetSelection(notebook->GetPageCount() - 1);
+  Tick();
+  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Overview --- Connected Services: 1 --- Simulated Units: 0");
+}
+
+TEST_F(MainWindowTest, CloseWithNothingLoggedInEndsTheWindow) {
+  OpenMainWindow();
+  AddService({"10.6.0.1"});
+  Tick();
+  wxWeakRef<wxWindow> alive(window);
+  EXPECT_TRUE(window->Close());
+  wxTheApp->ProcessIdle();
+  EXPECT_FALSE(alive);
+}
+
+// For people to look at: the main window with two services listed.
+TEST_F(MainWindowTest, Screenshot) {
+  OpenMainWindow();
+  AddService({"127.0.0.1", false, kKRTStateConnected, 2, 2, 4, 1200});
+  AddService({"192.168.17.42", false, kKRTStateOnline, 2, 1, 2});
+  Tick();
+  window->GetNotebook()->SetSelection(0);
+  Tick();
+  window->Raise();
+  PumpEvents(400);
+  const wxRect area = window->GetScreenRect();
+  wxBitmap shot(area.width, area.height);
+  {
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+  }
+  EXPECT_TRUE(shot.ConvertToImage().SaveFile("main_window_screenshot.png", wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The main window against test services on loopback: discovery, login
+// through the connect dialog, the service page, silence, disconnect, close.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <functional>
+
+#include "MainWindowFixture.h"
+#include "ServiceSession.h"
+#include "app/KRTRCDaemonConnectDialog.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
+#include "model/KRTUnitGroup.h"
+#include "model/RecordCodec.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MessageBoxHook.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ServiceSessionTest : public MainWindowTest {
+ protected:
+  void StartController(bool saveAndRestore) {
+    udpPort = FreeUdpPort();
+    WriteControllerSettings(udpPort, saveAndRestore);
+    OpenMainWindow();
+  }
+
+  std::unique_ptr<FakeService> StartService(const char* bindAddress) {
+    FakeServiceOptions options;
+    options.bindAddress = bindAddress;
+    options.announcePort = udpPort;
+    options.announceIntervalMs = 200;
+    auto service = std::make_unique<FakeService>(options);
+    EXPECT_TRUE(service->Start());
+    return service;
+  }
+
+  // Runs the event loop (and with it the 250 ms tick) until `done` or the
+  // time is up.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) PumpEvents(50);
+    return done();
+  }
+
+  // Answers the next connect dialog with an anonymous login at the port the
+  // service listens on, inside the dialog's own modal loop.
+  void LogInAnonymouslyWhenAsked(MessageBoxHook& hook, uint16_t port) {
+    hook.OnOtherDialog([port](wxDialog* dialog) {
+      auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
+      if (!connect) return int(wxID_CANCEL);
+      connect->CallAfter([connect, port] {
+        connect->GetAnonymousBox()->SetValue(true);
+        connect->GetPortField()->ChangeValue(wxString::Format("%u", port));
+        wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
+        connect->ProcessWindowEvent(ok);
+        if (connect->IsModal()) connect->EndModal(wxID_CANCEL);  // the login failed
+      });
+      return int(wxID_NONE);  // show it
+    });
+  }
+
+  void StartRunningGroup(KRTRemoteConnection* connection, uint32_t id) {
+    KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:00:01", kKRTParseMAC));
+    KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.0.1", kKRTParseIPv4));
+    auto* group = new KRTUnitGroup(id, "test", 1, mac.get(), ip.get());
+    group->SetRunning(true);
+    connection->GetDaemon()->AddUnitGroup(group);
+  }
+
+  uint16_t udpPort = 0;
+};
+
+TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent) {
+  StartController(false);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  KRTRCDaemonOverviewPanel* row = Row(0);
+  EXPECT_EQ(row->GetStateValue()->GetLabel(), "Online");
+  EXPECT_EQ(row->GetTitle()->GetLabel(), "localhost");
+
+  MessageBoxHook hook;
+  LogInAnonymouslyWhenAsked(hook, service->TcpPort());
+  wxCommandEvent none(wxEVT_NULL, 0);
+  row->OnConnect(none);
+  ASSERT_EQ(row->GetConnection()->GetState(), kKRTStateConnected);
+  ASSERT_TRUE(PumpUntil([&] { return row->GetConfigPanel() != nullptr; }));
+  krtNotebook* notebook = window->GetNotebook();
+  ASSERT_EQ(notebook->GetPageCount(), 3u);
+  EXPECT_EQ(notebook->GetPage(1), row->GetConfigPanel());
+  EXPECT_EQ(notebook->GetPageText(1), "localhost");
+
+  // Silent for more than 3 s: the tick disconnects, the page goes, and the
+  // service shows "Offline".
+  service->SetSilent(true);
+  EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgDisconnect) == 1; }, 6000ms));
+  ASSERT_TRUE(PumpUntil([&] { return row->GetConfigPanel() == nullptr; }, 3000ms));
+  EXPECT_EQ(notebook->GetPageCount(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return row->GetStateValue()->GetLabel() == "Offline"; }, 5000ms));
+}
+
+TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) {
+  StartController(true);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  MessageBoxHook hook;
+  LogInAnonymouslyWhenAsked(hook, service->TcpPort());
+  wxCommandEvent none(wxEVT_NULL, 0);
+  Row(0)->OnConnect(none);
+  ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
+  StartRunningGroup(Row(0)->GetConnection(), 1);
+  PumpEvents(300);
+
+  // No: the service stays logged in, the window stays open; its record is
+  // saved all the same.
+  wxWeakRef<wxWindow> alive(window);
+  hook.Answer(wxID_NO);
+  EXPECT_FALSE(window->Close());
+  EXPECT_EQ(hook.Last().message, "1 Group (10 Devices) is still running.\nDo you really want to disconnect?");
+  EXPECT_EQ(hook.Last().title, "localhost");
+  wxTheApp->ProcessIdle();
+  ASSERT_TRUE(alive);
+  struct stat status = {};
+  ASSERT_EQ(stat(ControllerFile("rc_connec.krtc").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600);
+  // Exactly one whole connection record.
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(ReadWholeFile(ControllerFile("rc_connec.krtc"), saved));
+  uint32_t remaining = uint32_t(saved.size()), position = 0;
+  KRTRef<KRTRemoteConnection> record =
+      DeserializeAs<KRTRemoteConnection>(saved.data(), remaining, position, kKRTClassRemoteConnection);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(record->GetAddress()->ToString(true), "127.0.0.1");
+
+  // Yes: the disconnect reaches the service and the window closes.
+  hook.Answer(wxID_YES);
+  EXPECT_TRUE(window->Close());
+  EXPECT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  wxTheApp->ProcessIdle();
+  EXPECT_FALSE(alive);
+}
+
+TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
+  StartController(false);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  MessageBoxHook hook;
+  LogInAnonymouslyWhenAsked(hook, service->TcpPort());
+  wxCommandEvent none(wxEVT_NULL, 0);
+  Row(0)->OnConnect(none);
+  ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
+  wxWeakRef<wxWindow> alive(window);
+  EXPECT_TRUE(window->Close());
+  EXPECT_EQ(hook.Count(), 1u) << "no question without running groups";
+  wxTheApp->ProcessIdle();
+  EXPECT_FALSE(alive);
+  EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
+}
+
+TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothing) {
+  StartController(true);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  ASSERT_TRUE(window->WatchTerminationSignals());
+  {
+    MessageBoxHook hook;
+    LogInAnonymouslyWhenAsked(hook, service->TcpPort());
+    wxCommandEvent none(wxEVT_NULL, 0);
+    Row(0)->OnConnect(none);
+  }
+  ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
+  StartRunningGroup(Row(0)->GetConnection(), 1);
+
+  // The disconnect question is up, for real, when the signal comes: it is
+  // cancelled (nothing queued), then the window goes.
+  wxWeakRef<wxWindow> alive(window);
+  window->CallAfter([] { raise(SIGTERM); });
+  wxCommandEvent disconnect(wxEVT_NULL, 0);
+  Row(0)->OnDisconnect(disconnect);
+  EXPECT_TRUE(alive);
+  EXPECT_EQ(service->CountFrames(kKRTMsgDisconnect), 0u);
+  ASSERT_TRUE(PumpUntil([&] { return !alive; }, 5000ms));
+  // The link's shutdown logged the service out; nothing was saved.
+  EXPECT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
+}
+
+TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {
+  StartController(false);
+  MessageBoxHook hook;
+  hook.OnOtherDialog([](wxDialog* dialog) {
+    auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
+    if (!connect) return int(wxID_CANCEL);
+    connect->GetAnonymousBox()->SetValue(true);
+    connect->GetPortField()->ChangeValue("1");  // nothing listens there
+    wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
+    connect->ProcessWindowEvent(ok);
+    return int(wxID_CANCEL);
+  });
+  window->GetAddressText()->ChangeValue("127.0.0.3");
+  wxMouseEvent click(wxEVT_LEFT_UP);
+  window->OnManualConnect(click);
+  Tick();
+  ASSERT_EQ(window->GetRows().size(), 1u);
+  ASSERT_GE(hook.Count(), 2u);
+  EXPECT_EQ(hook.Boxes()[1].message, "Could not connect.\nPossible reasons:\n  - Daemon not running\n"
+                                     "  - Network is unreachable\n  - Wrong destination port\n"
+                                     "  - Anonymous login deactivated\n");
+  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+}
+
+}  // namespace
