@@ -1,7 +1,10 @@
 // The connect dialog's form and the checks it makes before and after a
-// login attempt. Nothing listens at the services' addresses here, so every
+// login attempt. Nothing listens at the service's port here, so every
 // connect operation fails at once.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "MainWindowFixture.h"
 #include "app/KRTRCDaemonConnectDialog.h"
@@ -10,10 +13,23 @@
 
 namespace {
 
+// A loopback TCP port nobody listens on.
+uint16_t ClosedTcpPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
 class ConnectDialogTest : public GuiTest {
  protected:
   KRTRemoteConnection* Service(bool enteredByHand, uint8_t anonymousLogin = 0) {
-    daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, anonymousLogin, 1, 0, 0, 0, 0, 0, ""));
+    daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, anonymousLogin, port, 0, 0, 0, 0, 0, ""));
     KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseIPv4));
     connection = KRTRef<KRTRemoteConnection>::Adopt(
         new KRTRemoteConnection(daemon.get(), address.get(), nullptr, enteredByHand ? 1 : 0));
@@ -25,8 +41,10 @@ class ConnectDialogTest : public GuiTest {
   }
 
   KRTRCDaemonConnectDialog* Open(bool enteredByHand, uint8_t anonymousLogin = 0) {
+    // Source port 0: any local port (never the service's own, which would
+    // connect the socket to itself).
     return new KRTRCDaemonConnectDialog(nullptr, connection ? connection.get() : Service(enteredByHand, anonymousLogin),
-                                        1);
+                                        0);
   }
 
   static void PressOk(KRTRCDaemonConnectDialog* dialog) {
@@ -35,6 +53,7 @@ class ConnectDialogTest : public GuiTest {
     dialog->ProcessWindowEvent(click);
   }
 
+  const uint16_t port = ClosedTcpPort();
   KRTRef<KRTDaemon> daemon;
   KRTRef<KRTRemoteConnection> connection;
   MessageBoxHook hook;
@@ -49,7 +68,7 @@ TEST_F(ConnectDialogTest, DiscoveredServiceWithAnonymousLoginHasOnlyTheBox) {
   EXPECT_FALSE(dialog->GetTypeChoice()->IsEnabled());
   EXPECT_FALSE(dialog->GetNameChoice()->IsEnabled());
   EXPECT_FALSE(dialog->GetPasswordField()->IsEnabled());
-  EXPECT_EQ(dialog->GetPortField()->GetValue(), "1");
+  EXPECT_EQ(dialog->GetPortField()->GetValue(), wxString::Format("%u", port));
   // A discovered service is running: the reasons leave that one out.
   PressOk(dialog);
   ASSERT_EQ(hook.Count(), 1u);
@@ -123,7 +142,7 @@ TEST_F(ConnectDialogTest, ServiceEnteredByHandTakesPortAndTypedName) {
     EXPECT_EQ(hook.Last().message, wxString(port) + " is not a valid TCP port!");
     EXPECT_EQ(hook.Last().title, "Error");
   }
-  dialog->GetPortField()->ChangeValue("65535");
+  dialog->GetPortField()->ChangeValue(wxString::Format("%u", port));
   // A name not yet known is added only by a login that succeeds.
   dialog->GetPublicNameField()->ChangeValue("newuser");
   dialog->GetPasswordField()->ChangeValue("secret");
