@@ -13,6 +13,7 @@
 #include "model/KRTDateSimParams.h"
 #include "model/KRTNTPServer.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTPTPUnicastSlave.h"
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTStats.h"
@@ -92,6 +93,280 @@ TEST(Login, NobodyListeningFailsAtOnceAndChangesNothing) {
   ConnectionRef mac = NewConnection("02:00:00:00:00:01");
   EXPECT_EQ(mac->Connect(0, port), 0);
   EXPECT_EQ(mac->GetState(), kKRTStateOnline);
+}
+
+TEST(Login, AnonymousAndWithAUser) {
+  FakeService service;
+  service.Model()->AddUser(new KRTRemoteUser("ann", 1, 1, "pass word", 0));
+  ASSERT_TRUE(service.Start());
+  {
+    ConnectionRef connection = NewConnection("127.0.0.1", 1);
+    ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
+    Ended ended(connection.get());
+    EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+    auto login = service.WaitForFrame(kKRTMsgLogin, 1s);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->payload, Bytes({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // Logged in: the groups and the configuration are asked for.
+    EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestAllUnitGroups, 1s));
+    EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestConfiguration, 1s));
+  }
+  service.ClearFrames();
+  {
+    ConnectionRef connection = NewConnection();
+    auto ann = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("ann", 1, 1, "pass word", 0));
+    connection->SetUser(ann.get());
+    ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
+    auto login = service.WaitForFrame(kKRTMsgLogin, 1s);
+    ASSERT_TRUE(login);
+    ASSERT_GT(login->payload.size(), 20u);
+    EXPECT_EQ(login->payload[0], 0);  // not anonymous
+    EXPECT_EQ(login->payload[1], 0);  // discovered
+    uint32_t remaining = uint32_t(login->payload.size() - 20), position = 20;
+    auto sent = DeserializeAs<KRTRemoteUser>(login->payload.data(), remaining, position, kKRTClassRemoteUser);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(sent->GetName(), "ann");
+    EXPECT_EQ(sent->GetPassword(), "pass word");
+    EXPECT_EQ(sent->GetRole(), 1);
+    // The thread detaches the user when it ends: the next login needs one set.
+    ASSERT_TRUE(connection->Disconnect(true));
+    EXPECT_EQ(connection->GetUser(), nullptr);
+    EXPECT_EQ(ann->GetInUse(), 0);
+    EXPECT_EQ(ann->GetRefCount(), 1);
+  }
+  {
+    // The service checks what it was sent: a wrong password is refused.
+    ConnectionRef connection = NewConnection();
+    auto wrong = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("ann", 1, 1, "guess", 0));
+    connection->SetUser(wrong.get());
+    EXPECT_EQ(connection->Connect(0, service.TcpPort()), 0);
+    EXPECT_EQ(connection->GetState(), kKRTStateOnline);
+  }
+}
+
+// A connection that is logged in to the test service for the test's time.
+class LoggedIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(service.Start());
+    ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
+    ASSERT_TRUE(service.WaitForFrame(kKRTMsgRequestConfiguration, 1s));
+  }
+  void TearDown() override { connection->Disconnect(true); }
+
+  KRTDaemon* Model() const { return connection->GetDaemon(); }
+  size_t GroupCount() const { return Model()->GetUnitGroupCount(); }
+
+  FakeService service;
+  ConnectionRef connection = NewConnection();
+};
+
+// Group `id` (below 256) with addresses of its own.
+KRTRef<KRTUnitGroup> Group(uint32_t id, uint32_t units = 1) {
+  const std::string mac = "02:00:00:00:" + std::to_string(10 + id % 90) + ":00";
+  const std::string ip = "10.0." + std::to_string(id % 256) + ".1";
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(
+      id, 1, units, 1, Addr(mac.c_str()).get(), Addr(ip.c_str()).get(), 16, 0, 0, 0, 0, 64, 1000,
+      Addr("10.0.0.1").get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "tests", "group"));
+}
+
+Bytes GroupPayload(uint32_t id, uint32_t units = 1) {
+  Bytes frame = RecordFrame(kKRTMsgUnitGroup, Group(id, units).get());
+  return Bytes(frame.begin() + kKRTFrameHeaderSize, frame.end());
+}
+
+TEST_F(LoggedIn, FramesArriveWholeHoweverTheyAreCut) {
+  const struct {
+    const char* name;
+    FakeWriteMode mode;
+  } cases[] = {{"one write each", FakeWriteMode::kWhole},
+               {"byte by byte", FakeWriteMode::kByteByByte},
+               {"coalesced", FakeWriteMode::kCoalesce}};
+  uint32_t id = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.SetWriteMode(c.mode);
+    const size_t before = GroupCount();
+    service.SendFrames({FakeService::MakeFrame(kKRTMsgUnitGroup, GroupPayload(id)),
+                        FakeService::MakeFrame(kKRTMsgUnitGroup, GroupPayload(id + 1))});
+    ASSERT_TRUE(WaitUntil([&] { return GroupCount() == before + 2; }, 5s));
+    EXPECT_EQ(Model()->GetUnitGroup(before)->GetId(), id);  // in order
+    EXPECT_EQ(Model()->GetUnitGroup(before + 1)->GetId(), id + 1);
+    id += 2;
+  }
+}
+
+TEST_F(LoggedIn, GarbageIsDroppedAndReceptionGoesOn) {
+  service.SendGarbage(40);
+  std::this_thread::sleep_for(50ms);  // a write of its own
+  service.SendFrame(kKRTMsgUnitGroup, GroupPayload(7));
+  ASSERT_TRUE(WaitUntil([&] { return GroupCount() == 1; }, 2s));
+  EXPECT_EQ(Model()->GetUnitGroup(0)->GetId(), 7u);
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
+// The service stops reading while large frames queue up: they wait in the
+// send and all arrive intact once it reads again.
+TEST(BackPressure, DelaysButLosesNothing) {
+  FakeServiceOptions options;
+  options.receiveBufferBytes = 8192;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  ConnectionRef connection = NewConnection();
+  ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
+  Ended ended(connection.get());
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgRequestConfiguration, 1s));
+  // Details of a unit with 400 unicast slaves make a frame of some 40 KB,
+  // which the service passes over at once (it has no such unit).
+  auto unit = KRTRef<KRTUnit>::Adopt(new KRTUnit(Addr("02:00:00:99:00:01").get(), Addr("10.99.0.1").get(), 0, 0));
+  for (int i = 0; i < 400; ++i) unit->AddUnicastSlave(new KRTPTPUnicastSlave(Addr("10.98.0.1").get()));
+  service.ClearFrames();
+  service.SetReading(false);
+  constexpr size_t kCount = 150;  // 6 MB: more than the send buffer takes (4 MB)
+  for (size_t i = 0; i < kCount; ++i) connection->QueueCommand(kKRTMsgPTPUnitDetails, unit.get());
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_GT(connection->GetPendingCommandCount(), 0u);  // held up
+  EXPECT_EQ(service.CountFrames(kKRTMsgPTPUnitDetails), 0u);
+  service.SetReading(true);
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgPTPUnitDetails, 20s, kCount));
+  const std::vector<FakeFrame> frames = service.Frames();
+  ASSERT_EQ(frames.size(), kCount);
+  EXPECT_GT(frames[0].payload.size(), 30000u) << frames[0].payload.size();
+  for (const FakeFrame& frame : frames) EXPECT_EQ(frame.payload, frames[0].payload);
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
+TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirstAtOnce) {
+  service.ClearFrames();
+  auto group = Group(3);
+  const uint16_t types[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
+  const Clock::time_point start = Clock::now();
+  for (uint16_t type : types) connection->QueueCommand(type, group.get());
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStopUnitGroup, 1s));
+  EXPECT_LT(Clock::now() - start, 90ms);  // no waiting out the receive wait
+  std::vector<uint16_t> received;
+  for (const FakeFrame& frame : service.Frames()) received.push_back(frame.type);
+  EXPECT_EQ(received, std::vector<uint16_t>(std::begin(types), std::end(types)));
+}
+
+TEST_F(LoggedIn, DisconnectFromTheController) {
+  auto group = Group(3);
+  ASSERT_TRUE(connection->Disconnect(false));
+  connection->QueueCommand(kKRTMsgStartUnitGroup, group.get());  // after the disconnect: never sent
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+  EXPECT_EQ(connection->GetState(), kKRTStateOnline);
+  EXPECT_EQ(connection->GetPendingCommandCount(), 0u);
+  EXPECT_EQ(group->GetRefCount(), 1);
+  EXPECT_TRUE(service.WaitForFrame(kKRTMsgDisconnect, 1s));
+  EXPECT_TRUE(WaitUntil([&] { return service.OpenConnections() == 0; }, 2s));
+  EXPECT_EQ(service.CountFrames(kKRTMsgStartUnitGroup), 0u);
+  // It can log in again.
+  EXPECT_EQ(connection->Connect(0, service.TcpPort()), 1);
+}
+
+TEST_F(LoggedIn, DisconnectFromTheService) {
+  service.Disconnect();  // a disconnect frame, then the close
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetState() == kKRTStateOnline; }, 2s));
+  EXPECT_TRUE(connection->WaitForThreadEnd());
+  EXPECT_EQ(connection->Connect(0, service.TcpPort()), 1);
+  service.CloseConnections();  // without a word
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetState() == kKRTStateOnline; }, 2s));
+  EXPECT_TRUE(connection->WaitForThreadEnd());
+}
+
+// A new login waits for the thread of the last one, which may still be ending.
+TEST_F(LoggedIn, ReconnectWaitsForTheEarlierThread) {
+  connection->Disconnect(false);
+  EXPECT_EQ(connection->Connect(0, service.TcpPort()), 1);
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+  EXPECT_TRUE(WaitUntil([&] { return service.OpenConnections() == 1; }, 2s));
+}
+
+// A session against a service with an NTP and a PTP group: the download,
+// then each command with its answer applied to the controller's model.
+TEST(Session, DownloadCommandsAndAnswers) {
+  FakeService service;
+  KRTDaemon* served = service.Model();
+  KRTRef<KRTUnitGroup> ntpGroup = Group(1, 4), ptpGroup = Group(2, 4);
+  ptpGroup->SetKind(kKRTKindPTP);
+  served->AddUnitGroup(KRTRef<KRTUnitGroup>::Share(ntpGroup.get()).Detach());
+  served->AddUnitGroup(KRTRef<KRTUnitGroup>::Share(ptpGroup.get()).Detach());
+  ASSERT_TRUE(service.Start());
+  ConnectionRef connection = NewConnection();
+  ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
+  Ended ended(connection.get());
+  KRTDaemon* model = connection->GetDaemon();
+
+  // The download: both groups and the configuration.
+  ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 2 && model->GetSettingsChanged(); }, 2s));
+  KRTUnitGroup* ntp = model->FindUnitGroupById(1);
+  KRTUnitGroup* ptp = model->FindUnitGroupById(2);
+  ASSERT_TRUE(ntp && ptp);
+  EXPECT_EQ(ntp->GetUnitCount(), 4u);
+  EXPECT_EQ(ptp->GetKind(), kKRTKindPTP);
+
+  // Start and stop come back as echoes.
+  connection->QueueCommand(kKRTMsgStartUnitGroup, ntp);
+  EXPECT_TRUE(WaitUntil([&] { return ntp->IsRunning(); }, 2s));
+  EXPECT_TRUE(ntpGroup->IsRunning());
+  connection->QueueCommand(kKRTMsgStopUnitGroup, ntp);
+  EXPECT_TRUE(WaitUntil([&] { return !ntp->IsRunning(); }, 2s));
+
+  // Statistics, unit details and port-state counts as the service has them.
+  ntpGroup->GetNTPStats()->SetRequestsSent(1234);
+  connection->QueueCommand(kKRTMsgRequestStatistics, ntp);
+  EXPECT_TRUE(WaitUntil([&] { return ntp->GetNTPStats()->GetRequestsSent() == 1234; }, 2s));
+  ntpGroup->GetUnit(1)->GetNTPServer()->SetStratum(3);
+  connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, ntp->GetUnit(1));
+  EXPECT_TRUE(WaitUntil([&] { return ntp->GetUnit(1)->GetNTPServer()->GetStratum() == 3; }, 2s));
+  ptpGroup->GetUnit(2)->SetPortState(8);
+  connection->QueueCommand(kKRTMsgRequestPTPUnitDetails, ptp->GetUnit(2));
+  EXPECT_TRUE(WaitUntil([&] { return ptp->GetUnit(2)->GetPortState() == 8; }, 2s));
+  const uint32_t counts[kKRTPortStateCount] = {1, 0, 0, 0, 0, 0, 0, 0, 3};
+  ptpGroup->SetPortStateCounts(counts);
+  connection->QueueCommand(kKRTMsgRequestPortStateCounts, ptp);
+  EXPECT_TRUE(WaitUntil([&] { return ptp->GetPortStateCount(8) == 3 && ptp->GetPortStateCount(0) == 1; }, 2s));
+
+  // A leap second applied by the service makes the controller ask for the
+  // group's statistics.
+  ntp->GetDateSimParams()->SetActive(true);
+  const size_t asked = service.CountFrames(kKRTMsgRequestStatistics);
+  service.SendFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 1});
+  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 2s, asked + 1));
+
+  // A delete comes back and takes the group out of the model.
+  connection->QueueCommand(kKRTMsgDeleteUnitGroup, ptp);
+  EXPECT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 1; }, 2s));
+  EXPECT_EQ(served->GetUnitGroupCount(), 1u);
+}
+
+TEST(Shutdown, DisconnectsEveryLoggedInServiceAndEndsEveryThread) {
+  FakeServiceOptions second;
+  second.bindAddress = "127.0.0.2";
+  FakeService one, two(second);
+  ASSERT_TRUE(one.Start());
+  ASSERT_TRUE(two.Start());
+  ControllerHome home;
+  auto link = KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl());
+  std::vector<ConnectionRef> kept;
+  for (FakeService* service : {&one, &two}) {
+    ConnectionRef connection = NewConnection(service->BindAddress().c_str());
+    ASSERT_TRUE(link->AppendConnection(connection.get()));
+    ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
+    kept.push_back(connection);
+  }
+  link->Shutdown();
+  EXPECT_EQ(link->GetConnectionCount(), 0u);
+  EXPECT_EQ(link->GetRefCount(), 1);  // the listeners have ended
+  for (FakeService* service : {&one, &two}) {
+    EXPECT_EQ(service->CountFrames(kKRTMsgDisconnect), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return service->OpenConnections() == 0; }, 2s));
+  }
+  for (const ConnectionRef& connection : kept) {
+    EXPECT_EQ(connection->GetState(), kKRTStateOnline);
+    EXPECT_EQ(connection->GetRefCount(), 1);  // only ours: the threads and the list let go
+  }
 }
 
 }  // namespace

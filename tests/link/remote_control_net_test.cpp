@@ -168,6 +168,24 @@ TEST(SavedConnections, RestoreTable) {
   }
 }
 
+TEST(SavedConnections, RestoredServiceLogsInAtStartWithItsUser) {
+  FakeService service;
+  service.Model()->AddUser(new KRTRemoteUser("ann", 1, 0, "secret", 0));
+  ASSERT_TRUE(service.Start());
+  ControllerHome home(true);
+  const Bytes saved = ConnectionRecord("127.0.0.1", service.TcpPort(), "ann");
+  std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+  Controller controller;  // connects before it returns
+  ConnectionRef restored = Find(controller, "127.0.0.1");
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->GetState(), kKRTStateConnected);
+  auto login = service.WaitForFrame(kKRTMsgLogin, 1s);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->payload[0], 0);  // with its user
+  EXPECT_EQ(login->payload[1], 1);  // restored: not discovered
+}
+
 TEST(SavedConnections, WrittenWholeForTheOwnerOnly) {
   ControllerHome home(true);
   Controller controller;
