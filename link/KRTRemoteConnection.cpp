@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "link/FrameHeader.h"
+#include "link/IPv4Loopback.h"
 #include "link/KRTConnectionRecord.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
@@ -170,10 +171,9 @@ KRTTCPSock* KRTRemoteConnection::OpenServiceSocket(uint16_t sourcePort, uint16_t
     peer = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address));
     scope = scopeId;
   }
-  static const uint8_t loopback[4] = {127, 0, 0, 1};
   const char* local;
   switch (peer->GetType()) {
-    case kKRTAddrIPv4: local = peer->EqualsRaw(loopback, kKRTAddrIPv4) ? "127.0.0.1" : "0.0.0.0"; break;
+    case kKRTAddrIPv4: local = IsIPv4Loopback(peer.get()) ? "127.0.0.1" : "0.0.0.0"; break;
     case kKRTAddrIPv6: local = "::"; break;
     default: return nullptr;  // a MAC address cannot be connected to
   }

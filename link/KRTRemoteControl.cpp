@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "link/Dispatcher.h"
-#include "link/KRTConnectionRecord.h"
 #include "link/FrameHeader.h"
+#include "link/IPv4Loopback.h"
+#include "link/KRTConnectionRecord.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlUDPListeningThread.h"
 #include "link/LocalInterfaces.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr char kConfigFileName[] = "rc_config.krtc";
 constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
-
-bool IsIPv4Loopback(const KRTNetAddr* address) {
-  static const uint8_t loopback[4] = {127, 0, 0, 1};
-  return address->EqualsRaw(loopback, kKRTAddrIPv4);
-}
 
 }  // namespace
 
