@@ -221,6 +221,9 @@ TEST(BackPressure, DelaysButLosesNothing) {
   for (int i = 0; i < 400; ++i) unit->AddUnicastSlave(new KRTPTPUnicastSlave(Addr("10.98.0.1").get()));
   service.ClearFrames();
   service.SetReading(false);
+  // A task run on the service thread: its polls from now on leave the data
+  // unread (data that met a poll made while reading would count as a hang-up).
+  service.SendFrames({});
   constexpr size_t kCount = 150;  // 6 MB: more than the send buffer takes (4 MB)
   for (size_t i = 0; i < kCount; ++i) connection->QueueCommand(kKRTMsgPTPUnitDetails, unit.get());
   std::this_thread::sleep_for(1000ms);
