@@ -212,7 +212,9 @@ TEST_F(MainWindowTest, CloseWithNothingLoggedInEndsTheWindow) {
   EXPECT_FALSE(alive);
 }
 
-// For people to look at: the main window with two services listed.
+// For people to look at: the main window with two services listed. Other
+// tests' windows share the display, so the grab is repeated until the rows
+// are seen in it.
 TEST_F(MainWindowTest, Screenshot) {
   OpenMainWindow();
   AddService({"127.0.0.1", false, kKRTStateConnected, 2, 2, 4, 1200});
@@ -220,16 +222,23 @@ TEST_F(MainWindowTest, Screenshot) {
   Tick();
   window->GetNotebook()->SetSelection(0);
   Tick();
-  window->Raise();
-  PumpEvents(400);
-  const wxRect area = window->GetScreenRect();
-  wxBitmap shot(area.width, area.height);
-  {
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+  wxImage image;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    window->Raise();
+    PumpEvents(200);
+    const wxRect area = window->GetScreenRect();
+    wxBitmap shot(area.width, area.height);
+    {
+      wxMemoryDC memory(shot);
+      wxScreenDC screen;
+      memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    image = shot.ConvertToImage();
+    // A point inside the first row's light panel, left of its texts.
+    const wxPoint probe = Row(0)->GetScreenPosition() - area.GetPosition() + wxPoint(6, 6);
+    if (image.GetRed(probe.x, probe.y) == 0xF7 && image.GetGreen(probe.x, probe.y) == 0xF7) break;
   }
-  EXPECT_TRUE(shot.ConvertToImage().SaveFile("main_window_screenshot.png", wxBITMAP_TYPE_PNG));
+  EXPECT_TRUE(image.SaveFile("main_window_screenshot.png", wxBITMAP_TYPE_PNG));
 }
 
 }  // namespace
