@@ -330,7 +330,9 @@ TEST(FakeService, SendsDaemonRecordsAndSaysGoodbye) {
   while (!client.ReadSome(100ms).empty()) {
   }
   service.Disconnect();  // a test's own call is sent, silent or not
-  EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDisconnect);
+  auto type = TypeOf(client.ReadFrame());
+  while (type == kKRTMsgDaemonRecord) type = TypeOf(client.ReadFrame());  // one still on its way on a loaded machine
+  EXPECT_EQ(type, kKRTMsgDisconnect);
   EXPECT_TRUE(client.SeesClose());
   EXPECT_TRUE(service.WaitForOpenConnections(0, 2000ms));
 }

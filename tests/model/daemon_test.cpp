@@ -242,11 +242,11 @@ TEST(Daemon, StopWaitsForOtherHoldersButNotForever) {
   KRTUnitGroup* g = d->GetUnitGroup(0);
   d->MarkGroupStarted(0, false, false);
   g->AddRef();
+  auto start = std::chrono::steady_clock::now();  // before the holder can let go
   std::thread holder([g] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     g->Release();
   });
-  auto start = std::chrono::steady_clock::now();
   d->MarkGroupStopped(0, false);
   holder.join();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
