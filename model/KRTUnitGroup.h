@@ -21,6 +21,15 @@ class KRTVLANSimParams;
 // group is refused before any unit is built.
 constexpr uint32_t kMaxUnitsPerGroup = 1048576;
 
+// Every unit of a group holds a reference to each entry of the group's
+// unicast master list, so a record of a few kilobytes can ask for units x
+// entries references: gigabytes. A group whose product exceeds this bound is
+// refused before any unit is built. Sixteen per unit of the largest group
+// (at most 128 MiB of references, well below what its million units cost
+// anyway) leaves room for every real setup: a full group with a handful of
+// masters, a controller's few units with thousands of controlled masters.
+constexpr uint64_t kMaxUnitPeerReferences = 16 * uint64_t(kMaxUnitsPerGroup);
+
 enum KRTGroupKind : int32_t { kKRTKindNTP = 0, kKRTKindPTP = 1 };
 enum KRTNetworkProtocol : int32_t { kKRTProtoIPv4 = 1, kKRTProtoIPv6 = 2, kKRTProtoIEEE8023 = 3 };
 constexpr int kKRTPortStateCount = 9;

@@ -99,10 +99,13 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
   auto ptp = in.Read<KRTPTPParams>(kKRTClassPTPParams);
   auto unicast = in.Read<KRTPTPUnicastParams>(kKRTClassPTPUnicastParams);
   auto profile = in.Read<KRTPTPProfileParams>(kKRTClassPTPProfileParams);
-  // A count beyond any service's address range can only be damage: refused
-  // (with the whole record consumed) before a unit is built.
+  // A count beyond any service's address range, or more shared master
+  // entries than memory should hold, can only be damage: refused (with the
+  // whole record consumed) before a unit is built.
   uint32_t unitCount = block.GetU32(kUnitCount);
   if (unitCount > kMaxUnitsPerGroup) return nullptr;
+  uint64_t masterCount = unicast ? unicast->GetMasterAddressCount() : 0;
+  if (unitCount * masterCount > kMaxUnitPeerReferences) return nullptr;
   auto* group = new KRTUnitGroup(
       block.GetU32(kId), block.GetU32(kInterfaceIndex), unitCount, int32_t(block.GetU8(kNetworkProtocol)),
       mac.get(), ip.get(), block.GetU8(kPrefixLength), block.GetFlag(kMacCachePerGroup) ? 1 : 0,

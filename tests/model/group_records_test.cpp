@@ -176,6 +176,38 @@ TEST(UnitGroupRecord, UnitCountBeyondTheCapIsRefused) {
   }
 }
 
+// A unicast record of `masters` plain addresses (10.0.x.y) behind a PTP
+// group block of `units` units.
+std::vector<uint8_t> UnicastGroupRecord(uint32_t units, uint32_t masters) {
+  Bytes record = GroupBlock(kKRTKindPTP, 0, units)(GroupAddresses());
+  record(golden::Header(8))
+      .Zeros(20)({uint8_t(masters >> 24), uint8_t(masters >> 16), uint8_t(masters >> 8), uint8_t(masters)})
+      .Zeros(20)(golden::IPv4(10, 0, 0, 1))(golden::IPv4(0, 0, 0, 0));
+  for (uint32_t i = 0; i < masters; ++i) record(golden::IPv4(10, 0, uint8_t(i >> 8), uint8_t(i)));
+  return record.Vector();
+}
+
+// Each unit shares every master entry: a small record must not make the
+// controller build units x entries references without bound.
+TEST(UnitGroupRecord, UnitsTimesMasterEntriesBeyondTheCapIsRefused) {
+  struct Case {
+    uint32_t units, masters;
+    bool accepted;
+  } cases[] = {
+      {kMaxUnitsPerGroup, 17, false},
+      {uint32_t(kMaxUnitPeerReferences / 4096) + 1, 4096, false},
+      {uint32_t(kMaxUnitPeerReferences / 4096), 4096, true},  // exactly at the cap
+      {3, 40, true},
+  };
+  for (const Case& c : cases) {
+    GroupRef read = Decode<KRTUnitGroup>(UnicastGroupRecord(c.units, c.masters), kKRTClassUnitGroup);
+    ASSERT_EQ(bool(read), c.accepted) << c.units << " x " << c.masters;
+    if (!read) continue;
+    EXPECT_EQ(read->GetUnitCount(), c.units);
+    EXPECT_EQ(read->GetUnit(c.units - 1)->GetPeerAddressCount(), c.masters);
+  }
+}
+
 TEST(UnitGroupRecord, MissingAddressRecordsGetDefaults) {
   std::vector<uint8_t> bytes = GroupBlock(0, 0, 2).Vector();
   GroupRef read = Decode<KRTUnitGroup>(bytes, kKRTClassUnitGroup);
