@@ -204,25 +204,24 @@ KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markO
   if (!received) return nullptr;
   const uint32_t id = received->GetId();
   KRTRef<KRTUnitGroup> local, stopped;
-  Lock();
   for (;;) {
-    KRTUnitGroup* found = FindUnitGroupById(id);
-    if (!found) {
-      Unlock();
-      return nullptr;
+    {
+      KRTLock hold(this);
+      KRTUnitGroup* found = FindUnitGroupById(id);
+      if (!found) return nullptr;
+      // Our own reference keeps the group alive while the lock is given back.
+      local = KRTRef<KRTUnitGroup>::Share(found);
+      if (!found->IsRunning() || !LayoutDiffers(found, received)) {
+        CopyGroupSettings(found, received);
+        CopyGroupUnits(found, received);
+        break;
+      }
     }
-    // Our own reference keeps the group alive while the lock is given back.
-    local = KRTRef<KRTUnitGroup>::Share(found);
-    if (!found->IsRunning() || !LayoutDiffers(found, received)) break;
-    Unlock();
-    MarkStopped(found, markOnly);
+    // The stop waits for the group's other holders: not under the model's lock.
+    MarkStopped(local.get(), markOnly);
     stopped = local;
-    Lock();
     // Other threads may have changed the list meanwhile: find the group again.
   }
-  CopyGroupSettings(local.get(), received);
-  CopyGroupUnits(local.get(), received);
-  Unlock();
   if (stopped && stopped.get() == local.get()) MarkStarted(local.get(), markOnly, false);
   return local.get();
 }
