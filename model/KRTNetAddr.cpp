@@ -154,20 +154,17 @@ void KRTNetAddr::SetRaw(const uint8_t* raw, int32_t t) {
 }
 
 void KRTNetAddr::Assign(const KRTNetAddr* other) {
-  KRTLock hold(this);
   if (other == this) return;  // zeroing first would wipe our own address
-  if (!other) {
-    Store(kKRTAddrIPv4, nullptr);
-    return;
-  }
-  uint8_t raw[16];
-  int32_t t;
-  {
-    KRTLock source(other);
-    t = other->type;
-    std::memcpy(raw, other->bytes, sizeof raw);
-  }
-  Store(t, raw);
+  uint8_t raw[16] = {};
+  int32_t t = other ? other->CopyOut(raw) : kKRTAddrIPv4;
+  KRTLock hold(this);
+  Store(t, other ? raw : nullptr);
+}
+
+int32_t KRTNetAddr::CopyOut(uint8_t raw[16]) const {
+  KRTLock hold(this);
+  std::memcpy(raw, bytes, sizeof bytes);
+  return type;
 }
 
 int32_t KRTNetAddr::GetType() const {
@@ -247,12 +244,13 @@ bool KRTNetAddr::IsZero() const {
 
 bool KRTNetAddr::IsInRange(const KRTNetAddr* low, const KRTNetAddr* high) const {
   if (!low || !high) return false;
+  // The bounds are copied first, each under its own lock: holding ours while
+  // taking theirs could deadlock with a caller that has the roles swapped.
+  uint8_t lo[16], hi[16];
+  int32_t lowType = low->CopyOut(lo), highType = high->CopyOut(hi);
   KRTLock hold(this);
   int width = ByteWidth(type);
-  if (width == 0 || low->GetType() != type || high->GetType() != type) return false;
-  uint8_t lo[16] = {}, hi[16] = {};
-  low->GetRaw(lo);
-  high->GetRaw(hi);
+  if (width == 0 || lowType != type || highType != type) return false;
   // Big-endian bytes of equal width compare like the unsigned values.
   return std::memcmp(lo, bytes, size_t(width)) <= 0 && std::memcmp(bytes, hi, size_t(width)) <= 0;
 }
@@ -265,13 +263,8 @@ bool KRTNetAddr::EqualsRaw(const uint8_t* raw, int32_t t) const {
 
 bool KRTNetAddr::Equals(const KRTNetAddr* other) const {
   if (!other) return false;
-  uint8_t raw[16] = {};
-  int32_t t;
-  {
-    KRTLock hold(other);
-    t = other->type;
-    std::memcpy(raw, other->bytes, sizeof raw);
-  }
+  uint8_t raw[16];
+  int32_t t = other->CopyOut(raw);
   return EqualsRaw(raw, t);
 }
 

@@ -46,7 +46,8 @@ class KRTNetAddr : public KRTDefClass {
   void SetIPv4(uint32_t value);
   void SetIPv6(uint64_t high, uint64_t low);
   void SetRaw(const uint8_t* raw, int32_t type);
-  // Copies type and bytes; the cached host name stays. Safe on itself.
+  // Copies type and bytes; the cached host name stays. Safe on itself. The
+  // other's state is copied before ours is locked: never both locks at once.
   void Assign(const KRTNetAddr* other);
 
   int32_t GetType() const;
@@ -76,6 +77,8 @@ class KRTNetAddr : public KRTDefClass {
   ~KRTNetAddr() override = default;
 
  private:
+  // Type and all 16 bytes from one state, under our lock.
+  int32_t CopyOut(uint8_t raw[16]) const;
   // Unlocked helpers; callers hold the lock.
   void Store(int32_t newType, const uint8_t* raw);
   uint64_t High64() const;

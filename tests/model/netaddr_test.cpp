@@ -5,6 +5,7 @@
 #include "model/HexGroups.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "support/LockProbe.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ TEST(NetAddr, RangeAndEquality) {
   EXPECT_TRUE(u1->IsZero());
   EXPECT_FALSE(u1->IsInRange(u2.get(), u2.get()));
   EXPECT_TRUE(Parsed("10.0.0.1")->Equals(low.get()));
+}
+
+// Bounds and sources are copied out before our own lock is taken: a range
+// check or an assignment with the roles swapped on another thread cannot
+// deadlock with this one.
+TEST(NetAddr, RangeCheckAndAssignNeverHoldTwoAddressLocks) {
+  Addr self = Parsed("10.0.0.5"), low = Parsed("10.0.0.1"), high = Parsed("10.0.0.9");
+  bool inside = false;
+  EXPECT_TRUE(LockFreeWhileWaitingFor(self.get(), low.get(), [&] { inside = self->IsInRange(low.get(), high.get()); }));
+  EXPECT_TRUE(inside);
+  EXPECT_TRUE(LockFreeWhileWaitingFor(self.get(), high.get(), [&] { self->Assign(high.get()); }));
+  EXPECT_TRUE(self->Equals(high.get()));
 }
 
 TEST(NetAddr, ConstructorsAndAssign) {
