@@ -16,8 +16,10 @@
 //  5. containers hold one reference per element;
 //  6. a copy is independent: its own lock, count 1, deep copies of referenced
 //     objects (except the unicast master list, whose entries are shared);
-//  7. Assign holds the destination's lock throughout and takes the source's
-//     per field; addresses are copied into the destination's own objects;
+//  7. Assign writes under the destination's lock and reads the source under
+//     the source's; a class that copies the source whole takes that copy
+//     first, so both locks are never held together; addresses are copied
+//     into the destination's own objects;
 //  8. readers that need several consistent fields hold Lock() across them;
 //  9. lock order: container before element, destination before source.
 class KRTDefClass {

@@ -24,13 +24,25 @@ KRTPTPParams::KRTPTPParams(const KRTPTPParams& other) : KRTDefClass(kKRTClassPTP
   Assign(other);
 }
 
+// The other's state is taken at one moment under its own lock, then written
+// under ours: never both locks at once, so crossed calls cannot deadlock.
 void KRTPTPParams::Assign(const KRTPTPParams& other) {
+  KRTPTPParamsValues values;
+  uint16_t base;
+  KRTPTPSecurityKeys keys;
+  KRTPTPKeyPerMessageType keyPerType;
+  {
+    KRTLock holdOther(&other);
+    values = other;
+    base = other.baseUtcOffset;
+    keys = other.securityKeys;
+    keyPerType = other.keyPerMessageType;
+  }
   KRTLock hold(this);
-  KRTLock holdOther(&other);
-  static_cast<KRTPTPParamsValues&>(*this) = other;
-  baseUtcOffset = other.baseUtcOffset;
-  securityKeys = other.securityKeys;
-  keyPerMessageType = other.keyPerMessageType;
+  static_cast<KRTPTPParamsValues&>(*this) = values;
+  baseUtcOffset = base;
+  securityKeys = keys;
+  keyPerMessageType = keyPerType;
 }
 
 uint16_t KRTPTPParams::GetReserved16() const {

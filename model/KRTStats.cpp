@@ -1,8 +1,10 @@
 #include "model/KRTStats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -167,20 +169,33 @@ void KRTStats::SetTimes(bool updateElapsed, int64_t seconds, int32_t microsecond
   sampleTime = uint64_t(seconds) * 1000000u + uint64_t(int64_t(microseconds));
 }
 
-void KRTStats::CopyFrom(const KRTStats& other) {
+KRTStats::Sample KRTStats::TakeSample() const {
   KRTLock hold(this);
-  startTime = other.GetStartTime();
-  elapsed = other.GetElapsed();
-  sampleTime = other.GetSampleTime();
-  for (int i = 0; i < kKRTStatCount; ++i) counters[i] = other.GetCounter(KRTStatsCounter(i));
+  Sample sample;
+  sample.startTime = startTime;
+  sample.elapsed = elapsed;
+  sample.sampleTime = sampleTime;
+  std::copy(std::begin(counters), std::end(counters), sample.counters);
+  return sample;
+}
+
+// The other set is taken at one moment under its own lock, then written
+// under ours: never both locks at once, so crossed calls cannot deadlock.
+void KRTStats::CopyFrom(const KRTStats& other) {
+  const Sample from = other.TakeSample();
+  KRTLock hold(this);
+  startTime = from.startTime;
+  elapsed = from.elapsed;
+  sampleTime = from.sampleTime;
+  std::copy(std::begin(from.counters), std::end(from.counters), counters);
 }
 
 void KRTStats::Accumulate(const KRTStats& other) {
+  const Sample from = other.TakeSample();
   KRTLock hold(this);
-  KRTLock holdOther(&other);
-  if (ToMicros(other.startTime) < ToMicros(startTime)) startTime = other.startTime;
-  if (other.elapsed > elapsed) elapsed = other.elapsed;
-  for (int i = 0; i < kKRTStatCount; ++i) counters[i] += other.counters[i];
+  if (ToMicros(from.startTime) < ToMicros(startTime)) startTime = from.startTime;
+  if (from.elapsed > elapsed) elapsed = from.elapsed;
+  for (int i = 0; i < kKRTStatCount; ++i) counters[i] += from.counters[i];
 }
 
 std::string KRTStats::FormatMacResolution() const {

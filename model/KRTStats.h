@@ -60,6 +60,8 @@ class KRTStats : public KRTDefClass {
   // Stamps the set before it is sent: the elapsed time since the start (only
   // while the group runs) and the group's own clock as the sample time.
   void SetTimes(bool updateElapsed, int64_t seconds, int32_t microseconds);
+  // Both read the other set at one moment (under its lock), then change this
+  // one under its own lock.
   void CopyFrom(const KRTStats& other);
   // Adds another set into this one for a sum over groups: earlier start,
   // longer elapsed time, counters summed modulo 2^64; sample time stays.
@@ -96,6 +98,14 @@ class KRTStats : public KRTDefClass {
   ~KRTStats() override = default;
 
  private:
+  struct Sample {
+    KRTTimeOfDay startTime;
+    uint64_t elapsed;
+    uint64_t sampleTime;
+    uint64_t counters[kKRTStatCount];
+  };
+  Sample TakeSample() const;
+
   KRTTimeOfDay startTime;
   uint64_t elapsed = 0;
   uint64_t sampleTime = 0;

@@ -8,6 +8,7 @@
 #include "model/KRTPTPProfileParams.h"
 #include "model/KRTRef.h"
 #include "PtpFieldChanges.h"
+#include "support/LockProbe.h"
 
 namespace {
 
@@ -200,6 +201,15 @@ TEST(PTPParams, AssignToItselfKeepsEverything) {
   p->Assign(*p);
   ExpectSameValues(p->GetValues(), ChangedPTPValues());
   EXPECT_TRUE(SameKeys(p->GetSecurityKeys(), keys));
+}
+
+// The source is copied out under its own lock before ours is taken: an
+// assignment the other way round on another thread cannot deadlock with it.
+TEST(PTPParams, AssignNeverHoldsBothLocks) {
+  Params source = Params::Adopt(new KRTPTPParams(ChangedPTPValues(), nullptr, nullptr));
+  Params target = Params::Adopt(new KRTPTPParams);
+  EXPECT_TRUE(LockFreeWhileWaitingFor(target.get(), source.get(), [&] { target->Assign(*source); }));
+  ExpectSameValues(target->GetValues(), ChangedPTPValues());
 }
 
 KRTPTPProfileValues ChangedProfileValues() {

@@ -5,6 +5,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
 #include "model/TimeOfDay.h"
+#include "support/LockProbe.h"
 
 namespace {
 
@@ -259,6 +260,20 @@ TEST_F(StatsTest, AccumulateSumsIntoEarlierStartAndLongerElapsed) {
   sum->Accumulate(*c);
   EXPECT_EQ(sum->GetStartTime().seconds, 1600000011);
   EXPECT_EQ(sum->GetElapsed(), 9000000u);
+}
+
+// The other set is read at one moment under its own lock, then added or
+// copied under ours: crossed calls on two threads cannot deadlock.
+TEST_F(StatsTest, AccumulateAndCopyNeverHoldBothLocks) {
+  auto sum = Make(), other = Make();
+  Number(*other, 5);
+  EXPECT_TRUE(LockFreeWhileWaitingFor(sum.get(), other.get(), [&] { sum->Accumulate(*other); }));
+  EXPECT_EQ(sum->GetSyncsSent(), 5u + kKRTStatSyncsSent);
+  sum->Accumulate(*sum);  // onto itself: every counter doubled
+  EXPECT_EQ(sum->GetSyncsSent(), 2 * (5u + kKRTStatSyncsSent));
+  auto copy = Make();
+  EXPECT_TRUE(LockFreeWhileWaitingFor(copy.get(), other.get(), [&] { copy->CopyFrom(*other); }));
+  EXPECT_EQ(copy->GetSyncsSent(), 5u + kKRTStatSyncsSent);
 }
 
 TEST_F(StatsTest, CounterIndexOutOfRange) {
