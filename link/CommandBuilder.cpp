@@ -103,7 +103,8 @@ void AppendConfiguration(FrameWriter& out, KRTDaemon& daemon) {
     ++interfaces;
   }
   if (block) WriteDaemonConfigBlock(daemon, block, uint16_t(users), interfaces);
-  daemon.SetSettingsChanged(0);
+  // Only a frame that goes out tells the service the settings.
+  if (out.Whole()) daemon.SetSettingsChanged(0);
 }
 
 void AppendPayload(FrameWriter& out, int32_t type, KRTDefClass* payload) {

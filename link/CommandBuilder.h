@@ -24,7 +24,7 @@ constexpr uint32_t kKRTLoginBlockSize = 20;
 //
 // Some types change the payload as they are built: statistics get stamped
 // with the group's clock, a stop re-arms an applied leap second, and a
-// configuration clears the daemon's settings-changed flag.
+// configuration that fits its frame clears the daemon's settings-changed flag.
 uint32_t BuildCommandFrame(uint8_t* buffer, int32_t type, KRTDefClass* payload);
 
 // The first frame on every TCP connection: the login block, then the record

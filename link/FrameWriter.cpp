@@ -21,7 +21,7 @@ void FrameWriter::Record(const KRTDefClass* object) {
 }
 
 uint32_t FrameWriter::Finish(uint16_t type) {
-  if (!ok || !buffer) return 0;
+  if (!Whole()) return 0;
   WriteFrameHeader(buffer, type, uint16_t(position));
   return position;
 }

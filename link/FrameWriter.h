@@ -18,6 +18,8 @@ class FrameWriter {
   // The object's record; null writes nothing.
   void Record(const KRTDefClass* object);
   void Spoil() { ok = false; }
+  // Every step so far fitted: Finish will give the frame.
+  bool Whole() const { return ok && buffer; }
   // Writes the header and gives the frame's length, 0 when spoiled.
   uint32_t Finish(uint16_t type);
 

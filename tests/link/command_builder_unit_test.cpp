@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "link/CommandBuilder.h"
@@ -303,6 +304,18 @@ TEST(CommandBuilder, ConfigurationSortsAndCarriesTheUsers) {
       golden::User("zed", 1, 1, 0, "z"));
   EXPECT_EQ(Build(0x7FB5, daemon.get()), Frame(0x7FB5, payload).Vector());
   EXPECT_EQ(daemon->GetUser(0)->GetName(), "adam");
+}
+
+// A configuration too large for one frame is not sent: the settings stay
+// marked as changed.
+TEST(CommandBuilder, ConfigurationThatDoesNotFitKeepsTheSettingsChanged) {
+  auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 1, 0, 0, 0, 0, ""));
+  SetConfiguration(*daemon, "");
+  for (int i = 0; i < 800; ++i)  // 84 bytes each: more than a frame holds
+    daemon->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 0, "pw", 0));
+  daemon->SetSettingsChanged(1);
+  EXPECT_TRUE(Build(0x7FB5, daemon.get()).empty());
+  EXPECT_EQ(daemon->GetSettingsChanged(), 1);
 }
 
 TEST(CommandBuilder, RecordFrames) {
