@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -34,6 +36,14 @@ void CopyRecordKey(uint8_t out[16]) {
   std::memcpy(out, recordKey, 16);
 }
 
+// libcrypto failing on a fixed cipher with a key of the right length is a
+// broken installation, not bad input: stop rather than ever hand out bytes
+// that were never enciphered.
+[[noreturn]] void CryptoFailed(const char* step) {
+  std::fprintf(stderr, "krtrc: libcrypto failed in %s; user records cannot be enciphered\n", step);
+  std::abort();
+}
+
 int Hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -49,8 +59,8 @@ AESContext::AESContext() : ctx(EVP_CIPHER_CTX_new()) {
 AESContext::~AESContext() { EVP_CIPHER_CTX_free(ctx); }
 
 void AESContext::SetKey(const uint8_t key[16]) {
-  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr);
-  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  if (EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr) != 1) CryptoFailed("EVP_EncryptInit_ex");
+  if (EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) CryptoFailed("EVP_CIPHER_CTX_set_padding");
 }
 
 void AESContext::SetBuiltInKey() {
@@ -62,7 +72,7 @@ void AESContext::SetBuiltInKey() {
 void AESContext::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
   uint8_t block[16];
   int length = 0;
-  EVP_EncryptUpdate(ctx, block, &length, in, 16);
+  if (EVP_EncryptUpdate(ctx, block, &length, in, 16) != 1 || length != 16) CryptoFailed("EVP_EncryptUpdate");
   std::memcpy(out, block, 16);
 }
 

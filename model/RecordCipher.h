@@ -6,6 +6,7 @@
 struct evp_cipher_ctx_st;
 
 // AES-128 block encryption (forward direction only: CFB needs no other).
+// A libcrypto call that fails ends the program with a message on stderr.
 class AESContext {
  public:
   AESContext();
@@ -16,7 +17,7 @@ class AESContext {
   void SetKey(const uint8_t key[16]);
   // The record key: record.key in the controller's folder, else the default.
   void SetBuiltInKey();
-  // One block; `in` and `out` may be the same bytes.
+  // One block; `in` and `out` may be the same bytes. Needs a key first.
   void EncryptBlock(const uint8_t in[16], uint8_t out[16]);
 
  private:

@@ -42,6 +42,19 @@ TEST(RecordCipher, Sp80038aCfb128Vectors) {
   EXPECT_EQ(data, plain);
 }
 
+// A libcrypto call that fails (here: a block before any key) ends the
+// program with a message instead of handing out bytes never enciphered.
+TEST(RecordCipherDeathTest, FailingLibcryptoCallAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  uint8_t block[16] = {};
+  EXPECT_DEATH(
+      {
+        AESContext aes;
+        aes.EncryptBlock(block, block);
+      },
+      "libcrypto failed in EVP_EncryptUpdate");
+}
+
 class UserBlock : public testing::Test {
  protected:
   void SetUp() override { ReloadRecordKey(); }
