@@ -1,14 +1,15 @@
 #include "model/RecordCipher.h"
 
 #include <openssl/evp.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <new>
 
@@ -110,14 +111,25 @@ void DecipherUserBlock(uint8_t block[kUserBlockSize]) {
 std::string RecordKeyFilePath() { return GetAppFolder(kFolderControllerData) + "record.key"; }
 
 bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]) {
+  // One descriptor for the checks and the read, so that the file cannot be
+  // swapped between them; no symbolic link, and a FIFO must not block us.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if ((st.st_mode & 077) != 0 || st.st_uid != geteuid()) return false;  // others could read or swap it
-  std::ifstream in(path);
-  std::string text;
-  if (!std::getline(in, text)) return false;
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  if (text.size() != 32) return false;
+  char text[80];  // the key's line and then some: longer is no key
+  ssize_t length = -1;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+      (st.st_mode & 077) == 0) {  // others could read or replace it
+    do {
+      length = read(fd, text, sizeof text);
+    } while (length < 0 && errno == EINTR);
+  }
+  close(fd);
+  if (length < 0) return false;
+  size_t end = 0;
+  while (end < size_t(length) && text[end] != '\n') ++end;
+  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (end != 32) return false;
   for (int i = 0; i < 16; ++i) {
     int high = Hex(text[2 * i]), low = Hex(text[2 * i + 1]);
     if (high < 0 || low < 0) return false;

@@ -36,7 +36,8 @@ void EncipherUserBlock(uint8_t block[kUserBlockSize]);
 void DecipherUserBlock(uint8_t block[kUserBlockSize]);
 
 // The record key. The compiled-in default can be replaced without rebuilding
-// by a file of 32 hex digits, used only when it is readable by its owner alone.
+// by a file of 32 hex digits, used only when it is a regular file (not a
+// link) of our own user, readable by its owner alone.
 extern const uint8_t kDefaultRecordKey[16];
 std::string RecordKeyFilePath();
 bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -109,6 +110,23 @@ TEST_F(UserBlock, KeyFileOverridesDefaultOnlyWhenPrivate) {
 
   std::ofstream(path) << "not a key\n";  // damaged: back to the default
   chmod(path.c_str(), 0600);
+  ReloadRecordKey();
+  EXPECT_EQ(Enciphered(plain), withDefault);
+}
+
+// The key file is read through the descriptor it was checked on: a link
+// (even to a private key file) and a FIFO are no key, and nothing blocks.
+TEST_F(UserBlock, KeyFileBehindALinkOrAsAFifoIsIgnored) {
+  auto withDefault = Enciphered(plain);
+  const std::string path = RecordKeyFilePath(), target = path + ".real";
+  std::ofstream(target) << "000102030405060708090A0B0C0D0E0F\n";
+  chmod(target.c_str(), 0600);
+  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+  ReloadRecordKey();
+  EXPECT_EQ(Enciphered(plain), withDefault);
+
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   ReloadRecordKey();
   EXPECT_EQ(Enciphered(plain), withDefault);
 }
