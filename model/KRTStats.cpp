@@ -118,10 +118,12 @@ double RatePerSecond(uint64_t count, uint64_t units, double seconds) {
 double PercentOf(uint64_t count, uint64_t base) { return base == 0 ? 0 : double(count) / double(base) * 100; }
 
 // Builds one section: the title, then per line the label padded to 40
-// characters, the count and its rate or percentage. Values are read one at a
-// time, each under the object's lock.
+// characters, the count and its rate or percentage. The object's lock is
+// held throughout, so that a section shows one moment even while the
+// connection thread copies new values in.
 template <size_t N>
 std::string FormatSection(const KRTStats& stats, const char* title, const ReportLine (&lines)[N], uint64_t rateUnits) {
+  KRTLock hold(&stats);
   const double seconds = double(stats.GetElapsed()) / 1000000;
   std::string out = std::string(title) + "\n";
   for (const ReportLine& line : lines) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
@@ -274,6 +276,29 @@ TEST_F(StatsTest, AccumulateAndCopyNeverHoldBothLocks) {
   auto copy = Make();
   EXPECT_TRUE(LockFreeWhileWaitingFor(copy.get(), other.get(), [&] { copy->CopyFrom(*other); }));
   EXPECT_EQ(copy->GetSyncsSent(), 5u + kKRTStatSyncsSent);
+}
+
+// A section shows one moment: a count and the base of its percentage are
+// never taken from two different states of the object.
+TEST_F(StatsTest, SectionIsFormattedFromOneState) {
+  auto s = Make();
+  s->SetRequestsSent(1);
+  s->SetResponsesReceived(1);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (uint64_t i = 2; !done; ++i) {
+      KRTLock hold(s.get());
+      s->SetRequestsSent(i);
+      s->SetResponsesReceived(i);
+    }
+  });
+  int torn = 0;
+  for (int i = 0; i < 2000; ++i) {
+    if (s->FormatNTP().find("(100.00%)") == std::string::npos) ++torn;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(torn, 0);
 }
 
 TEST_F(StatsTest, CounterIndexOutOfRange) {
