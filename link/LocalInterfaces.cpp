@@ -9,18 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "model/CompareNoCase.h"
 
-// Byte-wise compare after mapping ASCII upper case to lower case, whatever
-// the locale: "_" sorts before letters.
-int CompareNoCase(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  for (size_t i = 0;; ++i) {
-    int ca = i < a.size() ? lower(static_cast<unsigned char>(a[i])) : 0;
-    int cb = i < b.size() ? lower(static_cast<unsigned char>(b[i])) : 0;
-    if (ca != cb || ca == 0) return ca - cb;
-  }
-}
+namespace {
 
 bool HasPhysicalAddress(const KRTAdapterDescription& adapter) {
   const uint8_t* mac = adapter.physicalAddress;

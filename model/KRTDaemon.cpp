@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "model/CompareNoCase.h"
 #include "model/KRTCommandQueue.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
@@ -35,17 +36,6 @@ constexpr auto kStopWaitStep = std::chrono::milliseconds(1);
 KRTNetAddr* NewUnitMac(uint8_t b3, uint8_t b4, uint8_t b5) {
   const uint8_t raw[6] = {kUnitOUI[0], kUnitOUI[1], kUnitOUI[2], b3, b4, b5};
   return new KRTNetAddr(raw, kKRTAddrMAC);
-}
-
-// ASCII case-insensitive, as the service compares interface names.
-int CompareNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] - 'A' + 'a' : uint8_t(a[i]);
-    int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] - 'A' + 'a' : uint8_t(b[i]);
-    if (ca != cb) return ca - cb;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 template <typename T>
