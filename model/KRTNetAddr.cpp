@@ -8,21 +8,12 @@
 #include <cstring>
 #include <thread>
 
+#include "model/BigEndian.h"
 #include "model/HexGroups.h"
 
 namespace {
 
 constexpr uint64_t kMask48 = (uint64_t(1) << 48) - 1;
-
-void PutBE(uint8_t* out, uint64_t value, int width) {
-  for (int i = width - 1; i >= 0; --i, value >>= 8) out[i] = uint8_t(value);
-}
-
-uint64_t GetBE(const uint8_t* in, int width) {
-  uint64_t value = 0;
-  for (int i = 0; i < width; ++i) value = (value << 8) | in[i];
-  return value;
-}
 
 // 32 bits of an IPv4 mask, or 64 bits of one IPv6 half, for a prefix.
 uint64_t PrefixBits(int64_t prefix, int width) {
@@ -120,22 +111,22 @@ void KRTNetAddr::Store(int32_t newType, const uint8_t* raw) {
   std::memcpy(bytes, copy, sizeof copy);
 }
 
-uint64_t KRTNetAddr::High64() const { return GetBE(bytes, 8); }
-uint64_t KRTNetAddr::Low64() const { return GetBE(bytes + 8, 8); }
+uint64_t KRTNetAddr::High64() const { return GetBigEndian(bytes, 8); }
+uint64_t KRTNetAddr::Low64() const { return GetBigEndian(bytes + 8, 8); }
 
 void KRTNetAddr::SetHalves(uint64_t high, uint64_t low) {
-  PutBE(bytes, high, 8);
-  PutBE(bytes + 8, low, 8);
+  PutBigEndian(bytes, high, 8);
+  PutBigEndian(bytes + 8, low, 8);
 }
 
-uint64_t KRTNetAddr::Value48() const { return GetBE(bytes, 6); }
-void KRTNetAddr::SetValue48(uint64_t value) { PutBE(bytes, value & kMask48, 6); }
+uint64_t KRTNetAddr::Value48() const { return GetBigEndian(bytes, 6); }
+void KRTNetAddr::SetValue48(uint64_t value) { PutBigEndian(bytes, value & kMask48, 6); }
 
 void KRTNetAddr::SetIPv4(uint32_t value) {
   KRTLock hold(this);
   std::memset(bytes, 0, sizeof bytes);
   type = kKRTAddrIPv4;
-  PutBE(bytes, value, 4);
+  PutBigEndian(bytes, value, 4);
 }
 
 void KRTNetAddr::SetIPv6(uint64_t high, uint64_t low) {
@@ -174,7 +165,7 @@ int32_t KRTNetAddr::GetType() const {
 
 uint32_t KRTNetAddr::GetIPv4() const {
   KRTLock hold(this);
-  return type == kKRTAddrIPv4 ? uint32_t(GetBE(bytes, 4)) : 0;
+  return type == kKRTAddrIPv4 ? uint32_t(GetBigEndian(bytes, 4)) : 0;
 }
 
 void KRTNetAddr::GetIPv6Halves(uint64_t* high, uint64_t* low) const {
@@ -219,7 +210,7 @@ std::string KRTNetAddr::ToString(bool numeric) const {
   char text[INET6_ADDRSTRLEN] = "";
   switch (type) {
     case kKRTAddrIPv4:
-      if (!numeric && GetBE(bytes, 4) == INADDR_LOOPBACK) return "localhost";
+      if (!numeric && GetBigEndian(bytes, 4) == INADDR_LOOPBACK) return "localhost";
       inet_ntop(AF_INET, bytes, text, sizeof text);
       return text;
     case kKRTAddrIPv6:
@@ -271,8 +262,8 @@ bool KRTNetAddr::Equals(const KRTNetAddr* other) const {
 void KRTNetAddr::Add(uint64_t count) {
   KRTLock hold(this);
   switch (type) {
-    case kKRTAddrIPv4: PutBE(bytes, GetBE(bytes, 4) + uint32_t(count), 4); break;
-    case kKRTAddrIPv6: PutBE(bytes + 8, Low64() + count, 8); break;  // no carry into the high half
+    case kKRTAddrIPv4: PutBigEndian(bytes, GetBigEndian(bytes, 4) + uint32_t(count), 4); break;
+    case kKRTAddrIPv6: PutBigEndian(bytes + 8, Low64() + count, 8); break;  // no carry into the high half
     case kKRTAddrMAC: SetValue48(Value48() + count); break;
     default: break;
   }
@@ -281,7 +272,7 @@ void KRTNetAddr::Add(uint64_t count) {
 void KRTNetAddr::Subtract(uint64_t count) {
   KRTLock hold(this);
   switch (type) {
-    case kKRTAddrIPv4: PutBE(bytes, GetBE(bytes, 4) - uint32_t(count), 4); break;
+    case kKRTAddrIPv4: PutBigEndian(bytes, GetBigEndian(bytes, 4) - uint32_t(count), 4); break;
     case kKRTAddrIPv6: {
       uint64_t low = Low64();
       SetHalves(High64() - (low < count ? 1 : 0), low - count);

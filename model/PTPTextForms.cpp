@@ -2,24 +2,15 @@
 
 #include <cstdio>
 
+#include "model/BigEndian.h"
 #include "model/HexGroups.h"
 
-namespace {
-
-uint64_t PackBigEndian(const uint8_t* bytes) {
-  uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value = (value << 8) | bytes[i];
-  return value;
-}
-
-}  // namespace
-
-uint64_t ReadClockIdentity(const uint8_t* bytes) { return bytes ? PackBigEndian(bytes) : 0; }
+uint64_t ReadClockIdentity(const uint8_t* bytes) { return bytes ? GetBigEndian(bytes, 8) : 0; }
 
 uint64_t ParseClockIdentity(const char* text) {
   for (char separator : {':', '-'}) {
     uint8_t bytes[8] = {};
-    if (ParseHexGroups(text, separator, 8, bytes)) return PackBigEndian(bytes);
+    if (ParseHexGroups(text, separator, 8, bytes)) return GetBigEndian(bytes, 8);
   }
   return 0;
 }
