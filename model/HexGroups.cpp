@@ -2,14 +2,14 @@
 
 #include <cctype>
 
-namespace {
-
-int HexValue(char c) {
+int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+namespace {
 
 // One %x conversion; advances `p` past it. Only the low byte is kept, which
 // is all the callers store, so long groups cannot overflow.
@@ -17,10 +17,10 @@ bool ReadGroup(const char*& p, uint8_t& out) {
   while (std::isspace(static_cast<unsigned char>(*p))) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexValue(p[2]) >= 0) p += 2;
-  if (HexValue(*p) < 0) return false;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigitValue(p[2]) >= 0) p += 2;
+  if (HexDigitValue(*p) < 0) return false;
   unsigned value = 0;
-  for (int digit; (digit = HexValue(*p)) >= 0; ++p) value = ((value << 4) | unsigned(digit)) & 0xFFu;
+  for (int digit; (digit = HexDigitValue(*p)) >= 0; ++p) value = ((value << 4) | unsigned(digit)) & 0xFFu;
   out = static_cast<uint8_t>(negative ? (0u - value) & 0xFFu : value);
   return true;
 }

@@ -9,3 +9,6 @@
 // after the last group is ignored. Returns false unless all groups are read;
 // `out` then holds whatever was read so far.
 bool ParseHexGroups(const char* text, char separator, size_t count, uint8_t* out);
+
+// The value of one hexadecimal digit (either case), -1 for anything else.
+int HexDigitValue(char c);

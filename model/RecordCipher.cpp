@@ -14,6 +14,7 @@
 #include <new>
 
 #include "model/AppFolders.h"
+#include "model/HexGroups.h"
 
 const uint8_t kRecordIV[16] = {0x5c, 0x0e, 0x9a, 0x71, 0xd3, 0xb8, 0x4f, 0x26,
                                0xe1, 0x7a, 0x08, 0xc5, 0xb9, 0x3d, 0x6f, 0x42};
@@ -43,12 +44,6 @@ void CopyRecordKey(uint8_t out[16]) {
 [[noreturn]] void CryptoFailed(const char* step) {
   std::fprintf(stderr, "krtrc: libcrypto failed in %s; user records cannot be enciphered\n", step);
   std::abort();
-}
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = char(std::tolower(static_cast<unsigned char>(c)));
-  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 }  // namespace
@@ -131,7 +126,7 @@ bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]) {
   while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
   if (end != 32) return false;
   for (int i = 0; i < 16; ++i) {
-    int high = Hex(text[2 * i]), low = Hex(text[2 * i + 1]);
+    int high = HexDigitValue(text[2 * i]), low = HexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0) return false;
     key[i] = uint8_t(high << 4 | low);
   }
