@@ -38,11 +38,6 @@ KRTNetAddr* NewUnitMac(uint8_t b3, uint8_t b4, uint8_t b5) {
   return new KRTNetAddr(raw, kKRTAddrMAC);
 }
 
-template <typename T>
-T* At(const std::vector<T*>& list, size_t index) {
-  return index < list.size() ? list[index] : nullptr;
-}
-
 // Takes the element out under the owner's lock; released by the caller after.
 template <typename T>
 T* TakeAt(const KRTDefClass* owner, std::vector<T*>& list, size_t index) {
@@ -51,16 +46,6 @@ T* TakeAt(const KRTDefClass* owner, std::vector<T*>& list, size_t index) {
   T* taken = list[index];
   list.erase(list.begin() + ptrdiff_t(index));
   return taken;
-}
-
-template <typename T>
-void ReleaseAll(const KRTDefClass* owner, std::vector<T*>& list) {
-  std::vector<T*> dropped;
-  {
-    KRTLock hold(owner);
-    dropped.swap(list);
-  }
-  for (T* element : dropped) element->Release();
 }
 
 bool LayoutDiffers(const KRTUnitGroup* local, const KRTUnitGroup* received) {
@@ -101,7 +86,7 @@ KRTDaemon::KRTDaemon(uint8_t versionMajor, uint8_t versionMinor, uint16_t versio
 KRTDaemon::~KRTDaemon() {
   ClearInterfaces();
   ClearUnitGroups();
-  ReleaseAll(this, connections);
+  KRTReleaseAll(connections, this);
   ClearUsers();
   for (KRTNetAddr* limit : {minMacAddress, defaultMacAddress, maxMacAddress, minIPv4Address,
                             defaultIPv4Address, maxIPv4Address, minIPv6Address,
@@ -144,10 +129,10 @@ size_t KRTDaemon::GetInterfaceCount() const {
 
 KRTNetIf* KRTDaemon::GetInterface(size_t index) const {
   KRTLock hold(this);
-  return At(interfaces, index);
+  return KRTElementAt(interfaces, index);
 }
 
-void KRTDaemon::ClearInterfaces() { ReleaseAll(this, interfaces); }
+void KRTDaemon::ClearInterfaces() { KRTReleaseAll(interfaces, this); }
 
 // ---- unit groups
 
@@ -158,7 +143,7 @@ size_t KRTDaemon::GetUnitGroupCount() const {
 
 KRTUnitGroup* KRTDaemon::GetUnitGroup(size_t index) const {
   KRTLock hold(this);
-  return At(unitGroups, index);
+  return KRTElementAt(unitGroups, index);
 }
 
 void KRTDaemon::AddUnitGroup(KRTUnitGroup* group) {
@@ -188,7 +173,7 @@ void KRTDaemon::RemoveUnitGroupAt(size_t index) {
   if (KRTUnitGroup* group = TakeAt(this, unitGroups, index)) group->Release();
 }
 
-void KRTDaemon::ClearUnitGroups() { ReleaseAll(this, unitGroups); }
+void KRTDaemon::ClearUnitGroups() { KRTReleaseAll(unitGroups, this); }
 
 KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markOnly) {
   if (!received) return nullptr;
@@ -271,7 +256,7 @@ void KRTDaemon::CopyGroupUnits(KRTUnitGroup* local, const KRTUnitGroup* received
 
 void KRTDaemon::MarkGroupStarted(size_t index, bool markOnly, bool resetStatistics) {
   KRTLock hold(this);
-  if (KRTUnitGroup* group = At(unitGroups, index)) MarkStarted(group, markOnly, resetStatistics);
+  if (KRTUnitGroup* group = KRTElementAt(unitGroups, index)) MarkStarted(group, markOnly, resetStatistics);
 }
 
 void KRTDaemon::MarkStarted(KRTUnitGroup* group, bool markOnly, bool resetStatistics) {
@@ -297,7 +282,7 @@ void KRTDaemon::MarkGroupStopped(size_t index, bool markOnly) {
   KRTRef<KRTUnitGroup> group;
   {
     KRTLock hold(this);
-    group = KRTRef<KRTUnitGroup>::Share(At(unitGroups, index));
+    group = KRTRef<KRTUnitGroup>::Share(KRTElementAt(unitGroups, index));
   }
   if (group) MarkStopped(group.get(), markOnly);
 }
@@ -334,7 +319,7 @@ size_t KRTDaemon::GetUserCount() const {
 
 KRTRemoteUser* KRTDaemon::GetUser(size_t index) const {
   KRTLock hold(this);
-  return At(users, index);
+  return KRTElementAt(users, index);
 }
 
 KRTRemoteUser* KRTDaemon::FindUserByName(const std::string& name) const {
@@ -366,7 +351,7 @@ void KRTDaemon::RemoveUserAt(size_t index) {
   if (KRTRemoteUser* user = TakeAt(this, users, index)) user->Release();
 }
 
-void KRTDaemon::ClearUsers() { ReleaseAll(this, users); }
+void KRTDaemon::ClearUsers() { KRTReleaseAll(users, this); }
 
 // ---- service side
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "model/KRTClassId.h"
 
@@ -77,4 +79,24 @@ void KRTReleaseRef(T*& member) {
   T* old = member;
   member = nullptr;
   if (old) old->Release();
+}
+
+// Empties a list of held references and releases each. Given its owner, the
+// list is taken out under the owner's lock and released after the lock is
+// given back.
+template <typename T>
+void KRTReleaseAll(std::vector<T*>& list, const KRTDefClass* owner = nullptr) {
+  std::vector<T*> dropped;
+  {
+    KRTLock hold(owner);
+    dropped.swap(list);
+  }
+  for (T* element : dropped) element->Release();
+}
+
+// The element at `index` of a list, borrowed; null past the end. The caller
+// holds the owner's lock.
+template <typename T>
+T* KRTElementAt(const std::vector<T*>& list, size_t index) {
+  return index < list.size() ? list[index] : nullptr;
 }

@@ -42,7 +42,7 @@ size_t KRTNetIf::GetAddressCount() const {
 
 KRTNetAddr* KRTNetIf::GetAddress(size_t position) const {
   KRTLock hold(this);
-  return position < addresses.size() ? addresses[position] : nullptr;
+  return KRTElementAt(addresses, position);
 }
 
 void KRTNetIf::AddAddress(KRTNetAddr* address) {
@@ -62,11 +62,4 @@ void KRTNetIf::AddAddress(KRTNetAddr* address) {
   addresses.insert(at, address);
 }
 
-void KRTNetIf::ClearAddresses() {
-  std::vector<KRTNetAddr*> old;
-  {
-    KRTLock hold(this);
-    old.swap(addresses);
-  }
-  for (KRTNetAddr* address : old) address->Release();
-}
+void KRTNetIf::ClearAddresses() { KRTReleaseAll(addresses, this); }

@@ -2,14 +2,6 @@
 
 #include "model/KRTPTPUnicastControlledMaster.h"
 
-namespace {
-
-void ReleaseAll(const std::vector<KRTDefClass*>& entries) {
-  for (KRTDefClass* entry : entries) entry->Release();
-}
-
-}  // namespace
-
 KRTPTPUnicastParams::KRTPTPUnicastParams()
     : KRTPTPUnicastParams(KRTPTPUnicastValues{}, nullptr, nullptr) {
   groupIds = {0, 1, 255};
@@ -30,7 +22,7 @@ KRTPTPUnicastParams::KRTPTPUnicastParams(const KRTPTPUnicastParams& other)
 }
 
 KRTPTPUnicastParams::~KRTPTPUnicastParams() {
-  ReleaseAll(masterAddresses);
+  KRTReleaseAll(masterAddresses);
   primaryMasterAddress->Release();
   alternateMasterAddress->Release();
 }
@@ -45,7 +37,7 @@ void KRTPTPUnicastParams::Assign(const KRTPTPUnicastParams& other) {
   // entries would otherwise be released before they are shared again.
   std::vector<KRTDefClass*> shared = other.ShareMasters();
   masterAddresses.swap(shared);
-  ReleaseAll(shared);
+  KRTReleaseAll(shared);
 }
 
 KRTPTPUnicastValues KRTPTPUnicastParams::GetValues() const {
@@ -90,14 +82,7 @@ void KRTPTPUnicastParams::AppendMaster(KRTDefClass* entry) {
   masterAddresses.push_back(entry);
 }
 
-void KRTPTPUnicastParams::ClearMasterAddresses() {
-  std::vector<KRTDefClass*> old;
-  {
-    KRTLock hold(this);
-    old.swap(masterAddresses);
-  }
-  ReleaseAll(old);
-}
+void KRTPTPUnicastParams::ClearMasterAddresses() { KRTReleaseAll(masterAddresses, this); }
 
 size_t KRTPTPUnicastParams::GetMasterAddressCount() const {
   KRTLock hold(this);
@@ -106,7 +91,7 @@ size_t KRTPTPUnicastParams::GetMasterAddressCount() const {
 
 KRTDefClass* KRTPTPUnicastParams::GetMasterAddress(size_t index) const {
   KRTLock hold(this);
-  return index < masterAddresses.size() ? masterAddresses[index] : nullptr;
+  return KRTElementAt(masterAddresses, index);
 }
 
 KRTNetAddr* KRTPTPUnicastParams::GetEntryAddress(KRTDefClass* entry) {

@@ -16,22 +16,6 @@ struct KRTUnit::PTPDetails {
   std::vector<KRTPTPUnicastSlave*> unicastSlaves;
 };
 
-namespace {
-
-template <typename T>
-void ReleaseAll(std::vector<T*>& list) {
-  std::vector<T*> dropped;
-  dropped.swap(list);
-  for (T* entry : dropped) entry->Release();
-}
-
-template <typename T>
-T* At(const std::vector<T*>& list, size_t index) {
-  return index < list.size() ? list[index] : nullptr;
-}
-
-}  // namespace
-
 KRTUnit::KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
                  uint32_t timeBetweenFailures, uint32_t timeToRecover)
     : KRTDefClass(kKRTClassUnit),
@@ -44,9 +28,9 @@ KRTUnit::KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
 
 KRTUnit::~KRTUnit() {
   if (details) {
-    ReleaseAll(details->controlledMasters);
-    ReleaseAll(details->peerAddresses);
-    ReleaseAll(details->unicastSlaves);
+    KRTReleaseAll(details->controlledMasters);
+    KRTReleaseAll(details->peerAddresses);
+    KRTReleaseAll(details->unicastSlaves);
   }
   macAddress->Release();
   ipAddress->Release();
@@ -132,7 +116,7 @@ void KRTUnit::AddPeerAddress(KRTDefClass* entry) {
 
 void KRTUnit::ClearPeerAddresses() {
   KRTLock hold(this);
-  if (details) ReleaseAll(details->peerAddresses);
+  if (details) KRTReleaseAll(details->peerAddresses);
 }
 
 size_t KRTUnit::GetPeerAddressCount() const {
@@ -142,7 +126,7 @@ size_t KRTUnit::GetPeerAddressCount() const {
 
 KRTDefClass* KRTUnit::GetPeerAddress(size_t index) const {
   KRTLock hold(this);
-  return details ? At(details->peerAddresses, index) : nullptr;
+  return details ? KRTElementAt(details->peerAddresses, index) : nullptr;
 }
 
 void KRTUnit::AddControlledMaster(KRTPTPUnicastControlledMaster* entry) {
@@ -153,7 +137,7 @@ void KRTUnit::AddControlledMaster(KRTPTPUnicastControlledMaster* entry) {
 
 void KRTUnit::ClearControlledMasters() {
   KRTLock hold(this);
-  if (details) ReleaseAll(details->controlledMasters);
+  if (details) KRTReleaseAll(details->controlledMasters);
 }
 
 size_t KRTUnit::GetControlledMasterCount() const {
@@ -163,7 +147,7 @@ size_t KRTUnit::GetControlledMasterCount() const {
 
 KRTPTPUnicastControlledMaster* KRTUnit::GetControlledMaster(size_t index) const {
   KRTLock hold(this);
-  return details ? At(details->controlledMasters, index) : nullptr;
+  return details ? KRTElementAt(details->controlledMasters, index) : nullptr;
 }
 
 void KRTUnit::AddUnicastSlave(KRTPTPUnicastSlave* entry) {
@@ -174,7 +158,7 @@ void KRTUnit::AddUnicastSlave(KRTPTPUnicastSlave* entry) {
 
 void KRTUnit::ClearUnicastSlaves() {
   KRTLock hold(this);
-  if (details) ReleaseAll(details->unicastSlaves);
+  if (details) KRTReleaseAll(details->unicastSlaves);
 }
 
 size_t KRTUnit::GetUnicastSlaveCount() const {
@@ -184,5 +168,5 @@ size_t KRTUnit::GetUnicastSlaveCount() const {
 
 KRTPTPUnicastSlave* KRTUnit::GetUnicastSlave(size_t index) const {
   KRTLock hold(this);
-  return details ? At(details->unicastSlaves, index) : nullptr;
+  return details ? KRTElementAt(details->unicastSlaves, index) : nullptr;
 }

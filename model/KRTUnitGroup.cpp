@@ -132,9 +132,7 @@ KRTUnitGroup::KRTUnitGroup(const KRTUnitGroup* source) : KRTDefClass(kKRTClassUn
 }
 
 KRTUnitGroup::~KRTUnitGroup() {
-  std::vector<KRTUnit*> dropped;
-  dropped.swap(units);
-  for (KRTUnit* unit : dropped) unit->Release();
+  KRTReleaseAll(units);
   KRTReleaseRef(gateway);
   KRTReleaseRef(dateSimParams);
   KRTReleaseRef(failSimParams);
@@ -273,7 +271,7 @@ uint32_t KRTUnitGroup::GetUnitCount() const {
 
 KRTUnit* KRTUnitGroup::GetUnit(size_t index) const {
   KRTLock hold(this);
-  return index < units.size() ? units[index] : nullptr;
+  return KRTElementAt(units, index);
 }
 
 void KRTUnitGroup::AddUnit(KRTUnit* unit) {
