@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "link/Dispatcher.h"
-#include "link/HoldMember.h"
+#include "model/HoldMember.h"
 #include "model/KRTClassId.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRef.h"

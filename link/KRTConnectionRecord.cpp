@@ -1,11 +1,11 @@
 #include "link/KRTConnectionRecord.h"
 
 #include "link/KRTRemoteConnection.h"
+#include "model/HoldMember.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRemoteUser.h"
 #include "model/RecordClass.h"
-#include "model/records/HeldObjects.h"
 
 // Class 23, no block. Nested: the service's address, the login user when
 // there is one (none for an anonymous login), then the daemon with its users.
@@ -17,9 +17,9 @@ constexpr uint32_t kMinimumRoom = 184;
 KRTStatus Write(const KRTDefClass& object, RecordBlock, RecordWriter& out) {
   const auto& connection = static_cast<const KRTRemoteConnection&>(object);
   if (!out.Fits(kMinimumRoom)) return kKRTStatusNoBufferSpace;
-  auto address = HoldNested(connection, [](const KRTRemoteConnection& c) { return c.GetAddress(); });
-  auto user = HoldNested(connection, [](const KRTRemoteConnection& c) { return c.GetUser(); });
-  auto daemon = HoldNested(connection, [](const KRTRemoteConnection& c) { return c.GetDaemon(); });
+  auto address = HoldMember(connection, &KRTRemoteConnection::GetAddress);
+  auto user = HoldMember(connection, &KRTRemoteConnection::GetUser);
+  auto daemon = HoldMember(connection, &KRTRemoteConnection::GetDaemon);
   if (KRTStatus status = out.WriteNested(address)) return status;
   if (KRTStatus status = out.WriteNested(user)) return status;
   return out.WriteNested(daemon);

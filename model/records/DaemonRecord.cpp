@@ -1,6 +1,6 @@
+#include "model/HoldMember.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRemoteUser.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 
 // Class 18: version, load, login settings, runtime and running units; the
@@ -23,9 +23,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   block.PutU16(kTcpPort, daemon.GetTcpPort());
   block.PutMicroseconds(kRuntime, daemon.GetRuntime());
   block.PutU32(kRunningUnits, daemon.GetRunningUnits());
-  auto users = HoldList(
-      daemon, [](const KRTDaemon& d) { return d.GetUserCount(); },
-      [](const KRTDaemon& d, size_t i) { return d.GetUser(i); });
+  auto users = HoldList(daemon, &KRTDaemon::GetUserCount, &KRTDaemon::GetUser);
   block.PutU32(kUserCount, uint32_t(users.size()));
   for (const auto& user : users) {
     if (KRTStatus status = out.WriteNested(user)) return status;

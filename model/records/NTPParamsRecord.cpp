@@ -1,5 +1,5 @@
+#include "model/HoldMember.h"
 #include "model/KRTNTPParams.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 
 // Class 6: the NTP client parameters; with authentication on, the key table
@@ -65,7 +65,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
     params.GetSymmetricKeys(table);
     PutKeys(keys, table);
   }
-  return out.WriteNested(HoldNested(params, [](const KRTNTPParams& p) { return p.GetServerAddress(); }));
+  return out.WriteNested(HoldMember(params, &KRTNTPParams::GetServerAddress));
 }
 
 // Without its key table (flag clear, or too few bytes for it) the object has

@@ -1,5 +1,5 @@
+#include "model/HoldMember.h"
 #include "model/KRTNTPServer.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 
 // Class 11: what a unit learnt from its NTP server; then the server's address.
@@ -18,7 +18,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   block.PutU32(kRootDispersion, server.GetRootDispersion());
   block.PutU32(kRefId, server.GetRefId());
   block.PutU16(kPort, server.GetPort());
-  return out.WriteNested(HoldNested(server, [](const KRTNTPServer& s) { return s.GetAddress(); }));
+  return out.WriteNested(HoldMember(server, &KRTNTPServer::GetAddress));
 }
 
 KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {

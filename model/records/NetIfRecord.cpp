@@ -1,5 +1,5 @@
+#include "model/HoldMember.h"
 #include "model/KRTNetIf.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 
 // Class 1: name, alias, index and address count; the addresses follow as
@@ -13,9 +13,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   block.PutText(kName, kTextWidth, netIf.GetName());
   block.PutText(kAlias, kTextWidth, netIf.GetDescription());
   block.PutU32(kIndex, uint32_t(netIf.GetIndex()));
-  auto addresses = HoldList(
-      netIf, [](const KRTNetIf& n) { return n.GetAddressCount(); },
-      [](const KRTNetIf& n, size_t i) { return n.GetAddress(i); });
+  auto addresses = HoldList(netIf, &KRTNetIf::GetAddressCount, &KRTNetIf::GetAddress);
   block.PutU32(kCount, uint32_t(addresses.size()));
   for (const auto& address : addresses) {
     if (KRTStatus status = out.WriteNested(address)) return status;

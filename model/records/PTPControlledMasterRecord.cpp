@@ -1,5 +1,5 @@
+#include "model/HoldMember.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 #include "model/records/RemainingTime.h"
 
@@ -35,7 +35,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   block.PutU32(kRate, master.GetRate());
   block.PutU32(kRateLimit, master.GetRateLimit());
   block.PutU32(kRecommendations, master.GetRecommendations());
-  return out.WriteNested(HoldNested(master, [](const KRTPTPUnicastControlledMaster& m) { return m.GetAddress(); }));
+  return out.WriteNested(HoldMember(master, &KRTPTPUnicastControlledMaster::GetAddress));
 }
 
 KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {

@@ -1,5 +1,5 @@
+#include "model/HoldMember.h"
 #include "model/KRTPTPMaster.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 #include "model/records/RemainingTime.h"
 
@@ -33,7 +33,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   block.PutFlag(kAnnounceValid, master.GetAnnounceIntervalValid());
   block.PutFlag(kSyncValid, master.GetSyncIntervalValid());
   block.PutFlag(kDelayValid, master.GetDelayIntervalValid());
-  return out.WriteNested(HoldNested(master, [](const KRTPTPMaster& m) { return m.GetAddress(); }));
+  return out.WriteNested(HoldMember(master, &KRTPTPMaster::GetAddress));
 }
 
 KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {

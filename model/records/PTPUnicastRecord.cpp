@@ -1,6 +1,6 @@
+#include "model/HoldMember.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastParams.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 
 // Class 8: unicast settings; then the primary and the alternate master
@@ -29,11 +29,9 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   block.PutU32(kGroupIdCount, groupIdCount);
   block.PutU32(kMaxRequestsPerSecond, uint32_t(v.maxRequestsPerSecond));
 
-  auto primary = HoldNested(params, [](const KRTPTPUnicastParams& p) { return p.GetPrimaryMasterAddress(); });
-  auto alternate = HoldNested(params, [](const KRTPTPUnicastParams& p) { return p.GetAlternateMasterAddress(); });
-  auto masters = HoldList(
-      params, [](const KRTPTPUnicastParams& p) { return p.GetMasterAddressCount(); },
-      [](const KRTPTPUnicastParams& p, size_t i) { return p.GetMasterAddress(i); });
+  auto primary = HoldMember(params, &KRTPTPUnicastParams::GetPrimaryMasterAddress);
+  auto alternate = HoldMember(params, &KRTPTPUnicastParams::GetAlternateMasterAddress);
+  auto masters = HoldList(params, &KRTPTPUnicastParams::GetMasterAddressCount, &KRTPTPUnicastParams::GetMasterAddress);
   block.PutU32(kMasterCount, uint32_t(masters.size()));
   if (KRTStatus status = out.WriteNested(primary)) return status;
   if (KRTStatus status = out.WriteNested(alternate)) return status;

@@ -1,5 +1,5 @@
+#include "model/HoldMember.h"
 #include "model/KRTPTPUnicastSlave.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 #include "model/records/RemainingTime.h"
 
@@ -16,7 +16,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   PutInterval(block, kAnnounceLog, kAnnounceTime, slave.GetAnnounceInfo(), now);
   PutInterval(block, kSyncLog, kSyncTime, slave.GetSyncInfo(), now);
   PutInterval(block, kDelayRespLog, kDelayRespTime, slave.GetDelayRespInfo(), now);
-  return out.WriteNested(HoldNested(slave, [](const KRTPTPUnicastSlave& s) { return s.GetMasterAddress(); }));
+  return out.WriteNested(HoldMember(slave, &KRTPTPUnicastSlave::GetMasterAddress));
 }
 
 KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {

@@ -1,3 +1,4 @@
+#include "model/HoldMember.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
 #include "model/KRTNTPParams.h"
@@ -8,7 +9,6 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
-#include "model/records/HeldObjects.h"
 #include "model/records/ModelRecords.h"
 
 // Class 20: the group's settings and unit count. Nested: unit 0's MAC and IP
@@ -25,23 +25,23 @@ constexpr uint32_t kId = 0, kOwner = 4, kOwnerWidth = 16, kInterfaceIndex = 20, 
 // A simulation option is carried only while it is active.
 template <typename T>
 KRTRef<T> IfActive(const KRTUnitGroup& group, T* (KRTUnitGroup::*get)() const) {
-  auto held = HoldNested(group, [get](const KRTUnitGroup& g) { return (g.*get)(); });
+  auto held = HoldMember(group, get);
   return held && held->GetActive() ? held : KRTRef<T>();
 }
 
 KRTStatus WriteKindParams(const KRTUnitGroup& group, RecordWriter& out) {
   switch (group.GetKind()) {
     case kKRTKindNTP:
-      return out.WriteNested(HoldNested(group, [](const KRTUnitGroup& g) { return g.GetNTPParams(); }));
+      return out.WriteNested(HoldMember(group, &KRTUnitGroup::GetNTPParams));
     case kKRTKindPTP: {
-      auto ptp = HoldNested(group, [](const KRTUnitGroup& g) { return g.GetPTPParams(); });
+      auto ptp = HoldMember(group, &KRTUnitGroup::GetPTPParams);
       if (KRTStatus status = out.WriteNested(ptp)) return status;
       if (ptp->GetTransmissionType() == 0) {  // unicast
-        auto unicast = HoldNested(group, [](const KRTUnitGroup& g) { return g.GetPTPUnicastParams(); });
+        auto unicast = HoldMember(group, &KRTUnitGroup::GetPTPUnicastParams);
         if (KRTStatus status = out.WriteNested(unicast)) return status;
       }
       if (ptp->GetProfile() == 0) return kKRTStatusSuccess;
-      return out.WriteNested(HoldNested(group, [](const KRTUnitGroup& g) { return g.GetPTPProfileParams(); }));
+      return out.WriteNested(HoldMember(group, &KRTUnitGroup::GetPTPProfileParams));
     }
     default:
       return kKRTStatusSuccess;  // another kind carries no parameters
@@ -78,7 +78,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
 
   if (KRTStatus status = out.WriteNested(first->GetMacAddress())) return status;
   if (KRTStatus status = out.WriteNested(first->GetIPAddress())) return status;
-  if (KRTStatus status = out.WriteNested(HoldNested(group, [](const KRTUnitGroup& g) { return g.GetGateway(); })))
+  if (KRTStatus status = out.WriteNested(HoldMember(group, &KRTUnitGroup::GetGateway)))
     return status;
   if (KRTStatus status = out.WriteNested(IfActive(group, &KRTUnitGroup::GetDateSimParams))) return status;
   if (KRTStatus status = out.WriteNested(IfActive(group, &KRTUnitGroup::GetFailSimParams))) return status;
