@@ -4,26 +4,7 @@
 
 namespace {
 
-constexpr int64_t kMicrosPerSecond = 1000000;
-
 uint64_t LeapInstantAfter(int64_t seconds) { return uint64_t(GetNextQuarterStart(seconds) * kMicrosPerSecond); }
-
-int64_t Micros(const KRTTimeOfDay& time) { return time.seconds * kMicrosPerSecond + time.microseconds; }
-
-int64_t NowMicros() {
-  KRTTimeOfDay now;
-  GetCurrentTimeOfDay(&now);
-  return Micros(now);
-}
-
-void SplitMicros(int64_t micros, KRTTimeOfDay* out) {
-  out->seconds = micros / kMicrosPerSecond;
-  out->microseconds = int32_t(micros % kMicrosPerSecond);
-  if (out->microseconds < 0) {
-    out->microseconds += kMicrosPerSecond;
-    --out->seconds;
-  }
-}
 
 }  // namespace
 
@@ -113,7 +94,7 @@ void KRTDateSimParams::SetOffset(int64_t micros) {
 
 void KRTDateSimParams::ApplyLeapSecond(KRTPTPParams* ptp) {
   KRTLock hold(this);
-  leapInstant = uint64_t(NowMicros() - offset);
+  leapInstant = uint64_t(GetCurrentTimeOfDayMicros() - offset);
   int step = pendingLeapSecond == 1 ? 1 : pendingLeapSecond == 2 ? -1 : 0;
   if (step && ptp) {
     KRTLock holdPtp(ptp);
@@ -133,14 +114,14 @@ void KRTDateSimParams::GetSimulatedTime(KRTTimeOfDay* out, bool running) {
     *out = KRTTimeOfDay{simulatedDateTime, 0};
     return;
   }
-  int64_t sim = Micros(*out) - offset;
+  int64_t sim = ToMicroseconds(*out) - offset;
   // After an inserted second the clock would read the last second again; it
   // stands at the leap instant instead, creeping on by 1 µs per read, until
   // the simulated time has caught up.
   if (pendingLeapSecond != leapSecondIndicator && uint64_t(sim) < leapInstant) {
     ++leapInstant;
-    SplitMicros(int64_t(leapInstant), out);
+    *out = FromMicroseconds(int64_t(leapInstant));
     return;
   }
-  SplitMicros(sim, out);
+  *out = FromMicroseconds(sim);
 }

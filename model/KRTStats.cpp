@@ -8,11 +8,6 @@
 
 namespace {
 
-// Wide enough for the difference of any two times of day in microseconds.
-__extension__ typedef __int128 WideMicros;
-
-WideMicros ToMicros(const KRTTimeOfDay& t) { return WideMicros(t.seconds) * 1000000 + t.microseconds; }
-
 // ---- report ----
 
 enum class Extra { kNone, kRate, kPercent };
@@ -124,7 +119,7 @@ double PercentOf(uint64_t count, uint64_t base) { return base == 0 ? 0 : double(
 template <size_t N>
 std::string FormatSection(const KRTStats& stats, const char* title, const ReportLine (&lines)[N], uint64_t rateUnits) {
   KRTLock hold(&stats);
-  const double seconds = double(stats.GetElapsed()) / 1000000;
+  const double seconds = double(stats.GetElapsed()) / kMicrosPerSecond;
   std::string out = std::string(title) + "\n";
   for (const ReportLine& line : lines) {
     if (line.label) {
@@ -165,10 +160,11 @@ void KRTStats::SetTimes(bool updateElapsed, int64_t seconds, int32_t microsecond
   GetCurrentTimeOfDay(&now);
   if (updateElapsed) {
     // A clock that stepped back behind the start gives 0, not a wrapped value.
-    WideMicros since = ToMicros(now) - ToMicros(startTime);
-    elapsed = since <= 0 ? 0 : since >= WideMicros(UINT64_MAX) ? UINT64_MAX : uint64_t(since);
+    // 128 bits: a start time received may be anything.
+    KRTWideMicros since = ToWideMicroseconds(now) - ToWideMicroseconds(startTime);
+    elapsed = since <= 0 ? 0 : since >= KRTWideMicros(UINT64_MAX) ? UINT64_MAX : uint64_t(since);
   }
-  sampleTime = uint64_t(seconds) * 1000000u + uint64_t(int64_t(microseconds));
+  sampleTime = uint64_t(ToWideMicroseconds(KRTTimeOfDay{seconds, microseconds}));  // modulo 2^64
 }
 
 KRTStats::Sample KRTStats::TakeSample() const {
@@ -195,7 +191,7 @@ void KRTStats::CopyFrom(const KRTStats& other) {
 void KRTStats::Accumulate(const KRTStats& other) {
   const Sample from = other.TakeSample();
   KRTLock hold(this);
-  if (ToMicros(from.startTime) < ToMicros(startTime)) startTime = from.startTime;
+  if (ToWideMicroseconds(from.startTime) < ToWideMicroseconds(startTime)) startTime = from.startTime;
   if (from.elapsed > elapsed) elapsed = from.elapsed;
   for (int i = 0; i < kKRTStatCount; ++i) counters[i] += from.counters[i];
 }

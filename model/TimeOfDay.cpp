@@ -11,7 +11,7 @@ std::atomic<int64_t> manualMicros{0};
 int64_t SystemMicros() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+  return int64_t(ts.tv_sec) * kMicrosPerSecond + ts.tv_nsec / 1000;
 }
 
 }  // namespace
@@ -26,16 +26,31 @@ void UseSystem() { manual = false; }
 int64_t NowMicros() { return manual ? manualMicros.load() : SystemMicros(); }
 }  // namespace KRTClock
 
+int64_t ToMicroseconds(const KRTTimeOfDay& time) { return time.seconds * kMicrosPerSecond + time.microseconds; }
+
+KRTWideMicros ToWideMicroseconds(const KRTTimeOfDay& time) {
+  return KRTWideMicros(time.seconds) * kMicrosPerSecond + time.microseconds;
+}
+
+KRTTimeOfDay FromMicroseconds(int64_t micros) {
+  KRTTimeOfDay time{micros / kMicrosPerSecond, int32_t(micros % kMicrosPerSecond)};
+  if (time.microseconds < 0) {
+    time.microseconds += kMicrosPerSecond;
+    --time.seconds;
+  }
+  return time;
+}
+
 void GetCurrentTimeOfDay(KRTTimeOfDay* out) {
   if (!out) return;
-  int64_t now = KRTClock::NowMicros();
-  int64_t seconds = now / 1000000, micros = now % 1000000;
-  if (micros < 0) {
-    micros += 1000000;
-    --seconds;
-  }
-  out->seconds = seconds;
-  out->microseconds = int32_t(micros - micros % 1000);
+  *out = FromMicroseconds(KRTClock::NowMicros());
+  out->microseconds -= out->microseconds % 1000;
+}
+
+int64_t GetCurrentTimeOfDayMicros() {
+  KRTTimeOfDay now;
+  GetCurrentTimeOfDay(&now);
+  return ToMicroseconds(now);
 }
 
 int64_t GetNextQuarterStart(int64_t seconds) {
@@ -54,7 +69,7 @@ int64_t GetNextQuarterStart(int64_t seconds) {
 
 int64_t GetElapsedMicroseconds(KRTTimeOfDay* stamp) {
   if (!stamp) return 0;
-  int64_t before = stamp->seconds * 1000000 + stamp->microseconds;
+  int64_t before = ToMicroseconds(*stamp);
   GetCurrentTimeOfDay(stamp);
-  return stamp->seconds * 1000000 + stamp->microseconds - before;
+  return ToMicroseconds(*stamp) - before;
 }

@@ -14,7 +14,7 @@ constexpr uint32_t kClockIdentity = 0, kGroupId = 8, kAnnounceLog = 9, kAnnounce
 
 KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out) {
   const auto& master = static_cast<const KRTPTPUnicastControlledMaster&>(object);
-  int64_t now = RecordNowMicros();
+  int64_t now = GetCurrentTimeOfDayMicros();
   block.PutU64(kClockIdentity, master.GetClockIdentity());
   block.PutU8(kGroupId, master.GetGroupId());
   block.PutU8(kAnnounceLog, uint8_t(master.GetAnnounceLogInterval()));

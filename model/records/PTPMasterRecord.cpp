@@ -15,7 +15,7 @@ constexpr uint32_t kClockIdentity = 0, kPriority1 = 8, kClockClass = 9, kClockAc
 
 KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out) {
   const auto& master = static_cast<const KRTPTPMaster&>(object);
-  int64_t now = RecordNowMicros();
+  int64_t now = GetCurrentTimeOfDayMicros();
   block.PutU64(kClockIdentity, master.GetClockIdentity());
   block.PutU8(kPriority1, master.GetPriority1());
   block.PutU8(kClockClass, master.GetClockClass());

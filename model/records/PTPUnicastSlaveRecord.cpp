@@ -12,7 +12,7 @@ constexpr uint32_t kAnnounceLog = 0, kSyncLog = 1, kDelayRespLog = 2, kAnnounceT
 
 KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out) {
   const auto& slave = static_cast<const KRTPTPUnicastSlave&>(object);
-  int64_t now = RecordNowMicros();
+  int64_t now = GetCurrentTimeOfDayMicros();
   PutInterval(block, kAnnounceLog, kAnnounceTime, slave.GetAnnounceInfo(), now);
   PutInterval(block, kSyncLog, kSyncTime, slave.GetSyncInfo(), now);
   PutInterval(block, kDelayRespLog, kDelayRespTime, slave.GetDelayRespInfo(), now);

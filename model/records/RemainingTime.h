@@ -9,10 +9,8 @@
 // Live durations travel as what is left of them when the record is written:
 // whole seconds (low 32 bits) and the remaining microseconds. A duration of 0,
 // or one that has run out, is written as zeros. Read back, the duration is
-// what was left and its start is 0.
-
-// The current time of day in microseconds, taken once per record.
-int64_t RecordNowMicros();
+// what was left and its start is 0. A writer takes the current time once per
+// record (GetCurrentTimeOfDayMicros) and hands it to each field.
 
 void PutRemainingTime(RecordBlock& block, uint32_t offset, uint64_t durationUs, const KRTTimeOfDay& start,
                       int64_t nowMicros);

@@ -81,6 +81,25 @@ TEST(TimeOfDay, NextQuarterStart) {
   for (const auto& c : cases) EXPECT_EQ(GetNextQuarterStart(c.at), c.next) << c.at;
 }
 
+// Before 1970 the seconds round down and the microseconds stay positive.
+TEST(TimeOfDay, MicrosecondsBothWays) {
+  struct {
+    int64_t micros, seconds;
+    int32_t microseconds;
+  } cases[] = {{1700000000123456, 1700000000, 123456}, {0, 0, 0}, {-1, -1, 999999}, {-1000000, -1, 0}};
+  for (const auto& c : cases) {
+    KRTTimeOfDay time = FromMicroseconds(c.micros);
+    EXPECT_EQ(time.seconds, c.seconds) << c.micros;
+    EXPECT_EQ(time.microseconds, c.microseconds) << c.micros;
+    EXPECT_EQ(ToMicroseconds(time), c.micros);
+  }
+  // Seconds from outside may be anything: the wide form does not overflow.
+  EXPECT_EQ(ToWideMicroseconds({INT64_MAX, 1}), KRTWideMicros(INT64_MAX) * 1000000 + 1);
+  KRTClock::UseManual(1700000000123456);
+  EXPECT_EQ(GetCurrentTimeOfDayMicros(), 1700000000123000);  // millisecond resolution
+  KRTClock::UseSystem();
+}
+
 TEST(TimeOfDay, ManualClockAndElapsed) {
   KRTClock::UseManual(1700000000123456);
   KRTTimeOfDay now;
