@@ -35,7 +35,7 @@ void AppendStatistics(FrameWriter& out, KRTUnitGroup& group) {
   const bool running = group.IsRunning();
   KRTTimeOfDay now;
   HoldMember(group, &KRTUnitGroup::GetDateSimParams)->GetSimulatedTime(&now, running);
-  for (KRTStats* stats : {group.GetStats(), group.GetNTPStats(), group.GetPTPStats()}) {
+  for (KRTStats* stats : group.GetAllStats()) {
     stats->SetTimes(running, now.seconds, now.microseconds);
     out.Record(stats);
   }

@@ -58,7 +58,7 @@ void OnStatistics(DispatchContext& context) {
   KRTRef<KRTUnitGroup> group = context.ReadGroup();
   if (!group) return;
   // A record that is not there leaves its set as it was.
-  for (KRTStats* target : {group->GetStats(), group->GetNTPStats(), group->GetPTPStats()}) {
+  for (KRTStats* target : group->GetAllStats()) {
     if (KRTRef<KRTStats> received = context.Read<KRTStats>(kKRTClassStats)) target->CopyFrom(*received);
   }
 }
@@ -66,7 +66,7 @@ void OnStatistics(DispatchContext& context) {
 void OnResetStatistics(DispatchContext& context) {
   KRTRef<KRTUnitGroup> group = context.ReadGroup();
   if (!group) return;
-  for (KRTStats* stats : {group->GetStats(), group->GetNTPStats(), group->GetPTPStats()}) stats->Reset();
+  for (KRTStats* stats : group->GetAllStats()) stats->Reset();
 }
 
 void OnPortStateCounts(DispatchContext& context) {

@@ -265,9 +265,7 @@ void KRTDaemon::MarkStarted(KRTUnitGroup* group, bool markOnly, bool resetStatis
   group->SetRunning(true);
   if (markOnly) return;
   if (resetStatistics) {
-    group->GetStats()->Reset();
-    group->GetNTPStats()->Reset();
-    group->GetPTPStats()->Reset();
+    for (KRTStats* stats : group->GetAllStats()) stats->Reset();
     KRTDateSimParams* date = group->GetDateSimParams();
     KRTLock holdDate(date);
     if (date->GetActive()) {

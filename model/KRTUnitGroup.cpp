@@ -264,6 +264,11 @@ KRTStats* KRTUnitGroup::GetPTPStats() const {
   return ptpStats;
 }
 
+std::array<KRTStats*, 3> KRTUnitGroup::GetAllStats() const {
+  KRTLock hold(this);
+  return {addressResolutionStats, ntpStats, ptpStats};
+}
+
 uint32_t KRTUnitGroup::GetUnitCount() const {
   KRTLock hold(this);
   return uint32_t(units.size());

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -98,6 +99,8 @@ class KRTUnitGroup : public KRTDefClass {
   KRTStats* GetStats() const;  // address resolution
   KRTStats* GetNTPStats() const;
   KRTStats* GetPTPStats() const;
+  // The three sets in the order they travel: address resolution, NTP, PTP.
+  std::array<KRTStats*, 3> GetAllStats() const;
   // Setters add a reference to the new object and release the old one.
   void SetDateSimParams(KRTDateSimParams* value);
   void SetFailSimParams(KRTFailSimParams* value);
