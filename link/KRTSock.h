@@ -44,9 +44,8 @@ class KRTSock : public KRTDefClass {
   // Bind length of the stored address: 16 for IPv4, 28 for IPv6, else 0.
   socklen_t GetAddressLength() const;
 
-  // Socket address of an IPv4 or IPv6 address and a port; 0 for other types.
-  static socklen_t ToSockAddr(const KRTNetAddr* address, uint16_t port, sockaddr_storage* out);
-  // The reverse; another family gives an address of unknown type and port 0.
+  // The reverse of ToSockAddr (model/SockAddr.h); another family gives an
+  // address of unknown type and port 0.
   static void FromSockAddr(const sockaddr_storage& in, KRTNetAddr* address, uint16_t* port);
 
  protected:

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include "link/SocketError.h"
+#include "model/SockAddr.h"
 
 KRTTCPSock::KRTTCPSock(KRTNetAddr* localAddress, uint16_t port) : KRTSock(localAddress, port) {
   Open(GetAddressLength());

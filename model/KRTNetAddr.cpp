@@ -10,6 +10,7 @@
 
 #include "model/BigEndian.h"
 #include "model/HexGroups.h"
+#include "model/SockAddr.h"
 
 namespace {
 
@@ -298,22 +299,8 @@ std::string KRTNetAddr::GetHostName() {
 }
 
 void KRTNetAddr::LookupThread(KRTNetAddr* self) {
-  sockaddr_storage storage{};
-  socklen_t length = 0;
-  {
-    KRTLock hold(self);
-    if (self->type == kKRTAddrIPv4) {
-      auto* in = reinterpret_cast<sockaddr_in*>(&storage);
-      in->sin_family = AF_INET;
-      std::memcpy(&in->sin_addr, self->bytes, 4);
-      length = sizeof *in;
-    } else if (self->type == kKRTAddrIPv6) {
-      auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-      in6->sin6_family = AF_INET6;
-      std::memcpy(&in6->sin6_addr, self->bytes, 16);
-      length = sizeof *in6;
-    }
-  }
+  sockaddr_storage storage;
+  const socklen_t length = ToSockAddr(self, 0, &storage);
   char host[256];
   if (length && getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0,
                             NI_NAMEREQD) == 0) {

@@ -17,6 +17,7 @@
 #include "link/KRTTCPSock.h"
 #include "link/KRTUDPSock.h"
 #include "model/KRTRef.h"
+#include "model/SockAddr.h"
 
 // Lets a test make one socket option fail the way the system would.
 namespace {
@@ -283,7 +284,7 @@ TEST(Socket, ReceivesDatagramsAndDropsCutOnes) {
 
   int sender = socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_storage target;
-  socklen_t length = KRTSock::ToSockAddr(Addr("127.0.0.1").get(), port, &target);
+  socklen_t length = ToSockAddr(Addr("127.0.0.1").get(), port, &target);
   std::vector<uint8_t> tooLong(sizeof buffer + 1, 0xAA);
   sendto(sender, tooLong.data(), tooLong.size(), 0, reinterpret_cast<sockaddr*>(&target), length);
   sendto(sender, "announce", 8, 0, reinterpret_cast<sockaddr*>(&target), length);
