@@ -278,7 +278,9 @@ void KRTRCDaemonOverviewPanel::OnConnect(wxCommandEvent&) {
   if (result == wxID_OK && IsServiceOutdated()) ShowVersionHint();
 }
 
-void KRTRCDaemonOverviewPanel::OnDisconnect(wxCommandEvent&) {
+void KRTRCDaemonOverviewPanel::OnDisconnect(wxCommandEvent&) { Disconnect(); }
+
+bool KRTRCDaemonOverviewPanel::Disconnect() {
   uint32_t runningGroups = 0;
   uint64_t runningUnits = 0;
   if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
@@ -294,6 +296,7 @@ void KRTRCDaemonOverviewPanel::OnDisconnect(wxCommandEvent&) {
   const std::string question = FormatDisconnectQuestion(runningGroups, runningUnits);
   if (!question.empty() &&
       wxMessageBox(question, ToDisplayText(GetAddressText(connection)), wxYES_NO | wxICON_QUESTION) != wxYES)
-    return;
+    return false;
   connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+  return true;
 }

@@ -54,6 +54,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   // The actions behind the menu, the double click and the main window.
   void OnConnect(wxCommandEvent& event);
   void OnDisconnect(wxCommandEvent& event);
+  // Asks about running groups first; false when the user keeps the service.
+  bool Disconnect();
   void OnContextMenu(wxCommandEvent& event);
   void OnRightUp(wxMouseEvent& event);
   void OnDoubleClick(wxMouseEvent& event);

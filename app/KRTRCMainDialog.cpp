@@ -544,17 +544,17 @@ void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
 
 // ---- close
 
-std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords() {
+std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined) {
   std::vector<uint8_t> buffer(kRecordLimit, 0);
   uint32_t position = 0;
-  wxCommandEvent none(wxEVT_NULL, 0);
+  declined = false;
   for (KRTRCDaemonOverviewPanel* row : daemonRows) {
     KRTRemoteConnection* connection = row->GetConnection();
     if (connection->GetState() != kKRTStateConnected) continue;
     // Only whole records: one that does not fit is left out.
     const uint32_t start = position;
     if (SerializeObject(buffer.data(), kRecordLimit, position, connection) != kKRTStatusSuccess) position = start;
-    row->OnDisconnect(none);
+    if (!row->Disconnect()) declined = true;
   }
   buffer.resize(position);
   return buffer;
@@ -568,35 +568,28 @@ void KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
                  "Error", wxOK | wxICON_ERROR);
 }
 
-bool KRTRCMainDialog::IsAnyServiceLoggedIn() const {
-  for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections())
-    if (connection->GetState() == kKRTStateConnected) return true;
-  return false;
-}
-
-// Waits while a logged-in service still has commands queued (its disconnect
-// among them); a service whose disconnect the user declined does not hold
-// the close up for long.
-bool KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
+// Gives the queued disconnects time to reach the services. A service counts
+// as logged in until its connection thread has sent the disconnect and left
+// state Connected, not merely taken the command off the queue.
+void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    bool waiting = false;
-    for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections()) {
-      KRTLock hold(connection.get());
-      waiting = waiting || (connection->GetState() == kKRTStateConnected && connection->GetPendingCommandCount() > 0);
-    }
-    if (!waiting || std::chrono::steady_clock::now() >= end) break;
+    bool loggedIn = false;
+    for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections())
+      loggedIn = loggedIn || connection->GetState() == kKRTStateConnected;
+    if (!loggedIn || std::chrono::steady_clock::now() >= end) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return !IsAnyServiceLoggedIn();
 }
 
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
-  SaveOpenConnections(DisconnectAndCollectRecords());
-  if (!WaitUntilNoneLoggedIn(kCloseWaitMilliseconds) && event.CanVeto()) {
-    event.Veto();  // a service is still logged in: the user closes again
+  bool declined = false;
+  SaveOpenConnections(DisconnectAndCollectRecords(declined));
+  if (declined && event.CanVeto()) {
+    event.Veto();  // the user keeps a service with running groups: the window stays
     return;
   }
+  WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
   Hide();
   Destroy();
 }

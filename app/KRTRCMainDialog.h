@@ -44,8 +44,9 @@ class KRTRCMainDialog : public wxDialog {
     kPreferencesDialogId = 26000,
   };
   static const int kTickMilliseconds = 250;
-  // How long a close waits for queued disconnects to reach the services.
-  static const int kCloseWaitMilliseconds = 1000;
+  // How long a close waits for queued disconnects to reach the services;
+  // whatever is still logged in then is logged out by the link's shutdown.
+  static const int kCloseWaitMilliseconds = 3000;
 
   // Members and the link only, without a window (the dynamic-class create
   // function); Create makes the window.
@@ -121,10 +122,9 @@ class KRTRCMainDialog : public wxDialog {
   wxString OverviewStatus() const;
 
   // Close steps.
-  std::vector<uint8_t> DisconnectAndCollectRecords();
+  std::vector<uint8_t> DisconnectAndCollectRecords(bool& declined);
   void SaveOpenConnections(const std::vector<uint8_t>& records);
-  bool IsAnyServiceLoggedIn() const;
-  bool WaitUntilNoneLoggedIn(int milliseconds) const;
+  void WaitUntilNoneLoggedIn(int milliseconds) const;
 
   krtStaticText* versionText = nullptr;
   wxBoxSizer* contentSizer = nullptr;
