@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "model/KRTUnitGroup.h"
 #include "panel/TextFormat.h"
 
 namespace {
@@ -90,6 +91,11 @@ void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& gr
     ptp->Accumulate(groupPTP);
     ptpUnits += units;
   }
+}
+
+void StatisticsSummer::AddGroup(const KRTUnitGroup& group) {
+  KRTLock hold(&group);
+  AddGroup(group.GetKind(), group.GetUnitCount(), *group.GetStats(), *group.GetNTPStats(), *group.GetPTPStats());
 }
 
 uint64_t StatisticsSummer::Counter(SummarySource source, KRTStatsCounter counter) const {

@@ -9,6 +9,8 @@
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
 
+class KRTUnitGroup;
+
 enum class SummarySource { kAddressResolution, kNTP, kPTP, kAuthentication /* NTP + PTP */ };
 // count "%llu", rate "%llu (%.02f/sec)", per-unit rate (PTP units),
 // percentage "%llu (%.02f%%)" of the base counter or of the four
@@ -47,6 +49,8 @@ class StatisticsSummer {
   // kind 0 NTP, 1 PTP; any other kind adds only its address resolution.
   void AddGroup(int32_t kind, uint32_t units, const KRTStats& addressResolution, const KRTStats& ntp,
                 const KRTStats& ptp);
+  // The same for a group of the model, read under the group's lock.
+  void AddGroup(const KRTUnitGroup& group);
 
   // The 41 value texts in the order of kSummaryRows.
   std::vector<std::string> ValueTexts() const;
