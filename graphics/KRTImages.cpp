@@ -90,5 +90,11 @@ wxBitmap KRTGetServiceIcon(KRTServiceIcon icon) {
 }
 
 wxBitmap KRTGetGridBall(bool running) {
-  return wxBitmap(running ? bullet_ball_green_16_xpm : bullet_ball_red_16_xpm);
+  // Every status cell of every grid gets a renderer with a ball, and a page
+  // may show hundreds: the two images are decoded once and shared (a bitmap
+  // copy shares its data). Kept for the program's life, never destroyed
+  // after the toolkit has shut down.
+  static const wxBitmap* const green = new wxBitmap(bullet_ball_green_16_xpm);
+  static const wxBitmap* const red = new wxBitmap(bullet_ball_red_16_xpm);
+  return running ? *green : *red;
 }
