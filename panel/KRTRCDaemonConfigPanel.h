@@ -1,46 +1,236 @@
 #pragma once
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <wx/krtWx.h>
 
+#include "panel/GroupGridColumns.h"
+#include "panel/GridTextWidths.h"
+#include "panel/GroupRowView.h"
+#include "panel/SummarizedStatistics.h"
+#include "panel/ToolButtonStates.h"
+
 class krtNotebook;
+class wxBoxSizer;
+class wxGridEvent;
+class KRTDaemon;
 class KRTRCDaemonOverviewPanel;
 class KRTRCMainDialog;
 class KRTRemoteConnection;
 
 // One page of the main window's notebook: a logged-in service's page (with
-// its connection and overview row) or, without them, the "Overview" page.
+// its connection and overview row) or, without them, the "Overview" page of
+// every logged-in service. It shows the service's unit groups in a grid with
+// a row of tool buttons above and the summed statistics below, and refreshes
+// all of it on every tick of the main window.
+//
 // Whoever creates a page deletes it; the notebook only holds it. A service
 // page stands at 1 + the number of services listed before it that have a
-// page; the Overview page stays last.
+// page; the Overview page stays last. A page whose service drops out while
+// one of its own handlers waits in a modal dialog is retired instead: it
+// leaves the notebook at once and is destroyed once the handler has returned.
 class KRTRCDaemonConfigPanel : public krtPanel {
  public:
-  static const int kPageId = 21000;
+  enum {
+    kPageId = 21000,
+    kGroupPanelId = 21001,
+    kGridId = 21030,
+    kStatisticsPanelId = 21050,
+    kToggleColumnMenuId = 21100,  // + column, 21100 .. 21118
+    kResetColumnsMenuId = 21200,
+    kEditGroupMenuId = 21201,
+    kDeleteGroupMenuId = 21202,
+    kStartGroupMenuId = 21203,
+    kStopGroupMenuId = 21204,
+    kResetStatisticsMenuId = 21205,
+    kStatusDetailsMenuId = 21300,      // + row, 21300 .. 21555
+    kStatisticsSummaryMenuId = 21600,  // + row, 21600 .. 21855
+    kMenuRowCount = 256,
+  };
 
   KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook, KRTRCDaemonOverviewPanel* overviewRow,
                          KRTRemoteConnection* connection);
   ~KRTRCDaemonConfigPanel() override;
 
+  // Takes the page out of the notebook at once and deletes it now, or, while
+  // one of its handlers is still running, right after that handler returns.
+  // The overview row calls this in place of deleting its page.
+  static void Discard(KRTRCDaemonConfigPanel* page);
+  bool IsRetired() const { return retired; }
+
   void Init();
-  // Replaces the page's connection reference.
+  // Replaces the page's connection reference (none allowed).
   void SetConnection(KRTRemoteConnection* value);
+  // The compiled-in 32 x 32 image of a tool button by its resource name;
+  // the null bitmap for any other name.
+  static wxBitmap GetBitmapResource(const wxString& name);
+
   // The periodic refresh, with the tick phase 0..3.
   void UpdateView(int phase);
+  void RefreshGrid();
+  void UpdateButtons();
+  void UpdateSummarizedStatistics();
+  void ResetColumnVisibility();
+  void RebuildColumns();
+  // The width wxGrid::AutoSizeColumn would give the column, from cached
+  // text widths.
+  int AutoColumnWidth(int column);
 
+  bool IsOverviewPage() const { return connection == nullptr; }
   KRTRemoteConnection* GetConnection() const { return connection; }
   KRTRCDaemonOverviewPanel* GetOverviewRow() const { return overviewRow; }
+  KRTRCMainDialog* GetMainDialog() const { return mainDialog; }
+  krtGrid* GetGrid() const { return grid; }
+  krtPanel* GetGroupPanel() const { return groupPanel; }
+  krtPanel* GetStatisticsPanel() const { return statisticsPanel; }
+  krtStaticText* GetUserLabel() const { return userLabel; }
+  krtStaticText* GetStatisticsTitle() const { return statisticsTitle; }
+  krtModernButton* GetSaveStatisticsButton() const { return saveStatisticsButton; }
+  krtModernButton* GetToolButton(ToolButton button) const { return this->*kToolButtonMembers[button]; }
+  const std::vector<krtStaticText*>& GetStatisticsValues() const { return statisticsValues; }
+  const GroupColumnFlags& GetColumnVisible() const { return columnVisible; }
+  std::vector<wxWindow*>& GetStatusWindows() { return statusWindows; }
+  std::vector<wxWindow*>& GetSummaryWindows() { return summaryWindows; }
+  wxWindow* GetPreferencesWindow() const { return preferencesWindow; }
+  void SetPreferencesWindow(wxWindow* window) { preferencesWindow = window; }
+
+  // Handlers (public for the tests, which drive them like the toolkit).
+  void OnSize(wxSizeEvent& event);
+  void OnGridCellRightClick(wxGridEvent& event);
+  void OnGridCellDoubleClick(wxGridEvent& event);
+  void OnGridLabelRightClick(wxGridEvent& event);
+  void OnGridSelectCell(wxGridEvent& event);
+  void OnToggleColumn(wxCommandEvent& event);
+  void OnResetColumns(wxCommandEvent& event);
+  void OnMenuEditGroup(wxCommandEvent& event);
+  void OnMenuDeleteGroup(wxCommandEvent& event);
+  void OnMenuStartGroup(wxCommandEvent& event);
+  void OnMenuStopGroup(wxCommandEvent& event);
+  void OnMenuResetStatistics(wxCommandEvent& event);
+  void OnMenuStatusDetails(wxCommandEvent& event);
+  void OnMenuStatisticsSummary(wxCommandEvent& event);
+  void OnClearSelection(wxMouseEvent& event);
+  void OnAddGroup(wxMouseEvent& event);
+  void OnEditGroup(wxMouseEvent& event);
+  void OnDeleteGroups(wxMouseEvent& event);
+  void OnDeleteAllGroups(wxMouseEvent& event);
+  void OnOpenConfiguration(wxMouseEvent& event);
+  void OnSaveConfiguration(wxMouseEvent& event);
+  void OnStartAllGroups(wxMouseEvent& event);
+  void OnStopAllGroups(wxMouseEvent& event);
+  void OnStartGroups(wxMouseEvent& event);
+  void OnStopGroups(wxMouseEvent& event);
+  void OnShowStatusDetails(wxMouseEvent& event);
+  void OnShowStatisticsSummary(wxMouseEvent& event);
+  void OnResetAllStatistics(wxMouseEvent& event);
+  void OnResetStatistics(wxMouseEvent& event);
+  void OnPreferences(wxMouseEvent& event);
+  void OnDisconnect(wxMouseEvent& event);
+  void OnSaveStatistics(wxMouseEvent& event);
+
+ protected:
+  // Marks a handler of the page as running while it lives: a page retired
+  // meanwhile is destroyed only after the last such scope has ended, and the
+  // handler then changes nothing (it asks IsRetired after each modal step).
+  class HandlerScope {
+   public:
+    explicit HandlerScope(KRTRCDaemonConfigPanel* page);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    KRTRCDaemonConfigPanel* page;
+  };
 
  private:
+  using ButtonMember = krtModernButton* KRTRCDaemonConfigPanel::*;
+  static const ButtonMember kToolButtonMembers[kToolButtonCount];
+
+  // Layout.
   void CreateControls();
-  // The page's notebook position when it is inserted.
   size_t InsertPosition() const;
+  void CreateGroupArea(wxBoxSizer* pageSizer);
+  void CreateToolRow(wxBoxSizer* groupSizer);
+  void CreateGrid(wxBoxSizer* groupSizer);
+  void CreateStatisticsArea(wxBoxSizer* pageSizer);
+  void CreateStatisticsColumn(int column, wxBoxSizer* columnSizer);
+  void BindClicks();
+  void SetUpGrid();
+
+  // Lifecycle.
+  void CloseOwnedWindows();
+  void LeaveNotebook();
+  void Retire();
+
+  // Refresh.
+  void RequestStatistics(KRTDaemon* daemon);
+  void CheckChangedSettings(KRTDaemon* daemon);
+  void AskDiscardChanges();
+  bool ReadServiceRows(std::vector<GroupRowView>* rows);
+  void ReadOverviewRows(std::vector<GroupRowView>* rows);
+  bool ShowRows(const std::vector<GroupRowView>& rows);
+  void ShowCell(int row, int column, const std::string& text);
+  void ShowBall(int row, bool running);
+  void FitColumns();
+  void MarkRowsDirty();
+  ToolButtonInputs ReadButtonInputs() const;
+  void ShowStatistics(const std::vector<std::string>& values);
 
   std::vector<wxWindow*> statusWindows;
   std::vector<wxWindow*> summaryWindows;
   wxWindow* preferencesWindow = nullptr;
+
+  wxBoxSizer* pageSizer = nullptr;
+  krtPanel* groupPanel = nullptr;
+  wxBoxSizer* toolSizer = nullptr;
+  krtModernButton* addGroupButton = nullptr;
+  krtModernButton* editGroupButton = nullptr;
+  krtModernButton* deleteGroupsButton = nullptr;
+  krtModernButton* deleteAllGroupsButton = nullptr;
+  krtModernButton* openConfigurationButton = nullptr;
+  krtModernButton* saveConfigurationButton = nullptr;
+  krtModernButton* startAllGroupsButton = nullptr;
+  krtModernButton* stopAllGroupsButton = nullptr;
+  krtModernButton* startGroupsButton = nullptr;
+  krtModernButton* stopGroupsButton = nullptr;
+  krtModernButton* statusDetailsButton = nullptr;
+  krtModernButton* statisticsSummaryButton = nullptr;
+  krtModernButton* resetAllStatisticsButton = nullptr;
+  krtModernButton* resetStatisticsButton = nullptr;
+  krtStaticText* userLabel = nullptr;
+  krtModernButton* preferencesButton = nullptr;
+  krtModernButton* disconnectButton = nullptr;
+  krtGrid* grid = nullptr;
+  krtPanel* statisticsPanel = nullptr;
+  krtStaticText* statisticsTitle = nullptr;
+  krtModernButton* saveStatisticsButton = nullptr;
+  krtStaticText* macResolutionTitle = nullptr;
+  krtStaticText* ntpTitle = nullptr;
+  std::vector<krtStaticText*> statisticsLabels;
+  std::vector<krtStaticText*> statisticsValues;
+
   KRTRCMainDialog* mainDialog = nullptr;
   KRTRCDaemonOverviewPanel* overviewRow = nullptr;
   KRTRemoteConnection* connection = nullptr;
+  GroupColumnFlags columnVisible{};
+
+  // What the grid shows, row by row, so that a refresh touches only the
+  // cells whose text changed. A ball of -1 means the cell has no renderer.
+  struct ShownRow {
+    std::array<std::string, kGroupColumnCount> texts;
+    int ball = -1;
+  };
+  std::vector<ShownRow> shownRows;
+  GridTextWidths cellWidths;
+  int ballWidth = 16;
+  size_t rowsPastGroups = 0;  // trailing rows of the last refresh that had no group
+  std::vector<std::string> shownStatistics;
+  int handlerDepth = 0;
+  bool retired = false;
+  bool discardQuestionPending = false;
 
   wxDECLARE_CLASS(KRTRCDaemonConfigPanel);
   wxDECLARE_EVENT_TABLE();

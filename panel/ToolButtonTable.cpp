@@ -1,0 +1,28 @@
+#include "panel/ToolButtonTable.h"
+
+#define KRT_BUTTON_IMAGE(name) "krtlib/graphics/buttons/button_" name ".xpm"
+
+const ToolButtonSpec kToolButtonSpecs[kToolButtonCount] = {
+    {KRT_BUTTON_IMAGE("plus"), "Add Group", false, 0, false},
+    {KRT_BUTTON_IMAGE("edit"), "Edit Group", true, 0, false},
+    {KRT_BUTTON_IMAGE("delete"), "Delete Group(s)", true, 0, false},
+    {KRT_BUTTON_IMAGE("delete_all"), "Delete All Groups", true, 1, false},
+    {KRT_BUTTON_IMAGE("load"), "Open Configuration File", false, 0, false},
+    {KRT_BUTTON_IMAGE("save"), "Save Configuration File", true, 1, false},
+    {KRT_BUTTON_IMAGE("play_all"), "Start All Groups", false, 0, false},
+    {KRT_BUTTON_IMAGE("stop_all"), "Stop All Groups", true, 0, false},
+    {KRT_BUTTON_IMAGE("media_play"), "Start Group(s)", true, 0, false},
+    {KRT_BUTTON_IMAGE("media_stop"), "Stop Group(s)", true, 1, false},
+    {KRT_BUTTON_IMAGE("status"), "Group Status Details", false, 0, false},
+    {KRT_BUTTON_IMAGE("summary"), "Show Statistics Summary", true, 0, false},
+    {KRT_BUTTON_IMAGE("clear_all"), "Reset All Statistics", true, 0, false},
+    {KRT_BUTTON_IMAGE("clear"), "Reset Group(s) Statistics", true, 2, true},
+    {KRT_BUTTON_IMAGE("gears"), "Preferences", true, 0, false},
+    {KRT_BUTTON_IMAGE("close"), "Disconnect", true, 0, false},
+};
+
+bool IsToolButtonImageName(const wxString& name) {
+  for (const ToolButtonSpec& spec : kToolButtonSpecs)
+    if (name == spec.image) return true;
+  return false;
+}
