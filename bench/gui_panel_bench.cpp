@@ -1,0 +1,140 @@
+// The page refreshes of one tick with 256 unit groups: the service's page
+// and the Overview page, once with nothing changed and once with the
+// rows-dirty flag set. Runs under Xvfb (scripts/test).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "app/KRTRCMainDialog.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRef.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+
+namespace {
+
+constexpr int kGroups = 256;
+
+// A main window with one logged-in service of 256 running NTP groups, its
+// page built by the first tick.
+class Scene {
+ public:
+  Scene() {
+    window = new KRTRCMainDialog(nullptr, "bench");
+    window->SetClientSize(1280, 900);
+    window->Show();
+    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, 63624, 8, 10, 3600, 0, 0, ""));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    for (uint32_t id = 1; id <= kGroups; ++id) {
+      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x0200)));
+      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
+      auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
+      group->SetRunning(true);
+      group->GetStats()->SetElapsed(uint64_t(id) * 61000000);
+      group->GetNTPStats()->SetRequestsSent(id * 1000);
+      daemon->AddUnitGroup(group);
+    }
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
+    connection = new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0);
+    connection->SetState(kKRTStateConnected);
+    window->GetRemoteControl()->AppendConnection(connection);
+    window->Tick();
+    page = window->GetRows().at(0)->GetConfigPanel();
+    overview = window->GetOverviewPage();
+    Refresh(1);
+  }
+
+  ~Scene() {
+    connection->ClearPendingCommands();
+    connection->Release();
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+  }
+
+  // What the tick does for the pages, with a phase that requests nothing.
+  void Refresh(int phase) {
+    page->UpdateView(phase);
+    overview->UpdateView(phase);
+  }
+
+  KRTDaemon* Daemon() const { return connection->GetDaemon(); }
+
+ private:
+  KRTRCMainDialog* window = nullptr;
+  KRTRemoteConnection* connection = nullptr;
+  KRTRCDaemonConfigPanel* page = nullptr;
+  KRTRCDaemonConfigPanel* overview = nullptr;
+};
+
+void BM_PageRefreshUnchanged(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) scene.Refresh(1);
+}
+BENCHMARK(BM_PageRefreshUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_PageRefreshRowsDirty(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.Daemon()->SetRowsDirty(1);
+    scene.Refresh(1);
+  }
+}
+BENCHMARK(BM_PageRefreshRowsDirty)->Unit(benchmark::kMillisecond);
+
+// Every running group's runtime moves on by a second, as the statistics
+// replies of a running service make it.
+void BM_PageRefreshRuntimesMoved(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    KRTDaemon* daemon = scene.Daemon();
+    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) {
+      KRTStats* stats = daemon->GetUnitGroup(i)->GetStats();
+      stats->SetElapsed(stats->GetElapsed() + 1000000);
+    }
+    state.ResumeTiming();
+    scene.Refresh(1);
+  }
+}
+BENCHMARK(BM_PageRefreshRuntimesMoved)->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // The main window reads and writes the controller's settings: keep them
+  // in a folder of the bench's own.
+  char home[] = "/tmp/gui_panel_bench.XXXXXX";
+  if (mkdtemp(home) == nullptr) return 1;
+  setenv("HOME", home, 1);
+  setenv("XDG_DATA_HOME", (std::string(home) + "/.local/share").c_str(), 1);
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return 0;
+}

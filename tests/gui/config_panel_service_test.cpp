@@ -1,0 +1,116 @@
+// The unit-group page against a test service on loopback: the page comes
+// with the login, shows the service's groups and statistics, and goes when
+// the service falls silent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "MainWindowFixture.h"
+#include "ServiceSession.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ConfigPanelServiceTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    WriteControllerSettings(FreeUdpPort(), false);
+    OpenMainWindow();
+    FakeServiceOptions options;
+    options.tcpDaemonRecordIntervalMs = 500;
+    service = std::make_unique<FakeService>(options);
+    KRTDaemon* model = service->Model();
+    model->SetAnonymousLogin(1);
+    auto* netIf = new KRTNetIf("eth1", 3, "");
+    netIf->AddAddress(new KRTNetAddr(0x0A000001u));  // an interface is reported with its first address
+    model->InsertInterfaceSorted(netIf);
+    for (uint32_t id : {7u, 8u}) {
+      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x0200)));
+      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
+      model->AddUnitGroup(new KRTUnitGroup(id, "tester", 3, mac.get(), ip.get()));
+    }
+    ASSERT_TRUE(service->Start());
+    service->SetTcpDaemonRecords(true);
+  }
+
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    service.reset();
+  }
+
+  // Logs in anonymously the way a restored connection does, before the
+  // first tick.
+  KRTRemoteConnection* LogIn() {
+    ServiceSpec spec;
+    spec.address = "127.0.0.1";
+    KRTRemoteConnection* connection = AddService(spec);
+    EXPECT_EQ(connection->Connect(0, service->TcpPort()), 1);
+    return connection;
+  }
+
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) PumpEvents(50);
+    return done();
+  }
+
+  KRTRCDaemonConfigPanel* Page() const { return window->GetRows().empty() ? nullptr : Row(0)->GetConfigPanel(); }
+
+  std::unique_ptr<FakeService> service;
+};
+
+TEST_F(ConfigPanelServiceTest, LoginBringsUpThePageWithTheServiceGroups) {
+  LogIn();
+  ASSERT_TRUE(PumpUntil([&] { return Page() && Page()->GetGrid()->GetNumberRows() == 2; }));
+  KRTRCDaemonConfigPanel* page = Page();
+  EXPECT_EQ(window->GetNotebook()->GetPage(1), page);
+  EXPECT_EQ(window->GetNotebook()->GetPageText(1), "localhost");
+  EXPECT_EQ(page->GetGrid()->GetCellValue(0, kColId), "#7");
+  EXPECT_EQ(page->GetGrid()->GetCellValue(1, kColId), "#8");
+  EXPECT_EQ(page->GetGrid()->GetCellValue(0, kColOwner), "tester");
+  // The interfaces come with the configuration, a live column follows them.
+  EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetCellValue(0, kColInterface) == "eth1"; }));
+  EXPECT_EQ(page->GetUserLabel()->GetLabel(), "User: Anonymous");
+}
+
+TEST_F(ConfigPanelServiceTest, StatisticsRepliesUpdateTheValues) {
+  {
+    KRTLock hold(service->Model());
+    service->Model()->GetUnitGroup(0)->GetNTPStats()->SetRequestsSent(1500);
+    service->Model()->GetUnitGroup(1)->GetNTPStats()->SetRequestsSent(500);
+  }
+  LogIn();
+  ASSERT_TRUE(PumpUntil([&] { return Page() && Page()->GetGrid()->GetNumberRows() == 2; }));
+  // The page asks once a second; the replies land in the model and the next
+  // refresh shows their sum.
+  EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestStatistics, 3000ms, 2).has_value());
+  const wxString requestsSent = "2000 (";
+  EXPECT_TRUE(PumpUntil([&] { return Page()->GetStatisticsValues()[6]->GetLabel().StartsWith(requestsSent); }))
+      << Page()->GetStatisticsValues()[6]->GetLabel();
+  Page()->GetGrid()->SelectRow(1);
+  EXPECT_TRUE(PumpUntil([&] { return Page()->GetStatisticsValues()[6]->GetLabel().StartsWith("500 ("); }));
+  EXPECT_EQ(Page()->GetStatisticsTitle()->GetLabel(), "Unit Group 9 Statistics");
+}
+
+TEST_F(ConfigPanelServiceTest, SilenceRemovesThePage) {
+  LogIn();
+  ASSERT_TRUE(PumpUntil([&] { return Page() != nullptr; }));
+  wxWeakRef<KRTRCDaemonConfigPanel> page(Page());
+  service->SetSilent(true);
+  ASSERT_TRUE(PumpUntil([&] { return Page() == nullptr; }, 8000ms));
+  EXPECT_FALSE(page);
+  EXPECT_EQ(window->GetNotebook()->GetPageCount(), 2u);
+}
+
+}  // namespace

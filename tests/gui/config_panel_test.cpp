@@ -1,0 +1,440 @@
+// The unit-group page inside the real main window, without the network:
+// services go into the link's list directly and the tick runs by hand.
+#include <gtest/gtest.h>
+#include <wx/grid.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MessageBoxHook.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ConfigPanelTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    OpenMainWindow();
+    window->SetClientSize(1200, 800);
+  }
+
+  // A logged-in service with `groups` NTP groups of ten units on its eth1.
+  KRTRemoteConnection* AddLoggedIn(const char* address, int groups = 0) {
+    ServiceSpec spec;
+    spec.address = address;
+    spec.state = kKRTStateConnected;
+    KRTRemoteConnection* connection = AddService(spec);
+    KRTDaemon* daemon = connection->GetDaemon();
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    for (int i = 0; i < groups; ++i) AddGroup(connection, uint32_t(i + 1));
+    return connection;
+  }
+
+  KRTUnitGroup* AddGroup(KRTRemoteConnection* connection, uint32_t id) {
+    KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(id << 8), uint16_t(0x0200)));
+    KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xAC1A0000u + (id << 8) + 1));
+    auto* group = new KRTUnitGroup(id, "alice", 3, mac.get(), ip.get());
+    group->SetName("Group " + std::to_string(id));
+    connection->GetDaemon()->AddUnitGroup(group);
+    return group;
+  }
+
+  // Runs the event loop until `done` or the time is up; idle time included,
+  // in which the toolkit deletes what was scheduled for destruction.
+  static bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      PumpEvents(20);
+      wxTheApp->ProcessIdle();
+    }
+    return done();
+  }
+
+  KRTRCDaemonConfigPanel* Page(size_t row) const { return Row(row)->GetConfigPanel(); }
+  KRTRCDaemonConfigPanel* Overview() const { return window->GetOverviewPage(); }
+
+  static std::string Cell(KRTRCDaemonConfigPanel* page, int row, int column) {
+    return page->GetGrid()->GetCellValue(row, column).utf8_string();
+  }
+
+  static std::vector<int32_t> TakeCommands(KRTRemoteConnection* connection) {
+    std::vector<int32_t> types;
+    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+      types.push_back(command->GetType());
+      command->Release();
+    }
+    return types;
+  }
+
+  static bool IsBall(KRTRCDaemonConfigPanel* page, int row, bool running) {
+    wxGridCellAttrPtr attr = page->GetGrid()->GetOrCreateCellAttrPtr(row, kColStatus);
+    wxGridCellRendererPtr renderer = attr->GetRendererPtr(page->GetGrid(), row, kColStatus);
+    auto* ball = dynamic_cast<wxBmpCellRenderer*>(renderer.get());
+    return ball != nullptr && ball->IsRunning() == running;
+  }
+};
+
+TEST_F(ConfigPanelTest, ServicePageLayout) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1");
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetId(), KRTRCDaemonConfigPanel::kPageId);
+  EXPECT_EQ(page->GetConnection(), connection);
+  EXPECT_EQ(page->GetUserLabel()->GetLabel(), "User: Anonymous");
+  EXPECT_TRUE(page->GetUserLabel()->IsShown());
+  EXPECT_EQ(page->GetToolButton(kBtnAddGroup)->GetToolTipText(), "Add Group");
+  EXPECT_EQ(page->GetToolButton(kBtnDisconnect)->GetToolTipText(), "Disconnect");
+  EXPECT_EQ(page->GetSaveStatisticsButton()->GetToolTipText(), "Save Statistics");
+  krtGrid* grid = page->GetGrid();
+  EXPECT_EQ(grid->GetId(), KRTRCDaemonConfigPanel::kGridId);
+  EXPECT_EQ(grid->GetNumberRows(), 0);
+  EXPECT_EQ(grid->GetNumberCols(), kGroupColumnCount);
+  EXPECT_EQ(grid->GetRowLabelSize(), 0);
+  EXPECT_EQ(grid->GetColLabelSize(), 30);
+  EXPECT_EQ(grid->GetLabelBackgroundColour(), wxColour(0, 51, 85));
+  EXPECT_FALSE(grid->IsEditable());
+  EXPECT_FALSE(grid->GridLinesEnabled());
+  EXPECT_FALSE(grid->CanDragColSize(0));
+  for (int c = 0; c < kGroupColumnCount; ++c) EXPECT_EQ(grid->GetColLabelValue(c), GetGroupColumnLabel(unsigned(c)));
+  ASSERT_EQ(page->GetStatisticsValues().size(), size_t(kSummaryValueCount));
+  // The first tick already refreshed it: the values read 0.
+  EXPECT_EQ(page->GetStatisticsValues()[6]->GetLabel(), "0 (0.00/sec)");
+  EXPECT_EQ(page->GetStatisticsTitle()->GetLabel(), "Summarized Statistics");
+  EXPECT_EQ(KRTRCDaemonConfigPanel::GetBitmapResource("krtlib/graphics/buttons/button_plus.xpm").GetWidth(), 32);
+  EXPECT_FALSE(KRTRCDaemonConfigPanel::GetBitmapResource("krtlib/graphics/buttons/BUTTON_PLUS.xpm").IsOk());
+  EXPECT_FALSE(KRTRCDaemonConfigPanel::GetBitmapResource("krtlib/graphics/64/tallwick.xpm").IsOk());
+}
+
+TEST_F(ConfigPanelTest, UserLabelAndButtonsFollowTheLoginUser) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1", 2);
+  KRTRef<KRTRemoteUser> guest = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("guest", kKRTRoleGuestUser, 1, "pw", 0));
+  connection->SetUser(guest.get());
+  connection->GetDaemon()->GetUnitGroup(1)->SetRunning(true);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  EXPECT_EQ(page->GetUserLabel()->GetLabel(), "User: guest");
+  page->GetGrid()->SelectRow(1);
+  Tick();
+  std::string enabled;
+  for (int i = 0; i < kToolButtonCount; ++i) enabled += page->GetToolButton(ToolButton(i))->IsButtonEnabled() ? '1' : '0';
+  EXPECT_EQ(enabled, "0000000000110001");
+  // The Overview page's buttons are all disabled and its tool row hidden.
+  window->GetNotebook()->SetSelection(window->GetNotebook()->GetPageCount() - 1);
+  Tick();
+  for (int i = 0; i < kToolButtonCount; ++i) EXPECT_FALSE(Overview()->GetToolButton(ToolButton(i))->IsButtonEnabled());
+  EXPECT_FALSE(Overview()->GetUserLabel()->IsShown());
+  EXPECT_TRUE(Overview()->GetSaveStatisticsButton()->IsShown());
+}
+
+TEST_F(ConfigPanelTest, RowsShowTheGroupsAndFollowTheModel) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1", 2);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  krtGrid* grid = page->GetGrid();
+  ASSERT_EQ(grid->GetNumberRows(), 2);
+  EXPECT_EQ(Cell(page, 0, kColId), "#1");
+  EXPECT_EQ(Cell(page, 1, kColName), "Group 2");
+  EXPECT_EQ(Cell(page, 1, kColInterface), "Test LAN (eth1)");
+  EXPECT_EQ(Cell(page, 0, kColDaemon), "10.0.0.1");
+  EXPECT_EQ(Cell(page, 0, kColRuntime), "00:00:00");
+  EXPECT_TRUE(IsBall(page, 0, false));
+
+  // Live columns follow on the next tick without a rebuild...
+  KRTUnitGroup* group = connection->GetDaemon()->GetUnitGroup(0);
+  group->SetRunning(true);
+  group->GetStats()->SetElapsed(3600000000ull);
+  group->SetName("Renamed");
+  Tick();
+  EXPECT_TRUE(IsBall(page, 0, true));
+  EXPECT_EQ(Cell(page, 0, kColRuntime), "01:00:00");
+  EXPECT_EQ(Cell(page, 0, kColName), "Group 1");
+  // ...row-fill columns after the rows-dirty flag, which the refresh clears.
+  connection->GetDaemon()->SetRowsDirty(1);
+  Tick();
+  EXPECT_EQ(Cell(page, 0, kColName), "Renamed");
+  EXPECT_EQ(connection->GetDaemon()->GetRowsDirty(), 0);
+
+  // A group the service added shows without the flag; one it deleted after it.
+  AddGroup(connection, 3);
+  Tick();
+  ASSERT_EQ(grid->GetNumberRows(), 3);
+  EXPECT_EQ(Cell(page, 2, kColId), "#3");
+  connection->GetDaemon()->RemoveUnitGroupAt(0);
+  connection->GetDaemon()->SetRowsDirty(1);
+  Tick();
+  ASSERT_EQ(grid->GetNumberRows(), 2);
+  EXPECT_EQ(Cell(page, 0, kColId), "#2");
+  EXPECT_TRUE(IsBall(page, 0, false));
+}
+
+TEST_F(ConfigPanelTest, ColumnWidthsSpreadOverVisibleColumns) {
+  AddLoggedIn("10.0.0.1", 3);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  window->GetNotebook()->SetSelection(1);  // only the shown page has a size
+  krtGrid* grid = page->GetGrid();
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetClientSize().GetWidth() > 600; }));
+  const GroupColumnFlags& visible = page->GetColumnVisible();
+  int sum = 0;
+  for (int c = 0; c < kGroupColumnCount; ++c) {
+    if (!visible[size_t(c)]) {
+      EXPECT_EQ(grid->GetColSize(c), 0) << GetGroupColumnLabel(unsigned(c));
+    }
+    sum += grid->GetColSize(c);
+  }
+  const int client = grid->GetClientSize().GetWidth();
+  EXPECT_LE(sum, client - 5);
+  EXPECT_GE(sum, client - 5 - 10);
+
+  // The widths before spreading are those of the grid's own auto-sizing.
+  for (int c = 0; c < kGroupColumnCount; ++c) {
+    if (!visible[size_t(c)]) continue;
+    const int mine = page->AutoColumnWidth(c);
+    grid->AutoSizeColumn(c, false);
+    EXPECT_EQ(grid->GetColSize(c), mine) << GetGroupColumnLabel(unsigned(c));
+  }
+
+  // A toggled column shows its texts at once.
+  wxCommandEvent toggle(wxEVT_MENU, KRTRCDaemonConfigPanel::kToggleColumnMenuId + kColName);
+  page->OnToggleColumn(toggle);
+  EXPECT_GT(grid->GetColSize(kColName), 0);
+  EXPECT_EQ(Cell(page, 2, kColName), "Group 3");
+  EXPECT_TRUE(IsBall(page, 2, false));
+  wxCommandEvent reset(wxEVT_MENU, KRTRCDaemonConfigPanel::kResetColumnsMenuId);
+  page->OnResetColumns(reset);
+  EXPECT_EQ(grid->GetColSize(kColName), 0);
+  EXPECT_EQ(Cell(page, 2, kColId), "#3");
+}
+
+TEST_F(ConfigPanelTest, StatisticsAreRequestedOnceASecondInListOrder) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1", 3);
+  Tick();  // phase 0: the new row refreshes its new page, then the tick does
+  TakeCommands(connection);
+  for (int phase = 1; phase <= 3; ++phase) {
+    Tick();
+    EXPECT_TRUE(TakeCommands(connection).empty()) << phase;
+  }
+  Tick();  // phase 0 again
+  const std::vector<int32_t> expected(3, kKRTMsgRequestStatistics);
+  EXPECT_EQ(TakeCommands(connection), expected);
+  KRTRCDaemonConfigPanel* page = Page(0);
+  page->UpdateView(0);
+  std::vector<KRTUnitGroup*> payloads;
+  while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+    payloads.push_back(static_cast<KRTUnitGroup*>(command->GetPayload()));
+    command->Release();
+  }
+  ASSERT_EQ(payloads.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(payloads[i], connection->GetDaemon()->GetUnitGroup(i));
+}
+
+TEST_F(ConfigPanelTest, SummarizedStatisticsOfTheSelectionOrOfAll) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1", 2);
+  KRTDaemon* daemon = connection->GetDaemon();
+  daemon->GetUnitGroup(0)->GetStats()->SetElapsed(60000000);
+  daemon->GetUnitGroup(0)->GetNTPStats()->SetRequestsSent(1500);
+  daemon->GetUnitGroup(1)->GetNTPStats()->SetRequestsSent(300);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  const auto& values = page->GetStatisticsValues();
+  EXPECT_EQ(values[6]->GetLabel(), "1800 (30.00/sec)");
+  page->GetGrid()->SelectRow(1);
+  Tick();
+  EXPECT_EQ(page->GetStatisticsTitle()->GetLabel(), "Group 2 Statistics");
+  EXPECT_EQ(values[6]->GetLabel(), "300 (0.00/sec)");
+  page->GetGrid()->SelectRow(0, true);
+  Tick();
+  EXPECT_EQ(page->GetStatisticsTitle()->GetLabel(), "Summarized Statistics");
+  // A statistics reply changes the model; the next refresh shows it.
+  daemon->GetUnitGroup(1)->GetNTPStats()->SetRequestsSent(600);
+  page->GetGrid()->ClearSelection();
+  Tick();
+  EXPECT_EQ(values[6]->GetLabel(), "2100 (35.00/sec)");
+}
+
+TEST_F(ConfigPanelTest, OverviewShowsLoggedInServicesOnly) {
+  AddLoggedIn("10.0.0.1", 2);
+  KRTRemoteConnection* online = AddLoggedIn("10.0.0.2", 4);
+  online->SetState(kKRTStateOnline);
+  AddLoggedIn("10.0.0.3", 1);
+  Tick();
+  KRTRCDaemonConfigPanel* overview = Overview();
+  overview->UpdateView(1);
+  krtGrid* grid = overview->GetGrid();
+  ASSERT_EQ(grid->GetNumberRows(), 3);
+  EXPECT_EQ(Cell(overview, 0, kColDaemon), "10.0.0.1");
+  EXPECT_EQ(Cell(overview, 1, kColDaemon), "10.0.0.1");
+  EXPECT_EQ(Cell(overview, 2, kColDaemon), "10.0.0.3");
+  EXPECT_TRUE(overview->GetColumnVisible()[kColDaemon]);
+  EXPECT_GT(grid->GetColSize(kColDaemon), 0);
+  // The Overview asks nothing of the services and keeps no selection.
+  EXPECT_EQ(overview->GetConnection(), nullptr);
+  grid->SelectRow(0);
+  overview->UpdateView(1);
+  EXPECT_FALSE(grid->IsSelection());
+  // A service that logs out leaves it.
+  Row(0)->GetConnection()->SetState(kKRTStateOffline);
+  overview->UpdateView(2);
+  EXPECT_EQ(grid->GetNumberRows(), 1);
+  EXPECT_EQ(Cell(overview, 0, kColDaemon), "10.0.0.3");
+}
+
+TEST_F(ConfigPanelTest, PagesStandInConnectionOrder) {
+  KRTRemoteConnection* w = AddLoggedIn("10.0.0.1");
+  KRTRemoteConnection* x = AddLoggedIn("10.0.0.2");
+  KRTRemoteConnection* y = AddLoggedIn("10.0.0.3");
+  KRTRemoteConnection* z = AddLoggedIn("10.0.0.4");
+  x->SetState(kKRTStateOnline);
+  y->SetState(kKRTStateOnline);
+  Tick();
+  krtNotebook* notebook = window->GetNotebook();
+  ASSERT_EQ(notebook->GetPageCount(), 4u);  // Main, W, Z, Overview
+  EXPECT_EQ(notebook->GetPage(1), Page(0));
+  EXPECT_EQ(notebook->GetPage(2), Page(3));
+  y->SetState(kKRTStateConnected);
+  Tick();
+  ASSERT_EQ(notebook->GetPageCount(), 5u);
+  EXPECT_EQ(notebook->GetPage(2), Page(2));
+  EXPECT_EQ(notebook->GetPageText(2), "10.0.0.3");
+  EXPECT_EQ(notebook->GetPage(3), Page(3));
+  EXPECT_EQ(notebook->GetPageText(4), "Overview");
+  notebook->SetSelection(3);
+  z->SetState(kKRTStateOffline);
+  Tick();
+  ASSERT_EQ(notebook->GetPageCount(), 4u);
+  EXPECT_EQ(Page(3), nullptr);
+  EXPECT_EQ(notebook->GetPage(2), Page(2));
+  EXPECT_EQ(notebook->GetSelection(), 0);
+  (void)w;
+}
+
+TEST_F(ConfigPanelTest, ChangedSettingsAskOnceAfterTheTickLetGoOfTheLink) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1");
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  KRTDaemon* daemon = connection->GetDaemon();
+
+  // No preferences window: the flag is cleared without a question.
+  MessageBoxHook hook;
+  daemon->SetSettingsChanged(1);
+  Tick();
+  EXPECT_EQ(daemon->GetSettingsChanged(), 0);
+  EXPECT_EQ(hook.Count(), 0u);
+
+  // With one open: one question, asked while nobody holds the link's lock,
+  // and none again from the ticks that run while it is open.
+  auto* preferences = new wxFrame(window, wxID_ANY, "preferences");
+  page->SetPreferencesWindow(preferences);
+  bool linkFree = false;
+  hook.OnOtherDialog([](wxDialog*) { return int(wxID_CANCEL); });
+  daemon->SetSettingsChanged(1);
+  struct Probe : wxModalDialogHook {
+    std::function<void()> onEnter;
+    int Enter(wxDialog*) override {
+      onEnter();
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+  } probe;
+  probe.onEnter = [&] {
+    auto locked = std::async(std::launch::async, [&] {
+      KRTLock hold(window->GetRemoteControl());
+      return true;
+    });
+    linkFree = locked.wait_for(1s) == std::future_status::ready;
+    daemon->SetSettingsChanged(1);  // another change while the question is open
+    Tick();
+  };
+  probe.Register();
+  hook.Answer(wxID_NO);
+  Tick();
+  probe.Unregister();
+  ASSERT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Last().title, "Attention");
+  EXPECT_EQ(hook.Last().message, "Preferences have been changed.\nDiscard changes?");
+  EXPECT_TRUE(hook.Last().style & wxYES_NO);
+  EXPECT_TRUE(linkFree);
+  EXPECT_EQ(daemon->GetSettingsChanged(), 0);
+  Tick();
+  EXPECT_EQ(hook.Count(), 1u);
+  page->SetPreferencesWindow(nullptr);
+  preferences->Destroy();
+}
+
+TEST_F(ConfigPanelTest, DeletedPageClosesItsWindows) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1");
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  std::vector<wxWeakRef<wxWindow>> windows;
+  for (int i = 0; i < 4; ++i) windows.emplace_back(new wxFrame(window, wxID_ANY, "window"));
+  page->GetStatusWindows() = {windows[0], windows[1]};
+  page->GetSummaryWindows() = {windows[2]};
+  page->SetPreferencesWindow(windows[3]);
+  EXPECT_EQ(connection->GetRefCount(), 3);  // the list, the row and the page
+  connection->SetState(kKRTStateOffline);
+  Tick();
+  EXPECT_EQ(Row(0)->GetConfigPanel(), nullptr);
+  EXPECT_EQ(connection->GetRefCount(), 2);
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const wxWeakRef<wxWindow>& w : windows)
+      if (w) return false;
+    return true;
+  }));
+}
+
+// The service drops out while the page's own handler waits for an answer:
+// the page leaves the notebook at once, the handler returns into a page that
+// still exists, and the page is destroyed afterwards.
+TEST_F(ConfigPanelTest, ConnectionLostWhileAQuestionOfThePageIsOpen) {
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1", 1);
+  connection->GetDaemon()->GetUnitGroup(0)->SetRunning(true);  // so that Disconnect asks
+  Tick();
+  wxWeakRef<KRTRCDaemonConfigPanel> page(Page(0));
+  ASSERT_TRUE(page);
+  krtNotebook* notebook = window->GetNotebook();
+  MessageBoxHook hook;
+  struct Probe : wxModalDialogHook {
+    std::function<void()> onEnter;
+    int Enter(wxDialog*) override {
+      onEnter();
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+  } probe;
+  size_t pagesDuringQuestion = 0;
+  probe.onEnter = [&] {
+    connection->SetState(kKRTStateOffline);
+    Tick();
+    pagesDuringQuestion = notebook->GetPageCount();
+  };
+  probe.Register();
+  hook.Answer(wxID_NO);
+  wxMouseEvent click(wxEVT_LEFT_UP);
+  page->OnDisconnect(click);
+  probe.Unregister();
+  EXPECT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(pagesDuringQuestion, 2u);  // Main and Overview
+  EXPECT_EQ(Row(0)->GetConfigPanel(), nullptr);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->IsRetired());
+  EXPECT_TRUE(PumpUntil([&] { return !page; }));  // destroyed once the handler had returned
+}
+
+}  // namespace
