@@ -1,6 +1,7 @@
 #include "app/ConnectionAgeing.h"
 
 #include "link/KRTRemoteConnection.h"
+#include "link/LoginState.h"
 
 KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros) {
   KRTAgeing result{state, false};
@@ -8,7 +9,7 @@ KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros
   if (elapsedMicros < 0 || elapsedMicros <= kKRTSilenceLimitMicros) return result;
   if (result.state < kKRTStateConnected)
     result.state = enteredByHand ? kKRTStateUnknown : kKRTStateOffline;
-  else if (result.state == kKRTStateConnected)
+  else if (IsLoggedInState(result.state))
     result.queueDisconnect = true;
   return result;
 }

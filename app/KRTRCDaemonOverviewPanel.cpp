@@ -17,6 +17,7 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/LoginState.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnitGroup.h"
@@ -99,7 +100,7 @@ void SetText(krtStaticText* text, const wxString& value) {
 }  // namespace
 
 KRTRCDaemonOverviewPanel::~KRTRCDaemonOverviewPanel() {
-  delete page;
+  KRTRCDaemonConfigPanel::Discard(page);
   page = nullptr;
   if (mainWindow) {
     mainWindow->GetDaemonListSizer()->Remove(static_cast<int>(index));
@@ -205,11 +206,13 @@ void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) {
 }
 
 void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
-  if (state >= kKRTStateConnected) {
+  if (IsLoggedInState(state)) {
     if (!page) page = new KRTRCDaemonConfigPanel(mainWindow, mainWindow->GetNotebook(), this, connection);
     page->UpdateView(phase);
   } else if (page) {
-    delete page;
+    // Not deleted outright: a handler of the page may be waiting in a
+    // dialog right now.
+    KRTRCDaemonConfigPanel::Discard(page);
     page = nullptr;
   }
 }

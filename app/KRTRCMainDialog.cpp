@@ -23,6 +23,7 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/LoginState.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/RecordCodec.h"
@@ -462,7 +463,7 @@ wxString KRTRCMainDialog::OverviewStatus() const {
   uint32_t connected = 0;
   uint64_t units = 0;
   for (KRTRCDaemonOverviewPanel* row : daemonRows) {
-    if (row->GetConnection()->GetState() != kKRTStateConnected) continue;
+    if (!IsLoggedIn(row->GetConnection())) continue;
     ++connected;
     if (KRTRef<KRTDaemon> daemon = ShareDaemon(row->GetConnection())) units += daemon->GetRunningUnits();
   }
@@ -550,7 +551,7 @@ std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined
   declined = false;
   for (KRTRCDaemonOverviewPanel* row : daemonRows) {
     KRTRemoteConnection* connection = row->GetConnection();
-    if (connection->GetState() != kKRTStateConnected) continue;
+    if (!IsLoggedIn(connection)) continue;
     // Only whole records: one that does not fit is left out.
     const uint32_t start = position;
     if (SerializeObject(buffer.data(), kRecordLimit, position, connection) != kKRTStatusSuccess) position = start;
@@ -576,7 +577,7 @@ void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
   for (;;) {
     bool loggedIn = false;
     for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections())
-      loggedIn = loggedIn || connection->GetState() == kKRTStateConnected;
+      loggedIn = loggedIn || IsLoggedIn(connection.get());
     if (!loggedIn || std::chrono::steady_clock::now() >= end) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -5,6 +5,7 @@
 #include "app/ModelText.h"
 #include "app/ServiceVersion.h"
 #include "link/KRTRemoteConnection.h"
+#include "link/LoginState.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string MakeRowTitle(bool discovered, const std::string& hostName, const std
 
 KRTRowAction RowMenuAction(int32_t state, bool enteredByHand) {
   if (CanConnect(state, enteredByHand)) return KRTRowAction::kConnect;
-  if (state >= kKRTStateConnected) return KRTRowAction::kDisconnect;
+  if (IsLoggedInState(state)) return KRTRowAction::kDisconnect;
   return KRTRowAction::kNone;
 }
 
@@ -62,7 +63,7 @@ bool IsRowMenuEnabled(int32_t state, bool enteredByHand) {
 
 KRTRowAction RowDoubleClickAction(int32_t state, bool enteredByHand) {
   if (CanConnect(state, enteredByHand)) return KRTRowAction::kConnect;
-  if (state == kKRTStateConnected) return KRTRowAction::kSelectPage;
+  if (IsLoggedInState(state)) return KRTRowAction::kSelectPage;
   return KRTRowAction::kNone;
 }
 

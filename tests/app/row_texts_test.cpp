@@ -52,7 +52,7 @@ TEST(RowTexts, MenuDoubleClickAndButtonByStateAndEntry) {
       {2, false, A::kNone, A::kNone},       {2, true, A::kNone, A::kNone},
       {3, false, A::kConnect, A::kConnect}, {3, true, A::kConnect, A::kConnect},
       {4, false, A::kNone, A::kNone},       {5, false, A::kDisconnect, A::kSelectPage},
-      {5, true, A::kDisconnect, A::kSelectPage}, {6, false, A::kDisconnect, A::kNone},
+      {5, true, A::kDisconnect, A::kSelectPage}, {6, false, A::kNone, A::kNone},
       {-1, true, A::kNone, A::kNone},
   };
   for (const Case& c : cases) {
