@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "ServiceSession.h"
@@ -111,6 +113,66 @@ TEST_F(ConfigPanelServiceTest, SilenceRemovesThePage) {
   ASSERT_TRUE(PumpUntil([&] { return Page() == nullptr; }, 8000ms));
   EXPECT_FALSE(page);
   EXPECT_EQ(window->GetNotebook()->GetPageCount(), 2u);
+}
+
+// Three services on 127.0.0.1 to .3: the first and the last log in, then the
+// middle one. Its page goes between theirs, and the Overview lists the groups
+// of the logged-in services in the order of the list.
+TEST_F(ConfigPanelServiceTest, PagesAndOverviewFollowSeveralLogins) {
+  std::vector<std::unique_ptr<FakeService>> more;
+  for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+    FakeServiceOptions options;
+    options.bindAddress = address;
+    options.tcpDaemonRecordIntervalMs = 500;
+    more.push_back(std::make_unique<FakeService>(options));
+    KRTDaemon* model = more.back()->Model();
+    model->SetAnonymousLogin(1);
+    KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(9u << 8, uint16_t(0x0200)));
+    KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000901u));
+    model->AddUnitGroup(new KRTUnitGroup(9, "tester", 3, mac.get(), ip.get()));
+    ASSERT_TRUE(more.back()->Start());
+    more.back()->SetTcpDaemonRecords(true);
+  }
+  const auto add = [&](const char* address) {
+    ServiceSpec spec;
+    spec.address = address;
+    return AddService(spec);
+  };
+  KRTRemoteConnection* first = add("127.0.0.1");
+  KRTRemoteConnection* middle = add("127.0.0.2");
+  KRTRemoteConnection* last = add("127.0.0.3");
+  EXPECT_EQ(first->Connect(0, service->TcpPort()), 1);
+  EXPECT_EQ(last->Connect(0, more[1]->TcpPort()), 1);
+  krtNotebook* notebook = window->GetNotebook();
+  const auto pageOf = [&](size_t row) -> KRTRCDaemonConfigPanel* {
+    return window->GetRows().size() > row ? Row(row)->GetConfigPanel() : nullptr;  // rows come with the tick
+  };
+  ASSERT_TRUE(PumpUntil([&] { return pageOf(0) && pageOf(2); }));
+  ASSERT_EQ(notebook->GetPageCount(), 4u);
+  EXPECT_EQ(notebook->GetPage(1), pageOf(0));
+  EXPECT_EQ(notebook->GetPage(2), pageOf(2));
+  EXPECT_EQ(notebook->GetPageText(2), "127.0.0.3");
+
+  KRTRCDaemonConfigPanel* overview = window->GetOverviewPage();
+  notebook->SetSelection(notebook->GetPageCount() - 1);  // from now on it refreshes on the tick
+  const auto daemonColumn = [&] {
+    std::vector<std::string> texts;
+    for (int r = 0; r < overview->GetGrid()->GetNumberRows(); ++r)
+      texts.push_back(overview->GetGrid()->GetCellValue(r, kColDaemon).utf8_string());
+    return texts;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_TRUE(PumpUntil([&] { return daemonColumn() == Texts{"localhost", "localhost", "127.0.0.3"}; }));
+
+  EXPECT_EQ(middle->Connect(0, more[0]->TcpPort()), 1);
+  ASSERT_TRUE(PumpUntil([&] { return pageOf(1) != nullptr; }));
+  ASSERT_EQ(notebook->GetPageCount(), 5u);
+  EXPECT_EQ(notebook->GetPage(2), pageOf(1));
+  EXPECT_EQ(notebook->GetPageText(2), "127.0.0.2");
+  EXPECT_EQ(notebook->GetPage(3), pageOf(2));
+  EXPECT_EQ(notebook->GetPage(4), overview);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return daemonColumn() == Texts{"localhost", "localhost", "127.0.0.2", "127.0.0.3"}; }));
 }
 
 }  // namespace
