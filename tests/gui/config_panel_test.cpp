@@ -25,6 +25,16 @@
 
 namespace {
 
+// Runs `onEnter` as a dialog's modal loop starts, then lets it show.
+struct ModalProbe : wxModalDialogHook {
+  std::function<void()> onEnter;
+  int Enter(wxDialog*) override {
+    onEnter();
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+};
+
 using namespace std::chrono_literals;
 
 class ConfigPanelTest : public MainWindowTest {
@@ -345,14 +355,7 @@ TEST_F(ConfigPanelTest, ChangedSettingsAskOnceAfterTheTickLetGoOfTheLink) {
   bool linkFree = false;
   hook.OnOtherDialog([](wxDialog*) { return int(wxID_CANCEL); });
   daemon->SetSettingsChanged(1);
-  struct Probe : wxModalDialogHook {
-    std::function<void()> onEnter;
-    int Enter(wxDialog*) override {
-      onEnter();
-      return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-  } probe;
+  ModalProbe probe;
   probe.onEnter = [&] {
     auto locked = std::async(std::launch::async, [&] {
       KRTLock hold(window->GetRemoteControl());
@@ -410,14 +413,7 @@ TEST_F(ConfigPanelTest, ConnectionLostWhileAQuestionOfThePageIsOpen) {
   ASSERT_TRUE(page);
   krtNotebook* notebook = window->GetNotebook();
   MessageBoxHook hook;
-  struct Probe : wxModalDialogHook {
-    std::function<void()> onEnter;
-    int Enter(wxDialog*) override {
-      onEnter();
-      return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-  } probe;
+  ModalProbe probe;
   size_t pagesDuringQuestion = 0;
   probe.onEnter = [&] {
     connection->SetState(kKRTStateOffline);
