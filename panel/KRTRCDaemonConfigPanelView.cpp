@@ -14,23 +14,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
-
-namespace {
-
-// The login user's role, read under the connection's lock; an anonymous
-// login counts as role 0.
-int32_t LoginRole(const KRTRemoteConnection* connection) {
-  KRTLock hold(connection);
-  const KRTRemoteUser* user = connection->GetUser();
-  return user ? user->GetRole() : 0;
-}
-
-std::vector<int> SelectedRowsAscending(const krtGrid* grid) {
-  const wxArrayInt selected = grid->GetSelectedRows();
-  return SortIndicesAscending(std::vector<int>(selected.begin(), selected.end()));
-}
-
-}  // namespace
+#include "panel/PageActions.h"
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   if (retired) return;
@@ -119,40 +103,15 @@ ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs() const {
 }
 
 void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
-  const std::vector<int> selected = SelectedRowsAscending(grid);
+  const int selected = grid->GetSelectedRows().size();
   StatisticsSummer summer;
-  std::optional<std::string> title;
-  if (!selected.empty() && connection) {
-    std::string name;
-    bool summed = false;
-    if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
-      KRTLock hold(daemon.get());
-      for (int row : selected) {
-        const KRTUnitGroup* group = row >= 0 ? daemon->GetUnitGroup(size_t(row)) : nullptr;
-        if (group == nullptr) continue;
-        summer.AddGroup(*group);
-        name = group->GetName();
-        summed = true;
-      }
-    }
-    title = SummaryTitle(true, int(selected.size()), summed ? &name : nullptr);
-  } else if (!selected.empty()) {
-    title = SummaryTitle(false, int(selected.size()), nullptr);  // the Overview sums nothing then
-  } else {
-    std::vector<KRTRef<KRTRemoteConnection>> services;
-    if (connection)
-      services.push_back(KRTRef<KRTRemoteConnection>::Share(connection));
-    else
-      services = mainDialog->GetRemoteControl()->GetConnections();
-    for (const KRTRef<KRTRemoteConnection>& service : services) {
-      if (!connection && !IsLoggedIn(service.get())) continue;
-      KRTRef<KRTDaemon> daemon = ShareDaemon(service.get());
-      if (!daemon) continue;
-      KRTLock hold(daemon.get());
-      for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) summer.AddGroup(*daemon->GetUnitGroup(i));
-    }
-    title = SummaryTitle(connection != nullptr, 0, nullptr);
-  }
+  const std::vector<KRTRef<KRTUnitGroup>> groups = GroupsToSum(*this);
+  for (const KRTRef<KRTUnitGroup>& group : groups) summer.AddGroup(*group);
+  // With rows selected on a service's page, the title names the last group summed.
+  std::string name;
+  const bool named = connection && selected > 0 && !groups.empty();
+  if (named) name = groups.back()->GetName();
+  std::optional<std::string> title = SummaryTitle(connection != nullptr, selected, named ? &name : nullptr);
   ShowStatistics(summer.ValueTexts());
   if (title) {
     const wxString text = ToDisplayText(*title);

@@ -1,5 +1,9 @@
 #include "panel/PanelWindows.h"
 
+#include <wx/window.h>
+
+void PanelWindowProvider::ShowPopupMenu(wxWindow* page, wxMenu* menu) { page->PopupMenu(menu); }
+
 namespace {
 
 class NoWindows : public PanelWindowProvider {

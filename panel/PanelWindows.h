@@ -2,7 +2,9 @@
 // The modeless windows a unit-group page opens: status details and the
 // statistics summary of a group (or of the whole service), and the service
 // preferences. They are provided apart from the page, which holds them in
-// its lists and shows them; until a provider is set none opens.
+// its lists and shows them; until a provider is set none opens. The page's
+// context menus pop up through the provider as well.
+class wxMenu;
 class wxWindow;
 class KRTRCDaemonConfigPanel;
 class KRTRemoteConnection;
@@ -23,6 +25,9 @@ class PanelWindowProvider {
   // A status-details window's own close: it hides, leaves its page's list
   // and is destroyed.
   virtual void CloseStatusDetails(wxWindow* window) = 0;
+  // Shows a context menu at the mouse pointer until a choice is made, which
+  // comes back to `page` as a menu command.
+  virtual void ShowPopupMenu(wxWindow* page, wxMenu* menu);
 };
 
 // The provider in use; the default opens nothing.

@@ -1,0 +1,105 @@
+// The page's files: the unit-group configuration (save and open, legacy
+// files included) and the statistics report.
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include <wx/krtWx.h>
+
+#include "app/ConnectionAccess.h"
+#include "app/KRTRCMainDialog.h"
+#include "app/ModelText.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/GroupCommands.h"
+#include "panel/GroupConfigFile.h"
+#include "panel/GroupFileActions.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/LegacyGroupReader.h"
+#include "panel/PageActions.h"
+#include "panel/StatisticsReport.h"
+#include "panel/SummarizedStatistics.h"
+
+namespace {
+
+// The service's answers to the deletes come before the loaded groups, which
+// may carry the same ids, join the model.
+constexpr int kOpenPauseMs = 200;
+
+// The chosen path, or none when the dialog was cancelled.
+std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const std::string& folder,
+                                      const char* name, const char* wildcard, long style) {
+  wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wildcard, style);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  // Folder and name rather than GetPath: GTK's dialog fills the path only
+  // once its chooser has been shown.
+  return std::string(wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str());
+}
+
+void Report(const FileOutcome& outcome) {
+  if (!outcome.ok) ShowErrorBox(ToDisplayText(outcome.message));
+}
+
+}  // namespace
+
+void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
+  HandlerScope scope(this);
+  if (!connection) return;
+  std::optional<std::string> path =
+      ChoosePath(this, "Save current unit group configuration",
+                 mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
+                 "KRT configuration file (*.krt)|*.krt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (!path) return;
+  event.Skip();
+  if (retired) return;
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (daemon) Report(SaveGroupConfiguration(*path, ShareUnitGroups(*daemon)));
+}
+
+void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
+  HandlerScope scope(this);
+  if (!connection) return;
+  std::optional<std::string> path =
+      ChoosePath(this, "Open saved unit group configuration",
+                 mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
+                 "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.ntp;*.ptpu;*.ptpm",
+                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (!path) return;
+  event.Skip();
+  KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
+  if (retired || !daemon || !CheckUsableInterfaces(connection, *daemon) || retired) return;
+  // The file is read whole and decoded before anything changes.
+  LegacyGroupContext context;
+  context.daemon = daemon.get();
+  context.owner = LoginOwner(connection);
+  context.maxUnits = UnitCountLimit(*daemon);
+  LoadedGroups loaded = LoadGroupConfiguration(*path, context);
+  if (!loaded.outcome.ok) return Report(loaded.outcome);
+  if (daemon->GetUnitGroupCount() > 0 &&
+      (!AskWarning("The current simulation(s) will be stopped\nand the simulation group(s) will be deleted.\n\n"
+                   "Do you want to continue?") ||
+       retired))
+    return;
+  const GroupCommands removed = RemoveAllGroupsStopped(*daemon);
+  const std::vector<KRTUnitGroup*> old = CommandGroups(removed);
+  CloseStatusWindows(this, &old);
+  QueueGroupCommands(*connection, removed);
+  if (!removed.empty()) wxMilliSleep(kOpenPauseMs);
+  QueueGroupCommands(*connection, AppendLoadedGroups(*daemon, loaded.groups));
+}
+
+void KRTRCDaemonConfigPanel::OnSaveStatistics(wxMouseEvent& event) {
+  HandlerScope scope(this);
+  std::optional<std::string> path =
+      ChoosePath(this, "Save current statistics", mainDialog->GetRemoteControl()->GetDefaultStatisticsLocation(),
+                 "stats", "Standard Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (!path) return;
+  event.Skip();
+  if (retired) return;
+  StatisticsSummer summer;
+  for (const KRTRef<KRTUnitGroup>& group : GroupsToSum(*this)) summer.AddGroup(*group);
+  Report(SaveTextFile(*path, FormatStatisticsReport(summer)));
+}

@@ -1,0 +1,167 @@
+// Right clicks and double clicks on the grid, and the commands of its two
+// context menus.
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <wx/krtWx.h>
+
+#include "app/ConnectionAccess.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "app/KRTRCMainDialog.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "link/LoginState.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/GroupGridColumns.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/OverviewRows.h"
+#include "panel/PageActions.h"
+#include "panel/PanelWindows.h"
+#include "panel/RowMenu.h"
+#include "panel/ToolButtonStates.h"
+
+namespace {
+
+// What an Overview row stands for, looked up afresh: the services may have
+// changed since the rows were built.
+struct OverviewRowGroup {
+  KRTRef<KRTRemoteConnection> connection;
+  KRTRef<KRTUnitGroup> group;
+  size_t groupIndex = 0;
+  int page = 0;
+};
+
+std::optional<OverviewRowGroup> FindOverviewRow(KRTRCMainDialog* mainDialog, int row) {
+  std::vector<KRTRef<KRTRemoteConnection>> connections = mainDialog->GetRemoteControl()->GetConnections();
+  std::vector<KRTRef<KRTDaemon>> daemons;
+  std::vector<OverviewService> services;
+  for (const KRTRef<KRTRemoteConnection>& connection : connections) {
+    KRTRef<KRTDaemon> daemon = IsLoggedIn(connection.get()) ? ShareDaemon(connection.get()) : KRTRef<KRTDaemon>();
+    services.push_back({bool(daemon), daemon ? daemon->GetUnitGroupCount() : 0});
+    daemons.push_back(daemon);
+  }
+  std::optional<OverviewRowTarget> target = ResolveOverviewRow(services, row);
+  if (!target) return std::nullopt;
+  KRTRef<KRTUnitGroup> group = GroupAtRow(*daemons[target->service], int(target->groupIndex));
+  if (!group) return std::nullopt;
+  return OverviewRowGroup{connections[target->service], group, target->groupIndex, target->page};
+}
+
+// An event for the handlers that the menus reuse; they read nothing from it.
+wxMouseEvent NoMouseEvent() { return wxMouseEvent(wxEVT_NULL); }
+
+}  // namespace
+
+void KRTRCDaemonConfigPanel::OnGridCellRightClick(wxGridEvent& event) {
+  event.Skip();
+  const int row = event.GetRow();
+  RowMenuInputs in;
+  in.servicePage = connection != nullptr;
+  in.row = row;
+  if (in.servicePage) {
+    grid->ClearSelection();
+    grid->SelectRow(row);
+    in.mayChangeGroups = MayChangeGroups(LoginRole(connection));
+    if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
+      KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
+      in.running = group && group->IsRunning();
+    }
+  }
+  wxMenu menu;
+  for (const RowMenuEntry& entry : BuildRowMenu(in)) {
+    if (!entry.label) {
+      menu.AppendSeparator();
+      continue;
+    }
+    menu.Append(entry.id, entry.label);
+    menu.Enable(entry.id, entry.enabled);
+  }
+  GetPanelWindowProvider().ShowPopupMenu(this, &menu);
+}
+
+void KRTRCDaemonConfigPanel::OnGridLabelRightClick(wxGridEvent& event) {
+  event.Skip();
+  wxMenu menu;
+  for (int column = 0; column < kGroupColumnCount; ++column) {
+    menu.AppendCheckItem(kToggleColumnMenuId + column, wxString::Format("%s", GetGroupColumnLabel(column)));
+    menu.Check(kToggleColumnMenuId + column, columnVisible[column]);
+  }
+  menu.AppendSeparator();
+  menu.Append(kResetColumnsMenuId, "Reset");
+  GetPanelWindowProvider().ShowPopupMenu(this, &menu);
+}
+
+void KRTRCDaemonConfigPanel::OnGridCellDoubleClick(wxGridEvent& event) {
+  if (connection) {
+    // The click that began the double click selected the row.
+    wxMouseEvent none = NoMouseEvent();
+    OnEditGroup(none);
+    return;
+  }
+  std::optional<OverviewRowGroup> found = FindOverviewRow(mainDialog, event.GetRow());
+  if (!found) return;
+  for (KRTRCDaemonOverviewPanel* row : mainDialog->GetRows()) {
+    if (row->GetConnection() != found->connection.get()) continue;
+    mainDialog->GetNotebook()->SetSelection(size_t(found->page));
+    if (KRTRCDaemonConfigPanel* page = row->GetConfigPanel()) {
+      page->GetGrid()->ClearSelection();
+      page->GetGrid()->SelectRow(int(found->groupIndex));
+    }
+    return;
+  }
+}
+
+void KRTRCDaemonConfigPanel::OnMenuEditGroup(wxCommandEvent&) {
+  wxMouseEvent none = NoMouseEvent();
+  OnEditGroup(none);
+}
+
+void KRTRCDaemonConfigPanel::OnMenuDeleteGroup(wxCommandEvent&) {
+  wxMouseEvent none = NoMouseEvent();
+  OnDeleteGroups(none);
+}
+
+void KRTRCDaemonConfigPanel::OnMenuStartGroup(wxCommandEvent&) {
+  wxMouseEvent none = NoMouseEvent();
+  OnStartGroups(none);
+}
+
+void KRTRCDaemonConfigPanel::OnMenuStopGroup(wxCommandEvent&) {
+  wxMouseEvent none = NoMouseEvent();
+  OnStopGroups(none);
+}
+
+void KRTRCDaemonConfigPanel::OnMenuResetStatistics(wxCommandEvent&) {
+  wxMouseEvent none = NoMouseEvent();
+  OnResetStatistics(none);
+}
+
+void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
+  const int row = event.GetId() - kStatusDetailsMenuId;
+  if (row < 0 || row >= kMenuRowCount) return;
+  KRTRef<KRTUnitGroup> group;
+  KRTRef<KRTRemoteConnection> service;
+  if (connection) {
+    if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) group = GroupAtRow(*daemon, row);
+    service = KRTRef<KRTRemoteConnection>::Share(connection);
+  } else if (std::optional<OverviewRowGroup> found = FindOverviewRow(mainDialog, row)) {
+    group = found->group;
+    service = found->connection;
+  }
+  if (!group) return;
+  if (group->GetUnitCount() > kStatusDetailsUnitLimit) {
+    wxMessageBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop",
+                 wxOK | wxICON_ERROR);
+    return;
+  }
+  OpenStatusDetails(this, group.get(), service.get());
+}
+
+void KRTRCDaemonConfigPanel::OnMenuStatisticsSummary(wxCommandEvent& event) {
+  const int row = event.GetId() - kStatisticsSummaryMenuId;
+  if (!connection || row < 0 || row >= kMenuRowCount) return;
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  KRTRef<KRTUnitGroup> group = daemon ? GroupAtRow(*daemon, row) : KRTRef<KRTUnitGroup>();
+  if (group) OpenStatisticsSummary(this, connection, group.get());
+}

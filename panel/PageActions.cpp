@@ -1,0 +1,107 @@
+#include "panel/PageActions.h"
+
+#include <algorithm>
+
+#include <wx/msgdlg.h>
+
+#include <wx/krtWx.h>
+
+#include "app/ConnectionAccess.h"
+#include "app/KRTRCMainDialog.h"
+#include "app/ModelText.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "link/LoginState.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTRemoteUser.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/GroupFileActions.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/PanelWindows.h"
+#include "panel/ToolButtonStates.h"
+
+GroupRows SelectedGroupRows(const krtGrid* grid) {
+  const wxArrayInt selected = grid->GetSelectedRows();
+  return GroupRows(selected.begin(), selected.end());
+}
+
+GroupRows SelectedRowsAscending(const krtGrid* grid) { return SortIndicesAscending(SelectedGroupRows(grid)); }
+
+std::vector<KRTRef<KRTUnitGroup>> GroupsToSum(const KRTRCDaemonConfigPanel& page) {
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  if (KRTRemoteConnection* connection = page.GetConnection()) {
+    KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+    if (!daemon) return groups;
+    const GroupRows rows = SelectedRowsAscending(page.GetGrid());
+    if (rows.empty()) return ShareUnitGroups(*daemon);
+    for (int row : rows) {
+      if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) groups.push_back(group);
+    }
+    return groups;
+  }
+  for (const KRTRef<KRTRemoteConnection>& service : page.GetMainDialog()->GetRemoteControl()->GetConnections()) {
+    KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
+    if (!daemon) continue;
+    for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+KRTRef<KRTUnitGroup> GroupAtRow(const KRTDaemon& daemon, int row) {
+  KRTLock hold(&daemon);
+  return KRTRef<KRTUnitGroup>::Share(row < 0 ? nullptr : daemon.GetUnitGroup(size_t(row)));
+}
+
+KRTRef<KRTDaemon> ChangeableDaemon(const KRTRemoteConnection* connection) {
+  if (!connection || !MayChangeGroups(LoginRole(connection))) return KRTRef<KRTDaemon>();
+  return ShareDaemon(connection);
+}
+
+int32_t LoginRole(const KRTRemoteConnection* connection) {
+  KRTLock hold(connection);
+  const KRTRemoteUser* user = connection->GetUser();
+  return user ? user->GetRole() : kKRTRoleAdministrator;
+}
+
+std::string LoginOwner(const KRTRemoteConnection* connection) {
+  std::string name;
+  return GetLoginName(connection, &name) ? name : "Anonymous";
+}
+
+bool AskWarning(const wxString& text) {
+  return wxMessageBox(text, "Warning", wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxYES;
+}
+
+void ShowErrorBox(const wxString& text) { wxMessageBox(text, "Error", wxOK | wxICON_ERROR); }
+
+bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
+  if (daemon.GetInterfaceCount() > 0) return true;
+  ShowErrorBox(wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",
+                                ToDisplayText(GetAddressText(connection))));
+  return false;
+}
+
+void OpenStatusDetails(KRTRCDaemonConfigPanel* page, KRTUnitGroup* group, KRTRemoteConnection* service) {
+  if (wxWindow* window = GetPanelWindowProvider().NewStatusDetails(page, group, service)) {
+    page->GetStatusWindows().push_back(window);
+    window->Show();
+  }
+}
+
+void OpenStatisticsSummary(KRTRCDaemonConfigPanel* page, KRTRemoteConnection* service, KRTUnitGroup* group) {
+  if (wxWindow* window = GetPanelWindowProvider().NewStatisticsSummary(page, service, group)) {
+    page->GetSummaryWindows().push_back(window);
+    window->Show();
+  }
+}
+
+void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitGroup*>* groups) {
+  PanelWindowProvider& windows = GetPanelWindowProvider();
+  // A closing window leaves the page's list: walk a copy.
+  const std::vector<wxWindow*> open = page->GetStatusWindows();
+  for (wxWindow* window : open) {
+    KRTUnitGroup* shown = windows.StatusDetailsGroup(window);
+    if (!groups || std::find(groups->begin(), groups->end(), shown) != groups->end())
+      windows.CloseStatusDetails(window);
+  }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Small steps the page's command handlers share: the selection, the login
+// role, the questions and messages, and closing a group's status windows.
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "model/KRTRef.h"
+#include "panel/GroupCommands.h"
+
+class krtGrid;
+class KRTDaemon;
+class KRTRCDaemonConfigPanel;
+class KRTRemoteConnection;
+class KRTUnitGroup;
+
+// The grid's selected rows as group indices, unsorted or ascending.
+GroupRows SelectedGroupRows(const krtGrid* grid);
+GroupRows SelectedRowsAscending(const krtGrid* grid);
+
+// The groups a statistics sum covers, each with a reference: on a service's
+// page those of the selected rows in ascending order, or all of its groups
+// while no row is selected; on the Overview page every group of every
+// logged-in service, in the order of the connection list.
+std::vector<KRTRef<KRTUnitGroup>> GroupsToSum(const KRTRCDaemonConfigPanel& page);
+
+// The group at a row of a service's page, with a reference; null past the
+// list.
+KRTRef<KRTUnitGroup> GroupAtRow(const KRTDaemon& daemon, int row);
+
+// The page's service model when its login role may change groups; none
+// otherwise (and on the Overview page).
+KRTRef<KRTDaemon> ChangeableDaemon(const KRTRemoteConnection* connection);
+
+// The login user's role; an anonymous login counts as role 0.
+int32_t LoginRole(const KRTRemoteConnection* connection);
+// The login user's name, or "Anonymous".
+std::string LoginOwner(const KRTRemoteConnection* connection);
+
+// A "Warning" question, Yes and No with No as the default: true for Yes.
+bool AskWarning(const wxString& text);
+// An "Error" box with an OK button.
+void ShowErrorBox(const wxString& text);
+
+// False, after telling the user, when the service reports no interface that
+// a group could use.
+bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon);
+
+// Opens a status-details window (of the group's own service) or a
+// statistics-summary window (of one group, or of the whole service for none)
+// owned by the page, which lists and shows it.
+void OpenStatusDetails(KRTRCDaemonConfigPanel* page, KRTUnitGroup* group, KRTRemoteConnection* service);
+void OpenStatisticsSummary(KRTRCDaemonConfigPanel* page, KRTRemoteConnection* service, KRTUnitGroup* group);
+
+// Closes every status-details window of the page that shows one of these
+// groups (all of them when `groups` is null).
+void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitGroup*>* groups);

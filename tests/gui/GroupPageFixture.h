@@ -1,0 +1,169 @@
+#pragma once
+// Unit-group pages in the real main window, without the network: services
+// go into the link's list directly, the tick runs by hand, and the page's
+// windows and context menus go to a recorder.
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRemoteUser.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/PanelWindows.h"
+
+// Stands in for the status, summary and preferences windows: each is a
+// plain frame, remembered with what it was opened for. Menus are recorded
+// and answered with a chosen entry.
+class RecordingWindows : public PanelWindowProvider {
+ public:
+  struct Opened {
+    std::string kind;
+    wxWindow* window;
+    KRTRCDaemonConfigPanel* owner;
+    KRTUnitGroup* group;
+    KRTRemoteConnection* connection;
+  };
+  struct MenuItem {
+    int id;
+    std::string label;
+    bool enabled;
+    bool checked;
+  };
+
+  wxWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                             KRTRemoteConnection* connection) override {
+    return Open("status", owner, group, connection);
+  }
+  wxWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
+                                 KRTUnitGroup* group) override {
+    return Open("summary", owner, group, connection);
+  }
+  wxWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) override {
+    return Open("preferences", owner, nullptr, connection);
+  }
+  KRTUnitGroup* StatusDetailsGroup(wxWindow* window) override {
+    for (const Opened& o : opened)
+      if (o.window == window && o.kind == "status") return o.group;
+    return nullptr;
+  }
+  void CloseStatusDetails(wxWindow* window) override {
+    closed.push_back(window);
+    for (const Opened& o : opened) {
+      if (o.window != window) continue;
+      std::vector<wxWindow*>& list = o.owner->GetStatusWindows();
+      list.erase(std::remove(list.begin(), list.end(), window), list.end());
+    }
+    window->Destroy();
+  }
+  void ShowPopupMenu(wxWindow* page, wxMenu* menu) override {
+    menuItems.clear();
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSeparator()) {
+        menuItems.push_back({0, "", true, false});
+        continue;
+      }
+      menuItems.push_back({item->GetId(), item->GetItemLabelText().utf8_string(), item->IsEnabled(),
+                           item->IsCheckable() && item->IsChecked()});
+    }
+    if (choice) {
+      wxCommandEvent event(wxEVT_MENU, choice);
+      page->GetEventHandler()->ProcessEvent(event);
+    }
+  }
+
+  std::vector<int> MenuIds() const {
+    std::vector<int> ids;
+    for (const MenuItem& item : menuItems) ids.push_back(item.id);
+    return ids;
+  }
+
+  std::vector<Opened> opened;
+  std::vector<wxWindow*> closed;
+  std::vector<MenuItem> menuItems;
+  int choice = 0;  // the menu entry to choose, none for 0
+
+ private:
+  wxWindow* Open(const char* kind, KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                 KRTRemoteConnection* connection) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, kind);
+    opened.push_back({kind, frame, owner, group, connection});
+    return frame;
+  }
+};
+
+class GroupPageTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    OpenMainWindow();
+    window->SetClientSize(1200, 800);
+    SetPanelWindowProvider(&windows);
+  }
+  void TearDown() override {
+    SetPanelWindowProvider(nullptr);
+    MainWindowTest::TearDown();
+  }
+
+  // A logged-in service with `groups` NTP groups of ten units (ids 1, 2, ...)
+  // on its eth1 (index 3); none without interfaces.
+  KRTRemoteConnection* AddLoggedIn(const char* address, int groups = 0, bool interfaces = true) {
+    ServiceSpec spec;
+    spec.address = address;
+    spec.state = kKRTStateConnected;
+    KRTRemoteConnection* connection = AddService(spec);
+    if (interfaces) connection->GetDaemon()->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    for (int i = 0; i < groups; ++i) AddGroup(connection, uint32_t(i + 1));
+    return connection;
+  }
+
+  KRTUnitGroup* AddGroup(KRTRemoteConnection* connection, uint32_t id, uint32_t units = 10) {
+    KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(id << 12), uint16_t(0x0200)));
+    KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xAC1A0000u + (id << 12) + 1));
+    auto* group = new KRTUnitGroup(id, "alice", 3, mac.get(), ip.get());
+    group->SetName("Group " + std::to_string(id));
+    if (units > 10) {
+      mac->Add(10);
+      ip->Add(10);
+      group->AppendUnits(units - 10, mac.get(), ip.get(), nullptr, nullptr);
+    }
+    connection->GetDaemon()->AddUnitGroup(group);
+    return group;
+  }
+
+  void SetRole(KRTRemoteConnection* connection, int32_t role) {
+    KRTRef<KRTRemoteUser> user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("bob", role, 1, "pw", 0));
+    connection->SetUser(user.get());
+  }
+
+  KRTRCDaemonConfigPanel* Page(size_t row) const { return Row(row)->GetConfigPanel(); }
+  KRTRCDaemonConfigPanel* Overview() const { return window->GetOverviewPage(); }
+
+  void Select(KRTRCDaemonConfigPanel* page, std::initializer_list<int> rows) {
+    page->GetGrid()->ClearSelection();
+    for (int row : rows) page->GetGrid()->SelectRow(row, true);
+  }
+
+  // (type, group) of every queued command, oldest first; the FIFO is emptied.
+  static std::vector<std::pair<int32_t, KRTUnitGroup*>> TakeCommands(KRTRemoteConnection* connection) {
+    std::vector<std::pair<int32_t, KRTUnitGroup*>> out;
+    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+      out.push_back({command->GetType(), static_cast<KRTUnitGroup*>(command->GetPayload())});
+      command->Release();
+    }
+    return out;
+  }
+
+  static wxMouseEvent Click() { return wxMouseEvent(wxEVT_LEFT_UP); }
+
+  static wxGridEvent GridEvent(KRTRCDaemonConfigPanel* page, wxEventType type, int row) {
+    return wxGridEvent(page->GetGrid()->GetId(), type, page->GetGrid(), row, 0);
+  }
+
+  RecordingWindows windows;
+};

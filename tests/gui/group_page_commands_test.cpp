@@ -1,0 +1,267 @@
+// The tool buttons' group commands on a service's page: what they queue, in
+// which order, what they change at once, and who may run them.
+#include <gtest/gtest.h>
+
+#include "GroupPageFixture.h"
+#include "editor/KRTRCUnitGroupDialog.h"
+#include "link/FrameHeader.h"
+#include "model/KRTStats.h"
+#include "support/MessageBoxHook.h"
+
+namespace {
+
+using Commands = std::vector<std::pair<int32_t, KRTUnitGroup*>>;
+
+class GroupPageCommandsTest : public GroupPageTest {
+ protected:
+  void SetUp() override {
+    GroupPageTest::SetUp();
+    connection = AddLoggedIn("10.0.0.1", 4);
+    Tick();
+    page = Page(0);
+    ASSERT_NE(page, nullptr);
+    daemon = connection->GetDaemon();
+    for (size_t i = 0; i < 4; ++i) groups.push_back(daemon->GetUnitGroup(i));
+    TakeCommands(connection);  // the tick's statistics requests
+  }
+
+  KRTRemoteConnection* connection = nullptr;
+  KRTRCDaemonConfigPanel* page = nullptr;
+  KRTDaemon* daemon = nullptr;
+  std::vector<KRTUnitGroup*> groups;
+};
+
+TEST_F(GroupPageCommandsTest, DeleteRowsOneAndThreeAfterTheQuestion) {
+  MessageBoxHook hook;
+  hook.Answer(wxID_NO);
+  hook.Answer(wxID_YES);
+  Select(page, {1, 3});
+  wxMouseEvent click = Click();
+  page->OnDeleteGroups(click);
+  ASSERT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Last().title, "Warning");
+  EXPECT_EQ(hook.Last().message, "Do you really want to delete\nthe selected group(s)?");
+  EXPECT_TRUE(hook.Last().style & wxNO_DEFAULT);
+  EXPECT_TRUE(TakeCommands(connection).empty());  // "No" queues nothing
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
+
+  KRTRef<KRTUnitGroup> third = KRTRef<KRTUnitGroup>::Share(groups[3]);
+  page->OnDeleteGroups(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgDeleteUnitGroup, groups[3]}, {kKRTMsgDeleteUnitGroup, groups[1]}}));
+  ASSERT_EQ(daemon->GetUnitGroupCount(), 2u);
+  EXPECT_EQ(daemon->GetUnitGroup(0), groups[0]);
+  EXPECT_EQ(daemon->GetUnitGroup(1), groups[2]);
+  EXPECT_EQ(third->GetRefCount(), 1);  // the list's and the command's are gone
+  Tick();
+  EXPECT_EQ(page->GetGrid()->GetNumberRows(), 2);
+}
+
+TEST_F(GroupPageCommandsTest, StartAndStopFollowTheSelectionAndTheRunningFlags) {
+  groups[0]->SetRunning(true);
+  groups[2]->SetRunning(true);
+  wxMouseEvent click = Click();
+  Select(page, {2, 0});
+  page->OnStopGroups(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStopUnitGroup, groups[2]}, {kKRTMsgStopUnitGroup, groups[0]}}));
+  page->OnStartGroups(click);
+  EXPECT_TRUE(TakeCommands(connection).empty());
+  Select(page, {3, 1});
+  page->OnStartGroups(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStartUnitGroup, groups[1]}, {kKRTMsgStartUnitGroup, groups[3]}}));
+  page->OnStartAllGroups(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStartUnitGroup, groups[1]}, {kKRTMsgStartUnitGroup, groups[3]}}));
+
+  MessageBoxHook hook;
+  hook.Answer(wxID_NO);
+  page->OnStopAllGroups(click);
+  EXPECT_EQ(hook.Last().message, "Do you really want to stop\nall simulation group(s)?");
+  EXPECT_TRUE(TakeCommands(connection).empty());
+  hook.Answer(wxID_YES);
+  page->OnStopAllGroups(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStopUnitGroup, groups[0]}, {kKRTMsgStopUnitGroup, groups[2]}}));
+}
+
+TEST_F(GroupPageCommandsTest, ResetQueuesAndClearsAtOnce) {
+  for (KRTUnitGroup* g : groups) g->GetNTPStats()->SetRequestsSent(9);
+  Select(page, {2});
+  wxMouseEvent click = Click();
+  page->OnResetStatistics(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgResetStatistics, groups[2]}}));
+  EXPECT_EQ(groups[2]->GetNTPStats()->GetRequestsSent(), 0u);
+  EXPECT_EQ(groups[1]->GetNTPStats()->GetRequestsSent(), 9u);
+  page->OnResetAllStatistics(click);
+  EXPECT_EQ(TakeCommands(connection).size(), 4u);
+  EXPECT_EQ(groups[1]->GetNTPStats()->GetRequestsSent(), 0u);
+}
+
+TEST_F(GroupPageCommandsTest, DeleteAllClosesStatusWindowsAndKeepsSummaries) {
+  MessageBoxHook hook;
+  hook.Answer(wxID_YES);
+  Select(page, {1});
+  wxMouseEvent click = Click();
+  page->OnShowStatusDetails(click);
+  page->OnShowStatusDetails(click);  // a group may have two
+  page->OnShowStatisticsSummary(click);
+  ASSERT_EQ(page->GetStatusWindows().size(), 2u);
+  page->OnDeleteAllGroups(click);
+  EXPECT_EQ(hook.Last().message, "Do you really want to delete\nall simulation group(s)?");
+  EXPECT_EQ(windows.closed.size(), 2u);
+  EXPECT_TRUE(page->GetStatusWindows().empty());
+  EXPECT_EQ(page->GetSummaryWindows().size(), 1u);
+  EXPECT_EQ(TakeCommands(connection).size(), 4u);
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
+}
+
+TEST_F(GroupPageCommandsTest, DeleteClosesOnlyTheDeletedGroupsStatusWindows) {
+  MessageBoxHook hook;
+  hook.Answer(wxID_YES);
+  wxMouseEvent click = Click();
+  Select(page, {0, 2});
+  page->OnShowStatusDetails(click);
+  ASSERT_EQ(windows.opened.size(), 2u);
+  EXPECT_EQ(windows.opened[0].group, groups[0]);
+  EXPECT_EQ(windows.opened[1].group, groups[2]);
+  EXPECT_EQ(windows.opened[1].connection, connection);
+  Select(page, {2});
+  page->OnDeleteGroups(click);
+  EXPECT_EQ(windows.closed, (std::vector<wxWindow*>{windows.opened[1].window}));
+  EXPECT_EQ(page->GetStatusWindows(), (std::vector<wxWindow*>{windows.opened[0].window}));
+}
+
+TEST_F(GroupPageCommandsTest, WindowsOfTheSelection) {
+  wxMouseEvent click = Click();
+  page->OnShowStatusDetails(click);
+  EXPECT_TRUE(windows.opened.empty());  // no selection: no status window
+  page->OnShowStatisticsSummary(click);
+  ASSERT_EQ(windows.opened.size(), 1u);
+  EXPECT_EQ(windows.opened[0].group, nullptr);  // the whole service
+  Select(page, {3, 0, 2});
+  page->OnShowStatusDetails(click);
+  ASSERT_EQ(windows.opened.size(), 4u);
+  EXPECT_EQ(windows.opened[1].group, groups[0]);
+  EXPECT_EQ(windows.opened[2].group, groups[2]);
+  EXPECT_EQ(windows.opened[3].group, groups[3]);
+  EXPECT_TRUE(windows.opened[3].window->IsShown());
+}
+
+TEST_F(GroupPageCommandsTest, AddQueuesTheRecordAndAStatisticsRequest) {
+  MessageBoxHook hook;
+  KRTRCUnitGroupDialog* seen = nullptr;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    seen = dynamic_cast<KRTRCUnitGroupDialog*>(dialog);
+    return int(wxID_CANCEL);
+  });
+  Select(page, {0});
+  wxMouseEvent click = Click();
+  page->OnAddGroup(click);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(TakeCommands(connection).empty());  // Cancel changes nothing
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
+
+  KRTUnitGroup* added = nullptr;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    auto* editor = dynamic_cast<KRTRCUnitGroupDialog*>(dialog);
+    EXPECT_FALSE(editor->IsEdit());
+    added = editor->GetUnitGroup();
+    EXPECT_EQ(added->GetId(), 5u);  // after the last group, not the selected one
+    return int(wxID_OK);
+  });
+  page->OnAddGroup(click);
+  ASSERT_EQ(daemon->GetUnitGroupCount(), 5u);
+  EXPECT_EQ(daemon->GetUnitGroup(4), added);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, added}, {kKRTMsgRequestStatistics, added}}));
+  EXPECT_EQ(added->GetRefCount(), 1);  // the list's alone, once the commands are gone
+  EXPECT_EQ(daemon->GetRowsDirty(), 1);
+}
+
+TEST_F(GroupPageCommandsTest, EditQueuesTheModelsOwnGroup) {
+  MessageBoxHook hook;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    auto* editor = dynamic_cast<KRTRCUnitGroupDialog*>(dialog);
+    EXPECT_TRUE(editor->IsEdit());
+    EXPECT_EQ(editor->GetUnitGroup(), groups[2]);
+    return int(wxID_OK);
+  });
+  wxMouseEvent click = Click();
+  page->OnEditGroup(click);  // nothing selected
+  EXPECT_EQ(hook.Count(), 0u);
+  Select(page, {2});
+  page->OnEditGroup(click);
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, groups[2]}}));
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
+}
+
+TEST_F(GroupPageCommandsTest, AServiceWithoutInterfacesOpensNoEditor) {
+  daemon->ClearInterfaces();
+  MessageBoxHook hook;
+  wxMouseEvent click = Click();
+  page->OnAddGroup(click);
+  Select(page, {1});
+  page->OnEditGroup(click);
+  ASSERT_EQ(hook.Count(), 2u);
+  for (const MessageBoxHook::Box& box : hook.Boxes()) {
+    EXPECT_TRUE(box.isMessageBox);
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.message, "Could not detect usable\nnetwork interfaces of\n'10.0.0.1'.");
+  }
+  EXPECT_TRUE(TakeCommands(connection).empty());
+}
+
+TEST_F(GroupPageCommandsTest, RolesTwoAndThreeChangeNothingByAnyPath) {
+  for (int32_t role : {kKRTRoleInfoUser, kKRTRoleGuestUser}) {
+    SetRole(connection, role);
+    MessageBoxHook hook;
+    hook.Answer(wxID_YES);
+    hook.Answer(wxID_YES);
+    hook.OnOtherDialog([](wxDialog*) { return int(wxID_OK); });
+    groups[0]->SetRunning(true);
+    Select(page, {0, 1});
+    wxMouseEvent click = Click();
+    page->OnAddGroup(click);
+    page->OnEditGroup(click);
+    page->OnDeleteGroups(click);
+    page->OnStartGroups(click);
+    page->OnStopGroups(click);
+    page->OnStartAllGroups(click);
+    page->OnStopAllGroups(click);
+    page->OnResetStatistics(click);
+    page->OnResetAllStatistics(click);
+    page->OnDeleteAllGroups(click);
+    page->OnPreferences(click);
+    // The row menu's commands and the double click run the same handlers.
+    for (int id : {21201, 21202, 21203, 21204, 21205}) {
+      wxCommandEvent menu(wxEVT_MENU, id);
+      page->GetEventHandler()->ProcessEvent(menu);
+    }
+    wxGridEvent twice = GridEvent(page, wxEVT_GRID_CELL_LEFT_DCLICK, 1);
+    page->OnGridCellDoubleClick(twice);
+    EXPECT_EQ(hook.Count(), 0u) << role;
+    EXPECT_TRUE(TakeCommands(connection).empty()) << role;
+    EXPECT_EQ(daemon->GetUnitGroupCount(), 4u) << role;
+    EXPECT_TRUE(windows.opened.empty()) << role;
+  }
+  // Looking is allowed.
+  wxMouseEvent click = Click();
+  page->OnShowStatusDetails(click);
+  EXPECT_EQ(windows.opened.size(), 2u);
+}
+
+TEST_F(GroupPageCommandsTest, PreferencesForAdministratorsAndAnonymousLogins) {
+  wxMouseEvent click = Click();
+  page->OnPreferences(click);  // anonymous
+  ASSERT_EQ(windows.opened.size(), 1u);
+  wxWindow* first = page->GetPreferencesWindow();
+  EXPECT_EQ(first, windows.opened[0].window);
+  EXPECT_TRUE(first->IsShown());
+  page->OnPreferences(click);  // a fresh one replaces it
+  ASSERT_EQ(windows.opened.size(), 2u);
+  EXPECT_EQ(page->GetPreferencesWindow(), windows.opened[1].window);
+  SetRole(connection, kKRTRoleDefaultUser);
+  page->OnPreferences(click);
+  EXPECT_EQ(windows.opened.size(), 2u);
+  SetRole(connection, kKRTRoleAdministrator);
+  page->OnPreferences(click);
+  EXPECT_EQ(windows.opened.size(), 3u);
+}
+
+}  // namespace

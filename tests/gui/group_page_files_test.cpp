@@ -1,0 +1,214 @@
+// The page's files: the configuration (save, open, legacy files) and the
+// statistics report, through the file dialogs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/filedlg.h>
+
+#include <fstream>
+
+#include "GroupPageFixture.h"
+#include "link/FrameHeader.h"
+#include "model/AppFolders.h"
+#include "model/KRTStats.h"
+#include "model/RecordCodec.h"
+#include "panel/GroupFileActions.h"
+#include "panel/StatisticsReport.h"
+#include "panel/SummarizedStatistics.h"
+#include "support/MessageBoxHook.h"
+#include "support/PanelTestKit.h"
+
+namespace {
+
+using Commands = std::vector<std::pair<int32_t, KRTUnitGroup*>>;
+
+class GroupPageFilesTest : public GroupPageTest {
+ protected:
+  void SetUp() override {
+    GroupPageTest::SetUp();
+    connection = AddLoggedIn("10.0.0.1", 3);
+    Tick();
+    page = Page(0);
+    daemon = connection->GetDaemon();
+    TakeCommands(connection);
+  }
+
+  // Answers the file dialog with `path` (none: Cancel), and message boxes
+  // with the scripted answers.
+  void ChooseFile(const std::string& path) {
+    hook.OnOtherDialog([this, path](wxDialog* dialog) {
+      auto* files = dynamic_cast<wxFileDialog*>(dialog);
+      if (!files || path.empty()) return int(wxID_CANCEL);
+      fileDialogs.push_back({files->GetMessage().utf8_string(), files->GetWildcard().utf8_string(),
+                             files->GetFilename().utf8_string(), files->GetWindowStyle()});
+      files->SetPath(wxString::FromUTF8(path));
+      return int(wxID_OK);
+    });
+  }
+
+  std::string Home(const std::string& name) { return std::string(getenv("HOME")) + "/" + name; }
+
+  std::vector<uint8_t> Bytes(const std::string& path) {
+    std::vector<uint8_t> data;
+    ReadWholeFile(path, data);
+    return data;
+  }
+
+  struct FileDialogSeen {
+    std::string title, wildcard, name;
+    long style;
+  };
+
+  MessageBoxHook hook;
+  std::vector<FileDialogSeen> fileDialogs;
+  KRTRemoteConnection* connection = nullptr;
+  KRTRCDaemonConfigPanel* page = nullptr;
+  KRTDaemon* daemon = nullptr;
+};
+
+TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
+  daemon->GetUnitGroup(1)->SetRunning(true);
+  const std::string path = Home("lab.krt");
+  ChooseFile(path);
+  wxMouseEvent click = Click();
+  page->OnSaveConfiguration(click);
+  ASSERT_EQ(fileDialogs.size(), 1u);
+  EXPECT_EQ(fileDialogs[0].title, "Save current unit group configuration");
+  EXPECT_EQ(fileDialogs[0].wildcard, "KRT configuration file (*.krt)|*.krt");
+  EXPECT_EQ(fileDialogs[0].name, "config");
+  EXPECT_TRUE(fileDialogs[0].style & wxFD_OVERWRITE_PROMPT);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::vector<uint8_t> expected;
+  for (size_t i = 0; i < 3; ++i) {
+    std::vector<uint8_t> record(kRecordLimit);
+    uint32_t position = 0;
+    ASSERT_EQ(SerializeObject(record.data(), kRecordLimit, position, daemon->GetUnitGroup(i)), kKRTStatusSuccess);
+    expected.insert(expected.end(), record.begin(), record.begin() + position);
+  }
+  EXPECT_EQ(Bytes(path), expected);
+
+  std::vector<KRTRef<KRTUnitGroup>> old = ShareUnitGroups(*daemon);
+  hook.Answer(wxID_YES);
+  page->OnOpenConfiguration(click);
+  EXPECT_EQ(fileDialogs[1].title, "Open saved unit group configuration");
+  EXPECT_EQ(fileDialogs[1].wildcard, "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.ntp;*.ptpu;*.ptpm");
+  ASSERT_EQ(hook.Count(), 3u);  // two file dialogs, one question
+  EXPECT_EQ(hook.Boxes()[2].message,
+            "The current simulation(s) will be stopped\nand the simulation group(s) will be deleted.\n\n"
+            "Do you want to continue?");
+  ASSERT_EQ(daemon->GetUnitGroupCount(), 3u);
+  std::vector<KRTUnitGroup*> loaded;
+  for (size_t i = 0; i < 3; ++i) {
+    loaded.push_back(daemon->GetUnitGroup(i));
+    EXPECT_NE(loaded[i], old[i].get());
+    EXPECT_EQ(loaded[i]->GetId(), old[i]->GetId());
+    EXPECT_FALSE(loaded[i]->IsRunning());
+  }
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgDeleteUnitGroup, old[0].get()},
+                                                {kKRTMsgStopUnitGroup, old[1].get()},
+                                                {kKRTMsgDeleteUnitGroup, old[1].get()},
+                                                {kKRTMsgDeleteUnitGroup, old[2].get()},
+                                                {kKRTMsgUnitGroup, loaded[0]},
+                                                {kKRTMsgUnitGroup, loaded[1]},
+                                                {kKRTMsgUnitGroup, loaded[2]}}));
+  EXPECT_EQ(daemon->GetRowsDirty(), 1);
+}
+
+TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
+  const std::string path = Home("lab.krt");
+  ChooseFile(path);
+  wxMouseEvent click = Click();
+  page->OnSaveConfiguration(click);
+  hook.Answer(wxID_NO);
+  page->OnOpenConfiguration(click);
+  ChooseFile("");
+  page->OnOpenConfiguration(click);
+  EXPECT_TRUE(TakeCommands(connection).empty());
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
+}
+
+TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
+  const std::string path = Home("broken.krt");
+  std::ofstream(path) << "no records in here";
+  ChooseFile(path);
+  wxMouseEvent click = Click();
+  KRTUnitGroup* first = daemon->GetUnitGroup(0);
+  page->OnOpenConfiguration(click);
+  ASSERT_EQ(hook.Count(), 2u);  // the dialog, then the message; no question
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_NE(hook.Last().message.Find("holds no unit group"), wxNOT_FOUND);
+  EXPECT_EQ(daemon->GetUnitGroup(0), first);
+  EXPECT_TRUE(TakeCommands(connection).empty());
+}
+
+TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {
+  daemon->ClearUnitGroups();
+  Tick();
+  TakeCommands(connection);
+  const std::string path = Home("LAB.NTP");  // endings in any case
+  std::vector<uint8_t> fixture = ReadFixture("legacy_basic.ntp");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(fixture.data()), fixture.size());
+  ChooseFile(path);
+  wxMouseEvent click = Click();
+  page->OnOpenConfiguration(click);
+  EXPECT_EQ(hook.Count(), 1u);
+  ASSERT_EQ(daemon->GetUnitGroupCount(), 1u);
+  KRTUnitGroup* group = daemon->GetUnitGroup(0);
+  EXPECT_EQ(group->GetName(), "Lab");
+  EXPECT_EQ(group->GetInterfaceIndex(), 3u);
+  EXPECT_EQ(group->GetOwner(), "Anonymous");
+  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, group}}));
+}
+
+TEST_F(GroupPageFilesTest, SavingIntoAFolderThatCannotBeWritten) {
+  const std::string plain = Home("plain");
+  std::ofstream(plain) << "x";
+  ChooseFile(plain + "/lab.krt");
+  wxMouseEvent click = Click();
+  page->OnSaveConfiguration(click);
+  ASSERT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'" + plain + "/lab.krt':\n"));
+  ChooseFile(plain + "/stats.txt");
+  page->OnSaveStatistics(click);
+  EXPECT_EQ(hook.Count(), 4u);
+  EXPECT_EQ(hook.Last().title, "Error");
+}
+
+TEST_F(GroupPageFilesTest, StatisticsReportOfTheSelectionOrOfAll) {
+  for (size_t i = 0; i < 3; ++i) {
+    daemon->GetUnitGroup(i)->GetStats()->SetRequestsSent(10 * (i + 1));
+    daemon->GetUnitGroup(i)->GetStats()->SetElapsed(1000000 * (i + 1));
+  }
+  const std::string path = Home("stats.txt");
+  ChooseFile(path);
+  wxMouseEvent click = Click();
+  page->OnSaveStatistics(click);
+  EXPECT_EQ(fileDialogs[0].title, "Save current statistics");
+  EXPECT_EQ(fileDialogs[0].wildcard, "Standard Text File (*.txt)|*.txt");
+  EXPECT_EQ(fileDialogs[0].name, "stats");
+  StatisticsSummer all;
+  for (size_t i = 0; i < 3; ++i) all.AddGroup(*daemon->GetUnitGroup(i));
+  std::vector<uint8_t> written = Bytes(path);
+  EXPECT_EQ(std::string(written.begin(), written.end()), FormatStatisticsReport(all));
+  EXPECT_NE(std::string(written.begin(), written.end()).find("Requests sent:                          60\n"),
+            std::string::npos);
+
+  Select(page, {2, 0});
+  page->OnSaveStatistics(click);
+  written = Bytes(path);
+  const std::string text(written.begin(), written.end());
+  EXPECT_NE(text.find("Requests sent:                          40\n"), std::string::npos);
+  EXPECT_NE(text.find("Simulation Runtime: 00:00:03\n"), std::string::npos);
+
+  // The Overview page sums every logged-in service.
+  AddLoggedIn("10.0.0.2", 1);
+  Tick();
+  Overview()->OnSaveStatistics(click);
+  written = Bytes(path);
+  EXPECT_NE(std::string(written.begin(), written.end()).find("Requests sent:                          60\n"),
+            std::string::npos);
+}
+
+}  // namespace
