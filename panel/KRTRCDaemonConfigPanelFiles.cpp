@@ -61,7 +61,12 @@ void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
 
 void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
   HandlerScope scope(this);
-  if (!connection) return;
+  // A role that may not change groups gets no file dialog either.
+  KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
+  if (!daemon) {
+    event.Skip();
+    return;
+  }
   std::optional<std::string> path =
       ChoosePath(this, "Open saved unit group configuration",
                  mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
@@ -69,8 +74,7 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
                  wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (!path) return;
   event.Skip();
-  KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  if (retired || !daemon || !CheckUsableInterfaces(connection, *daemon) || retired) return;
+  if (retired || !CheckUsableInterfaces(connection, *daemon) || retired) return;
   // The file is read whole and decoded before anything changes.
   LegacyGroupContext context;
   context.daemon = daemon.get();

@@ -228,6 +228,7 @@ TEST_F(GroupPageCommandsTest, RolesTwoAndThreeChangeNothingByAnyPath) {
     page->OnResetAllStatistics(click);
     page->OnDeleteAllGroups(click);
     page->OnPreferences(click);
+    page->OnOpenConfiguration(click);  // not even its file dialog
     // The row menu's commands and the double click run the same handlers.
     for (int id : {21201, 21202, 21203, 21204, 21205}) {
       wxCommandEvent menu(wxEVT_MENU, id);
