@@ -58,10 +58,7 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
 }
 
 KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
-  for (auto& list : controlledMasters) {
-    for (KRTPTPUnicastControlledMaster* entry : list) entry->Release();
-    list.clear();
-  }
+  for (auto& list : controlledMasters) KRTReleaseAll(list);
   SetConnection(nullptr);
   SetUnitGroup(nullptr);
   // Pages out of the notebook are still its children and go with it.

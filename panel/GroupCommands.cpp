@@ -151,6 +151,6 @@ void QueueGroupCommands(KRTCommandQueue& connection, const GroupCommands& comman
 
 void ResetGroupStatistics(const GroupCommands& commands) {
   for (KRTUnitGroup* group : CommandGroups(commands)) {
-    for (KRTStats* stats : {group->GetStats(), group->GetNTPStats(), group->GetPTPStats()}) stats->Reset();
+    for (KRTStats* stats : group->GetAllStats()) stats->Reset();
   }
 }

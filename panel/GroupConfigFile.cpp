@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CompareNoCase.h"
 #include "model/KRTClassId.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
@@ -18,13 +19,8 @@ namespace {
 // Where a unit-group record's fixed block keeps the unit count.
 constexpr uint32_t kUnitCountOffset = 72;
 
-bool EndsWithNoCase(const std::string& text, const char* ending) {
-  const std::string tail(ending);
-  if (text.size() < tail.size()) return false;
-  return std::equal(tail.begin(), tail.end(), text.end() - ptrdiff_t(tail.size()), [](char a, char b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-  });
+bool EndsWithNoCase(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() && CompareNoCase(text.substr(text.size() - ending.size()), ending) == 0;
 }
 
 // The fixed block of a unit-group record at `position`, or an empty view.
