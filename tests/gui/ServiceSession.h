@@ -2,7 +2,7 @@
 // The controller's settings for a test: a free UDP port for the listeners,
 // any local TCP port for the connections, and whether open connections are
 // saved at close. Written before the main window (and with it the link)
-// starts.
+// starts. And the anonymous login through the connect dialog.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/KRTRCDaemonConnectDialog.h"
 #include "model/AppFolders.h"
+#include "support/MessageBoxHook.h"
 
 inline uint16_t FreeUdpPort() {
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -37,4 +39,21 @@ inline void WriteControllerSettings(uint16_t udpPort, bool saveAndRestore, bool 
   image[5] = char(udpPort & 0xFF);
   // TCP source port 0: each connection gets a port of its own.
   std::ofstream(ControllerFile("rc_config.krtc"), std::ios::binary).write(image.data(), image.size());
+}
+
+// Answers the next connect dialog with an anonymous login at the port the
+// service listens on, inside the dialog's own modal loop.
+inline void LogInAnonymouslyWhenAsked(MessageBoxHook& hook, uint16_t port) {
+  hook.OnOtherDialog([port](wxDialog* dialog) {
+    auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
+    if (!connect) return int(wxID_CANCEL);
+    connect->CallAfter([connect, port] {
+      connect->GetAnonymousBox()->SetValue(true);
+      connect->GetPortField()->ChangeValue(wxString::Format("%u", port));
+      wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
+      connect->ProcessWindowEvent(ok);
+      if (connect->IsModal()) connect->EndModal(wxID_CANCEL);  // the login failed
+    });
+    return int(wxID_NONE);  // show it
+  });
 }

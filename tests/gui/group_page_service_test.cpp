@@ -45,19 +45,7 @@ class GroupPageServiceTest : public GroupPageTest {
     KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.0.1", kKRTParseIPv4));
     service->Model()->AddUnitGroup(new KRTUnitGroup(7, "test", 1, mac.get(), ip.get()));
     if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
-    const uint16_t port = service->TcpPort();
-    hook.OnOtherDialog([port](wxDialog* dialog) {
-      auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
-      if (!connect) return int(wxID_CANCEL);
-      connect->CallAfter([connect, port] {
-        connect->GetAnonymousBox()->SetValue(true);
-        connect->GetPortField()->ChangeValue(wxString::Format("%u", port));
-        wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
-        connect->ProcessWindowEvent(ok);
-        if (connect->IsModal()) connect->EndModal(wxID_CANCEL);
-      });
-      return int(wxID_NONE);
-    });
+    LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);
     hook.OnOtherDialog(nullptr);

@@ -50,23 +50,6 @@ class ServiceSessionTest : public MainWindowTest {
     return done();
   }
 
-  // Answers the next connect dialog with an anonymous login at the port the
-  // service listens on, inside the dialog's own modal loop.
-  void LogInAnonymouslyWhenAsked(MessageBoxHook& hook, uint16_t port) {
-    hook.OnOtherDialog([port](wxDialog* dialog) {
-      auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
-      if (!connect) return int(wxID_CANCEL);
-      connect->CallAfter([connect, port] {
-        connect->GetAnonymousBox()->SetValue(true);
-        connect->GetPortField()->ChangeValue(wxString::Format("%u", port));
-        wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
-        connect->ProcessWindowEvent(ok);
-        if (connect->IsModal()) connect->EndModal(wxID_CANCEL);  // the login failed
-      });
-      return int(wxID_NONE);  // show it
-    });
-  }
-
   void StartRunningGroup(KRTRemoteConnection* connection, uint32_t id) {
     KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:00:01", kKRTParseMAC));
     KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.0.1", kKRTParseIPv4));
