@@ -4,8 +4,11 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 // GTK, GLib, D-Bus and fontconfig keep process-lifetime allocations that the
 // leak checker would report; our own code is still checked.
@@ -33,6 +36,19 @@ class TestApp : public wxApp {
   }
 };
 
+// GTK tries the display once. On a loaded machine the X server can turn a
+// connection away for a moment, so wait until it takes one.
+bool WaitForDisplay() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+      XCloseDisplay(display);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+
 bool ListingOnly(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
@@ -45,7 +61,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (ListingOnly(argc, argv)) return RUN_ALL_TESTS();  // no display needed to list
   wxApp::SetInstance(new TestApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+  if (!WaitForDisplay() || !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
     fprintf(stderr, "cannot start wx: is there a display?\n");
     return 1;
   }
