@@ -17,8 +17,9 @@
 #include "model/AppFolders.h"
 #include "support/MessageBoxHook.h"
 
-inline uint16_t FreeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+// A loopback port of the given socket type that nobody uses at the moment.
+inline uint16_t FreeLoopbackPort(int type) {
+  const int fd = socket(AF_INET, type, 0);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -28,6 +29,8 @@ inline uint16_t FreeUdpPort() {
   close(fd);
   return ntohs(address.sin_port);
 }
+
+inline uint16_t FreeUdpPort() { return FreeLoopbackPort(SOCK_DGRAM); }
 
 inline std::string ControllerFile(const char* name) { return GetAppFolder(kFolderControllerData) + name; }
 

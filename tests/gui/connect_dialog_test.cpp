@@ -2,11 +2,10 @@
 // login attempt. Nothing listens at the service's port here, so every
 // connect operation fails at once.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include "MainWindowFixture.h"
+#include "ServiceSession.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "model/KRTRemoteUser.h"
 #include "support/MessageBoxHook.h"
@@ -14,17 +13,7 @@
 namespace {
 
 // A loopback TCP port nobody listens on.
-uint16_t ClosedTcpPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+uint16_t ClosedTcpPort() { return FreeLoopbackPort(SOCK_STREAM); }
 
 class ConnectDialogTest : public GuiTest {
  protected:
