@@ -50,6 +50,13 @@ class ServiceSessionTest : public MainWindowTest {
     return done();
   }
 
+  // The first row's connect action, answered with an anonymous login.
+  void LogInThroughTheRow(MessageBoxHook& hook, FakeService& service) {
+    LogInAnonymouslyWhenAsked(hook, service.TcpPort());
+    wxCommandEvent none(wxEVT_NULL, 0);
+    Row(0)->OnConnect(none);
+  }
+
   void StartRunningGroup(KRTRemoteConnection* connection, uint32_t id) {
     KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:00:01", kKRTParseMAC));
     KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.0.1", kKRTParseIPv4));
@@ -70,9 +77,7 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
   EXPECT_EQ(row->GetTitle()->GetLabel(), "localhost");
 
   MessageBoxHook hook;
-  LogInAnonymouslyWhenAsked(hook, service->TcpPort());
-  wxCommandEvent none(wxEVT_NULL, 0);
-  row->OnConnect(none);
+  LogInThroughTheRow(hook, *service);
   ASSERT_EQ(row->GetConnection()->GetState(), kKRTStateConnected);
   ASSERT_TRUE(PumpUntil([&] { return row->GetConfigPanel() != nullptr; }));
   krtNotebook* notebook = window->GetNotebook();
@@ -94,9 +99,7 @@ TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) 
   auto service = StartService("127.0.0.1");
   ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
   MessageBoxHook hook;
-  LogInAnonymouslyWhenAsked(hook, service->TcpPort());
-  wxCommandEvent none(wxEVT_NULL, 0);
-  Row(0)->OnConnect(none);
+  LogInThroughTheRow(hook, *service);
   ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
   StartRunningGroup(Row(0)->GetConnection(), 1);
   PumpEvents(300);
@@ -136,9 +139,7 @@ TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
   auto service = StartService("127.0.0.1");
   ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
   MessageBoxHook hook;
-  LogInAnonymouslyWhenAsked(hook, service->TcpPort());
-  wxCommandEvent none(wxEVT_NULL, 0);
-  Row(0)->OnConnect(none);
+  LogInThroughTheRow(hook, *service);
   ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
   wxWeakRef<wxWindow> alive(window);
   EXPECT_TRUE(window->Close());
@@ -155,9 +156,7 @@ TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothin
   ASSERT_TRUE(window->WatchTerminationSignals());
   {
     MessageBoxHook hook;
-    LogInAnonymouslyWhenAsked(hook, service->TcpPort());
-    wxCommandEvent none(wxEVT_NULL, 0);
-    Row(0)->OnConnect(none);
+    LogInThroughTheRow(hook, *service);
   }
   ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
   StartRunningGroup(Row(0)->GetConnection(), 1);
