@@ -4,11 +4,14 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
-#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 // GTK, GLib, D-Bus and fontconfig keep process-lifetime allocations that the
 // leak checker would report; our own code is still checked.
@@ -36,17 +39,17 @@ class TestApp : public wxApp {
   }
 };
 
-// GTK tries the display once. On a loaded machine the X server can turn a
-// connection away for a moment, so wait until it takes one.
-bool WaitForDisplay() {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (Display* display = XOpenDisplay(nullptr)) {
-      XCloseDisplay(display);
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-  return false;
+// GTK opens the display once, and on a loaded machine that can fail for a
+// moment. The suite then starts again as a fresh process, a few times at
+// most; this returns only when the attempts are used up.
+void StartAgain(char** originalArgv) {
+  const char* previous = std::getenv("KRT_GUI_START_ATTEMPT");
+  const int attempt = previous ? std::atoi(previous) + 1 : 1;
+  if (attempt > 4) return;
+  setenv("KRT_GUI_START_ATTEMPT", std::to_string(attempt).c_str(), 1);
+  fprintf(stderr, "the toolkit did not start; starting again (%d)\n", attempt);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  execv("/proc/self/exe", originalArgv);
 }
 
 bool ListingOnly(int argc, char** argv) {
@@ -58,10 +61,13 @@ bool ListingOnly(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // GoogleTest and GTK take their flags out of argv; a new start needs them all.
+  std::vector<char*> originalArgv(argv, argv + argc + 1);
   testing::InitGoogleTest(&argc, argv);
   if (ListingOnly(argc, argv)) return RUN_ALL_TESTS();  // no display needed to list
   wxApp::SetInstance(new TestApp);
-  if (!WaitForDisplay() || !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    StartAgain(originalArgv.data());
     fprintf(stderr, "cannot start wx: is there a display?\n");
     return 1;
   }
