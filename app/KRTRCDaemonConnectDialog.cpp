@@ -1,13 +1,15 @@
 #include "app/KRTRCDaemonConnectDialog.h"
 
 #include <wx/krtWx.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include "app/ConnectFailureText.h"
-#include "app/ConnectionAccess.h"
-#include "app/ModelText.h"
-#include "app/PortField.h"
+#include "common/FieldFilter.h"
+#include "common/Look.h"
+#include "common/MessageBoxes.h"
+#include "common/ModelText.h"
+#include "common/NumberText.h"
+#include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRemoteUser.h"
@@ -24,12 +26,6 @@ wxBEGIN_EVENT_TABLE(KRTRCDaemonConnectDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-const wxColour kFormBlue(0x00, 0x33, 0x55);
-
-wxFont DialogFont() { return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "FreeSans"); }
-
-void ShowError(const wxString& text, const wxString& title) { wxMessageBox(text, title, wxOK | wxICON_ERROR); }
 
 // The user with this name in the service model, with a reference of the
 // caller's so that the link cannot take it away while the login uses it.
@@ -69,12 +65,12 @@ KRTRCDaemonConnectDialog::~KRTRCDaemonConnectDialog() { connection->Release(); }
 
 void KRTRCDaemonConnectDialog::CreateControls() {
   SetBackgroundColour(wxColour(0x02, 0x6B, 0xB9));
-  SetFont(DialogFont());
+  SetFont(LookFont(9));
   auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(dialogSizer);
 
   panel = new krtPanel(this, kPanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-  panel->SetForegroundColour(kFormBlue);
+  panel->SetForegroundColour(LookFrameBlue());
   panel->SetBackgroundColour(*wxWHITE);
   dialogSizer->Add(panel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
   panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -93,10 +89,10 @@ void KRTRCDaemonConnectDialog::CreateControls() {
   dialogSizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 5);
   cancelButton = new krtButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "button");
-  cancelButton->SetForegroundColour(kFormBlue);
+  cancelButton->SetForegroundColour(LookFrameBlue());
   buttons->Add(cancelButton, 0, wxALL, 5);
   okButton = new krtButton(this, kOkId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  okButton->SetForegroundColour(kFormBlue);
+  okButton->SetForegroundColour(LookFrameBlue());
   buttons->Add(okButton, 0, wxALL, 5);
   okButton->SetDefault();
 
@@ -141,7 +137,7 @@ void KRTRCDaemonConnectDialog::AddFormLines(wxBoxSizer* column) {
   auto newField = [&](wxWindowID id, long style, unsigned long maxLength) {
     auto* field = new krtTextCtrl(panel, id, wxEmptyString, wxDefaultPosition, wxSize(200, 27), style,
                                   wxDefaultValidator, "text");
-    field->SetForegroundColour(kFormBlue);
+    field->SetForegroundColour(LookFrameBlue());
     field->SetMaxLength(maxLength);
     return field;
   };
@@ -163,7 +159,7 @@ void KRTRCDaemonConnectDialog::AddFormLines(wxBoxSizer* column) {
   const wxString types[] = {_("Private"), _("Public")};
   typeChoice = new krtChoice(panel, kTypeId, wxDefaultPosition, wxSize(200, 27), 2, types, 0, wxDefaultValidator,
                              "choice");
-  typeChoice->SetForegroundColour(kFormBlue);
+  typeChoice->SetForegroundColour(LookFrameBlue());
   line->Add(typeChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
 
   line = newLine(sides);
@@ -172,7 +168,7 @@ void KRTRCDaemonConnectDialog::AddFormLines(wxBoxSizer* column) {
   line->Add(names, 0, wxALIGN_CENTER_VERTICAL, 0);
   nameChoice = new krtChoice(panel, kNameChoiceId, wxDefaultPosition, wxSize(200, 27), 0, nullptr, 0,
                              wxDefaultValidator, "choice");
-  nameChoice->SetForegroundColour(kFormBlue);
+  nameChoice->SetForegroundColour(LookFrameBlue());
   names->Add(nameChoice, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
   privateNameField = newField(kPrivateNameId, wxTE_PASSWORD, kRecordTextBytes);
   names->Add(privateNameField, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
@@ -226,17 +222,7 @@ void KRTRCDaemonConnectDialog::OnRecordTextChanged(wxCommandEvent& event) {
 }
 
 void KRTRCDaemonConnectDialog::OnPortKeyUp(wxKeyEvent& event) {
-  long from = 0, to = 0;
-  portField->GetSelection(&from, &to);
-  long insertion = portField->GetInsertionPoint();
-  std::wstring text = portField->GetValue().ToStdWstring();
-  const std::wstring before = text;
-  KeepDigitsOnly(text, &from, &to, &insertion);
-  if (text != before) portField->ChangeValue(text);
-  if (from == to)
-    portField->SetInsertionPoint(insertion);
-  else
-    portField->SetSelection(from, to);
+  FilterField(*portField, InputFilter::Digits, FilterWrite::WhenChanged);
   event.Skip();
 }
 
@@ -248,7 +234,7 @@ void KRTRCDaemonConnectDialog::OnOK(wxCommandEvent& event) {
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   const KRTPortCheck port = CheckPort(portField->GetValue().ToStdWstring(), daemon ? daemon->GetTcpPort() : 0);
   if (!port.ok) {
-    wxMessageBox(port.error, "Error", wxOK | wxICON_ERROR);
+    ShowErrorBox(port.error);
     return;
   }
   bool passOn = true;
@@ -274,7 +260,7 @@ bool KRTRCDaemonConnectDialog::LogIn(KRTRemoteUser* user, uint16_t port) {
 bool KRTRCDaemonConnectDialog::LoginAnonymously(uint16_t port) {
   // A restored connection still carries its saved user: without clearing
   // it the login would not be anonymous.
-  if (!LogIn(nullptr, port)) ShowError(AnonymousLoginFailureText(enteredByHand), "Error");
+  if (!LogIn(nullptr, port)) ShowErrorBox(AnonymousLoginFailureText(enteredByHand));
   return true;
 }
 
@@ -287,7 +273,7 @@ bool KRTRCDaemonConnectDialog::LoginEnteredByHand(uint16_t port) {
   bool createdHere = false;
   if (user) {
     if (user->GetPassword() != password) {
-      wxMessageBox("Invalid password.\nPlease try again!", "Attention", wxOK | wxICON_ERROR);
+      ShowErrorBox("Invalid password.\nPlease try again!", "Attention");
       return false;
     }
   } else {
@@ -299,7 +285,7 @@ bool KRTRCDaemonConnectDialog::LoginEnteredByHand(uint16_t port) {
   }
   if (!LogIn(user.get(), port)) {
     if (createdHere) RemoveUser(daemon.get(), user.get());
-    ShowError(UserLoginFailureText(), "Error");
+    ShowErrorBox(UserLoginFailureText());
   }
   return true;
 }
@@ -315,16 +301,16 @@ bool KRTRCDaemonConnectDialog::LoginDiscovered(uint16_t port) {
     name = FieldText(publicNameField);
   KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), name);
   if (!user || user->GetPassword() != FieldText(passwordField)) {
-    wxMessageBox("Invalid user or password.\nPlease try again!", "Attention", wxOK | wxICON_ERROR);
+    ShowErrorBox("Invalid user or password.\nPlease try again!", "Attention");
     return true;
   }
   if (user->GetInUse() != 0) {
-    wxMessageBox("User already logged in.\n", "Stop", wxOK | wxICON_ERROR);
+    ShowErrorBox("User already logged in.\n", "Stop");
     return true;
   }
   if (IsPrivateChosen() && user->GetPrivate() == 0 &&
-      wxMessageBox("User is not private.\nContinue anyway?", "Attention", wxYES_NO | wxICON_QUESTION) != wxYES)
+      !AskQuestion("User is not private.\nContinue anyway?", "Attention"))
     return true;
-  if (!LogIn(user.get(), port)) ShowError(DiscoveredLoginFailureText(), "Error");
+  if (!LogIn(user.get(), port)) ShowErrorBox(DiscoveredLoginFailureText());
   return true;
 }

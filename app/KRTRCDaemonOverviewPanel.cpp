@@ -1,19 +1,20 @@
 #include "app/KRTRCDaemonOverviewPanel.h"
 
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/DisconnectQuestion.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/KRTRCVersionHintDialog.h"
-#include "app/ModelText.h"
 #include "app/RowTexts.h"
 #include "app/ServiceVersion.h"
+#include "common/Look.h"
+#include "common/MessageBoxes.h"
+#include "common/ModelText.h"
 #include "graphics/KRTImages.h"
+#include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -37,11 +38,7 @@ namespace {
 
 const char kMenuImage[] = "krtlib/graphics/16/bg_grey/navigate_open_bg_grey_16.xpm";
 const char kYellowStar[] = "krtlib/graphics/64/tallwick_star_yellow.xpm";
-const wxColour kFrameBlue(0x00, 0x33, 0x55);
 
-wxFont RowFont(int points, wxFontStyle style = wxFONTSTYLE_NORMAL, wxFontWeight weight = wxFONTWEIGHT_NORMAL) {
-  return wxFont(points, wxFONTFAMILY_SWISS, style, weight, false, "FreeSans");
-}
 
 // What the row shows of its service, read under each owner's lock.
 struct ServiceView {
@@ -128,24 +125,24 @@ krtStaticText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* s
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(line, 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
   auto* labelText = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  labelText->SetFont(RowFont(9));
+  labelText->SetFont(LookFont(9));
   line->Add(labelText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
   auto* value = new krtStaticText(parent, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                   "staticText");
-  value->SetFont(RowFont(9));
+  value->SetFont(LookFont(9));
   line->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 15);
   return value;
 }
 
 void KRTRCDaemonOverviewPanel::CreateControls() {
-  SetBackgroundColour(kFrameBlue);
-  SetFont(RowFont(10));
+  SetBackgroundColour(LookFrameBlue());
+  SetFont(LookFont(10));
   rowSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(rowSizer);
   auto* inner = new krtPanel(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
                              "panel");
-  inner->SetForegroundColour(kFrameBlue);
-  inner->SetBackgroundColour(wxColour(0xF7, 0xF7, 0xF7));
+  inner->SetForegroundColour(LookFrameBlue());
+  inner->SetBackgroundColour(LookRowGrey());
   rowSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
   auto* innerSizer = new wxBoxSizer(wxVERTICAL);
   inner->SetSizer(innerSizer);
@@ -155,7 +152,7 @@ void KRTRCDaemonOverviewPanel::CreateControls() {
   innerSizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
   header->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
   title = new krtStaticText(inner, wxID_STATIC, _("Localhost"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  title->SetFont(RowFont(11, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+  title->SetFont(LookHeadingFont(11));
   header->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
   auto* buttonSide = new wxBoxSizer(wxHORIZONTAL);
   header->Add(buttonSide, 1, wxALIGN_CENTER_VERTICAL, 0);
@@ -298,7 +295,7 @@ bool KRTRCDaemonOverviewPanel::Disconnect() {
   }
   const std::string question = FormatDisconnectQuestion(runningGroups, runningUnits);
   if (!question.empty() &&
-      wxMessageBox(question, ToDisplayText(GetAddressText(connection)), wxYES_NO | wxICON_QUESTION) != wxYES)
+      !AskQuestion(question, ToDisplayText(GetAddressText(connection))))
     return false;
   connection->QueueCommand(kKRTMsgDisconnect, nullptr);
   return true;

@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/iconbndl.h>
 #include <wx/krtWx.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -11,15 +10,17 @@
 #include <cstring>
 #include <thread>
 
-#include "app/ConnectionAccess.h"
 #include "app/ConnectionAgeing.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/LocalService.h"
-#include "app/ModelText.h"
 #include "app/ServiceVersion.h"
 #include "app/StatusBarText.h"
 #include "app/Termination.h"
+#include "common/Look.h"
+#include "common/MessageBoxes.h"
+#include "common/ModelText.h"
 #include "graphics/KRTImages.h"
+#include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -50,19 +51,12 @@ const char kConnectImage[] = "krtlib/graphics/buttons/button_server_client.xpm";
 const char kPreferencesImage[] = "krtlib/graphics/buttons/button_gears.xpm";
 const char kIconImage[] = "krtlib/graphics/64/tallwick.xpm";
 
-const wxColour kWindowBlue(0x02, 0x6B, 0xB9);
-const wxColour kFrameBlue(0x00, 0x33, 0x55);
-const wxColour kListBlue(0x70, 0xB2, 0xE3);
 
 // The longest address text the field takes: a full IPv6 address with an
 // embedded IPv4 part.
 const unsigned long kAddressTextLength = 45;
 // Default TCP port of a service entered by hand.
 const uint16_t kDefaultServicePort = 63624;
-
-wxFont FreeSans(int points, wxFontStyle style = wxFONTSTYLE_NORMAL, wxFontWeight weight = wxFONTWEIGHT_NORMAL) {
-  return wxFont(points, wxFONTFAMILY_SWISS, style, weight, false, "FreeSans");
-}
 
 krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour) {
   auto* stripe = new krtPanel(parent, wxID_STATIC, wxDefaultPosition, wxSize(-1, height),
@@ -181,8 +175,8 @@ wxIcon KRTRCMainDialog::GetIconResource(const wxString& name) {
 
 void KRTRCMainDialog::CreateControls() {
   SetForegroundColour(*wxWHITE);
-  SetBackgroundColour(kWindowBlue);
-  SetFont(FreeSans(11));
+  SetBackgroundColour(LookWindowBlue());
+  SetFont(LookFont(11));
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
@@ -197,8 +191,8 @@ void KRTRCMainDialog::CreateControls() {
   content->Add(contentSizer, 1, wxEXPAND, 5);
   contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
   notebook = new krtNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN, "notebook");
-  notebook->SetForegroundColour(kFrameBlue);
-  notebook->SetFont(FreeSans(9, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+  notebook->SetForegroundColour(LookFrameBlue());
+  notebook->SetFont(LookBoldFont(9));
   contentSizer->Add(notebook, 1, wxEXPAND | wxALL, 5);
   contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
@@ -220,7 +214,7 @@ void KRTRCMainDialog::CreateControls() {
 }
 
 void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
-  krtPanel* header = NewStripe(this, 65, kFrameBlue);
+  krtPanel* header = NewStripe(this, 65, LookFrameBlue());
   top->Add(header, 0, wxEXPAND, 5);
   auto* headerSizer = new wxBoxSizer(wxVERTICAL);
   header->SetSizer(headerSizer);
@@ -230,21 +224,21 @@ void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
                                wxSize(550, 50), 0, "staticBitmap"),
            0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   row->Add(5, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
-  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, FreeSans(11, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11));
   versionText->SetForegroundColour(*wxWHITE);
   row->Add(versionText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 15);
 }
 
 void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
-  krtPanel* panel = NewStripe(this, 30, kFrameBlue);
+  krtPanel* panel = NewStripe(this, 30, LookFrameBlue());
   top->Add(panel, 0, wxEXPAND, 5);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(sizer);
   sizer->Add(0, 5, 0, wxALIGN_CENTER_HORIZONTAL, 5);
   statusBar = new krtStatusBar(panel, kStatusBarId, wxBORDER_NONE, "statusBar");
   statusBar->SetForegroundColour(*wxWHITE);
-  statusBar->SetBackgroundColour(kFrameBlue);
-  statusBar->SetFont(FreeSans(8));
+  statusBar->SetBackgroundColour(LookFrameBlue());
+  statusBar->SetFont(LookFont(8));
   statusBar->SetFieldsCount(1);
   sizer->Add(statusBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 }
@@ -252,13 +246,13 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 void KRTRCMainDialog::CreateMainPage() {
   mainPage = new krtPanel(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
                           wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
-  mainPage->SetForegroundColour(kFrameBlue);
+  mainPage->SetForegroundColour(LookFrameBlue());
   mainPage->SetBackgroundColour(*wxWHITE);
-  mainPage->SetFont(FreeSans(10));
+  mainPage->SetFont(LookFont(10));
   mainPageSizer = new wxBoxSizer(wxVERTICAL);
   mainPage->SetSizer(mainPageSizer);
   mainPageSizer->Add(5, 10, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  const wxFont bold = FreeSans(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+  const wxFont bold = LookBoldFont(10);
 
   auto* topRow = new wxBoxSizer(wxHORIZONTAL);
   mainPageSizer->Add(topRow, 1, wxEXPAND | wxALL, 5);
@@ -279,7 +273,7 @@ void KRTRCMainDialog::CreateMainPage() {
   serviceStatusBitmap = new krtStaticBitmap(mainPage, wxID_STATIC, GetBitmapResource(kRedBulletImage),
                                             wxDefaultPosition, wxSize(24, 24), 0, "staticBitmap");
   line->Add(serviceStatusBitmap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  servicePidText = NewText(mainPage, _("PID: -"), wxSize(150, -1), wxST_NO_AUTORESIZE, FreeSans(10, wxFONTSTYLE_ITALIC));
+  servicePidText = NewText(mainPage, _("PID: -"), wxSize(150, -1), wxST_NO_AUTORESIZE, LookFont(10, wxFONTSTYLE_ITALIC));
   line->Add(servicePidText, 0, wxALIGN_CENTER_VERTICAL | wxTOP, 5);
 
   auto* manual = new wxBoxSizer(wxVERTICAL);
@@ -290,7 +284,7 @@ void KRTRCMainDialog::CreateMainPage() {
             wxALIGN_CENTER_VERTICAL | wxALL, 5);
   line = new wxBoxSizer(wxHORIZONTAL);
   manual->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-  line->Add(NewText(mainPage, _("IP Address:"), wxDefaultSize, wxST_NO_AUTORESIZE, FreeSans(10)), 0,
+  line->Add(NewText(mainPage, _("IP Address:"), wxDefaultSize, wxST_NO_AUTORESIZE, LookFont(10)), 0,
             wxALIGN_CENTER_VERTICAL | wxALL, 5);
   addressText = new krtTextCtrl(mainPage, kAddressId, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
                                 wxDefaultValidator, "text");
@@ -307,7 +301,7 @@ void KRTRCMainDialog::CreateMainPage() {
 
   auto* found = new wxBoxSizer(wxHORIZONTAL);
   mainPageSizer->Add(found, 0, wxEXPAND | wxALL, 5);
-  foundDaemonsText = NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, FreeSans(10));
+  foundDaemonsText = NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, LookFont(10));
   found->Add(foundDaemonsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   found->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
   includeIPv6Check = new krtCheckBox(mainPage, kIncludeIPv6Id, _("Include IPv6"), wxDefaultPosition, wxDefaultSize,
@@ -315,7 +309,7 @@ void KRTRCMainDialog::CreateMainPage() {
   includeIPv6Check->SetValue(true);
   found->Add(includeIPv6Check, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-  krtPanel* frame = NewStripe(mainPage, -1, kFrameBlue);
+  krtPanel* frame = NewStripe(mainPage, -1, LookFrameBlue());
   frame->SetSize(wxSize(610, -1));
   frame->SetMinSize(wxSize(610, -1));
   mainPageSizer->Add(frame, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
@@ -323,7 +317,7 @@ void KRTRCMainDialog::CreateMainPage() {
   frame->SetSizer(frameSizer);
   daemonList = new krtScrolledWindow(frame, kDaemonListId, wxDefaultPosition, wxDefaultSize,
                                      wxHSCROLL | wxCLIP_CHILDREN | wxBORDER_NONE, "panel");
-  daemonList->SetBackgroundColour(kListBlue);
+  daemonList->SetBackgroundColour(LookListBlue());
   daemonList->SetScrollRate(1, 1);
   daemonList->SetMinSize(wxSize(600, 366));
   frameSizer->Add(daemonList, 0, wxEXPAND | wxALL, 3);
@@ -538,8 +532,7 @@ void KRTRCMainDialog::OnRemoteControlPreferences(wxMouseEvent& event) {
 void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
   remoteControl->SetIncludeIPv6(includeIPv6Check->GetValue() ? 1 : 0);
   if (!remoteControl->SaveConfig())
-    wxMessageBox(wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))),
-                 "Error", wxOK | wxICON_ERROR);
+    ShowErrorBox(wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))));
   event.Skip();
 }
 
@@ -564,9 +557,8 @@ std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined
 void KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
   if (records.empty() || remoteControl->GetSaveAndRestore() == 0) return;
   if (!remoteControl->WriteSavedConnections(records.data(), records.size()))
-    wxMessageBox(wxString::Format("Could not save the open connections:\n%s",
-                                  wxString::FromUTF8(std::strerror(errno))),
-                 "Error", wxOK | wxICON_ERROR);
+    ShowErrorBox(wxString::Format("Could not save the open connections:\n%s",
+                                  wxString::FromUTF8(std::strerror(errno))));
 }
 
 // Gives the queued disconnects time to reach the services. A service counts

@@ -4,6 +4,7 @@
 #include <wx/krtWx.h>
 #include <wx/sizer.h>
 
+#include "common/Look.h"
 #include "graphics/KRTImages.h"
 
 const char* const KRTRCVersionHintDialog::kDownloadUrl = "https://downloads.example.com/krt/";
@@ -18,10 +19,6 @@ wxEND_EVENT_TABLE()
 namespace {
 
 const char kStopIcon[] = "krtlib/graphics/64/stop.xpm";
-
-wxFont HintFont(wxFontStyle style, wxFontWeight weight, int points = 9) {
-  return wxFont(points, wxFONTFAMILY_SWISS, style, weight, false, "FreeSans");
-}
 
 }  // namespace
 
@@ -40,8 +37,8 @@ wxBitmap KRTRCVersionHintDialog::GetBitmapResource(const wxString& name) {
 }
 
 void KRTRCVersionHintDialog::CreateControls() {
-  SetBackgroundColour(wxColour(2, 107, 185));
-  SetFont(HintFont(wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+  SetBackgroundColour(LookWindowBlue());
+  SetFont(LookFont(9));
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
 
@@ -49,7 +46,7 @@ void KRTRCVersionHintDialog::CreateControls() {
   top->Add(panelRow, 1, wxGROW, 0);
   auto* panel = new krtPanel(this, wxID_STATIC, wxDefaultPosition, wxSize(580, -1), wxBORDER_NONE | wxTAB_TRAVERSAL,
                              "panel");
-  panel->SetForegroundColour(wxColour(0, 51, 85));
+  panel->SetForegroundColour(LookFrameBlue());
   panel->SetBackgroundColour(*wxWHITE);
   panelRow->Add(panel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
   auto* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -66,7 +63,7 @@ void KRTRCVersionHintDialog::CreateControls() {
   titleRow->Add(0, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
   titleText = new krtStaticText(panel, wxID_STATIC, _("KRT service version at localhost is outdated."),
                                 wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  titleText->SetFont(HintFont(wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, 10));
+  titleText->SetFont(LookBoldFont(10));
   titleRow->Add(titleText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   titleRow->Add(0, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
   addStopIcon(wxRIGHT);
@@ -78,7 +75,7 @@ void KRTRCVersionHintDialog::CreateControls() {
   const int sides = wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT;
   auto addText = [&](const wxString& text, wxFontStyle style, wxFontWeight weight, int flags) {
     auto* line = new krtStaticText(panel, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    line->SetFont(HintFont(style, weight));
+    line->SetFont(LookFont(9, style, weight));
     body->Add(line, 0, flags, 5);
   };
   auto addLink = [&](const wxString& label, const wxString& url) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/ModelText.h"
 #include "app/ServiceVersion.h"
+#include "common/ModelText.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/LoginState.h"
 

@@ -5,6 +5,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/Look.h"
 #include "editor/WorkingGroup.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -21,13 +22,6 @@ wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-const wxColour kDialogBackground(2, 107, 185);
-const wxColour kForeground(0, 51, 85);
-
-wxFont FreeSans(int points, wxFontWeight weight = wxFONTWEIGHT_NORMAL) {
-  return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight, false, "FreeSans");
-}
 
 // The login user's name, read under the connection's lock.
 std::string OwnerText(KRTRemoteConnection* connection) {
@@ -101,13 +95,13 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent&) {
 }
 
 void KRTRCUnitGroupDialog::CreateControls() {
-  SetBackgroundColour(kDialogBackground);
-  SetFont(FreeSans(10));
+  SetBackgroundColour(LookWindowBlue());
+  SetFont(LookFont(10));
   topSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(topSizer);
   notebook = new krtNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-  notebook->SetForegroundColour(kForeground);
-  notebook->SetFont(FreeSans(9, wxFONTWEIGHT_BOLD));
+  notebook->SetForegroundColour(LookFrameBlue());
+  notebook->SetFont(LookBoldFont(9));
   for (UnitGroupDialogPage page : kUnitGroupDialogBuildOrder) CreatePage(page);
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
@@ -118,9 +112,9 @@ void KRTRCUnitGroupDialog::CreateControls() {
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
   auto* panel = new krtPanel(notebook, info.panelId, wxDefaultPosition, wxDefaultSize, info.panelStyle, "panel");
-  panel->SetForegroundColour(kForeground);
+  panel->SetForegroundColour(LookFrameBlue());
   panel->SetBackgroundColour(*wxWHITE);
-  panel->SetFont(FreeSans(9));
+  panel->SetFont(LookFont(9));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(sizer);
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -137,9 +131,9 @@ void KRTRCUnitGroupDialog::CreateButtonRow() {
   row->Add(5, 5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   cancelButton = new krtButton(this, kCancelId, wxGetTranslation("Cancel"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                "button");
-  cancelButton->SetForegroundColour(kForeground);
+  cancelButton->SetForegroundColour(LookFrameBlue());
   row->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
   okButton = new krtButton(this, kOkId, wxGetTranslation("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  okButton->SetForegroundColour(kForeground);
+  okButton->SetForegroundColour(LookFrameBlue());
   row->Add(okButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 }

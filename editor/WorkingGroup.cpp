@@ -1,9 +1,9 @@
 #include "editor/WorkingGroup.h"
 
+#include "model/GroupIds.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTUnitGroup.h"
-#include "panel/GroupIds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "graphics/KRTImages.h"
 
-#include "wx/krtModernButton.h"
+#include <map>
 
 #include "graphics/images.inc"
 
@@ -45,7 +45,16 @@ const NamedImage* Find(const wxString& name) {
   return nullptr;
 }
 
-wxBitmap Load(Xpm xpm) { return xpm != nullptr ? wxBitmap(xpm) : wxBitmap(); }
+// Decodes each XPM once. The cache lives as long as the program and is never
+// destroyed, so no bitmap outlives the toolkit's shut-down in a destructor.
+// Only the GUI thread asks for images.
+wxBitmap Load(Xpm xpm) {
+  if (xpm == nullptr) return wxBitmap();
+  static auto* const decoded = new std::map<Xpm, wxBitmap>();
+  auto found = decoded->find(xpm);
+  if (found == decoded->end()) found = decoded->emplace(xpm, wxBitmap(xpm)).first;
+  return found->second;
+}
 
 }  // namespace
 
@@ -70,31 +79,17 @@ KRTButtonImages KRTGetButtonImages(const wxString& name) {
   return images;
 }
 
-void KRTSetButtonImages(krtModernButton& button, const wxString& name) {
-  const KRTButtonImages images = KRTGetButtonImages(name);
-  button.SetPressedBitmap(images.pressed);
-  button.SetBitmap(images.normal);
-  button.SetDisabledBitmap(images.disabled);
-  button.SetHoverBitmap(images.hover);
-}
-
 wxBitmap KRTGetServiceIcon(KRTServiceIcon icon) {
   switch (icon) {
-    case KRTServiceIcon::StarYellow: return wxBitmap(tallwick_star_yellow_xpm);
-    case KRTServiceIcon::StarRed: return wxBitmap(tallwick_star_red_xpm);
-    case KRTServiceIcon::StarGreen: return wxBitmap(tallwick_star_green_xpm);
-    case KRTServiceIcon::StarGrey: return wxBitmap(tallwick_star_grey_xpm);
-    case KRTServiceIcon::Outdated: return wxBitmap(tallwick_outdated_xpm);
+    case KRTServiceIcon::StarYellow: return Load(tallwick_star_yellow_xpm);
+    case KRTServiceIcon::StarRed: return Load(tallwick_star_red_xpm);
+    case KRTServiceIcon::StarGreen: return Load(tallwick_star_green_xpm);
+    case KRTServiceIcon::StarGrey: return Load(tallwick_star_grey_xpm);
+    case KRTServiceIcon::Outdated: return Load(tallwick_outdated_xpm);
   }
   return wxNullBitmap;
 }
 
 wxBitmap KRTGetGridBall(bool running) {
-  // Every status cell of every grid gets a renderer with a ball, and a page
-  // may show hundreds: the two images are decoded once and shared (a bitmap
-  // copy shares its data). Kept for the program's life, never destroyed
-  // after the toolkit has shut down.
-  static const wxBitmap* const green = new wxBitmap(bullet_ball_green_16_xpm);
-  static const wxBitmap* const red = new wxBitmap(bullet_ball_red_16_xpm);
-  return running ? *green : *red;
+  return Load(running ? bullet_ball_green_16_xpm : bullet_ball_red_16_xpm);
 }

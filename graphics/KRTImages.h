@@ -1,12 +1,12 @@
 #pragma once
 // The program's own compiled-in images, found by the resource names the
 // windows use ("krtlib/graphics/buttons/button_plus.xpm"). Names are compared
-// whole, case included; an unknown name gives the null bitmap.
+// whole, case included; an unknown name gives the null bitmap. Each image is
+// decoded once, on first use, and shared from then on (a bitmap copy shares
+// its data): windows ask for them on every tick.
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/string.h>
-
-class krtModernButton;
 
 wxBitmap KRTGetBitmapResource(const wxString& name);
 // The icon "krtlib/graphics/64/tallwick.xpm"; the null icon for other names.
@@ -21,9 +21,6 @@ struct KRTButtonImages {
   wxBitmap hover;
 };
 KRTButtonImages KRTGetButtonImages(const wxString& name);
-// Gives a button its pressed, normal (which shows it and enables the button),
-// disabled and hover images, in that order.
-void KRTSetButtonImages(krtModernButton& button, const wxString& name);
 
 // The 64 x 64 state icons of an overview row.
 enum class KRTServiceIcon { StarYellow, StarRed, StarGreen, StarGrey, Outdated };

@@ -2,7 +2,7 @@
 
 #include <wx/dc.h>
 
-#include "app/ModelText.h"
+#include "common/ModelText.h"
 
 int GridTextWidths::Width(wxDC& dc, const std::string& text) {
   if (text.empty()) return 0;

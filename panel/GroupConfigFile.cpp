@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/CompareNoCase.h"
+#include "model/GroupIds.h"
 #include "model/KRTClassId.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
@@ -11,7 +12,6 @@
 #include "model/RecordBlockView.h"
 #include "model/RecordClass.h"
 #include "model/RecordCodec.h"
-#include "panel/GroupIds.h"
 #include "panel/LegacyGroupReader.h"
 
 namespace {

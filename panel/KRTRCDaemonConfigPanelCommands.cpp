@@ -4,9 +4,10 @@
 // whichever way the handler is reached (button, row menu, double click).
 #include <wx/krtWx.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCMainDialog.h"
+#include "common/MessageBoxes.h"
 #include "editor/KRTRCUnitGroupDialog.h"
+#include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"

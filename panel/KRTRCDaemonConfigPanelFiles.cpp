@@ -7,9 +7,10 @@
 
 #include <wx/krtWx.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCMainDialog.h"
-#include "app/ModelText.h"
+#include "common/MessageBoxes.h"
+#include "common/ModelText.h"
+#include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "model/KRTDaemon.h"

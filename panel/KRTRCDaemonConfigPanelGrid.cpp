@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCMainDialog.h"
-#include "app/ModelText.h"
+#include "common/ModelText.h"
+#include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/LoginState.h"

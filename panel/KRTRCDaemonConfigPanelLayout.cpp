@@ -4,24 +4,17 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
-#include "app/ModelText.h"
+#include "common/Look.h"
+#include "common/ModelText.h"
 #include "graphics/KRTImages.h"
+#include "link/ConnectionAccess.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/ToolButtonTable.h"
 
 namespace {
 
-const wxColour kPageText(82, 82, 82);
-const wxColour kFrameBlue(0, 51, 85);
-const wxColour kCellBlue(112, 178, 227);
-
-wxFont PageFont(int points, wxFontStyle style = wxFONTSTYLE_NORMAL, wxFontWeight weight = wxFONTWEIGHT_NORMAL,
-                wxFontFamily family = wxFONTFAMILY_SWISS) {
-  return wxFont(points, family, style, weight, false, "FreeSans");
-}
 
 krtStaticText* NewText(wxWindow* parent, const wxString& text, const wxFont& font) {
   auto* label = new krtStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
@@ -35,12 +28,12 @@ krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, 
   auto* frame = new krtPanel(page, wxID_STATIC, wxDefaultPosition, frameSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
                              "panel");
   frame->SetExtraStyle(0);
-  frame->SetBackgroundColour(kFrameBlue);
+  frame->SetBackgroundColour(LookFrameBlue());
   outer->Add(frame, 1, wxEXPAND | wxALL, 10);
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frame->SetSizer(frameSizer);
   auto* inner = new krtPanel(frame, innerId, wxDefaultPosition, wxDefaultSize, innerStyle, "panel");
-  inner->SetForegroundColour(kFrameBlue);
+  inner->SetForegroundColour(LookFrameBlue());
   inner->SetBackgroundColour(*wxWHITE);
   frameSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
   return inner;
@@ -75,9 +68,9 @@ void KRTRCDaemonConfigPanel::CreateControls() {
   else
     notebook->AddPage(this, wxGetTranslation("Overview"), false);
 
-  SetForegroundColour(kPageText);
+  SetForegroundColour(LookPageGrey());
   SetBackgroundColour(*wxWHITE);
-  SetFont(PageFont(10));
+  SetFont(LookFont(10));
   pageSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(pageSizer);
   CreateGroupArea(pageSizer);
@@ -125,7 +118,7 @@ void KRTRCDaemonConfigPanel::CreateToolRow(wxBoxSizer* groupSizer) {
     if (spec.spacerAfter) toolSizer->Add(5, 5, spec.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (spec.userLabelAfter) {
       userLabel = NewText(groupPanel, wxGetTranslation("User: Anonymous"),
-                          PageFont(9, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+                          LookHeadingFont(9));
       toolSizer->Add(userLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
     }
   }
@@ -136,7 +129,7 @@ void KRTRCDaemonConfigPanel::CreateGrid(wxBoxSizer* groupSizer) {
   groupSizer->Add(gridSizer, 1, wxEXPAND | wxALL, 10);
   grid = new krtGrid(groupPanel, kGridId, wxDefaultPosition, wxSize(-1, 100),
                      wxVSCROLL | wxHSCROLL | wxBORDER_SIMPLE | wxCLIP_CHILDREN, "grid");
-  grid->SetFont(PageFont(9));
+  grid->SetFont(LookFont(9));
   grid->SetDefaultColSize(0, false);
   grid->SetDefaultRowSize(25, false);
   grid->SetColLabelSize(30);
@@ -145,8 +138,8 @@ void KRTRCDaemonConfigPanel::CreateGrid(wxBoxSizer* groupSizer) {
 }
 
 void KRTRCDaemonConfigPanel::SetUpGrid() {
-  grid->SetLabelFont(PageFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, wxFONTFAMILY_DEFAULT));
-  grid->SetDefaultCellFont(PageFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, wxFONTFAMILY_DEFAULT));
+  grid->SetLabelFont(LookFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, wxFONTFAMILY_DEFAULT));
+  grid->SetDefaultCellFont(LookFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, wxFONTFAMILY_DEFAULT));
   grid->HideRowLabels();
   grid->DisableCellEditControl();
   grid->EnableEditing(false);
@@ -156,10 +149,10 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   grid->EnableDragColSize(false);
   grid->EnableDragGridSize(false);
   grid->EnableDragRowSize(false);
-  grid->SetLabelBackgroundColour(kFrameBlue);
+  grid->SetLabelBackgroundColour(LookFrameBlue());
   grid->SetLabelTextColour(*wxWHITE);
-  grid->SetDefaultCellBackgroundColour(kCellBlue);
-  grid->SetDefaultCellTextColour(kFrameBlue);
+  grid->SetDefaultCellBackgroundColour(LookListBlue());
+  grid->SetDefaultCellTextColour(LookFrameBlue());
   grid->SetCellHighlightPenWidth(0);
   grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
@@ -180,7 +173,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
   statisticsSizer->Add(titleRow, 0, wxEXPAND, 5);
   titleRow->Add(15, 0, 0, 0, 5);
   statisticsTitle = NewText(statisticsPanel, wxGetTranslation(kSummarizedStatisticsTitle),
-                            PageFont(11, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD));
+                            LookHeadingFont(11));
   titleRow->Add(statisticsTitle, 1, wxALIGN_CENTER_VERTICAL, 5);
   saveStatisticsButton =
       new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtonSpecs[kBtnSaveConfiguration].image),
@@ -206,8 +199,8 @@ void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
 }
 
 void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* columnSizer) {
-  const wxFont titleFont = PageFont(10, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD);
-  const wxFont rowFont = PageFont(8);
+  const wxFont titleFont = LookHeadingFont(10);
+  const wxFont rowFont = LookFont(8);
   bool first = true;
   for (const SummarySection& section : kSummarySections) {
     if (section.column != column) continue;

@@ -1,13 +1,13 @@
 // Right clicks and double clicks on the grid, and the commands of its two
 // context menus.
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include <wx/krtWx.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
+#include "common/MessageBoxes.h"
+#include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/LoginState.h"
@@ -151,8 +151,7 @@ void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
   }
   if (!group) return;
   if (group->GetUnitCount() > kStatusDetailsUnitLimit) {
-    wxMessageBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop",
-                 wxOK | wxICON_ERROR);
+    ShowErrorBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
     return;
   }
   OpenStatusDetails(this, group.get(), service.get());

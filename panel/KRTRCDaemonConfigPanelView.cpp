@@ -1,10 +1,10 @@
 // The page's refresh on every tick: statistics requests, the question about
 // changed settings, the grid, the tool buttons and the summed statistics.
-#include <wx/msgdlg.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCMainDialog.h"
-#include "app/ModelText.h"
+#include "common/MessageBoxes.h"
+#include "common/ModelText.h"
+#include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -66,10 +66,9 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
     discardQuestionPending = false;
     return;
   }
-  const int answer = wxMessageBox("Preferences have been changed.\nDiscard changes?", "Attention",
-                                  wxYES_NO | wxYES_DEFAULT | wxICON_EXCLAMATION);
+  const bool discard = AskWarning("Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
-  if (retired || preferencesWindow == nullptr || answer != wxYES) return;
+  if (retired || preferencesWindow == nullptr || !discard) return;
   // The service-preferences window reloads its pages from the model here,
   // once it exists.
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include <wx/msgdlg.h>
 
 #include <wx/krtWx.h>
 
-#include "app/ConnectionAccess.h"
 #include "app/KRTRCMainDialog.h"
-#include "app/ModelText.h"
+#include "common/MessageBoxes.h"
+#include "common/ModelText.h"
+#include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/LoginState.h"
@@ -67,12 +67,6 @@ std::string LoginOwner(const KRTRemoteConnection* connection) {
   std::string name;
   return GetLoginName(connection, &name) ? name : "Anonymous";
 }
-
-bool AskWarning(const wxString& text) {
-  return wxMessageBox(text, "Warning", wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxYES;
-}
-
-void ShowErrorBox(const wxString& text) { wxMessageBox(text, "Error", wxOK | wxICON_ERROR); }
 
 bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
   if (daemon.GetInterfaceCount() > 0) return true;

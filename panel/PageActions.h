@@ -38,11 +38,6 @@ int32_t LoginRole(const KRTRemoteConnection* connection);
 // The login user's name, or "Anonymous".
 std::string LoginOwner(const KRTRemoteConnection* connection);
 
-// A "Warning" question, Yes and No with No as the default: true for Yes.
-bool AskWarning(const wxString& text);
-// An "Error" box with an OK button.
-void ShowErrorBox(const wxString& text);
-
 // False, after telling the user, when the service reports no interface that
 // a group could use.
 bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon);

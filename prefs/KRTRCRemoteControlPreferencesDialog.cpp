@@ -1,3 +1,4 @@
+#include "common/Look.h"
 #include "prefs/KRTRCRemoteControlPreferencesDialog.h"
 
 #include <wx/krtWx.h>
@@ -10,7 +11,7 @@ bool KRTRCRemoteControlPreferencesDialog::Create(wxWindow* parent, wxWindowID id
 }
 
 void KRTRCRemoteControlPreferencesDialog::CreateControls() {
-  SetBackgroundColour(wxColour(0x02, 0x6B, 0xB9));
+  SetBackgroundColour(LookWindowBlue());
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -2,6 +2,7 @@
 // The program's widget kit: every window and dialog is built from these.
 #include <wx/dynarray.h>
 
+#include "wx/krtButtonImages.h"
 #include "wx/krtControls.h"
 #include "wx/krtKitLogic.h"
 #include "wx/krtListCtrl.h"

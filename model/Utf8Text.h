@@ -1,11 +1,9 @@
 #pragma once
-// The model keeps texts as the bytes that came (frames, files). The windows
-// show bytes that are not valid UTF-8 as Latin-1, and store what the user
-// types as UTF-8, cut to its record field at a character boundary.
+// The model keeps texts as the bytes that came (frames, files). Windows show
+// bytes that are not valid UTF-8 as Latin-1 and store what the user types
+// as UTF-8, cut to its record field at a character boundary.
 #include <cstddef>
 #include <string>
-
-#include <wx/string.h>
 
 bool IsValidUtf8(const std::string& bytes);
 // The bytes themselves when they are UTF-8, else each byte as Latin-1.
@@ -14,8 +12,3 @@ std::string ModelTextToUtf8(const std::string& bytes);
 std::string CutUtf8ToBytes(const std::string& utf8, size_t maxBytes);
 // At most `count` characters of UTF-8 text.
 std::string CutUtf8ToCharacters(const std::string& utf8, size_t count);
-
-// Model bytes as a window shows them.
-wxString ToDisplayText(const std::string& bytes);
-// What the user typed as the model keeps it, cut to its field.
-std::string ToModelText(const wxString& text, size_t maxBytes);

@@ -1,4 +1,4 @@
-#include "panel/GroupIds.h"
+#include "model/GroupIds.h"
 
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"

@@ -1,4 +1,4 @@
-#include "app/ModelText.h"
+#include "model/Utf8Text.h"
 
 namespace {
 
@@ -68,11 +68,4 @@ std::string CutUtf8ToCharacters(const std::string& utf8, size_t count) {
     while (pos < utf8.size() && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80) ++pos;
   }
   return utf8.substr(0, pos);
-}
-
-wxString ToDisplayText(const std::string& bytes) { return wxString::FromUTF8(ModelTextToUtf8(bytes)); }
-
-std::string ToModelText(const wxString& text, size_t maxBytes) {
-  const wxScopedCharBuffer utf8 = text.utf8_str();
-  return CutUtf8ToBytes(std::string(utf8.data(), utf8.length()), maxBytes);
 }

@@ -1,4 +1,4 @@
-#include "app/ConnectionAccess.h"
+#include "link/ConnectionAccess.h"
 
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ModelText.h"
+#include "common/ModelText.h"
 
 TEST(ModelText, Utf8PassesLatin1IsConverted) {
   EXPECT_EQ(ModelTextToUtf8("plain"), "plain");
