@@ -39,7 +39,6 @@ namespace {
 const char kMenuImage[] = "krtlib/graphics/16/bg_grey/navigate_open_bg_grey_16.xpm";
 const char kYellowStar[] = "krtlib/graphics/64/tallwick_star_yellow.xpm";
 
-
 // What the row shows of its service, read under each owner's lock.
 struct ServiceView {
   int32_t state = 0;

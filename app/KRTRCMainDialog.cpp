@@ -51,7 +51,6 @@ const char kConnectImage[] = "krtlib/graphics/buttons/button_server_client.xpm";
 const char kPreferencesImage[] = "krtlib/graphics/buttons/button_gears.xpm";
 const char kIconImage[] = "krtlib/graphics/64/tallwick.xpm";
 
-
 // The longest address text the field takes: a full IPv6 address with an
 // embedded IPv4 part.
 const unsigned long kAddressTextLength = 45;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 krtStaticText* NewText(wxWindow* parent, const wxString& text, const wxFont& font) {
   auto* label = new krtStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
   label->SetFont(font);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include <wx/krtWx.h>
 
 #include "app/KRTRCMainDialog.h"
