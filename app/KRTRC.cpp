@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include "app/KRTRCMainDialog.h"
+#include "app/ProgramWindows.h"
 #include "app/TerminationSignal.h"
 
 wxIMPLEMENT_CLASS(KRTRC, wxApp);
@@ -19,6 +20,7 @@ bool KRTRC::OnInit() {
   wxImage::AddHandler(new wxGIFHandler);
   // A service that closes its end must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  InstallProgramWindows();
   mainWindow = new KRTRCMainDialog(nullptr, wxGetTranslation("KRT Remote Control"));
   mainWindow->WatchTerminationSignals();
   mainWindow->Show();

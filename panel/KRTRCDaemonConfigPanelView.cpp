@@ -15,6 +15,7 @@
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PageActions.h"
+#include "panel/PanelWindows.h"
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   if (retired) return;
@@ -26,12 +27,15 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
       CheckChangedSettings(daemon.get());
     }
   }
-  // The open status-details windows refresh here with the phase, once they
-  // exist.
+  // Status windows read the rows-dirty flag, which the grid's refresh
+  // clears: they go first. A window may close itself here, so each pass
+  // works on a copy of its list.
+  PanelWindowProvider& windows = GetPanelWindowProvider();
+  for (wxWindow* window : std::vector<wxWindow*>(statusWindows)) windows.UpdateStatusDetails(window, phase);
   RefreshGrid();
   UpdateButtons();
   UpdateSummarizedStatistics();
-  // The open statistics-summary windows refresh here, once they exist.
+  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
   Thaw();
 }
 
@@ -69,8 +73,7 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
   const bool discard = AskWarning("Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
-  // The service-preferences window reloads its pages from the model here,
-  // once it exists.
+  GetPanelWindowProvider().ReloadPreferences(preferencesWindow);
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons() {

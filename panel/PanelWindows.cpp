@@ -3,6 +3,9 @@
 #include <wx/window.h>
 
 void PanelWindowProvider::ShowPopupMenu(wxWindow* page, wxMenu* menu) { page->PopupMenu(menu); }
+void PanelWindowProvider::UpdateStatusDetails(wxWindow*, int) {}
+void PanelWindowProvider::UpdateStatisticsSummary(wxWindow*) {}
+void PanelWindowProvider::ReloadPreferences(wxWindow*) {}
 
 namespace {
 

@@ -28,6 +28,13 @@ class PanelWindowProvider {
   // Shows a context menu at the mouse pointer until a choice is made, which
   // comes back to `page` as a menu command.
   virtual void ShowPopupMenu(wxWindow* page, wxMenu* menu);
+  // The page's tick: a status-details window redraws (and in phases 0 and 2
+  // asks for its units' data), a summary window sums and redraws.
+  virtual void UpdateStatusDetails(wxWindow* window, int phase);
+  virtual void UpdateStatisticsSummary(wxWindow* window);
+  // The service's settings changed while its preferences were open and the
+  // user chose to discard the edits: the window loads them again.
+  virtual void ReloadPreferences(wxWindow* window);
 };
 
 // The provider in use; the default opens nothing.
