@@ -1,0 +1,23 @@
+#pragma once
+// The key file that "Save Key File" writes: four lines, key #1 first, each
+// "SSP; key ID; key" with the key as 64 lower-case hexadecimal digits and a
+// line feed at its end. Nothing in the program reads it back.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "editor/PageRefusal.h"
+#include "model/KRTPTPSecurityKey.h"
+
+struct PtpKeyFileText {
+  // The invalid-value box of the first key text that is not 64 hexadecimal
+  // digits: the dialog's OK would refuse it, so no file is written.
+  std::optional<PageRefusal> refusal;
+  std::string text;
+};
+
+// From the page's texts as they stand. The SSP and key-ID texts are reduced
+// to their digits, so that pasted text adds no separator and no line.
+PtpKeyFileText FormatPtpKeyFile(const std::string& securityParameterPointer,
+                                const std::array<std::string, kKRTPTPSecurityKeyCount>& keyIds,
+                                const std::array<std::string, kKRTPTPSecurityKeyCount>& keys);
