@@ -21,3 +21,14 @@ struct PtpKeyFileText {
 PtpKeyFileText FormatPtpKeyFile(const std::string& securityParameterPointer,
                                 const std::array<std::string, kKRTPTPSecurityKeyCount>& keyIds,
                                 const std::array<std::string, kKRTPTPSecurityKeyCount>& keys);
+
+struct PtpKeyFileSave {
+  std::optional<PageRefusal> refusal;  // the key check's box; no file was touched
+  std::string error;                   // for an "Error" box when the file could not be written
+};
+
+// Writes the key file whole or not at all, readable by its owner only: a
+// failure keeps the file that was there.
+PtpKeyFileSave WritePtpKeyFile(const std::string& path, const std::string& securityParameterPointer,
+                               const std::array<std::string, kKRTPTPSecurityKeyCount>& keyIds,
+                               const std::array<std::string, kKRTPTPSecurityKeyCount>& keys);

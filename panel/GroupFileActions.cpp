@@ -1,8 +1,8 @@
 #include "panel/GroupFileActions.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "common/FileMessages.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
@@ -15,10 +15,7 @@ namespace {
 constexpr mode_t kPrivateFile = 0600;
 constexpr mode_t kSharedFile = 0666;  // less the umask
 
-FileOutcome WriteFailed(const std::string& path, int error) {
-  return {false, "Could not write\n'" + path + "':\n" + std::strerror(error) +
-                     "\n\nThe file has not been changed."};
-}
+FileOutcome WriteFailed(const std::string& path, int error) { return {false, WriteFailedText(path, error)}; }
 
 }  // namespace
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "editor/PtpKeyFile.h"
+#include "model/AppFolders.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -58,4 +66,77 @@ TEST(PtpKeyFile, KeysTheDialogWouldRefuseGiveNoText) {
   EXPECT_EQ(file.refusal->label, "Key #3:");
   EXPECT_EQ(file.refusal->value, "abc");
   EXPECT_TRUE(file.text.empty());
+}
+
+class PtpKeyFileWriteTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return home.Path() + "/" + name; }
+
+  static std::string Contents(const std::string& path) {
+    std::vector<uint8_t> data;
+    ReadWholeFile(path, data);
+    return std::string(data.begin(), data.end());
+  }
+
+  // The names in a folder, so that a left-over temporary shows.
+  static std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempHome home;
+  const std::array<std::string, 4> ids{"1", "2", "3", "4"};
+  const std::array<std::string, 4> keys{kKey1, kKey2, kKey3, kKey4};
+};
+
+TEST_F(PtpKeyFileWriteTest, WrittenWholeForItsOwnerOnly) {
+  const std::string path = Path("keys.txt");
+  std::ofstream(path) << "old";
+  chmod(path.c_str(), 0644);
+  const PtpKeyFileSave save = WritePtpKeyFile(path, "0", ids, keys);
+  EXPECT_FALSE(save.refusal);
+  EXPECT_EQ(save.error, "");
+  EXPECT_EQ(Contents(path), FormatPtpKeyFile("0", ids, keys).text);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(Names(home.Path()), std::vector<std::string>{"keys.txt"});
+}
+
+TEST_F(PtpKeyFileWriteTest, AShortKeyWritesNothing) {
+  const std::string path = Path("keys.txt");
+  std::ofstream(path) << "old";
+  const PtpKeyFileSave save = WritePtpKeyFile(path, "0", ids, {kKey1, kKey2.substr(1), kKey3, kKey4});
+  ASSERT_TRUE(save.refusal);
+  EXPECT_EQ(save.refusal->label, "Key #2:");
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_TRUE(WritePtpKeyFile(Path("new.txt"), "0", ids, {"", kKey2, kKey3, kKey4}).refusal);
+  EXPECT_EQ(Names(home.Path()), std::vector<std::string>{"keys.txt"});
+}
+
+TEST_F(PtpKeyFileWriteTest, AFailedWriteKeepsWhatWasThere) {
+  // A folder in the file's place cannot be replaced: the write fails at its
+  // last step, after the temporary file was written.
+  const std::string folder = Path("keys.txt");
+  mkdir(folder.c_str(), 0700);
+  std::ofstream(folder + "/old") << "old";
+  PtpKeyFileSave save = WritePtpKeyFile(folder, "0", ids, keys);
+  EXPECT_EQ(save.error.rfind("Could not write\n'" + folder + "':\n", 0), 0u) << save.error;
+  EXPECT_NE(save.error.find("The file has not been changed."), std::string::npos);
+  EXPECT_EQ(Names(home.Path()), std::vector<std::string>{"keys.txt"});
+  EXPECT_EQ(Contents(folder + "/old"), "old");
+
+  if (geteuid() != 0) {  // the superuser writes anywhere
+    const std::string locked = Path("locked");
+    mkdir(locked.c_str(), 0700);
+    std::ofstream(locked + "/keys.txt") << "old";
+    chmod(locked.c_str(), 0500);
+    save = WritePtpKeyFile(locked + "/keys.txt", "0", ids, keys);
+    EXPECT_FALSE(save.error.empty());
+    EXPECT_EQ(Contents(locked + "/keys.txt"), "old");
+    EXPECT_EQ(Names(locked), std::vector<std::string>{"keys.txt"});
+    chmod(locked.c_str(), 0700);
+  }
 }
