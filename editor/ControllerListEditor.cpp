@@ -11,11 +11,9 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "model/VendorMacPrefix.h"
 
 namespace {
-
-// The first three bytes of the MAC addresses the program proposes.
-constexpr uint8_t kPresetMacPrefix[3] = {0x02, 0x4B, 0x52};
 
 constexpr char kFirstAddressLabel[] = "First Controlled Master Address:";
 constexpr char kGroupIdLabel[] = "Group ID:";
@@ -62,8 +60,8 @@ std::string ControllerPresetAddress(int32_t protocol) {
     case kKRTProtoIPv6: return "2000::1";
     case kKRTProtoIEEE8023: {
       char text[18];
-      std::snprintf(text, sizeof text, "%02X:%02X:%02X:FF:01:00", kPresetMacPrefix[0], kPresetMacPrefix[1],
-                    kPresetMacPrefix[2]);
+      std::snprintf(text, sizeof text, "%02X:%02X:%02X:FF:01:00", kVendorMacPrefix[0], kVendorMacPrefix[1],
+                    kVendorMacPrefix[2]);
       return text;
     }
     default: return std::string();
