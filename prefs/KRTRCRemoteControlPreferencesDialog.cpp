@@ -221,10 +221,13 @@ void KRTRCRemoteControlPreferencesDialog::OnOK(wxCommandEvent&) {
 
 void KRTRCRemoteControlPreferencesDialog::OnClose(wxCloseEvent&) { Finish(wxID_CANCEL); }
 
+// A modal run is destroyed by its caller once ShowModal has returned: a
+// deletion scheduled here could run inside the modal loop, before that.
 void KRTRCRemoteControlPreferencesDialog::Finish(int code) {
-  if (IsModal())
+  if (IsModal()) {
     EndModal(code);
-  else
-    SetReturnCode(code);
+    return;
+  }
+  SetReturnCode(code);
   Destroy();
 }

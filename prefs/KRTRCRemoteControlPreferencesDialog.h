@@ -15,8 +15,9 @@ class KRTRemoteControl;
 // control (in force at once) and saves the settings file.
 //
 // Made in steps: default construction, SetRemoteControl, Create,
-// CreateControls. OK and the close box destroy the dialog themselves; the
-// caller may destroy it once more after ShowModal.
+// CreateControls. Run modally, OK, Cancel and the close box end the modal
+// loop and the caller destroys the dialog; shown modeless, OK and the close
+// box destroy it.
 class KRTRCRemoteControlPreferencesDialog : public wxDialog {
  public:
   enum {
@@ -60,7 +61,7 @@ class KRTRCRemoteControlPreferencesDialog : public wxDialog {
 
  private:
   ControllerForm ReadForm() const;
-  // Ends the modal loop with `code` (only sets it when not modal) and
+  // Ends the modal loop with `code`, or, when not modal, keeps the code and
   // schedules the destruction.
   void Finish(int code);
 
