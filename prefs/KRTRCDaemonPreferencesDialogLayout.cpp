@@ -65,7 +65,7 @@ class PageRows {
     return button;
   }
   krtListCtrl* List(wxBoxSizer* row, wxWindowID id) {
-    auto* list = new krtListCtrl(page, id, wxDefaultPosition, wxSize(30, 150),
+    auto* list = new krtListCtrl(page, id, wxDefaultPosition, wxSize(-1, 150),
                                  wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SIMPLE, wxDefaultValidator, "listCtrl");
     list->SetFont(LookFont(9));
     list->SetForegroundColour(LookFrameBlue());
