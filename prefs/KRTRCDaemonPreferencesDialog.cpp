@@ -101,6 +101,16 @@ wxBitmap KRTRCDaemonPreferencesDialog::GetBitmapResource(const wxString& name) {
   return wxNullBitmap;
 }
 
+void KRTRCDaemonPreferencesDialog::SelectAfterRefill(wxListCtrl* list, long noted) {
+  const long count = list->GetItemCount();
+  if (count == 0) return;
+  // The refill shows the row itself, also when it stays selected (no event).
+  refilling = true;
+  list->SetItemState(noted >= 0 && noted < count ? noted : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  refilling = false;
+}
+
 // ---- closing and OK
 
 void KRTRCDaemonPreferencesDialog::CloseWindow() {
@@ -227,5 +237,7 @@ void KRTRCDaemonPreferencesDialog::UpdateStatisticsPage() {
   statisticsFileBox->SetValue(copy.statisticsToFile != 0);
   ApplyStatisticsFileRule();
   intervalField->SetValue(wxString::Format("%u", unsigned(copy.statisticsInterval)));
-  fileField->SetValue(ToDisplayText(copy.statisticsFile));
+  // Shown without its change event: a name that is no UTF-8 stays the
+  // model's bytes until it is edited.
+  fileField->ChangeValue(ToDisplayText(copy.statisticsFile));
 }

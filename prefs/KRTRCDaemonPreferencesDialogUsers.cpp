@@ -14,16 +14,6 @@ long SelectedRow(const wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_N
 
 }  // namespace
 
-void KRTRCDaemonPreferencesDialog::SelectAfterRefill(wxListCtrl* list, long noted) {
-  const long count = list->GetItemCount();
-  if (count == 0) return;
-  // The refill shows the row itself, also when it stays selected (no event).
-  refilling = true;
-  list->SetItemState(noted >= 0 && noted < count ? noted : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-  refilling = false;
-}
-
 long KRTRCDaemonPreferencesDialog::SelectedUserRow() const {
   const long row = SelectedRow(userList);
   return row >= 0 && size_t(row) < copy.users.size() ? row : -1;

@@ -244,6 +244,21 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
   EXPECT_TRUE(wxPendingDelete.Member(dialog));
 }
 
+TEST_F(ServicePreferencesTest, AStatisticsFileNameOfOtherBytesStaysAsItCame) {
+  const std::string latin1(64, '\xE9');  // 128 bytes once shown and read back as UTF-8
+  model->SetStatisticsFile(latin1);
+  Open();
+  EXPECT_EQ(Field(Dialog::kStatisticsFileId)->GetValue().length(), 64u);
+  PressOk();
+  EXPECT_EQ(hook.Count(), 0u);
+  EXPECT_EQ(model->GetStatisticsFile(), latin1);
+  // Typed anew, it is UTF-8 and must fit.
+  Open();
+  Type(Dialog::kStatisticsFileId, Field(Dialog::kStatisticsFileId)->GetValue());
+  PressOk();
+  EXPECT_EQ(hook.Last().message, "\"File\" is too long:\nat most 64 bytes fit.");
+}
+
 TEST_F(ServicePreferencesTest, CloseAndCancel) {
   Open();
   dialog->Close();  // the title bar's close
