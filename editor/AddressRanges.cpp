@@ -9,9 +9,7 @@ namespace {
 
 using Address = KRTRef<KRTNetAddr>;
 
-Address Parsed(const std::string& text, int32_t mode) {
-  return Address::Adopt(new KRTNetAddr(text.c_str(), mode));
-}
+Address Parsed(const std::string& text, int32_t mode) { return Address::Adopt(new KRTNetAddr(text.c_str(), mode)); }
 
 Address Copy(const KRTNetAddr* address) { return Address::Adopt(new KRTNetAddr(address)); }
 
@@ -40,8 +38,7 @@ std::optional<std::string> LastMacText(const std::string& first, const std::stri
   return LastOf(mac.get(), units)->ToString();
 }
 
-std::optional<IPv4RangeTexts> IPv4Range(const std::string& first, const std::string& units,
-                                        const std::string& mask) {
+std::optional<IPv4RangeTexts> IPv4Range(const std::string& first, const std::string& units, const std::string& mask) {
   Address address = Parsed(first, kKRTParseIPv4);
   if (address->IsZero()) return std::nullopt;
   const uint32_t bits = uint32_t(LeadingNumber(mask) % 256);
@@ -55,8 +52,7 @@ std::optional<IPv4RangeTexts> IPv4Range(const std::string& first, const std::str
                         gateway->ToString(true)};
 }
 
-std::optional<IPv6RangeTexts> IPv6Range(const std::string& first, const std::string& units,
-                                        const std::string& prefix) {
+std::optional<IPv6RangeTexts> IPv6Range(const std::string& first, const std::string& units, const std::string& prefix) {
   Address address = Parsed(first, kKRTParseIPv6);
   if (address->IsZero()) return std::nullopt;
   const uint32_t bits = uint32_t(std::min<uint64_t>(LeadingNumber(prefix), 128));

@@ -28,11 +28,10 @@ struct IPv4RangeTexts {
 std::optional<IPv4RangeTexts> IPv4Range(const std::string& first, const std::string& units, const std::string& mask);
 
 struct IPv6RangeTexts {
-  std::string last;     // stepped in the low 64 bits only
+  std::string last;  // stepped in the low 64 bits only
   std::string network;
   std::string gatewayProposal;  // the prefix's last address minus one
 };
 // `prefix` is the network prefix's bit count; every count from 128 on masks
 // every bit (the field takes three digits).
-std::optional<IPv6RangeTexts> IPv6Range(const std::string& first, const std::string& units,
-                                        const std::string& prefix);
+std::optional<IPv6RangeTexts> IPv6Range(const std::string& first, const std::string& units, const std::string& prefix);

@@ -64,11 +64,11 @@ namespace {
 
 // The images the editor's buttons are made of, by the names the pages use.
 constexpr const char* kButtonImages[] = {
-    "krtlib/graphics/buttons/button_reset.xpm",  "krtlib/graphics/buttons/button_plus.xpm",
-    "krtlib/graphics/buttons/button_up.xpm",     "krtlib/graphics/buttons/button_down.xpm",
-    "krtlib/graphics/buttons/button_edit.xpm",   "krtlib/graphics/buttons/button_delete.xpm",
+    "krtlib/graphics/buttons/button_reset.xpm",      "krtlib/graphics/buttons/button_plus.xpm",
+    "krtlib/graphics/buttons/button_up.xpm",         "krtlib/graphics/buttons/button_down.xpm",
+    "krtlib/graphics/buttons/button_edit.xpm",       "krtlib/graphics/buttons/button_delete.xpm",
     "krtlib/graphics/buttons/button_delete_all.xpm", "krtlib/graphics/buttons/button_save.xpm",
-    "krtlib/graphics/buttons/button_refresh.xpm", "krtlib/graphics/buttons/button_copy.xpm",
+    "krtlib/graphics/buttons/button_refresh.xpm",    "krtlib/graphics/buttons/button_copy.xpm",
 };
 
 std::string OwnerText(KRTRemoteConnection* connection) {
@@ -100,7 +100,11 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
          wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN | wxTAB_TRAVERSAL, "dialog");
   CreateControls();
   // Sized while every page is in the notebook, so that each fits later on.
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  // The size is fixed here: a fitting left to the first Show (as the toolkit
+  // does on GTK) would follow the rows and pages shown by then.
+  const wxSize fitting = topSizer->ComputeFittingClientSize(this);
+  SetMinClientSize(fitting);
+  SetClientSize(fitting);
   Centre(wxBOTH);
   while (notebook->GetPageCount() > 0) notebook->RemovePage(0);
   ShowPage(kPageMain);
@@ -249,8 +253,8 @@ void KRTRCUnitGroupDialog::CreateButtonRow() {
                                wxDefaultValidator, "button");
   cancelButton->SetForegroundColour(LookFrameBlue());
   row->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
-  okButton = new krtButton(this, kOkId, wxGetTranslation("OK"), wxDefaultPosition, wxDefaultSize, 0,
-                           wxDefaultValidator, "button");
+  okButton = new krtButton(this, kOkId, wxGetTranslation("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                           "button");
   okButton->SetForegroundColour(LookFrameBlue());
   row->Add(okButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 }

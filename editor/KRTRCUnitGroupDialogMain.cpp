@@ -131,13 +131,13 @@ void KRTRCUnitGroupDialog::CreateMainPage(PageRowBuilder& rows) {
   page.dscp = rows.ColumnChoice(column, kIdDscp,
                                 {"Default PHB (0x00)", "Expedited Forw. PHB (0x2E)", "Voice Admit PHB (0x2C)",
                                  "Assured Forw. PHB", "Class Selector PHB", "Custom PHB"});
-  page.dscpAf = rows.ColumnChoice(column, kIdDscpAf,
-                                  {"AF11 (0x0A)", "AF12 (0x0C)", "AF13 (0x0E)", "AF21 (0x12)", "AF22 (0x14)",
-                                   "AF23 (0x16)", "AF31 (0x1A)", "AF32 (0x1C)", "AF33 (0x1E)", "AF41 (0x22)",
-                                   "AF42 (0x24)", "AF43 (0x26)"});
-  page.dscpCs = rows.ColumnChoice(column, kIdDscpCs,
-                                  {"CS0 (0x00)", "CS1 (0x08)", "CS2 (0x10)", "CS3 (0x18)", "CS4 (0x20)",
-                                   "CS5 (0x28)", "CS6 (0x30)", "CS7 (0x38)"});
+  page.dscpAf =
+      rows.ColumnChoice(column, kIdDscpAf,
+                        {"AF11 (0x0A)", "AF12 (0x0C)", "AF13 (0x0E)", "AF21 (0x12)", "AF22 (0x14)", "AF23 (0x16)",
+                         "AF31 (0x1A)", "AF32 (0x1C)", "AF33 (0x1E)", "AF41 (0x22)", "AF42 (0x24)", "AF43 (0x26)"});
+  page.dscpCs = rows.ColumnChoice(
+      column, kIdDscpCs,
+      {"CS0 (0x00)", "CS1 (0x08)", "CS2 (0x10)", "CS3 (0x18)", "CS4 (0x20)", "CS5 (0x28)", "CS6 (0x30)", "CS7 (0x38)"});
   page.dscpCustom = rows.ColumnText(column, kIdDscpCustom, Fit::Stretch);
   page.ttlRow = rows.Row();
   rows.Label(page.ttlRow, "TTL / Hop Limit:");
@@ -149,8 +149,7 @@ void KRTRCUnitGroupDialog::CreateMainPage(PageRowBuilder& rows) {
 
   // The IPv4 fields and the DSCP class stand first; the rules show the rest.
   for (wxWindow* hidden : std::initializer_list<wxWindow*>{page.firstIPv6, page.lastIPv6, page.networkIPv6,
-                                                           page.gatewayIPv6, page.dscpAf, page.dscpCs,
-                                                           page.dscpCustom})
+                                                           page.gatewayIPv6, page.dscpAf, page.dscpCs, page.dscpCustom})
     hidden->Hide();
 }
 
@@ -187,7 +186,8 @@ void KRTRCUnitGroupDialog::LoadMainValues(const KRTDaemon& daemon) {
   std::vector<int32_t> interfaceIndices;
   {
     KRTLock hold(&daemon);
-    for (size_t i = 0; i < daemon.GetInterfaceCount(); ++i) interfaceIndices.push_back(daemon.GetInterface(i)->GetIndex());
+    for (size_t i = 0; i < daemon.GetInterfaceCount(); ++i)
+      interfaceIndices.push_back(daemon.GetInterface(i)->GetIndex());
   }
   SelectItem(*page.networkInterface, InterfaceItem(interfaceIndices, group.GetInterfaceIndex()));
   SelectItem(*page.macCache, StoredChoiceItem(group.GetMacCachePerGroup(), 2));
@@ -197,11 +197,9 @@ void KRTRCUnitGroupDialog::LoadMainValues(const KRTDaemon& daemon) {
   const int32_t protocol = group.GetNetworkProtocol();
   SetFieldText(*page.firstMac, first.mac);
   ShowMacRange();
-  SetFieldText(*page.firstIPv4,
-               protocol == kKRTProtoIPv4 ? first.ip : daemon.GetDefaultIPv4Address()->ToString(true));
+  SetFieldText(*page.firstIPv4, protocol == kKRTProtoIPv4 ? first.ip : daemon.GetDefaultIPv4Address()->ToString(true));
   ShowIPv4Range();
-  SetFieldText(*page.firstIPv6,
-               protocol == kKRTProtoIPv6 ? first.ip : daemon.GetDefaultIPv6Address()->ToString(true));
+  SetFieldText(*page.firstIPv6, protocol == kKRTProtoIPv6 ? first.ip : daemon.GetDefaultIPv6Address()->ToString(true));
   ShowIPv6Range();
   const uint8_t prefixLength = group.GetPrefixLength();
   SetFieldText(*page.subnetMask, protocol == kKRTProtoIPv4 ? Decimal(prefixLength) : wxString("16"));
@@ -320,7 +318,8 @@ void KRTRCUnitGroupDialog::ShowMacRange() {
 
 void KRTRCUnitGroupDialog::ShowIPv4Range() {
   MainPage& page = mainPage;
-  const auto range = IPv4Range(FieldText(*page.firstIPv4), FieldText(*page.simulatedUnits), FieldText(*page.subnetMask));
+  const auto range =
+      IPv4Range(FieldText(*page.firstIPv4), FieldText(*page.simulatedUnits), FieldText(*page.subnetMask));
   if (!range) return;
   SetFieldText(*page.lastIPv4, range->last);
   SetFieldText(*page.networkIPv4, range->network);

@@ -141,15 +141,17 @@ void KRTRCUnitGroupDialog::LoadSpecialPage(wxMouseEvent& event) {
   // The picker shows a calendar date of its own: the UTC date goes in as it
   // reads, whatever the machine's time zone.
   const UtcStart start = SplitUtcStart(params.date->GetSimulatedDateTime());
-  page.simulatedDate->SetValue(wxDateTime(wxDateTime::wxDateTime_t(start.day), wxDateTime::Month(start.month - 1),
-                                          start.year));
+  page.simulatedDate->SetValue(
+      wxDateTime(wxDateTime::wxDateTime_t(start.day), wxDateTime::Month(start.month - 1), start.year));
   SetFieldText(*page.hours, Decimal(uint32_t(start.hour)));
   SetFieldText(*page.minutes, Decimal(uint32_t(start.minute)));
   SelectItem(*page.leapSecond, StoredChoiceItem(params.date->GetLeapSecondIndicator(), kLeapSecondItems));
   event.Skip();
 }
 
-void KRTRCUnitGroupDialog::ApplyVlanTagging() { EnableBlock(specialPage.vlanBlock, specialPage.vlanTagging->GetValue()); }
+void KRTRCUnitGroupDialog::ApplyVlanTagging() {
+  EnableBlock(specialPage.vlanBlock, specialPage.vlanTagging->GetValue());
+}
 
 void KRTRCUnitGroupDialog::ApplyFailureSimulation() {
   EnableBlock(specialPage.failureBlock, specialPage.failureSimulation->GetValue());

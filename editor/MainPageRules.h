@@ -37,7 +37,14 @@ std::optional<ProtocolRows> RowsForProtocol(int protocolItem);
 
 // The DSCP classes ("Default PHB (0x00)" ... "Custom PHB") and their fields.
 constexpr int kDscpClassItems = 6;
-enum DscpClassItem : int { kDscpDefault = 0, kDscpExpedited, kDscpVoiceAdmit, kDscpAssured, kDscpClassSelector, kDscpCustom };
+enum DscpClassItem : int {
+  kDscpDefault = 0,
+  kDscpExpedited,
+  kDscpVoiceAdmit,
+  kDscpAssured,
+  kDscpClassSelector,
+  kDscpCustom
+};
 constexpr int kDscpAfItems = 12;
 constexpr int kDscpCsItems = 8;
 

@@ -24,10 +24,9 @@ TEST(MainPageRules, ProtocolsOfAMode) {
     int items;
     int item;
   } cases[] = {
-      {1, 2, 0}, {2, 2, 1}, {3, 3, 2},
-      {3, 2, 0},   // IEEE 802.3 in NTP mode: IPv4
-      {4, 3, 0},   // beyond every list: IPv4
-      {0, 3, -1},  // below the list: nothing
+      {1, 2, 0},   {2, 2, 1}, {3, 3, 2}, {3, 2, 0},  // IEEE 802.3 in NTP mode: IPv4
+      {4, 3, 0},                                     // beyond every list: IPv4
+      {0, 3, -1},                                    // below the list: nothing
       {-7, 2, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(ProtocolItem(c.stored, c.items), c.item) << c.stored << " of " << c.items;
@@ -85,14 +84,12 @@ TEST(MainPageRules, StoredDscp) {
     const char* custom;
     bool fallback;
   } cases[] = {
-      {4, 0x28, 4, -1, 5, nullptr, false},  // CS5
-      {4, 0x2A, 4, -1, -1, nullptr, true},  // no CS value: Default PHB
-      {3, 0x0A, 3, 0, -1, nullptr, false},  // AF11
-      {3, 0x26, 3, 11, -1, nullptr, false},
-      {3, 0x28, 3, -1, -1, nullptr, true},  // no AF value
-      {5, 0x05, 5, -1, -1, "05", false},
-      {1, 0x00, 1, -1, -1, nullptr, false},  // the class carries its value
-      {6, 0x00, -1, -1, -1, nullptr, false},  // no such class: no selection
+      {4, 0x28, 4, -1, 5, nullptr, false},                                           // CS5
+      {4, 0x2A, 4, -1, -1, nullptr, true},                                           // no CS value: Default PHB
+      {3, 0x0A, 3, 0, -1, nullptr, false},                                           // AF11
+      {3, 0x26, 3, 11, -1, nullptr, false},   {3, 0x28, 3, -1, -1, nullptr, true},   // no AF value
+      {5, 0x05, 5, -1, -1, "05", false},      {1, 0x00, 1, -1, -1, nullptr, false},  // the class carries its value
+      {6, 0x00, -1, -1, -1, nullptr, false},                                         // no such class: no selection
       {-1, 0x00, -1, -1, -1, nullptr, false},
   };
   for (const auto& c : cases) {

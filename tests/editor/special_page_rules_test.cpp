@@ -23,9 +23,9 @@ TEST(SpecialPageRules, SimulatedStartInUtc) {
     int year, month, day, hour, minute;
   } cases[] = {
       {0, 1970, 1, 1, 0, 0},
-      {1735718730, 2025, 1, 1, 8, 5},    // 08:05:30: the seconds are not shown
+      {1735718730, 2025, 1, 1, 8, 5},  // 08:05:30: the seconds are not shown
       {1719791400, 2024, 6, 30, 23, 50},
-      {1709210096, 2024, 2, 29, 12, 34},  // a leap day
+      {1709210096, 2024, 2, 29, 12, 34},   // a leap day
       {4291747199, 2105, 12, 31, 23, 59},  // the picker's last day
       // Beyond the picker's range the date stays at its end, the time is the
       // start's own.

@@ -129,6 +129,23 @@ TEST_F(UnitGroupDialogTest, PagesEnterAtTheirPositionsOnce) {
   }
 }
 
+// The size fits every page with every row; it stays when the dialog shows a
+// group whose pages hide rows.
+TEST_F(UnitGroupDialogTest, ShowingKeepsTheSizeOfEveryPage) {
+  Open(AddGroup(0));
+  const wxSize full = dialog->GetClientSize();
+  dialog->Destroy();
+  KRTUnitGroup* layer2 = AddGroup(1);
+  layer2->SetKind(kKRTKindPTP);
+  layer2->SetNetworkProtocol(kKRTProtoIEEE8023);
+  Open(layer2);
+  EXPECT_EQ(dialog->GetClientSize(), full);
+  dialog->Show();
+  ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
+  PumpEvents(50);
+  EXPECT_EQ(dialog->GetClientSize(), full);
+}
+
 TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
   KRTUnitGroup* ptp = AddGroup(0);
   ptp->SetKind(kKRTKindPTP);
@@ -151,8 +168,7 @@ TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
 }
 
 TEST_F(UnitGroupDialogTest, ButtonImagesByTheirExactNames) {
-  for (const char* stem :
-       {"reset", "plus", "up", "down", "edit", "delete", "delete_all", "save", "refresh", "copy"}) {
+  for (const char* stem : {"reset", "plus", "up", "down", "edit", "delete", "delete_all", "save", "refresh", "copy"}) {
     const wxBitmap image =
         KRTRCUnitGroupDialog::GetBitmapResource(wxString("krtlib/graphics/buttons/button_") + stem + ".xpm");
     ASSERT_TRUE(image.IsOk()) << stem;

@@ -28,8 +28,7 @@ class EditorTest : public GuiTest {
  protected:
   void SetUp() override {
     address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000005u));
-    connection =
-        KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
   }
 
   // A group of the service, in its list; the editor edits it in place.
@@ -83,12 +82,17 @@ class EditorTest : public GuiTest {
     field.GetEventHandler()->ProcessEvent(event);
   }
 
-  // A left click on the Reset image of a page.
+  // A left click on the Reset image of a page, which the user sees: a page
+  // gets its size only once the dialog shows it.
   void Reset(UnitGroupDialogPage page) {
     krtModernButton* reset = nullptr;
     for (wxWindow* child : dialog->GetPagePanel(page)->GetChildren())
       if (auto* button = dynamic_cast<krtModernButton*>(child)) reset = button;
     ASSERT_NE(reset, nullptr);
+    dialog->Show();
+    krtNotebook* notebook = dialog->GetNotebook();
+    notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(page))));
+    ASSERT_TRUE(PumpUntil([reset] { return reset->IsShownOnScreen() && reset->GetClientSize().x > 0; }));
     wxMouseEvent click(wxEVT_LEFT_UP);
     click.SetEventObject(reset);
     reset->GetEventHandler()->ProcessEvent(click);
