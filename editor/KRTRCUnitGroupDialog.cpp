@@ -106,7 +106,10 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   SetMinClientSize(fitting);
   SetClientSize(fitting);
   Centre(wxBOTH);
-  while (notebook->GetPageCount() > 0) notebook->RemovePage(0);
+  // Main and Special, built first, stay where they are; the other pages wait
+  // out of the notebook until their rules show them.
+  static_assert(kUnitGroupDialogBuildOrder[0] == kPageMain && kUnitGroupDialogBuildOrder[1] == kPageSpecial);
+  while (notebook->GetPageCount() > 2) notebook->RemovePage(2);
   ShowPage(kPageMain);
   ShowPage(kPageSpecial);
   LoadScope load(*this);

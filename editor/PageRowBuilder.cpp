@@ -36,14 +36,22 @@ wxBoxSizer* PageRowBuilder::Column(wxSizer* row) {
   return column;
 }
 
+wxStaticText* PageRowBuilder::NewLabel(const char* text, int width) {
+  // A text without a width of its own is measured whole.
+  const int height = width > 0 ? textHeight : -1;
+  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height));
+  if (textHeight < 0) textHeight = label->GetSize().y;
+  return label;
+}
+
 wxStaticText* PageRowBuilder::Label(wxSizer* row, const char* text, int width) {
-  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, -1));
+  wxStaticText* label = NewLabel(text, width);
   row->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   return label;
 }
 
 wxStaticText* PageRowBuilder::Unit(wxSizer* row, const char* text, int width) {
-  auto* unit = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, -1));
+  wxStaticText* unit = NewLabel(text, width);
   row->Add(unit, 0, wxALIGN_CENTER_VERTICAL, 5);
   return unit;
 }

@@ -58,8 +58,13 @@ class PageRowBuilder {
   wxTextCtrl* NewDisplay(int id, int maxLength);
   wxChoice* NewChoice(int id, std::initializer_list<const char*> items);
 
+  wxStaticText* NewLabel(const char* text, int width);
+
   wxWindow* panel;
   wxBoxSizer* pageSizer;
+  // Every one-line text of a page is as high as the first: measuring it once
+  // spares the toolkit a text layout per label.
+  int textHeight = -1;
   std::function<void(wxTextCtrl*)> onText;
   std::function<void(krtModernButton*, const char*)> onImage;
 };
