@@ -4,6 +4,10 @@
 
 void ShowErrorBox(const wxString& text, const wxString& title) { wxMessageBox(text, title, wxOK | wxICON_ERROR); }
 
+void ShowWarningBox(const wxString& text, const wxString& title) {
+  wxMessageBox(text, title, wxOK | wxICON_EXCLAMATION);
+}
+
 bool AskQuestion(const wxString& text, const wxString& title) {
   return wxMessageBox(text, title, wxYES_NO | wxICON_QUESTION) == wxYES;
 }
