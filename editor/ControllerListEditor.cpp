@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/NumberText.h"
+#include "editor/UnitGroupDialogIds.h"
 #include "model/KRTDefClass.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
@@ -17,14 +18,13 @@ namespace {
 
 constexpr char kFirstAddressLabel[] = "First Controlled Master Address:";
 constexpr char kGroupIdLabel[] = "Group ID:";
-constexpr int kGroupIdField = 22808;
 
-// The address field of each protocol: IPv4, IPv6, MAC.
+// The address field of each protocol.
 int AddressField(int32_t protocol) {
   switch (protocol) {
-    case kKRTProtoIPv4: return 22806;
-    case kKRTProtoIPv6: return 22807;
-    case kKRTProtoIEEE8023: return 22805;
+    case kKRTProtoIPv4: return kIdControllerIPv4;
+    case kKRTProtoIPv6: return kIdControllerIPv6;
+    case kKRTProtoIEEE8023: return kIdControllerMac;
     default: return 0;
   }
 }
@@ -186,7 +186,7 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
 
   const std::optional<uint8_t> groupId = ReadGroupId(input.groupIdText);
   if (!groupId) {
-    outcome.refusal = PageRefusal::InvalidValue(input.groupIdText, kGroupIdLabel, kGroupIdField);
+    outcome.refusal = PageRefusal::InvalidValue(input.groupIdText, kGroupIdLabel, kIdControllerGroupId);
     return outcome;
   }
   // The protocol codes are the address parse modes.

@@ -9,6 +9,7 @@
 
 #include "common/FieldFilter.h"
 #include "common/Look.h"
+#include "common/MessageBoxes.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "editor/UnitGroupFieldTable.h"
@@ -141,6 +142,8 @@ void KRTRCUnitGroupDialog::Init() {
   mainPage = MainPage();
   specialPage = SpecialPage();
   ntpPage = NtpPage();
+  ulbPage = UlbPage();
+  securityPage = SecurityPage();
   connection = nullptr;
   workingGroup = nullptr;
   rememberedClockType = rememberedProfile = -1;
@@ -208,6 +211,14 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent&) {
   EndModal(wxID_OK);
 }
 
+void KRTRCUnitGroupDialog::ShowRefusal(const PageRefusal& refusal) {
+  if (refusal.kind == PageRefusal::Kind::InvalidValue) {
+    ShowInvalidValueError(wxString::FromUTF8(refusal.value), wxString::FromUTF8(refusal.label));
+  } else {
+    ShowErrorBox(wxString::FromUTF8(refusal.text), wxString::FromUTF8(refusal.title));
+  }
+}
+
 void KRTRCUnitGroupDialog::CreateControls() {
   SetBackgroundColour(LookWindowBlue());
   SetFont(LookFont(10));
@@ -220,6 +231,7 @@ void KRTRCUnitGroupDialog::CreateControls() {
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
   DressImageButtons();
+  ArrangeControllerButtons();
   FillInterfaceChoice();
   // Escape and the close box act as Cancel.
   SetEscapeId(kCancelId);
@@ -242,6 +254,8 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   switch (page) {
     case kPageMain: CreateMainPage(rows); break;
     case kPageSpecial: CreateSpecialPage(rows); break;
+    case kPagePTPULB: CreateUlbPage(rows); break;
+    case kPagePTPSecurity: CreateSecurityPage(rows); break;
     default: break;  // the other pages' rows come with their pages
   }
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);

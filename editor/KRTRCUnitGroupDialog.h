@@ -8,6 +8,9 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "editor/ControllerListEditor.h"
+#include "editor/PageRefusal.h"
+#include "editor/PtpSecurityValues.h"
 #include "editor/UnitGroupDialogPages.h"
 
 class krtButton;
@@ -19,6 +22,8 @@ class wxBoxSizer;
 class wxCheckBox;
 class wxChoice;
 class wxDatePickerCtrl;
+class wxListBox;
+class wxSpinCtrl;
 class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
@@ -181,13 +186,36 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void OnFrameRateChoice(wxCommandEvent& event);
   void OnAlternateTimeOffsetCheck(wxCommandEvent& event);
 
-  // PTP ULB and PTP Security pages.
+  // PTP ULB page.
+  void CreateUlbPage(PageRowBuilder& rows);
+  void ArrangeControllerButtons();
   void LoadUlbPage(wxMouseEvent& event);
-  void LoadPtpSecurityPage(wxMouseEvent& event);
+  ControllerListEditor ControllerEditor();
+  // The Main page's network protocol (1 IPv4, 2 IPv6, 3 IEEE 802.3; 0 none).
+  int32_t CurrentProtocol() const;
   void RefreshControllerList();
+  void UpdateControllerEditor();
+  void ApplyControllerView(const ControllerListView& view);
+  void OnAddController(wxMouseEvent& event);
+  void OnEditController(wxMouseEvent& event);
+  void OnDeleteController(wxMouseEvent& event);
+  void OnDeleteAllControllers(wxMouseEvent& event);
+  void OnMoveControllerUp(wxMouseEvent& event);
+  void OnMoveControllerDown(wxMouseEvent& event);
   void OnControllerEditOk(wxCommandEvent& event);
   void OnControllerEditCancel(wxCommandEvent& event);
   void OnControllerSelected(wxCommandEvent& event);
+
+  // PTP Security page.
+  void CreateSecurityPage(PageRowBuilder& rows);
+  void LoadPtpSecurityPage(wxMouseEvent& event);
+  PtpSecurityForm ReadSecurityPage() const;
+  void OnGenerateKey(wxMouseEvent& event);
+  void OnCopyKeyToClipboard(wxMouseEvent& event);
+  void OnSaveKeyFile(wxMouseEvent& event);
+
+  // A page's refusal as its message box.
+  static void ShowRefusal(const PageRefusal& refusal);
 
   // The frame.
   wxBoxSizer* topSizer = nullptr;
@@ -274,6 +302,38 @@ class KRTRCUnitGroupDialog : public wxDialog {
     wxTextCtrl* serverIPv6 = nullptr;
     wxSizer* serverRow = nullptr;
   } ntpPage;
+
+  // PTP ULB page: the two limits, and the controlled-master editor with its
+  // list.
+  struct UlbPage {
+    wxTextCtrl* maxRecommendations = nullptr;
+    wxTextCtrl* maxUtilization = nullptr;
+    std::vector<wxWindow*> limits;  // both fields with their labels, Reset
+    wxStaticText* countLabel = nullptr;
+    wxSpinCtrl* count = nullptr;
+    // Address label and fields, group ID label and field, the editor's OK
+    // and Cancel.
+    std::vector<wxWindow*> entry;
+    std::array<wxTextCtrl*, 3> address{};  // by list: IEEE 802.3, IPv4, IPv6
+    wxSizer* addressColumn = nullptr;
+    wxTextCtrl* groupId = nullptr;
+    wxListBox* list = nullptr;
+    // Add, Move up, Move down, Edit, Delete, Delete all.
+    std::array<krtModernButton*, 6> buttons{};
+    wxSizer* buttonColumn = nullptr;
+  } ulbPage;
+
+  // PTP Security page; keys by number less one.
+  struct SecurityPage {
+    wxTextCtrl* securityParameterPointer = nullptr;
+    std::array<wxTextCtrl*, 4> keyIds{};
+    std::array<wxTextCtrl*, 4> keys{};
+    std::array<krtModernButton*, 4> generate{};
+    std::array<krtModernButton*, 4> copy{};
+    std::array<wxChoice*, 8> messageTypes{};
+    wxCheckBox* allowCorrectionChange = nullptr;
+    wxCheckBox* discardNonCompliant = nullptr;
+  } securityPage;
 
   bool edit = false;
   KRTRemoteConnection* connection = nullptr;

@@ -37,11 +37,3 @@ void KRTRCUnitGroupDialog::OnParentClockIdChoice(wxCommandEvent& event) { event.
 void KRTRCUnitGroupDialog::OnGmTimeSourceChoice(wxCommandEvent& event) { event.Skip(); }
 void KRTRCUnitGroupDialog::OnFrameRateChoice(wxCommandEvent& event) { event.Skip(); }
 void KRTRCUnitGroupDialog::OnAlternateTimeOffsetCheck(wxCommandEvent& event) { event.Skip(); }
-
-// PTP ULB and PTP Security pages.
-void KRTRCUnitGroupDialog::LoadUlbPage(wxMouseEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::LoadPtpSecurityPage(wxMouseEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::RefreshControllerList() {}
-void KRTRCUnitGroupDialog::OnControllerEditOk(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnControllerEditCancel(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnControllerSelected(wxCommandEvent& event) { event.Skip(); }

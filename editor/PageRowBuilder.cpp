@@ -24,9 +24,9 @@ PageRowBuilder::PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::func
                                std::function<void(krtModernButton*, const char*)> onImage)
     : panel(panel), pageSizer(pageSizer), onText(std::move(onText)), onImage(std::move(onImage)) {}
 
-wxBoxSizer* PageRowBuilder::Row() {
+wxBoxSizer* PageRowBuilder::Row(int border, int proportion) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  pageSizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  pageSizer->Add(row, proportion, wxEXPAND | wxLEFT | wxRIGHT, border);
   return row;
 }
 
@@ -63,8 +63,8 @@ wxTextCtrl* PageRowBuilder::NewText(int id, long style, const wxSize& size) {
   return text;
 }
 
-wxTextCtrl* PageRowBuilder::Text(wxSizer* row, int id, const wxSize& size) {
-  wxTextCtrl* text = NewText(id, 0, size);
+wxTextCtrl* PageRowBuilder::Text(wxSizer* row, int id, const wxSize& size, long style) {
+  wxTextCtrl* text = NewText(id, style, size);
   row->Add(text, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   return text;
 }
@@ -122,14 +122,25 @@ wxCheckBox* PageRowBuilder::CheckBox(wxSizer* row, int id, const char* text) {
 }
 
 krtModernButton* PageRowBuilder::ResetButton(wxSizer* row) {
-  row->Add(0, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
-  auto* button = new krtModernButton(panel, wxID_STATIC, KRTRCUnitGroupDialog::GetBitmapResource(kResetImage),
-                                     wxDefaultPosition, wxSize(32, 32));
-  button->SetToolTip(wxGetTranslation("Reset"));
-  row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-  if (onImage) onImage(button, kResetImage);
+  Gap(row);
+  return ImageButton(row, wxID_STATIC, kResetImage, "Reset");
+}
+
+krtModernButton* PageRowBuilder::NewImageButton(int id, const char* image, const char* tooltip) {
+  auto* button =
+      new krtModernButton(panel, id, KRTRCUnitGroupDialog::GetBitmapResource(image), wxDefaultPosition, wxSize(32, 32));
+  button->SetToolTip(wxGetTranslation(tooltip));
+  if (onImage) onImage(button, image);
   return button;
 }
+
+krtModernButton* PageRowBuilder::ImageButton(wxSizer* row, int id, const char* image, const char* tooltip) {
+  krtModernButton* button = NewImageButton(id, image, tooltip);
+  row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  return button;
+}
+
+void PageRowBuilder::Gap(wxSizer* row) { row->Add(0, 0, 1, wxALIGN_CENTER_VERTICAL, 5); }
 
 void PageRowBuilder::Strut(wxSizer* row, int width) { row->Add(width, 33, 0, wxALIGN_CENTER_VERTICAL, 0); }
 

@@ -24,15 +24,16 @@ class PageRowBuilder {
   PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText,
                  std::function<void(krtModernButton*, const char*)> onImage);
 
-  // A new row at the bottom of the page.
-  wxBoxSizer* Row();
+  // A new row at the bottom of the page, with `border` pixels left and
+  // right; a row of proportion 1 takes the height the page has to spare.
+  wxBoxSizer* Row(int border = 5, int proportion = 0);
   // A column of alternative fields in `row`, one of them shown at a time.
   wxBoxSizer* Column(wxSizer* row);
 
   wxStaticText* Label(wxSizer* row, const char* text, int width = 200);
   // A unit ("sec") or a narrow text between two fields ("to"): no border.
   wxStaticText* Unit(wxSizer* row, const char* text, int width = -1);
-  wxTextCtrl* Text(wxSizer* row, int id, const wxSize& size = wxSize(200, 27));
+  wxTextCtrl* Text(wxSizer* row, int id, const wxSize& size = wxSize(200, 27), long style = 0);
   // A read-only display without border that reads like a label, alone in
   // its row or in a column.
   wxTextCtrl* Display(wxSizer* row, int id, int maxLength);
@@ -41,6 +42,12 @@ class PageRowBuilder {
   wxCheckBox* CheckBox(wxSizer* row, int id, const char* text);
   // A stretching gap, then the page's Reset image at the row's right end.
   krtModernButton* ResetButton(wxSizer* row);
+  // An image that acts as a button, 32 x 32 with its tooltip: made and added
+  // to `row`, or only made (its place is the caller's).
+  krtModernButton* ImageButton(wxSizer* row, int id, const char* image, const char* tooltip);
+  krtModernButton* NewImageButton(int id, const char* image, const char* tooltip);
+  // A gap that takes the width the row has to spare.
+  void Gap(wxSizer* row);
   // The gap that gives a row without an input box the height of one.
   void Strut(wxSizer* row, int width);
   void Separator();

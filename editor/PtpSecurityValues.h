@@ -8,21 +8,9 @@
 #include <string>
 
 #include "editor/PageRefusal.h"
+#include "editor/UnitGroupDialogIds.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPSecurityKey.h"
-
-// Control ids of the page: key n (1 to 4) has its ID field, its Generate
-// button, its key field and its Copy button at 22902 + 4 (n - 1) onwards.
-enum PtpSecurityPageId : int {
-  kIdSecurityParameterPointer = 22901,
-  kIdKeyId1 = 22902,
-  kIdKeyText1 = 22904,
-  kIdAnnounceKey = 22918,  // the eight message-type choices follow in page order
-  kIdDiscardNonCompliant = 22926,
-  kIdAllowCorrectionChange = 22927,
-};
-constexpr int KeyIdField(int key) { return kIdKeyId1 + 4 * (key - 1); }
-constexpr int KeyTextField(int key) { return kIdKeyText1 + 4 * (key - 1); }
 
 constexpr int kMessageTypeChoiceCount = 8;
 constexpr size_t kPtpKeyTextLength = 64;

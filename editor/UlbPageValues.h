@@ -10,14 +10,10 @@
 #include "editor/ControlledMasterCap.h"
 #include "editor/ControllerListEditor.h"
 #include "editor/PageRefusal.h"
+#include "editor/UnitGroupDialogIds.h"
 
 class KRTPTPUnicastParams;
 class KRTUnitGroup;
-
-enum PtpUlbValueId : int {
-  kIdMaxRecommendations = 22801,
-  kIdMaxUtilization = 22802,
-};
 
 struct UlbForm {
   std::string maxRecommendations;  // "Max. Recommendations:"

@@ -90,9 +90,35 @@ enum PtpSmptePageId : int { kIdFrameRate = 22601 };
 enum PtpPowerPageId : int { kIdAlternateTimeOffset = 22709 };
 
 enum PtpUlbPageId : int {
-  // The event table's list-box entry carries 22808, the id of the "Group ID:"
-  // text of the same page.
+  kIdMaxRecommendations = 22801,
+  kIdMaxUtilization = 22802,
+  kIdControllerEditor = 22803,  // the panel of the controlled-master editor
+  kIdControllerCount = 22804,
+  kIdControllerMac = 22805,
+  kIdControllerIPv4 = 22806,
+  kIdControllerIPv6 = 22807,
+  kIdControllerGroupId = 22808,
+  // The list box carries the id of the "Group ID:" text: the event table's
+  // list-box entry names it, and only the list box sends selections.
   kIdControllerListEvent = 22808,
   kIdControllerEditOk = 22820,
   kIdControllerEditCancel = 22821,
 };
+
+// PTP Security page (panel 22900). Key n (1 to 4) has its ID field, Generate
+// button, key field and Copy button at 22902 + 4 (n - 1) onwards.
+enum PtpSecurityPageId : int {
+  kIdSecurityParameterPointer = 22901,
+  kIdKeyId1 = 22902,
+  kIdGenerateKey1 = 22903,
+  kIdKeyText1 = 22904,
+  kIdCopyKey1 = 22905,
+  kIdAnnounceKey = 22918,  // the eight message-type choices follow in page order
+  kIdDiscardNonCompliant = 22926,
+  kIdAllowCorrectionChange = 22927,
+};
+constexpr int KeyIdField(int key) { return kIdKeyId1 + 4 * (key - 1); }
+constexpr int GenerateKeyButton(int key) { return kIdGenerateKey1 + 4 * (key - 1); }
+constexpr int KeyTextField(int key) { return kIdKeyText1 + 4 * (key - 1); }
+constexpr int CopyKeyButton(int key) { return kIdCopyKey1 + 4 * (key - 1); }
+static_assert(CopyKeyButton(4) == 22917 && kIdAnnounceKey + 7 == 22925, "the Security page's ids");

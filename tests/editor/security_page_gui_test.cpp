@@ -1,0 +1,176 @@
+// The editor's PTP Security page under Xvfb: what the loader shows, Generate
+// and Copy on their own row, Save Key File with its file dialog, and Reset.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+
+#include <fstream>
+
+#include "editor/UnitGroupDialogIds.h"
+#include "model/AppFolders.h"
+#include "model/KRTPTPParams.h"
+#include "support/EditorFixture.h"
+#include "support/MessageBoxHook.h"
+
+namespace {
+
+class SecurityPageTest : public EditorTest {
+ protected:
+  KRTUnitGroup* SecureGroup() {
+    KRTUnitGroup* group = AddGroup(0);
+    group->SetKind(kKRTKindPTP);
+    KRTPTPParams* params = group->GetPTPParams();
+    params->SetVersion(0x12);
+    params->SetSecurityMechanism(true);
+    params->SetSecurityParameterPointer(17);
+    KRTPTPSecurityKeys keys{};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].keyId = 100 + i;
+      for (int b = 0; b < 32; ++b) keys[i].key[b] = uint8_t(16 * i + b);
+    }
+    params->SetSecurityKeys(keys.data());
+    return group;
+  }
+
+  void ClickImage(int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+  }
+
+  // The Save Key File and Reset images carry the static id: found by their
+  // tooltips.
+  void ClickImage(const char* tooltip) {
+    for (wxWindow* child : dialog->GetPagePanel(kPagePTPSecurity)->GetChildren()) {
+      if (child->GetToolTipText() != tooltip) continue;
+      wxMouseEvent click(wxEVT_LEFT_UP);
+      click.SetEventObject(child);
+      child->GetEventHandler()->ProcessEvent(click);
+      return;
+    }
+    ADD_FAILURE() << "no image " << tooltip;
+  }
+
+  // Answers the file dialog with `path`.
+  void ChooseFile(const std::string& path) {
+    hook.OnOtherDialog([this, path](wxDialog* dialog) {
+      auto* files = dynamic_cast<wxFileDialog*>(dialog);
+      if (!files) return int(wxID_CANCEL);
+      fileDialogs.push_back(files->GetMessage().ToStdString() + "|" + files->GetFilename().ToStdString() + "|" +
+                            files->GetWildcard().ToStdString());
+      files->SetPath(wxString::FromUTF8(path));
+      return int(wxID_OK);
+    });
+  }
+
+  static std::string Contents(const std::string& path) {
+    std::vector<uint8_t> data;
+    ReadWholeFile(path, data);
+    return std::string(data.begin(), data.end());
+  }
+
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (int n = 1; n <= 4; ++n) keys.push_back(Value(KeyTextField(n)));
+    return keys;
+  }
+
+  MessageBoxHook hook;
+  std::vector<std::string> fileDialogs;
+};
+
+TEST_F(SecurityPageTest, ShowsTheGroupsKeys) {
+  Open(SecureGroup());
+  EXPECT_EQ(Value(kIdSecurityParameterPointer), "17");
+  EXPECT_EQ(Value(KeyIdField(1)), "100");
+  EXPECT_EQ(Value(KeyIdField(4)), "103");
+  EXPECT_EQ(Value(KeyTextField(2)), "101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f");
+  // The default assignment, and the model's defaults for the two boxes.
+  const int expected[] = {1, 2, 3, 4, 4, 4, 0, 0};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(Choice(kIdAnnounceKey + c).GetSelection(), expected[c]) << c;
+  EXPECT_TRUE(Box(kIdAllowCorrectionChange).GetValue());
+  EXPECT_FALSE(Box(kIdDiscardNonCompliant).GetValue());
+}
+
+TEST_F(SecurityPageTest, GenerateChangesOnlyItsRow) {
+  Open(SecureGroup());
+  const std::vector<std::string> before = Keys();
+  ClickImage(GenerateKeyButton(3));
+  const std::vector<std::string> once = Keys();
+  EXPECT_EQ(once[0], before[0]);
+  EXPECT_EQ(once[1], before[1]);
+  EXPECT_EQ(once[3], before[3]);
+  EXPECT_NE(once[2], before[2]);
+  EXPECT_EQ(once[2].size(), 64u);
+  EXPECT_EQ(once[2].find_first_not_of("0123456789abcdef"), std::string::npos);
+  ClickImage(GenerateKeyButton(3));
+  EXPECT_NE(Value(KeyTextField(3)), once[2]);
+}
+
+TEST_F(SecurityPageTest, CopyPutsTheFieldsTextOnTheClipboard) {
+  Open(SecureGroup());
+  Text(KeyTextField(3)).ChangeValue("ABC0");
+  ClickImage(CopyKeyButton(3));
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject text;
+  EXPECT_TRUE(wxTheClipboard->GetData(text));
+  wxTheClipboard->Close();
+  EXPECT_EQ(text.GetText(), "ABC0");
+}
+
+TEST_F(SecurityPageTest, SaveKeyFile) {
+  Open(SecureGroup());
+  const std::string path = home.Path() + "/keys.txt";
+  ChooseFile(path);
+  Text(kIdSecurityParameterPointer).ChangeValue("5");
+  Text(KeyIdField(2)).ChangeValue("0042");
+  Text(KeyTextField(1)).ChangeValue(std::string(64, 'A'));
+  ClickImage("Save Key File");
+  ASSERT_EQ(fileDialogs.size(), 1u);
+  EXPECT_EQ(fileDialogs[0], "Save Key File|keys|Standard Text File (*.txt)|*.txt");
+  EXPECT_EQ(Contents(path), "5; 100; " + std::string(64, 'a') + "\n" +
+                                "5; 0042; 101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f\n" +
+                                "5; 102; 202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f\n" +
+                                "5; 103; 303132333435363738393a3b3c3d3e3f404142434445464748494a4b4c4d4e4f\n");
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(hook.Count(), 1u);  // the file dialog only
+
+  // A short key: the box OK would show, and no file dialog.
+  Text(KeyTextField(4)).ChangeValue("abc");
+  ClickImage("Save Key File");
+  ASSERT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message, "\"abc\" is not a valid\n value for \"Key #4\"!");
+  EXPECT_EQ(fileDialogs.size(), 1u);
+
+  // A file that cannot be written: the group file's message.
+  Text(KeyTextField(4)).ChangeValue(std::string(64, '4'));
+  const std::string notAFolder = home.Path() + "/plain";
+  std::ofstream(notAFolder) << "x";
+  ChooseFile(notAFolder + "/keys.txt");
+  ClickImage("Save Key File");
+  ASSERT_EQ(hook.Count(), 4u);
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message.ToStdString().rfind("Could not write\n'" + notAFolder + "/keys.txt':\n", 0), 0u);
+}
+
+TEST_F(SecurityPageTest, ResetDiscardsThePagesEdits) {
+  KRTUnitGroup* group = SecureGroup();
+  Open(group);
+  Text(KeyIdField(1)).ChangeValue("9");
+  Choice(kIdAnnounceKey).SetSelection(0);
+  Box(kIdDiscardNonCompliant).SetValue(true);
+  ClickImage("Reset");
+  EXPECT_EQ(Value(KeyIdField(1)), "100");
+  EXPECT_EQ(Choice(kIdAnnounceKey).GetSelection(), 1);
+  EXPECT_FALSE(Box(kIdDiscardNonCompliant).GetValue());
+}
+
+}  // namespace
