@@ -1,6 +1,7 @@
 // The unit-group editor opened on a service with 256 groups: construct the
 // dialog (every page built, the pages loaded from the group) and destroy it,
-// once on an NTP and once on a PTP group. Runs under Xvfb (scripts/test).
+// on an NTP group, a PTP group and a PTPv2.1 unicast Controller with security
+// and 200 controlled masters. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -12,12 +13,31 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPUnicastControlledMaster.h"
+#include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
 namespace {
 
 constexpr uint32_t kGroups = 256;
+constexpr size_t kControllerGroup = 2;
+constexpr uint32_t kControlledMasters = 200;
+
+void MakeSecureController(KRTUnitGroup& group) {
+  group.SetKind(kKRTKindPTP);
+  KRTPTPParams& ptp = *group.GetPTPParams();
+  ptp.SetVersion(0x12);
+  ptp.SetTransmissionType(0);
+  ptp.SetClockMode(2);
+  ptp.SetSecurityMechanism(true);
+  KRTPTPUnicastParams& unicast = *group.GetPTPUnicastParams();
+  for (uint32_t i = 0; i < kControlledMasters; ++i) {
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xAC1B0001u + i));
+    unicast.AddMasterAddress(new KRTPTPUnicastControlledMaster(address.get(), uint8_t(i % 4)));
+  }
+}
 
 // A logged-in service of 256 groups, every tenth of them PTP.
 class Service {
@@ -31,6 +51,7 @@ class Service {
       auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
       auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
       if (id % 10 == 1) group->SetKind(kKRTKindPTP);
+      if (id == kControllerGroup) MakeSecureController(*group);
       daemon->AddUnitGroup(group);
     }
     auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
@@ -59,6 +80,9 @@ BENCHMARK(BM_EditorOnNtpGroup)->Unit(benchmark::kMillisecond);
 
 void BM_EditorOnPtpGroup(benchmark::State& state) { OpenAndClose(state, 1); }
 BENCHMARK(BM_EditorOnPtpGroup)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnSecureController(benchmark::State& state) { OpenAndClose(state, kControllerGroup); }
+BENCHMARK(BM_EditorOnSecureController)->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp {
  public:
