@@ -70,6 +70,45 @@ class StatusDetailsTest : public GroupPageTest {
   KRTRemoteConnection* connection = nullptr;
 };
 
+TEST_F(StatusDetailsTest, BothEntryPointsServeUpToAThousandUnits) {
+  AddGroup(connection, 1, 1000);
+  AddGroup(connection, 2, 1001);
+  AddGroup(connection, 3, 10);
+  KRTRCDaemonConfigPanel* page = ShowPage();
+  MessageBoxHook hook;
+  Select(page, {0, 1, 2});
+  wxMouseEvent click = Click();
+  page->OnShowStatusDetails(click);
+  ASSERT_EQ(hook.Count(), 1u);  // once for the refused group; the others open
+  EXPECT_EQ(hook.Last().title, "Stop");
+  EXPECT_EQ(hook.Last().message, "Status Details are not available\nfor groups bigger than 1000 units.\n");
+  EXPECT_TRUE(hook.Last().style & wxICON_ERROR);
+  ASSERT_EQ(page->GetStatusWindows().size(), 2u);
+  auto* thousand = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows()[0]);
+  ASSERT_NE(thousand, nullptr);
+  EXPECT_EQ(thousand->GetGroup()->GetUnitCount(), 1000u);
+  EXPECT_TRUE(thousand->IsShown());
+
+  for (int row : {1, 0}) {
+    wxCommandEvent menu(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatusDetailsMenuId + row);
+    page->GetEventHandler()->ProcessEvent(menu);
+  }
+  EXPECT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(page->GetStatusWindows().size(), 3u);
+  KRTRCDaemonConfigPanel* overview = Overview();
+  for (int row : {1, 0}) {
+    wxCommandEvent menu(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatusDetailsMenuId + row);
+    overview->GetEventHandler()->ProcessEvent(menu);
+  }
+  EXPECT_EQ(hook.Count(), 3u);
+  EXPECT_EQ(overview->GetStatusWindows().size(), 1u);
+
+  // The first tick fills the unit choice of the largest group served.
+  page->UpdateView(1);
+  EXPECT_EQ(thousand->GetNtpChoice()->GetCount(), 1000u);
+  EXPECT_EQ(thousand->GetNtpChoice()->GetSelection(), 0);
+}
+
 TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   KRTUnitGroup* group = AddGroup(connection, 1);
   KRTRCDaemonConfigPanel* page = ShowPage();
