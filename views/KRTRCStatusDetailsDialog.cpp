@@ -35,6 +35,11 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
   CreateControls();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
+  // The first fill happens here, before the window is shown, and not on the
+  // first tick: a GTK choice finds the place of each new item among all its
+  // items, and once shown it repeats that for the popup's items as well, so
+  // a thousand items take about half as long before the first show.
+  if (krtChoice* choice = UnitChoice(group->GetKind())) RefillUnitsWhenAsked(choice);
 }
 
 KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {

@@ -115,6 +115,10 @@ krtChoice* KRTRCStatusDetailsDialog::AddUnitRow(krtPanel* part, wxBoxSizer* size
                                wxDefaultValidator, "choice");
   choice->SetForegroundColour(LookFrameBlue());
   choice->SetFont(LookFont(8));
+  // The width the empty choice asks for stays its least width: the window is
+  // laid out with empty choices, and a choice asked later would measure each
+  // of its items (a thousand texts at every layout) and overflow the window.
+  choice->SetMinSize(wxSize(choice->GetBestSize().x, 27));
   row->Add(choice, 1, wxALIGN_CENTER_VERTICAL, 0);
   *right = NewArrow(part, kRightArrowImage);
   row->Add(*right, 0, wxALIGN_CENTER_VERTICAL, 0);

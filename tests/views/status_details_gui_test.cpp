@@ -103,7 +103,7 @@ TEST_F(StatusDetailsTest, BothEntryPointsServeUpToAThousandUnits) {
   EXPECT_EQ(hook.Count(), 3u);
   EXPECT_EQ(overview->GetStatusWindows().size(), 1u);
 
-  // The first tick fills the unit choice of the largest group served.
+  // The largest group served lists all its units.
   page->UpdateView(1);
   EXPECT_EQ(thousand->GetNtpChoice()->GetCount(), 1000u);
   EXPECT_EQ(thousand->GetNtpChoice()->GetSelection(), 0);
@@ -118,12 +118,15 @@ TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   EXPECT_EQ(status->GetId(), KRTRCStatusDetailsDialog::kDialogId);
   EXPECT_TRUE(status->GetPart(KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
   EXPECT_FALSE(status->GetPart(KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown());
-  EXPECT_EQ(status->GetNtpChoice()->GetCount(), 0u);  // filled by the tick
+  // The units are listed before the window shows; the values wait for the tick.
+  krtChoice* choice = status->GetNtpChoice();
+  ASSERT_EQ(choice->GetCount(), 10u);
+  EXPECT_EQ(choice->GetSelection(), 0);
+  EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingType)), "");
+  EXPECT_TRUE(TakeAll().empty());
 
   page->UpdateView(1);  // a phase without requests
   EXPECT_TRUE(TakeAll().empty());
-  krtChoice* choice = status->GetNtpChoice();
-  ASSERT_EQ(choice->GetCount(), 10u);
   EXPECT_EQ(choice->GetString(0), "172.26.16.1");
   EXPECT_EQ(choice->GetSelection(), 0);
   EXPECT_FALSE(status->GetNtpLeftArrow()->IsButtonEnabled());

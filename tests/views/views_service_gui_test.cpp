@@ -96,8 +96,9 @@ TEST_F(ViewsServiceTest, NtpWindowShowsTheServersAnswer) {
   wxMouseEvent click = Click();
   page->OnShowStatusDetails(click);
   auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0));
-  ASSERT_TRUE(PumpUntil([&] { return status->GetNtpChoice()->GetCount() == 10; }));
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpAddress)), "-");  // unit 0 learnt nothing
+  EXPECT_EQ(status->GetNtpChoice()->GetCount(), 10u);
+  // Unit 0 learnt nothing; the tick draws that.
+  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetNtpValue(kNtpAddress)) == "-"; }));
 
   wxMouseEvent up(wxEVT_LEFT_UP);
   status->GetNtpRightArrow()->GetEventHandler()->ProcessEvent(up);
