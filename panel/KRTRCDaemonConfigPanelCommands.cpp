@@ -120,11 +120,15 @@ void KRTRCDaemonConfigPanel::OnResetAllStatistics(wxMouseEvent& event) {
 }
 
 void KRTRCDaemonConfigPanel::OnShowStatusDetails(wxMouseEvent& event) {
+  HandlerScope scope(this);
   event.Skip();
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
+  // A refused group's message is modal: the page may be retired meanwhile.
   for (int row : SortIndicesAscending(SelectedGroupRows(grid))) {
-    if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) OpenStatusDetails(this, group.get(), connection);
+    KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
+    if (group && MayShowStatusDetails(*group) && !retired) OpenStatusDetails(this, group.get(), connection);
+    if (retired) return;
   }
 }
 

@@ -149,12 +149,7 @@ void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
     group = found->group;
     service = found->connection;
   }
-  if (!group) return;
-  if (group->GetUnitCount() > kStatusDetailsUnitLimit) {
-    ShowErrorBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
-    return;
-  }
-  OpenStatusDetails(this, group.get(), service.get());
+  if (group && MayShowStatusDetails(*group)) OpenStatusDetails(this, group.get(), service.get());
 }
 
 void KRTRCDaemonConfigPanel::OnMenuStatisticsSummary(wxCommandEvent& event) {
