@@ -77,13 +77,13 @@ void KRTRCDaemonConfigPanel::CreateControls() {
   BindClicks();
 
   if (connection) {
-    for (int i = 0; i < kToolButtonCount; ++i) KRTSetButtonImages(*GetToolButton(ToolButton(i)), kToolButtonSpecs[i].image);
+    for (int i = 0; i < kToolButtonCount; ++i) KRTSetButtonImages(*GetToolButton(ToolButton(i)), kToolButtons[i].image);
     std::string name;
     userLabel->SetLabel(GetLoginName(connection, &name) ? "User: " + ToDisplayText(name) : wxString("User: Anonymous"));
   } else {
     toolSizer->Show(false);
   }
-  KRTSetButtonImages(*saveStatisticsButton, kToolButtonSpecs[kBtnSaveConfiguration].image);
+  KRTSetButtonImages(*saveStatisticsButton, kToolButtons[kBtnSaveConfiguration].image);
 
   SetUpGrid();
   ResetColumnVisibility();
@@ -108,14 +108,14 @@ void KRTRCDaemonConfigPanel::CreateToolRow(wxBoxSizer* groupSizer) {
   toolSizer = new wxBoxSizer(wxHORIZONTAL);
   groupSizer->Add(toolSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   for (int i = 0; i < kToolButtonCount; ++i) {
-    const ToolButtonSpec& spec = kToolButtonSpecs[i];
-    auto* button = new krtModernButton(groupPanel, wxID_STATIC, GetBitmapResource(spec.image), wxDefaultPosition,
+    const ToolButtonInfo& info = kToolButtons[i];
+    auto* button = new krtModernButton(groupPanel, wxID_STATIC, GetBitmapResource(info.image), wxDefaultPosition,
                                        wxSize(32, 32), 0, "staticBitmap");
-    button->SetToolTip(wxGetTranslation(spec.tooltip));
-    toolSizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | (spec.leftBorder ? wxLEFT : 0), 5);
+    button->SetToolTip(wxGetTranslation(info.tooltip));
+    toolSizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | (info.leftBorder ? wxLEFT : 0), 5);
     this->*kToolButtonMembers[i] = button;
-    if (spec.spacerAfter) toolSizer->Add(5, 5, spec.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    if (spec.userLabelAfter) {
+    if (info.spacerAfter) toolSizer->Add(5, 5, info.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    if (info.userLabelAfter) {
       userLabel = NewText(groupPanel, wxGetTranslation("User: Anonymous"),
                           LookHeadingFont(9));
       toolSizer->Add(userLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
@@ -175,7 +175,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
                             LookHeadingFont(11));
   titleRow->Add(statisticsTitle, 1, wxALIGN_CENTER_VERTICAL, 5);
   saveStatisticsButton =
-      new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtonSpecs[kBtnSaveConfiguration].image),
+      new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtons[kBtnSaveConfiguration].image),
                           wxDefaultPosition, wxSize(32, 32), 0, "staticBitmap");
   saveStatisticsButton->SetToolTip(wxGetTranslation("Save Statistics"));
   titleRow->Add(saveStatisticsButton, 0, wxALIGN_CENTER_VERTICAL, 5);
