@@ -9,6 +9,7 @@
 #include "panel/GroupGridColumns.h"
 #include "panel/GridTextWidths.h"
 #include "panel/GroupRowView.h"
+#include "panel/RowMenu.h"
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
 
@@ -40,15 +41,22 @@ class KRTRCDaemonConfigPanel : public krtPanel {
     kStatisticsPanelId = 21050,
     kToggleColumnMenuId = 21100,  // + column, 21100 .. 21118
     kResetColumnsMenuId = 21200,
-    kEditGroupMenuId = 21201,
-    kDeleteGroupMenuId = 21202,
-    kStartGroupMenuId = 21203,
-    kStopGroupMenuId = 21204,
-    kResetStatisticsMenuId = 21205,
-    kStatusDetailsMenuId = 21300,      // + row, 21300 .. 21555
-    kStatisticsSummaryMenuId = 21600,  // + row, 21600 .. 21855
-    kMenuRowCount = 256,
+    // The row menu's entries carry the ids its builder gives them.
+    kEditGroupMenuId = kRowMenuEditGroup,
+    kDeleteGroupMenuId = kRowMenuDeleteGroup,
+    kStartGroupMenuId = kRowMenuStartGroup,
+    kStopGroupMenuId = kRowMenuStopGroup,
+    kResetStatisticsMenuId = kRowMenuResetStatistics,
+    kStatusDetailsMenuId = kRowMenuStatusDetails,          // + row, 21300 .. 21555
+    kStatisticsSummaryMenuId = kRowMenuStatisticsSummary,  // + row, 21600 .. 21855
+    kMenuRowCount = kRowMenuRowIds,
   };
+  // Each menu id names one command: the ranges stay apart.
+  static_assert(kToggleColumnMenuId + kGroupColumnCount <= kResetColumnsMenuId, "column ids run into Reset");
+  static_assert(kResetColumnsMenuId < kEditGroupMenuId && kResetStatisticsMenuId < kStatusDetailsMenuId,
+                "row menu ids overlap the column menu's");
+  static_assert(kStatusDetailsMenuId + kMenuRowCount <= kStatisticsSummaryMenuId,
+                "status details ids run into the summary's");
 
   KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook, KRTRCDaemonOverviewPanel* overviewRow,
                          KRTRemoteConnection* connection);
