@@ -104,6 +104,16 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   wxWindow* GetPreferencesWindow() const { return preferencesWindow; }
   void SetPreferencesWindow(wxWindow* window) { preferencesWindow = window; }
 
+  // The actions of the selected rows that a tool button, the row menu and
+  // (for Edit) a double click share.
+  void EditSelectedGroup();
+  void DeleteSelectedGroups();
+  void StartSelectedGroups();
+  void StopSelectedGroups();
+  void ResetSelectedStatistics();
+  // Lays the page out for its size and fits the grid's columns to it.
+  void FitToSize();
+
   // Handlers (public for the tests, which drive them like the toolkit).
   void OnSize(wxSizeEvent& event);
   void OnGridCellRightClick(wxGridEvent& event);

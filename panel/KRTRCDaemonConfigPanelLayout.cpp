@@ -89,8 +89,7 @@ void KRTRCDaemonConfigPanel::CreateControls() {
   ResetColumnVisibility();
   RebuildColumns();
   mainDialog->GetContentSizer()->Layout();
-  wxSizeEvent none;
-  OnSize(none);
+  FitToSize();
 }
 
 void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
