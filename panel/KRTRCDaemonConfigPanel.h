@@ -184,6 +184,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void Retire();
 
   // Refresh.
+  bool IsCurrentPage() const;
   void RequestStatistics(KRTDaemon* daemon);
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
