@@ -177,6 +177,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void CreateStatisticsColumn(int column, wxBoxSizer* columnSizer);
   void BindClicks();
   void SetUpGrid();
+  void OnFirstPaint(wxPaintEvent& event);
 
   // Lifecycle.
   void CloseOwnedWindows();

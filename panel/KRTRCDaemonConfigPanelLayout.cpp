@@ -38,6 +38,12 @@ krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, 
   return inner;
 }
 
+// The sizes a window and its children keep from their last measurement.
+void ForgetBestSizes(wxWindow* window) {
+  window->InvalidateBestSize();
+  for (wxWindow* child : window->GetChildren()) ForgetBestSizes(child);
+}
+
 }  // namespace
 
 const KRTRCDaemonConfigPanel::ButtonMember KRTRCDaemonConfigPanel::kToolButtonMembers[kToolButtonCount] = {
@@ -90,6 +96,22 @@ void KRTRCDaemonConfigPanel::CreateControls() {
   RebuildColumns();
   mainDialog->GetContentSizer()->Layout();
   FitToSize();
+  Bind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
+}
+
+// GTK applies the fonts given to the page's texts only when it next draws:
+// measured before that, every text took the size of the toolkit's default
+// font, and the page was laid out with texts of the wrong size until some
+// later layout (such as the group list becoming empty) happened to measure
+// them anew. Once the page has been drawn the sizes are true: the page is
+// laid out with them, once, and every later layout gives the same result.
+void KRTRCDaemonConfigPanel::OnFirstPaint(wxPaintEvent& event) {
+  event.Skip();
+  Unbind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
+  CallAfter([this] {
+    ForgetBestSizes(this);
+    FitToSize();
+  });
 }
 
 void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
@@ -152,6 +174,12 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   grid->SetDefaultCellBackgroundColour(LookListBlue());
   grid->SetDefaultCellTextColour(LookFrameBlue());
   grid->SetCellHighlightPenWidth(0);
+  // Selected rows must read well in both states: without the focus the grid
+  // draws them on the theme's light button shadow, with the same text
+  // colour as with the focus, so that colour is dark and the background
+  // with the focus light.
+  grid->SetSelectionBackground(*wxWHITE);
+  grid->SetSelectionForeground(LookFrameBlue());
   grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->CreateGrid(0, kGroupColumnCount, wxGrid::wxGridSelectRows);
