@@ -23,7 +23,8 @@ LoginPlan PlanDiscovered(const LoginForm& form, const KnownUser& user) {
   if (!user.found || !user.passwordMatches) return Refuse("Invalid user or password.\nPlease try again!", "Attention");
   if (user.inUse) return Refuse("User already logged in.\n", "Stop");
   LoginPlan plan;
-  if (form.privateChosen && !user.isPrivate) plan.question = LoginMessage{"User is not private.\nContinue anyway?", "Attention"};
+  if (form.privateChosen && !user.isPrivate)
+    plan.question = LoginMessage{"User is not private.\nContinue anyway?", "Attention"};
   plan.failureText = DiscoveredLoginFailureText();
   return plan;
 }

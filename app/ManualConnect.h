@@ -17,8 +17,8 @@ enum class ManualConnectAction {
 
 struct ManualConnect {
   ManualConnectAction action = ManualConnectAction::kNothing;
-  KRTRef<KRTNetAddr> address;            // the parsed address, for kAddService
-  KRTRef<KRTRemoteConnection> known;     // the link's connection, for kConnectKnown
+  KRTRef<KRTNetAddr> address;         // the parsed address, for kAddService
+  KRTRef<KRTRemoteConnection> known;  // the link's connection, for kConnectKnown
 };
 
 // The link's connection to an address, with a reference of the caller's, or

@@ -6,8 +6,8 @@
 
 #include <wx/krtWx.h>
 
-#include "panel/GroupGridColumns.h"
 #include "panel/GridTextWidths.h"
+#include "panel/GroupGridColumns.h"
 #include "panel/GroupRowView.h"
 #include "panel/RowMenu.h"
 #include "panel/SummarizedStatistics.h"

@@ -32,8 +32,8 @@ namespace {
 constexpr int kOpenPauseMs = 200;
 
 // The chosen path, or none when the dialog was cancelled.
-std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const std::string& folder,
-                                      const char* name, const std::string& wildcard, long style) {
+std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const std::string& folder, const char* name,
+                                      const std::string& wildcard, long style) {
   wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wxString::FromUTF8(wildcard),
                       style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -51,10 +51,9 @@ void Report(const FileOutcome& outcome) {
 void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
   HandlerScope scope(this);
   if (!connection) return;
-  std::optional<std::string> path =
-      ChoosePath(this, "Save current unit group configuration",
-                 mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
-                 FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  std::optional<std::string> path = ChoosePath(
+      this, "Save current unit group configuration", mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(),
+      "config", FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (!path) return;
   event.Skip();
   if (retired) return;
@@ -70,11 +69,11 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  std::optional<std::string> path =
-      ChoosePath(this, "Open saved unit group configuration",
-                 mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
-                 FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
-                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  std::optional<std::string> path = ChoosePath(
+      this, "Open saved unit group configuration", mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(),
+      "config",
+      FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
+      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (!path) return;
   event.Skip();
   if (retired || !CheckUsableInterfaces(connection, *daemon) || retired) return;

@@ -1,7 +1,7 @@
 // The page's files: the configuration (save, open, legacy files) and the
 // statistics report, through the file dialogs.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
 
@@ -48,8 +48,8 @@ std::vector<std::string> ListedByFilter(wxFileDialog* dialog, const std::vector<
   return listed;
 }
 
-const std::vector<std::string> kSomeNames = {"lab.krt", "GROUPS.KRT", "old.Ntp", "u.PTPU", "m.ptpm", "Stats.TXT",
-                                             "notes.dat", "krt"};
+const std::vector<std::string> kSomeNames = {"lab.krt", "GROUPS.KRT", "old.Ntp",   "u.PTPU",
+                                             "m.ptpm",  "Stats.TXT",  "notes.dat", "krt"};
 
 class GroupPageFilesTest : public GroupPageTest {
  protected:
