@@ -173,7 +173,9 @@ TEST_F(GroupPageLookTest, SelectedRowsStayReadableWithAndWithoutTheGridsFocus) {
   EXPECT_GE(Contrast(grid->GetSelectionBackground(), grid->GetSelectionForeground()), 4.5);
   grid->GetGridWindow()->SetFocus();
   PumpEvents(100);
-  if (grid->HasFocus()) EXPECT_GE(SelectedCellContrast(grid, 1, kColOwner), 4.5);
+  if (grid->HasFocus()) {
+    EXPECT_GE(SelectedCellContrast(grid, 1, kColOwner), 4.5);
+  }
   // Selected rows still stand out from the others.
   EXPECT_NE(grid->GetSelectionBackground(), grid->GetDefaultCellBackgroundColour());
 }
