@@ -11,6 +11,7 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "model/TimeOfDay.h"
 #include "support/GuiTest.h"
 
 struct ServiceSetup {
@@ -38,6 +39,10 @@ class MainWindowTest : public GuiTest {
     KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(
         new KRTRemoteConnection(daemon.get(), address.get(), nullptr, setup.enteredByHand ? 1 : 0));
     connection->SetState(setup.state);
+    // No thread stamps its daemon records: stamped an hour ahead, so that a
+    // slow run does not let it fall silent (the tick would then age it and
+    // send disconnects).
+    connection->SetLastDaemonRecordTime(FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond));
     window->GetRemoteControl()->AppendConnection(connection.get());
     return connection.get();  // the list keeps it
   }
