@@ -1,0 +1,120 @@
+#pragma once
+// What the editor's pages hold when OK is pressed, read once from the
+// controls so that the checks, the questions and the save never read a
+// control again. Texts are kept as typed (UTF-8) and read by the conventions
+// of FormReading.h where they are checked and saved; a choice is its
+// selection, kNoSelection when it has none (the stored value then stays).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+constexpr int kNoSelection = -1;
+
+struct MainForm {
+  int mode = kNoSelection;  // 0 NTP, 1 PTP
+  std::string name;
+  std::string units;
+  std::optional<uint32_t> interfaceIndex;  // none: the stored index stays
+  int macCache = kNoSelection;             // 0 per unit, 1 per group
+  std::string macCacheTimeout;
+  int protocol = kNoSelection;  // 0 IPv4, 1 IPv6, 2 IEEE 802.3
+  std::string firstMac;
+  std::string firstIPv4;
+  std::string firstIPv6;
+  std::string maskBits;
+  std::string prefix;
+  bool gateway = false;
+  std::string gatewayIPv4;
+  std::string gatewayIPv6;
+  int dscpClass = kNoSelection;  // 0 .. 5
+  int dscpAF = kNoSelection;
+  int dscpCS = kNoSelection;
+  std::string customDscp;  // hexadecimal
+  std::string ttl;
+  std::string requestTimeout;
+};
+
+struct SpecialForm {
+  bool vlan = false;
+  int priority = kNoSelection;  // item 0 is code 1, item 1 code 0
+  int dropEligible = kNoSelection;
+  std::string vlanId;
+  bool ignoreUntagged = false;
+  bool failure = false;
+  std::string tbfFrom, tbfTo, ttrFrom, ttrTo;
+  bool date = false;
+  int64_t simulatedDate = 0;  // the picked day at 00:00 UTC, seconds since 1970
+  std::string hours, minutes;
+  int leapSecond = kNoSelection;
+};
+
+struct NtpForm {
+  int stratum = kNoSelection;    // item i is stratum i + 1
+  int precision = kNoSelection;  // item i is precision -i
+  std::string rootDelay;
+  std::string rootDispersion;
+  int refIdType = kNoSelection;   // 0 clock, 1 IPv4, 2 MD5, 3 unsynchronized
+  int refIdClock = kNoSelection;  // 19 custom
+  std::string refIdText;          // the custom clock's characters
+  std::string refIdIPv4;
+  std::string refIdHex;
+  int sourcePort = kNoSelection;  // 0 standard, 1 custom
+  std::string customPort;
+  bool authentication = false;
+  std::string keys;
+  bool clientSimulation = false;
+  std::string serverIPv4;
+  std::string serverIPv6;
+  int polling = kNoSelection;  // 0 custom, 1 fast sync, k >= 2 exponent k + 1
+  std::string fastSyncInterval;
+  std::string fastSyncDuration;
+  std::string fastSyncPercentage;
+  std::string fastSyncDefaultInterval;
+  std::string customInterval;
+  std::string keyId;
+};
+
+// The pages in the order the checks visit them; the PTP pages follow NTP.
+struct UnitGroupForm {
+  MainForm main;
+  SpecialForm special;
+  NtpForm ntp;
+};
+
+// The fields the checks name, by the ids of their controls.
+enum FormField : int {
+  kFieldNone = 0,
+  kFieldUnits = 22103,
+  kFieldMacCacheTimeout = 22106,
+  kFieldFirstMac = 22108,
+  kFieldFirstIPv4 = 22110,
+  kFieldFirstIPv6 = 22111,
+  kFieldMaskBits = 22114,
+  kFieldPrefix = 22115,
+  kFieldGatewayIPv4 = 22120,
+  kFieldGatewayIPv6 = 22121,
+  kFieldCustomDscp = 22125,
+  kFieldTtl = 22126,
+  kFieldRequestTimeout = 22127,
+  kFieldVlanId = 22204,
+  kFieldTbfFrom = 22207,
+  kFieldTbfTo = 22208,
+  kFieldTtrFrom = 22209,
+  kFieldTtrTo = 22210,
+  kFieldHours = 22213,
+  kFieldMinutes = 22214,
+  kFieldRootDelay = 22303,
+  kFieldRootDispersion = 22304,
+  kFieldRefIdIPv4 = 22308,
+  kFieldRefIdHex = 22309,
+  kFieldCustomPort = 22311,
+  kFieldServerIPv4 = 22313,
+  kFieldServerIPv6 = 22314,
+  kFieldFastSyncInterval = 22316,
+  kFieldFastSyncDuration = 22317,
+  kFieldFastSyncPercentage = 22318,
+  kFieldFastSyncDefaultInterval = 22319,
+  kFieldCustomInterval = 22320,
+  kFieldKeys = 22322,
+  kFieldKeyId = 22323,
+};
