@@ -29,6 +29,16 @@ KRTRef<KRTNetAddr> ReadIpAddress(int protocol, const std::string& ipv4Text, cons
 
 std::string ReadText(const std::string& text, size_t maxBytes) { return CutUtf8ToBytes(text, maxBytes); }
 
+int64_t UtcDaySeconds(int year, int month, int day) {
+  // Days from 1 March of year 0 in 400-year eras, shifted to 1970.
+  const int64_t y = int64_t(year) - (month <= 2 ? 1 : 0);
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yearOfEra = y - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return (era * 146097 + dayOfEra - 719468) * 86400;
+}
+
 bool IsIpProtocol(int protocol) { return protocol == kProtocolItemIPv4 || protocol == kProtocolItemIPv6; }
 
 uint32_t ReadUnitCount(const MainForm& main) { return uint32_t(ReadNumber(main.units, kMaxUnitsPerGroup).value_or(0)); }

@@ -33,6 +33,9 @@ KRTRef<KRTNetAddr> ReadIpAddress(int protocol, const std::string& ipv4Text, cons
 // record field.
 std::string ReadText(const std::string& text, size_t maxBytes);
 
+// Seconds since 1970 at 00:00 UTC of a calendar day (month 1 to 12).
+int64_t UtcDaySeconds(int year, int month, int day);
+
 // Selections of the protocol choice.
 constexpr int kProtocolItemIPv4 = 0;
 constexpr int kProtocolItemIPv6 = 1;
