@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/NtpKeyText.h"
+#include "editor/StoredChoice.h"
 #include "model/KRTNTPParams.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
@@ -18,8 +19,6 @@ constexpr int kRefIdTypeItems = 4;
 constexpr int kRefIdClockItems = 20;
 constexpr int kSourcePortItems = 2;
 constexpr int kFirstExponent = 3, kLastExponent = 10;
-
-int ItemOf(int64_t item, int count) { return item >= 0 && item < count ? int(item) : kNoSelection; }
 
 std::string Decimal(uint64_t value) { return std::to_string(value); }
 
@@ -54,22 +53,22 @@ NtpForm NtpPageOfGroup(const KRTUnitGroup& group) {
   const KRTNTPParams& ntp = *held;
   KRTLock hold(&ntp);  // one moment of the parameters
   NtpForm page;
-  page.stratum = ItemOf(int64_t(ntp.GetStratum()) - 1, kStratumItems);
-  page.precision = ItemOf(-int64_t(ntp.GetPrecision()), kPrecisionItems);
+  page.stratum = StoredChoiceItem(int64_t(ntp.GetStratum()) - 1, kStratumItems);
+  page.precision = StoredChoiceItem(-int64_t(ntp.GetPrecision()), kPrecisionItems);
   page.rootDelay = Decimal(ntp.GetRootDelay());
   page.rootDispersion = Decimal(ntp.GetRootDispersion());
   const int32_t type = ntp.GetRefIdType();
   const int32_t clock = ntp.GetRefIdClock();
   const uint32_t refId = ntp.GetRefId();
-  page.refIdType = ItemOf(type, kRefIdTypeItems);
-  page.refIdClock = ItemOf(clock, kRefIdClockItems);
+  page.refIdType = StoredChoiceItem(type, kRefIdTypeItems);
+  page.refIdClock = StoredChoiceItem(clock, kRefIdClockItems);
   const bool customClock = type == kKRTNTPRefIdClock && clock == kNTPReferenceClockCustom;
   page.refIdText = customClock ? ReferenceText(refId) : "KRT";
   page.refIdIPv4 =
       type == kKRTNTPRefIdIPv4 ? KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(refId))->ToString(true) : "172.26.0.1";
   page.refIdHex = type == kKRTNTPRefIdMD5 ? Hex4(refId) : "C0DE";
   const int32_t portType = ntp.GetSourcePortType();
-  page.sourcePort = ItemOf(portType, kSourcePortItems);
+  page.sourcePort = StoredChoiceItem(portType, kSourcePortItems);
   page.customPort = portType == 1 ? Decimal(ntp.GetCustomSourcePort()) : "1024";
   page.authentication = ntp.GetAuthentication();
   NtpKeyTable keys{};

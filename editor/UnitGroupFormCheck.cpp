@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/FormReading.h"
+#include "editor/MainPageRules.h"
 #include "model/KRTUnitGroup.h"
 
 namespace {
@@ -39,7 +40,6 @@ const char* const kFastSyncDefaultIntervalLabel = "Fast Sync Default Interval:";
 const char* const kCustomIntervalLabel = "Custom Interval:";
 const char* const kKeyIdLabel = "Symmetric Key ID (0 = None):";
 
-constexpr int kDscpItemCustom = 5;
 constexpr int kPollingItemCustom = 0;
 constexpr int kPollingItemFastSync = 1;
 constexpr int kRefIdItemIPv4 = 1;
@@ -249,7 +249,7 @@ std::optional<FormFailure> CheckGroupSettings(const MainForm& main) {
   if (auto f = CheckNumber(main.macCacheTimeout, UINT32_MAX, true, kMacCacheTimeoutLabel, kFieldMacCacheTimeout))
     return f;
   // Six bits: the DSCP field of the IP header.
-  if (main.dscpClass == kDscpItemCustom && !ReadHexNumber(main.customDscp, 0x3F))
+  if (main.dscpClass == kDscpCustom && !ReadHexNumber(main.customDscp, 0x3F))
     return Invalid(main.customDscp, kDscpLabel, kFieldCustomDscp);
   return std::nullopt;
 }

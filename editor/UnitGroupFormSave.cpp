@@ -1,6 +1,8 @@
 #include "editor/UnitGroupFormSave.h"
 
 #include "editor/FormReading.h"
+#include "editor/MainPageRules.h"
+#include "editor/SpecialPageRules.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
 #include "model/KRTNTPParams.h"
@@ -11,9 +13,6 @@
 #include "model/NTPTextForms.h"
 
 namespace {
-
-constexpr uint8_t kAssuredForwarding[] = {0x0A, 0x0C, 0x0E, 0x12, 0x14, 0x16, 0x1A, 0x1C, 0x1E, 0x22, 0x24, 0x26};
-constexpr int kClassSelectorCount = 8;
 
 bool Selected(int selection) { return selection != kNoSelection; }
 
@@ -72,8 +71,7 @@ void SaveSpecialPage(const SpecialForm& special, KRTUnitGroup& group) {
   KRTVLANSimParams& vlan = *group.GetVLANSimParams();
   vlan.SetActive(special.vlan);
   if (special.vlan) {
-    // The first two items are the codes 1 and 0, in IEEE 802.1Q's order.
-    if (Selected(special.priority)) vlan.SetPriority(special.priority < 2 ? 1 - special.priority : special.priority);
+    if (Selected(special.priority)) vlan.SetPriority(PcpOfItem(special.priority));
     if (Selected(special.dropEligible)) vlan.SetDropEligible(special.dropEligible > 0);
     vlan.SetVlanId(uint16_t(ReadCheckedNumber(special.vlanId, 4095)));
     vlan.SetCheckVlanIdsStrictly(special.ignoreUntagged);
@@ -155,19 +153,8 @@ void SaveNtpPage(const NtpForm& ntp, int protocol, const NtpKeyTable& keys, KRTN
 }  // namespace
 
 std::optional<uint8_t> DscpOfForm(const MainForm& main) {
-  switch (main.dscpClass) {
-    case 0: return 0x00;
-    case 1: return 0x2E;
-    case 2: return 0x2C;
-    case 3:
-      if (main.dscpAF < 0 || main.dscpAF >= int(sizeof kAssuredForwarding)) return std::nullopt;
-      return kAssuredForwarding[main.dscpAF];
-    case 4:
-      if (main.dscpCS < 0 || main.dscpCS >= kClassSelectorCount) return std::nullopt;
-      return uint8_t(8 * main.dscpCS);
-    case 5: return uint8_t(ReadCheckedHexNumber(main.customDscp, 0x3F));
-    default: return std::nullopt;
-  }
+  if (main.dscpClass == kDscpCustom) return uint8_t(ReadCheckedHexNumber(main.customDscp, 0x3F));
+  return DscpOfItems(main.dscpClass, main.dscpAF, main.dscpCS);
 }
 
 void SaveUnitGroupForm(const UnitGroupForm& form, const NtpKeyTable& keys, const std::string& owner,
