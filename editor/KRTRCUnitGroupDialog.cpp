@@ -202,12 +202,6 @@ void KRTRCUnitGroupDialog::OnCancel(wxCommandEvent& event) {
   event.Skip();
 }
 
-void KRTRCUnitGroupDialog::OnOk(wxCommandEvent&) {
-  // The pages' checks and the writing of the working group come with the
-  // pages; with none there is nothing to refuse.
-  EndModal(wxID_OK);
-}
-
 void KRTRCUnitGroupDialog::CreateControls() {
   SetBackgroundColour(LookWindowBlue());
   SetFont(LookFont(10));
@@ -242,6 +236,7 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   switch (page) {
     case kPageMain: CreateMainPage(rows); break;
     case kPageSpecial: CreateSpecialPage(rows); break;
+    case kPageNTP: CreateNtpPage(rows); break;
     default: break;  // the other pages' rows come with their pages
   }
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
