@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -51,14 +52,22 @@ bool KRTRemoteControlTCPRemoteConnectionThread::IsLoggingInOrIn() const {
 
 void KRTRemoteControlTCPRemoteConnectionThread::Run(std::shared_ptr<KRTLiveThreads> live) {
   pthread_setname_np(pthread_self(), "krt-connection");  // for top -H, debuggers and the benchmarks
-  SendLogin();
-  while (IsLoggingInOrIn()) {
-    if (SendNextCommand()) {
-      // Commands of a burst leave about one per millisecond.
-      std::this_thread::sleep_for(kPassPause);
-    } else {
-      ReceiveFrames();
+  try {
+    SendLogin();
+    while (IsLoggingInOrIn()) {
+      if (SendNextCommand()) {
+        // Commands of a burst leave about one per millisecond.
+        std::this_thread::sleep_for(kPassPause);
+      } else {
+        ReceiveFrames();
+      }
     }
+  } catch (const std::bad_alloc&) {
+    // What a service sent (or what we built for it) did not fit in memory:
+    // that ends this connection as a broken stream would, never the program.
+    // Whatever the model got so far is whole: each change holds its locks
+    // and references in scope objects.
+    owner->SetState(kKRTStateOnline);
   }
   Finish();
   live->Ended();  // the last act: the connection may be gone by now

@@ -137,6 +137,9 @@ class KRTUnitGroup : public KRTDefClass {
   ~KRTUnitGroup() override;
 
  private:
+  class ReleaseOnThrow;
+  // Releases the units and every object held; members may still be null.
+  void ReleaseMembers();
   void InitGatewayAndStats();
   void CompleteParams();
 
