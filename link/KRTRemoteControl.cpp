@@ -206,7 +206,7 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
 void KRTRemoteControl::RestoreSavedConnections() {
   const std::string path = ControllerFile(kSavedConnectionsFileName);
   std::vector<uint8_t> bytes;
-  bool haveData = ReadWholeFile(path, bytes);
+  bool haveData = ReadOwnFile(path, kRecordLimit, bytes);  // the restore reads no further
   // Deleted whatever it held: a file that cannot be decoded is not tried again.
   unlink(path.c_str());
   if (haveData && GetSaveAndRestore()) RestoreConnections(bytes.data(), bytes.size());
