@@ -28,6 +28,7 @@ constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
 }  // namespace
 
 KRTRemoteControl::KRTRemoteControl() : KRTDefClass(kKRTClassRemoteControl) {
+  RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData), {kConfigFileName, kSavedConnectionsFileName});
   localInterfaces = EnumerateLocalInterfaces();
   settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
   settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);

@@ -26,7 +26,8 @@ class KRTRemoteConnection;
 // connection threads never take it.
 class KRTRemoteControl : public KRTDefClass {
  public:
-  // Enumerates the local interfaces, reads the settings, starts listening,
+  // Removes what a save cut short left in the controller's folder,
+  // enumerates the local interfaces, reads the settings, starts listening,
   // restores the saved connections and connects every connection known by
   // then, one after the other (each up to 3 s plus 2 s).
   KRTRemoteControl();
