@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -350,7 +351,8 @@ void KRTRCMainDialog::ConnectHandlers() {
 void KRTRCMainDialog::RunModal(wxWindow* owner, std::function<void()> work) { modalWork.Add(owner, std::move(work)); }
 
 bool KRTRCMainDialog::WatchTerminationSignals() {
-  if (!termination) termination = std::make_unique<KRTTermination>(this, [this] { return IsInTick(); });
+  if (!termination)
+    termination = std::make_unique<KRTTermination>(this, [this] { return IsInTick(); }, [this] { StopBySignal(); });
   return termination->Start();
 }
 
@@ -545,7 +547,7 @@ void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
 
 // ---- close
 
-std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined) {
+std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool ask, bool& declined) {
   std::vector<uint8_t> buffer(kRecordLimit, 0);
   uint32_t position = 0;
   declined = false;
@@ -555,18 +557,17 @@ std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined
     // Only whole records: one that does not fit is left out.
     const uint32_t start = position;
     if (SerializeObject(buffer.data(), kRecordLimit, position, connection) != kKRTStatusSuccess) position = start;
-    if (!row->Disconnect()) declined = true;
+    if (!ask)
+      connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+    else if (!row->Disconnect())
+      declined = true;
   }
   buffer.resize(position);
   return buffer;
 }
 
-void KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
-  if (records.empty() || remoteControl->GetSaveAndRestore() == 0) return;
-  if (!remoteControl->WriteSavedConnections(records.data(), records.size()))
-    wxMessageBox(wxString::Format("Could not save the open connections:\n%s",
-                                  wxString::FromUTF8(std::strerror(errno))),
-                 "Error", wxOK | wxICON_ERROR);
+bool KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
+  return remoteControl->ReplaceSavedConnections(records.data(), records.size());
 }
 
 // Gives the queued disconnects time to reach the services. A service counts
@@ -585,11 +586,23 @@ void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
 
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
   bool declined = false;
-  SaveOpenConnections(DisconnectAndCollectRecords(declined));
+  if (!SaveOpenConnections(DisconnectAndCollectRecords(true, declined)))
+    wxMessageBox(wxString::Format("Could not save the open connections:\n%s",
+                                  wxString::FromUTF8(std::strerror(errno))),
+                 "Error", wxOK | wxICON_ERROR);
   if (declined && event.CanVeto()) {
     event.Veto();  // the user keeps a service with running groups: the window stays
     return;
   }
+  WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
+  Hide();
+  Destroy();
+}
+
+void KRTRCMainDialog::StopBySignal() {
+  bool declined = false;
+  if (!SaveOpenConnections(DisconnectAndCollectRecords(false, declined)))
+    std::fprintf(stderr, "krtrc: could not save the open connections: %s\n", std::strerror(errno));
   WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
   Hide();
   Destroy();

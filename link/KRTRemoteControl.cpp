@@ -65,6 +65,12 @@ bool KRTRemoteControl::WriteSavedConnections(const uint8_t* records, size_t size
   return WriteWholeFile(ControllerFile(kSavedConnectionsFileName), records, size, 0600);
 }
 
+bool KRTRemoteControl::ReplaceSavedConnections(const uint8_t* records, size_t size) {
+  if (size > 0 && GetSaveAndRestore()) return WriteSavedConnections(records, size);
+  unlink(ControllerFile(kSavedConnectionsFileName).c_str());  // none there is as good
+  return true;
+}
+
 KRTRemoteConnection* KRTRemoteControl::FindLocked(const KRTNetAddr* address) const {
   if (!address) return nullptr;
   uint8_t raw[16] = {};
@@ -205,12 +211,11 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
 }
 
 void KRTRemoteControl::RestoreSavedConnections() {
-  const std::string path = ControllerFile(kSavedConnectionsFileName);
+  // The file stays until a stop replaces or removes it: a crash before then
+  // loses nothing. Only the bytes the restore looks at are read.
   std::vector<uint8_t> bytes;
-  bool haveData = ReadOwnFile(path, kRecordLimit, bytes);  // the restore reads no further
-  // Deleted whatever it held: a file that cannot be decoded is not tried again.
-  unlink(path.c_str());
-  if (haveData && GetSaveAndRestore()) RestoreConnections(bytes.data(), bytes.size());
+  if (GetSaveAndRestore() && ReadOwnFile(ControllerFile(kSavedConnectionsFileName), kRecordLimit, bytes))
+    RestoreConnections(bytes.data(), bytes.size());
 }
 
 void KRTRemoteControl::RestoreConnections(const uint8_t* records, size_t size) {

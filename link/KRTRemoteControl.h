@@ -60,6 +60,12 @@ class KRTRemoteControl : public KRTDefClass {
   // Writes the saved-connections file whole (mode 0600: it holds user
   // records); false, with errno set, when it could not be written.
   bool WriteSavedConnections(const uint8_t* records, size_t size);
+  // What a stop leaves for the next start: the records of the logged-in
+  // connections when saving is on and there are any; otherwise no file, so
+  // that connections closed since the last start are not restored. (The
+  // start reads the file and leaves it, so that a crash does not lose it.)
+  // False, with errno set and the old file kept, when the write failed.
+  bool ReplaceSavedConnections(const uint8_t* records, size_t size);
 
   // The connection whose service address has the same type and bytes, with
   // a reference added for the caller, or null.
@@ -104,7 +110,7 @@ class KRTRemoteControl : public KRTDefClass {
   // datagram is no announcement or comes from the controller's own machine.
   KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t size, const KRTNetAddr* sender,
                                                       uint32_t scopeId) const;
-  // Reads and deletes the saved-connections file; restores when enabled.
+  // Reads the saved-connections file; restores when enabled.
   void RestoreSavedConnections();
   void AddRestoredConnection(KRTRemoteConnection* restored);
   void ConnectAll();

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "ServiceSession.h"
@@ -63,6 +66,30 @@ class ServiceSessionTest : public MainWindowTest {
     auto* group = new KRTUnitGroup(id, "test", 1, mac.get(), ip.get());
     group->SetRunning(true);
     connection->GetDaemon()->AddUnitGroup(group);
+  }
+
+  KRTRemoteConnection* Connection(const std::string& address) const {
+    KRTRef<KRTNetAddr> key = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
+    // The list keeps it for as long as the window lives.
+    return KRTRef<KRTRemoteConnection>::Adopt(window->GetRemoteControl()->FindConnection(key.get())).get();
+  }
+
+  bool LoggedIn(const char* address) const {
+    KRTRemoteConnection* connection = Connection(address);
+    return connection && connection->GetState() == kKRTStateConnected;
+  }
+
+  // The service addresses of the saved-connections file, in file order.
+  std::vector<std::string> SavedAddresses() const {
+    std::vector<uint8_t> saved;
+    std::vector<std::string> addresses;
+    if (!ReadWholeFile(ControllerFile("rc_connec.krtc"), saved)) return addresses;
+    uint32_t remaining = uint32_t(saved.size()), position = 0;
+    while (auto record =
+               DeserializeAs<KRTRemoteConnection>(saved.data(), remaining, position, kKRTClassRemoteConnection))
+      addresses.push_back(record->GetAddress()->ToString(true));
+    EXPECT_EQ(remaining, 0u) << "whole records only";
+    return addresses;
   }
 
   uint16_t udpPort = 0;
@@ -149,7 +176,7 @@ TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
   EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
 }
 
-TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothing) {
+TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesTheOpenConnection) {
   StartController(true);
   auto service = StartService("127.0.0.1");
   ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
@@ -162,7 +189,8 @@ TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothin
   StartRunningGroup(Row(0)->GetConnection(), 1);
 
   // The disconnect question is up, for real, when the signal comes: it is
-  // cancelled (nothing queued), then the window goes.
+  // cancelled (nothing queued), then the window stops as its close box
+  // does, without asking.
   wxWeakRef<wxWindow> alive(window);
   window->CallAfter([] { raise(SIGTERM); });
   wxCommandEvent disconnect(wxEVT_NULL, 0);
@@ -170,8 +198,44 @@ TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothin
   EXPECT_TRUE(alive);
   EXPECT_EQ(service->CountFrames(kKRTMsgDisconnect), 0u);
   ASSERT_TRUE(PumpUntil([&] { return !alive; }, 5000ms));
-  // The link's shutdown logged the service out; nothing was saved.
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  EXPECT_EQ(SavedAddresses(), (std::vector<std::string>{"127.0.0.1"}));
+}
+
+// A desktop logout sends SIGTERM: the open connections are saved as the close
+// box saves them; the start keeps the file, so that a crash loses nothing,
+// until a close replaces it (or removes it, with saving off).
+TEST_F(ServiceSessionTest, StopBySignalSavesBothServicesAndTheStartKeepsThemUntilAClose) {
+  StartController(true);
+  auto first = StartService("127.0.0.1");
+  auto second = StartService("127.0.0.2");
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 2; }));
+  for (FakeService* service : {first.get(), second.get()})
+    ASSERT_EQ(Connection(service->BindAddress())->Connect(0, service->TcpPort()), 1);
+  ASSERT_TRUE(window->WatchTerminationSignals());
+  wxWeakRef<wxWindow> alive(window);
+  raise(SIGTERM);
+  ASSERT_TRUE(PumpUntil([&] { return !alive; }, 5000ms));
+  EXPECT_TRUE(first->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  EXPECT_TRUE(second->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  const std::vector<std::string> both = SavedAddresses();
+  EXPECT_EQ(std::set<std::string>(both.begin(), both.end()), (std::set<std::string>{"127.0.0.1", "127.0.0.2"}));
+
+  // A start restores both and leaves the file; a crash (no close) keeps it.
+  for (int start = 0; start < 2; ++start) {
+    OpenMainWindow();
+    ASSERT_TRUE(PumpUntil([&] { return LoggedIn("127.0.0.1") && LoggedIn("127.0.0.2"); }, 8000ms)) << start;
+    EXPECT_EQ(SavedAddresses(), both);
+    if (start == 1) break;
+    window->Destroy();  // gone without a close, as after a crash
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(SavedAddresses(), both);
+  }
+
+  // A close with saving off leaves no file: closed connections are not restored.
+  window->GetRemoteControl()->SetSaveAndRestore(0);
+  EXPECT_TRUE(window->Close());
+  wxTheApp->ProcessIdle();
   EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
 }
 

@@ -154,7 +154,7 @@ TEST(SavedConnections, RestoreTable) {
     std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
         .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
     Controller controller;
-    EXPECT_FALSE(Exists(home.File("rc_connec.krtc")));  // read once, then gone
+    EXPECT_TRUE(Exists(home.File("rc_connec.krtc")));  // kept until a stop replaces it
     EXPECT_EQ(ListedAddresses(controller), c.addresses);
     std::vector<ConnectionRef> list = controller->GetConnections();
     for (size_t i = 0; i < list.size() && i < c.users.size(); ++i) {
