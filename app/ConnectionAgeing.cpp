@@ -5,6 +5,9 @@
 
 KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros) {
   KRTAgeing result{state, false};
+  // A login in progress is its own thread's to end (the login limit): the
+  // start's logins run while the tick does.
+  if (state == kKRTStateConnecting) return result;
   if (result.state < kKRTStateConnecting && enteredByHand) result.state = kKRTStateUnknown;
   if (elapsedMicros < 0 || elapsedMicros <= kKRTSilenceLimitMicros) return result;
   if (result.state < kKRTStateConnected)

@@ -13,6 +13,7 @@ struct KRTAgeing {
 };
 
 // `elapsedMicros` is the time since the connection's last daemon record; a
-// negative value (clock stepped back) ages nothing. A connection entered by
-// hand or restored that is neither connecting nor connected shows "Unknown".
+// negative value (clock stepped back) ages nothing, nor is a login in
+// progress aged. A connection entered by hand or restored that is neither
+// connecting nor connected shows "Unknown".
 KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros);

@@ -396,6 +396,7 @@ void KRTRCMainDialog::Tick() {
 
 void KRTRCMainDialog::AgeConnectionsAndUpdateRows() {
   KRTLock holdList(remoteControl);
+  bool rowsHeld = false;
   for (size_t i = 0; i < remoteControl->GetConnectionCount(); ++i) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
     bool enteredByHand;
@@ -410,6 +411,12 @@ void KRTRCMainDialog::AgeConnectionsAndUpdateRows() {
       state = ageing.state;
     }
     if (i >= daemonRows.size()) {
+      // The start logs services in on their own threads while the window
+      // shows: a row waits until its login has ended, so that it appears as
+      // the start leaves it (a restored service that did not answer gets its
+      // connect dialog). The rows after it wait too: rows keep list order.
+      rowsHeld = rowsHeld || state == kKRTStateConnecting;
+      if (rowsHeld) continue;
       auto* row = new KRTRCDaemonOverviewPanel();
       row->SetMainWindow(this);
       row->SetConnection(connection);

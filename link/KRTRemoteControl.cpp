@@ -148,8 +148,9 @@ void KRTRemoteControl::Shutdown() {
     KRTLock hold(this);
     running = 0;
     // All disconnects first, so that the services are let go side by side.
+    // A login still in progress (the start's) is given up without one.
     for (KRTRemoteConnection* connection : connections) {
-      if (connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
+      if (!connection->AbandonLogin() && connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
     }
     for (KRTRemoteConnection* connection : connections) connection->WaitForThreadEnd();
     released.swap(connections);
@@ -261,6 +262,7 @@ void KRTRemoteControl::ConnectAll() {
       KRTLock hold(connection.get());
       servicePort = connection->GetDaemon() ? connection->GetDaemon()->GetTcpPort() : 0;
     }
-    connection->Connect(GetTcpSourcePort(), servicePort);
+    // Each on its own thread: the window shows while the services answer.
+    connection->StartConnect(GetTcpSourcePort(), servicePort);
   }
 }

@@ -28,8 +28,9 @@ class KRTRemoteControl : public KRTDefClass {
  public:
   // Removes what a save cut short left in the controller's folder,
   // enumerates the local interfaces, reads the settings, starts listening,
-  // restores the saved connections and connects every connection known by
-  // then, one after the other (each up to 3 s plus 2 s).
+  // restores the saved connections and starts connecting every connection
+  // known by then, each on its own thread: it returns without waiting for a
+  // service (each login takes up to 3 s plus 2 s).
   KRTRemoteControl();
 
   // Settings, each read and written under the lock.
@@ -84,8 +85,9 @@ class KRTRemoteControl : public KRTDefClass {
   // Starts the listeners on the UDP listening port.
   void StartListening();
   bool IsRunning() const;
-  // Stops the listeners, disconnects every logged-in service and waits for
-  // its thread, releases every connection and waits for the listeners to end.
+  // Stops the listeners, gives up every login in progress, disconnects every
+  // logged-in service and waits for its thread, releases every connection
+  // and waits for the listeners to end.
   void Shutdown();
 
   // A datagram a listener received: dispatched to the sender's connection,
@@ -113,6 +115,7 @@ class KRTRemoteControl : public KRTDefClass {
   // Reads the saved-connections file; restores when enabled.
   void RestoreSavedConnections();
   void AddRestoredConnection(KRTRemoteConnection* restored);
+  // Starts the login of every connection not logging in already.
   void ConnectAll();
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;

@@ -29,8 +29,9 @@ TEST(ConnectionAgeing, StatesByHandAndSilence) {
       // Exactly the limit changes nothing; one microsecond more does.
       {kKRTStateOnline, false, kLimit + 1, kKRTStateOffline, false},
       {kKRTStateOnline, true, kLimit + 1, kKRTStateUnknown, false},
-      {kKRTStateConnecting, false, kLimit + 1, kKRTStateOffline, false},
-      {kKRTStateConnecting, true, kLimit + 1, kKRTStateUnknown, false},
+      // A login in progress is left to its thread's login limit.
+      {kKRTStateConnecting, false, kLimit + 1, kKRTStateConnecting, false},
+      {kKRTStateConnecting, true, 100 * kLimit, kKRTStateConnecting, false},
       {kKRTStateError, false, kLimit + 1, kKRTStateOffline, false},
       // A silent logged-in service stays logged in and is sent a disconnect.
       {kKRTStateConnected, false, kLimit + 1, kKRTStateConnected, true},

@@ -158,11 +158,13 @@ TEST(SavedConnections, RestoreTable) {
     EXPECT_EQ(ListedAddresses(controller), c.addresses);
     std::vector<ConnectionRef> list = controller->GetConnections();
     for (size_t i = 0; i < list.size() && i < c.users.size(); ++i) {
+      // The start's connect runs on the connection's thread; nobody answers it.
+      EXPECT_TRUE(WaitUntil([&] { return list[i]->GetState() != kKRTStateConnecting; }, 5s));
       KRTRemoteUser* user = list[i]->GetUser();
       EXPECT_EQ(user ? user->GetName() : "", c.users[i]);
       EXPECT_EQ(user ? user->GetInUse() : 1, 1);
       EXPECT_EQ(list[i]->GetNotDiscovered(), 1);
-      EXPECT_EQ(list[i]->GetState(), kKRTStateOnline);  // nobody answered the connect
+      EXPECT_EQ(list[i]->GetState(), kKRTStateOnline);
       EXPECT_EQ(list[i]->GetDaemon()->GetTcpPort(), nobody);
     }
   }
@@ -176,10 +178,10 @@ TEST(SavedConnections, RestoredServiceLogsInAtStartWithItsUser) {
   const Bytes saved = ConnectionRecord("127.0.0.1", service.TcpPort(), "ann");
   std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
       .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
-  Controller controller;  // connects before it returns
+  Controller controller;  // starts the connect and returns
   ConnectionRef restored = Find(controller, "127.0.0.1");
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->GetState(), kKRTStateConnected);
+  EXPECT_TRUE(WaitUntil([&] { return restored->GetState() == kKRTStateConnected; }, 5s));
   auto login = service.WaitForFrame(kKRTMsgLogin, 1s);
   ASSERT_TRUE(login);
   EXPECT_EQ(login->payload[0], 0);  // with its user
