@@ -16,3 +16,13 @@ KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros
     result.queueDisconnect = true;
   return result;
 }
+
+bool TakesConnectDialog(bool newRow, bool& loginAwaited, bool enteredByHand, int32_t state) {
+  if (state == kKRTStateConnecting) {
+    loginAwaited = loginAwaited || newRow;
+    return false;
+  }
+  if (!newRow && !loginAwaited) return false;
+  loginAwaited = false;
+  return enteredByHand && state < kKRTStateConnecting;
+}

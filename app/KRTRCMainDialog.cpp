@@ -396,7 +396,6 @@ void KRTRCMainDialog::Tick() {
 
 void KRTRCMainDialog::AgeConnectionsAndUpdateRows() {
   KRTLock holdList(remoteControl);
-  bool rowsHeld = false;
   for (size_t i = 0; i < remoteControl->GetConnectionCount(); ++i) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
     bool enteredByHand;
@@ -410,25 +409,28 @@ void KRTRCMainDialog::AgeConnectionsAndUpdateRows() {
       if (ageing.queueDisconnect) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
       state = ageing.state;
     }
-    if (i >= daemonRows.size()) {
-      // The start logs services in on their own threads while the window
-      // shows: a row waits until its login has ended, so that it appears as
-      // the start leaves it (a restored service that did not answer gets its
-      // connect dialog). The rows after it wait too: rows keep list order.
-      rowsHeld = rowsHeld || state == kKRTStateConnecting;
-      if (rowsHeld) continue;
+    const bool newRow = i >= daemonRows.size();
+    if (newRow) {
       auto* row = new KRTRCDaemonOverviewPanel();
       row->SetMainWindow(this);
       row->SetConnection(connection);
       row->SetIndex(static_cast<uint32_t>(i));
       row->Create(daemonList);
       row->CreateControls();  // registers the row
-      if (enteredByHand && state < kKRTStateConnecting)
-        modalWork.Add(row, [row] {
-          wxCommandEvent none(wxEVT_NULL, 0);
-          row->OnConnect(none);
-        });
     }
+    if (loginsAwaited.size() < daemonRows.size()) loginsAwaited.resize(daemonRows.size(), false);
+    // The start logs restored services in on their own threads while the
+    // window shows: one that does not get in is offered its connect dialog
+    // once its login has ended.
+    bool awaited = loginsAwaited[i];
+    if (TakesConnectDialog(newRow, awaited, enteredByHand, state)) {
+      KRTRCDaemonOverviewPanel* row = daemonRows[i];
+      modalWork.Add(row, [row] {
+        wxCommandEvent none(wxEVT_NULL, 0);
+        row->OnConnect(none);
+      });
+    }
+    loginsAwaited[i] = awaited;
     daemonRows[i]->UpdateStatus(tickPhase);
   }
 }

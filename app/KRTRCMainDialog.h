@@ -152,6 +152,9 @@ class KRTRCMainDialog : public wxDialog {
   KRTRCDaemonConfigPanel* overviewPage = nullptr;
   bool overviewShown = false;
   std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
+  // Per row: made while a login of the start was under way, which has not
+  // ended yet.
+  std::vector<bool> loginsAwaited;
   KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
   wxTimer timer;
   int32_t tickPhase = 0;

@@ -49,4 +49,31 @@ TEST(ConnectionAgeing, StatesByHandAndSilence) {
   }
 }
 
+// A row's connect dialog: at once for a new row entered by hand that is not
+// logging in; for a row made during a login of the start, once that login
+// ended without getting in; never again after.
+TEST(ConnectionAgeing, ConnectDialogOfARowAfterTheStartsLogin) {
+  const struct {
+    bool newRow, awaited, byHand;
+    int32_t state;
+    bool dialog, awaitedAfter;
+  } cases[] = {
+      {true, false, true, kKRTStateUnknown, true, false},
+      {true, false, false, kKRTStateOnline, false, false},  // discovered
+      {true, false, true, kKRTStateConnected, false, false},
+      {true, false, true, kKRTStateConnecting, false, true},  // the start's login runs
+      {false, true, true, kKRTStateConnecting, false, true},
+      {false, true, true, kKRTStateUnknown, true, false},  // it failed
+      {false, true, true, kKRTStateConnected, false, false},
+      {false, true, false, kKRTStateOffline, false, false},
+      {false, false, true, kKRTStateUnknown, false, false},  // only once
+  };
+  for (const auto& c : cases) {
+    bool awaited = c.awaited;
+    EXPECT_EQ(TakesConnectDialog(c.newRow, awaited, c.byHand, c.state), c.dialog)
+        << c.newRow << c.awaited << c.byHand << " " << c.state;
+    EXPECT_EQ(awaited, c.awaitedAfter) << c.newRow << c.awaited << c.byHand << " " << c.state;
+  }
+}
+
 }  // namespace
