@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -237,6 +238,51 @@ TEST_F(ServiceSessionTest, StopBySignalSavesBothServicesAndTheStartKeepsThemUnti
   EXPECT_TRUE(window->Close());
   wxTheApp->ProcessIdle();
   EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
+}
+
+// The window shows before the restored services have answered, each logging
+// in on its own thread: the rows show "Connecting"; the service that gets in
+// gets its page, the one whose login is given up its connect dialog then.
+TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
+  udpPort = FreeUdpPort();
+  WriteControllerSettings(udpPort, true);
+  FakeServiceOptions silentOptions, answeringOptions;
+  silentOptions.bindAddress = "127.0.0.2";
+  silentOptions.loginAnswer = FakeLoginAnswer::kNever;
+  answeringOptions.bindAddress = "127.0.0.3";
+  FakeService silent(silentOptions), answering(answeringOptions);
+  ASSERT_TRUE(silent.Start());
+  ASSERT_TRUE(answering.Start());
+  std::vector<uint8_t> saved(kRecordLimit);
+  uint32_t position = 0;
+  for (FakeService* service : {&silent, &answering}) {
+    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, service->TcpPort(), 4, 0, 0, 0, 0, ""));
+    KRTRef<KRTNetAddr> address =
+        KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(service->BindAddress().c_str(), kKRTParseAny));
+    KRTRef<KRTRemoteConnection> connection =
+        KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 1));
+    ASSERT_EQ(SerializeObject(saved.data(), kRecordLimit, position, connection.get()), kKRTStatusSuccess);
+  }
+  saved.resize(position);
+  std::ofstream(ControllerFile("rc_connec.krtc"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+
+  MessageBoxHook hook;
+  int connectDialogs = 0;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    if (dynamic_cast<KRTRCDaemonConnectDialog*>(dialog)) ++connectDialogs;
+    return int(wxID_CANCEL);
+  });
+  OpenMainWindow();
+  Tick();
+  ASSERT_EQ(window->GetRows().size(), 2u);
+  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Connecting");  // its login is given up after 2 s
+  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 8000ms));
+  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+  PumpEvents(600);
+  EXPECT_EQ(connectDialogs, 1) << "offered once";
+  EXPECT_EQ(Row(1)->GetConnection()->GetState(), kKRTStateConnected);
 }
 
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {

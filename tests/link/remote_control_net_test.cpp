@@ -188,6 +188,51 @@ TEST(SavedConnections, RestoredServiceLogsInAtStartWithItsUser) {
   EXPECT_EQ(login->payload[1], 1);  // restored: not discovered
 }
 
+// The start does not wait for the services: each restored login runs on its
+// connection's thread, and one that gets no answer is given up there after
+// the login limit, as the connect dialog's login is; a shutdown meanwhile
+// gives the logins up at once.
+TEST(SavedConnections, RestoredLoginsRunOnTheirOwnThreads) {
+  FakeServiceOptions silentOptions, answeringOptions;
+  silentOptions.bindAddress = "127.0.0.2";
+  silentOptions.loginAnswer = FakeLoginAnswer::kNever;
+  answeringOptions.bindAddress = "127.0.0.3";
+  FakeService silent(silentOptions), answering(answeringOptions);
+  ASSERT_TRUE(silent.Start());
+  ASSERT_TRUE(answering.Start());
+  const uint16_t nobody = ClosedTcpPort();
+  const Bytes saved = Join({ConnectionRecord("127.0.0.2", silent.TcpPort(), nullptr),
+                            ConnectionRecord("127.0.0.3", answering.TcpPort(), nullptr),
+                            ConnectionRecord("127.0.0.4", nobody, "ann")});
+  for (bool shutDownAtOnce : {false, true}) {
+    SCOPED_TRACE(shutDownAtOnce ? "shut down at once" : "left to run");
+    ControllerHome home(true);
+    std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+    Controller controller;
+    ConnectionRef silentLink = Find(controller, "127.0.0.2"), answeringLink = Find(controller, "127.0.0.3"),
+                  refusedLink = Find(controller, "127.0.0.4");
+    ASSERT_TRUE(silentLink && answeringLink && refusedLink);
+    EXPECT_EQ(silentLink->GetState(), kKRTStateConnecting);  // well within its login limit
+    if (shutDownAtOnce) {
+      controller->Shutdown();
+      EXPECT_NE(silentLink->GetState(), kKRTStateConnecting);
+      EXPECT_TRUE(silentLink->WaitForThreadEnd());
+      continue;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return answeringLink->GetState() == kKRTStateConnected; }, 5s));
+    // No TCP connection: the state it had, and the saved user kept for a connect by hand.
+    EXPECT_TRUE(WaitUntil([&] { return refusedLink->GetState() == kKRTStateOnline; }, 5s));
+    ASSERT_TRUE(refusedLink->GetUser());
+    EXPECT_EQ(refusedLink->GetUser()->GetName(), "ann");
+    // No answer: given up by the connection's thread after the login limit.
+    EXPECT_TRUE(WaitUntil([&] { return silentLink->GetState() == kKRTStateOnline; }, 5s));
+    EXPECT_TRUE(silentLink->WaitForThreadEnd());
+    EXPECT_EQ(silent.CountFrames(kKRTMsgLogin), 1u);
+    silent.ClearFrames();
+  }
+}
+
 TEST(SavedConnections, WrittenWholeForTheOwnerOnly) {
   ControllerHome home(true);
   Controller controller;
