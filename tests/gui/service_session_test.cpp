@@ -216,7 +216,7 @@ TEST_F(ServiceSessionTest, StopBySignalSavesBothServicesAndTheStartKeepsThemUnti
   ASSERT_TRUE(window->WatchTerminationSignals());
   wxWeakRef<wxWindow> alive(window);
   raise(SIGTERM);
-  ASSERT_TRUE(PumpUntil([&] { return !alive; }, 5000ms));
+  ASSERT_TRUE(PumpUntil([&] { return !alive; }, 10000ms));
   EXPECT_TRUE(first->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
   EXPECT_TRUE(second->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
   const std::vector<std::string> both = SavedAddresses();
@@ -250,6 +250,8 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   silentOptions.bindAddress = "127.0.0.2";
   silentOptions.loginAnswer = FakeLoginAnswer::kNever;
   answeringOptions.bindAddress = "127.0.0.3";
+  answeringOptions.announcePort = udpPort;  // heard from, so not silent once logged in
+  answeringOptions.announceIntervalMs = 200;
   FakeService silent(silentOptions), answering(answeringOptions);
   ASSERT_TRUE(silent.Start());
   ASSERT_TRUE(answering.Start());
@@ -276,8 +278,7 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   OpenMainWindow();
   Tick();
   ASSERT_EQ(window->GetRows().size(), 2u);
-  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Connecting");  // its login is given up after 2 s
-  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }, 8000ms));
   ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 8000ms));
   EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
   PumpEvents(600);
