@@ -7,6 +7,8 @@
 #include <wx/timer.h>
 
 #include "app/ModalWork.h"
+#include "app/RowView.h"
+#include "model/KRTRef.h"
 
 class krtCheckBox;
 class krtModernButton;
@@ -22,6 +24,7 @@ class wxBookCtrlEvent;
 class KRTRCDaemonConfigPanel;
 class KRTRCDaemonOverviewPanel;
 class KRTRCRemoteControlPreferencesDialog;
+class KRTRemoteConnection;
 class KRTRemoteControl;
 class KRTTermination;
 
@@ -87,8 +90,13 @@ class KRTRCMainDialog : public wxDialog {
   // that is gone by then is dropped.
   void RunModal(wxWindow* owner, std::function<void()> work);
 
-  // SIGINT and SIGTERM end the program from the event loop (no question, no
-  // saved connections); false when the signals could not be watched.
+  // The Connect button's action on the address field's text.
+  void ConnectEnteredAddress();
+  // The overview row of a connection, or null while it has none.
+  KRTRCDaemonOverviewPanel* FindRow(const KRTRemoteConnection* connection) const;
+
+  // SIGINT and SIGTERM end the program from the event loop as the close box
+  // does, without a question; false when the signals could not be watched.
   bool WatchTerminationSignals();
   bool IsTerminationRequested() const;
   // One pass of the periodic work (the timer's and the first Overview
@@ -114,17 +122,30 @@ class KRTRCMainDialog : public wxDialog {
   void CreateStatusPanel(wxBoxSizer* top);
   void ConnectHandlers();
 
-  // Tick steps.
-  void AgeConnectionsAndUpdateRows();
-  void ShowOrHideIPv6Rows();
+  // Tick steps. What the rows show is gathered under the link's lock; rows
+  // and pages are updated after it is released. The updates return whether
+  // the row list changed its layout.
+  struct GatheredService {
+    KRTRef<KRTRemoteConnection> connection;
+    RowSnapshot service;
+  };
+  std::vector<GatheredService> AgeAndGatherServices();
+  bool UpdateRows(const std::vector<GatheredService>& services);
+  void AddRowFor(size_t index, const GatheredService& gathered);
+  bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services);
   void UpdateStatusBar();
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;
 
-  // Close steps.
-  std::vector<uint8_t> DisconnectAndCollectRecords(bool& declined);
-  void SaveOpenConnections(const std::vector<uint8_t>& records);
+  // Close steps. `ask`: the disconnect question for services with running
+  // groups, which the user may decline; without it every service is let go.
+  std::vector<uint8_t> DisconnectAndCollectRecords(bool ask, bool& declined);
+  // False when the file could not be written (errno tells why).
+  bool SaveOpenConnections(const std::vector<uint8_t>& records);
   void WaitUntilNoneLoggedIn(int milliseconds) const;
+  // A stop by SIGINT or SIGTERM: the close box's steps with no question that
+  // needs an answer (a desktop logout sends it and waits for no one).
+  void StopBySignal();
 
   krtStaticText* versionText = nullptr;
   wxBoxSizer* contentSizer = nullptr;
@@ -147,6 +168,9 @@ class KRTRCMainDialog : public wxDialog {
   KRTRCDaemonConfigPanel* overviewPage = nullptr;
   bool overviewShown = false;
   std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
+  // Per row: made while a login of the start was under way, which has not
+  // ended yet.
+  std::vector<bool> loginsAwaited;
   KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
   wxTimer timer;
   int32_t tickPhase = 0;

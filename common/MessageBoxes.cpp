@@ -4,6 +4,10 @@
 
 void ShowErrorBox(const wxString& text, const wxString& title) { wxMessageBox(text, title, wxOK | wxICON_ERROR); }
 
+void ShowMessageBox(const wxString& text, const wxString& title) {
+  wxMessageBox(text, title, wxOK | wxICON_INFORMATION | wxCENTRE);
+}
+
 void ShowWarningBox(const wxString& text, const wxString& title) {
   wxMessageBox(text, title, wxOK | wxICON_EXCLAMATION);
 }

@@ -205,12 +205,6 @@ void KRTRCUnitGroupDialog::OnCancel(wxCommandEvent& event) {
   event.Skip();
 }
 
-void KRTRCUnitGroupDialog::OnOk(wxCommandEvent&) {
-  // The pages' checks and the writing of the working group come with the
-  // pages; with none there is nothing to refuse.
-  EndModal(wxID_OK);
-}
-
 void KRTRCUnitGroupDialog::ShowRefusal(const PageRefusal& refusal) {
   if (refusal.kind == PageRefusal::Kind::InvalidValue) {
     ShowInvalidValueError(wxString::FromUTF8(refusal.value), wxString::FromUTF8(refusal.label));
@@ -254,6 +248,7 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   switch (page) {
     case kPageMain: CreateMainPage(rows); break;
     case kPageSpecial: CreateSpecialPage(rows); break;
+    case kPageNTP: CreateNtpPage(rows); break;
     case kPagePTPULB: CreateUlbPage(rows); break;
     case kPagePTPSecurity: CreateSecurityPage(rows); break;
     default: break;  // the other pages' rows come with their pages

@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "editor/PageRefusal.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/UnitGroupDialogPages.h"
+#include "editor/UnitGroupForm.h"
 
 class krtButton;
 class krtModernButton;
@@ -32,6 +34,7 @@ class KRTPTPUnicastControlledMaster;
 class KRTRemoteConnection;
 class KRTUnitGroup;
 class PageRowBuilder;
+struct FormFailure;
 
 // The modal editor of one unit group of a service: Add defines a new group
 // (from a template, or a default one when the service has none), Edit
@@ -108,6 +111,20 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void OnCancel(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
 
+  // OK: the pages read into the form (the only stage that reads controls),
+  // and the refusal of the checks shown.
+  UnitGroupForm ReadForm() const;
+  void ReadMainPage(MainForm& form) const;
+  void ReadSpecialPage(SpecialForm& form) const;
+  void ReadNtpPage(NtpForm& form) const;
+  // The interface at a position of the interface choice; none without one.
+  std::optional<uint32_t> InterfaceIndexAt(int item) const;
+  void ShowFailure(const FormFailure& failure);
+  // The invalid-value box ("Error") for a field's text and label, and the
+  // equal-values box ("ERROR") for two labels.
+  void ShowInvalidValueError(const wxString& value, const wxString& label);
+  void ShowEqualValuesError(const wxString& labelA, const wxString& labelB);
+
   // Text fields: the maximum length and key-up handler of the field table.
   void BindFilteredField(wxTextCtrl* field);
   void FilterDigits(wxKeyEvent& event);
@@ -156,7 +173,13 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void OnDateSimulationCheck(wxCommandEvent& event);
 
   // NTP page.
+  void CreateNtpPage(PageRowBuilder& rows);
   void LoadNtpPage(wxMouseEvent& event);
+  void ApplyNtpReferenceId();
+  void ApplyNtpSourcePort();
+  void ApplyNtpAuthentication();
+  void ApplyNtpClientSimulation();
+  void ApplyNtpPolling();
   void OnNtpReferenceIdTypeChoice(wxCommandEvent& event);
   void OnNtpReferenceClockChoice(wxCommandEvent& event);
   void OnNtpSourcePortChoice(wxCommandEvent& event);
@@ -296,11 +319,40 @@ class KRTRCUnitGroupDialog : public wxDialog {
     wxChoice* leapSecond = nullptr;
   } specialPage;
 
-  // NTP page: the network protocol shows one of the two server fields.
+  // NTP page: the reference-ID and source-port columns show one input at a
+  // time; the held rows are shown and hidden as wholes; the network
+  // protocol shows one of the two server fields.
   struct NtpPage {
+    wxChoice* stratum = nullptr;
+    krtModernButton* reset = nullptr;
+    wxChoice* precision = nullptr;
+    wxTextCtrl* rootDelay = nullptr;
+    wxTextCtrl* rootDispersion = nullptr;
+    wxChoice* refIdType = nullptr;
+    wxChoice* refIdClock = nullptr;
+    wxTextCtrl* refIdText = nullptr;
+    wxTextCtrl* refIdIPv4 = nullptr;
+    wxTextCtrl* refIdHash = nullptr;
+    wxChoice* sourcePort = nullptr;
+    wxTextCtrl* customPort = nullptr;
+    wxCheckBox* authentication = nullptr;
+    wxTextCtrl* keys = nullptr;
+    wxCheckBox* clientSimulation = nullptr;
+    std::vector<wxWindow*> clientBlock;  // enabled by client simulation
     wxTextCtrl* serverIPv4 = nullptr;
     wxTextCtrl* serverIPv6 = nullptr;
+    wxChoice* polling = nullptr;
+    wxTextCtrl* fastSyncInterval = nullptr;
+    wxTextCtrl* fastSyncDuration = nullptr;
+    wxTextCtrl* fastSyncPercentage = nullptr;
+    wxTextCtrl* fastSyncDefaultInterval = nullptr;
+    wxTextCtrl* customInterval = nullptr;
+    wxTextCtrl* keyId = nullptr;
+    wxSizer* keyRow = nullptr;
     wxSizer* serverRow = nullptr;
+    std::array<wxSizer*, 4> fastSyncRows{};
+    wxSizer* customIntervalRow = nullptr;
+    wxSizer* keyIdRow = nullptr;
   } ntpPage;
 
   // PTP ULB page: the two limits, and the controlled-master editor with its

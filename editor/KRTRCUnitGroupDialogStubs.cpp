@@ -4,15 +4,6 @@
 
 #include "editor/KRTRCUnitGroupDialog.h"
 
-// NTP page.
-void KRTRCUnitGroupDialog::LoadNtpPage(wxMouseEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnNtpReferenceIdTypeChoice(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnNtpReferenceClockChoice(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnNtpSourcePortChoice(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnNtpAuthenticationCheck(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnNtpClientSimulationCheck(wxCommandEvent& event) { event.Skip(); }
-void KRTRCUnitGroupDialog::OnNtpPollingIntervalChoice(wxCommandEvent& event) { event.Skip(); }
-
 // PTP, PTP Quality, PTP SMPTE and PTP C37.238 pages.
 void KRTRCUnitGroupDialog::LoadPtpPage(wxMouseEvent& event) { event.Skip(); }
 void KRTRCUnitGroupDialog::LoadPtpQualityPage(wxMouseEvent& event) { event.Skip(); }

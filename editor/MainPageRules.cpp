@@ -48,6 +48,21 @@ int DscpAfItem(uint8_t dscp) {
 
 int DscpCsItem(uint8_t dscp) { return dscp % 8 == 0 && dscp / 8 < kDscpCsItems ? dscp / 8 : -1; }
 
+std::optional<uint8_t> DscpOfItems(int classItem, int afItem, int csItem) {
+  switch (classItem) {
+    case kDscpDefault: return 0x00;
+    case kDscpExpedited: return 0x2E;
+    case kDscpVoiceAdmit: return 0x2C;
+    case kDscpAssured:
+      if (afItem < 0 || afItem >= kDscpAfItems) return std::nullopt;
+      return kAfValues[afItem];
+    case kDscpClassSelector:
+      if (csItem < 0 || csItem >= kDscpCsItems) return std::nullopt;
+      return uint8_t(8 * csItem);
+    default: return std::nullopt;
+  }
+}
+
 std::string DscpCustomText(uint8_t dscp) {
   char text[3];
   std::snprintf(text, sizeof text, "%02X", unsigned(dscp));

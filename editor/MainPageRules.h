@@ -61,6 +61,9 @@ std::optional<DscpFields> DscpFieldsFor(int classItem);
 int DscpAfItem(uint8_t dscp);
 // The CS item of a DSCP value (8·k gives item k), -1 for none.
 int DscpCsItem(uint8_t dscp);
+// The DSCP value of a class item and its AF or CS item, for the classes
+// with a value of their own (0 to 4); none without a selection.
+std::optional<uint8_t> DscpOfItems(int classItem, int afItem, int csItem);
 // The custom text of a DSCP value: two upper-case hexadecimal digits.
 std::string DscpCustomText(uint8_t dscp);
 

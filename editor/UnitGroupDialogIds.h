@@ -54,17 +54,36 @@ enum SpecialPageId : int {
 };
 static_assert(kIdLeapSecond == 22215, "the Special page ends at 22215");
 
-// The controls of the other pages that the dialog's event table names.
+// NTP page (panel 22300). The authentication box and the keys, built after
+// the source port, carry the last ids.
 enum NtpPageId : int {
-  kIdNtpReferenceIdType = 22305,
-  kIdNtpReferenceClock = 22306,
-  kIdNtpSourcePort = 22310,
-  kIdNtpClientSimulation = 22312,
-  kIdNtpServerIPv4 = 22313,
-  kIdNtpServerIPv6 = 22314,
-  kIdNtpPollingInterval = 22315,
-  kIdNtpAuthentication = 22321,
+  kIdNtpStratum = 22301,
+  kIdNtpPrecision,
+  kIdNtpRootDelay,
+  kIdNtpRootDispersion,
+  kIdNtpReferenceIdType,
+  kIdNtpReferenceClock,
+  kIdNtpReferenceText,
+  kIdNtpReferenceIPv4,
+  kIdNtpReferenceHash,
+  kIdNtpSourcePort,
+  kIdNtpCustomPort,
+  kIdNtpClientSimulation,
+  kIdNtpServerIPv4,
+  kIdNtpServerIPv6,
+  kIdNtpPollingInterval,
+  kIdNtpFastSyncInterval,
+  kIdNtpFastSyncDuration,
+  kIdNtpFastSyncPercentage,
+  kIdNtpFastSyncDefaultInterval,
+  kIdNtpCustomInterval,
+  kIdNtpAuthentication,
+  kIdNtpKeys,
+  kIdNtpKeyId,
 };
+static_assert(kIdNtpKeyId == 22323, "the NTP page ends at 22323");
+
+// The controls of the other pages that the dialog's event table names.
 
 enum PtpPageId : int {
   kIdPtpTransmissionType = 22401,

@@ -19,8 +19,12 @@ class KRTUnit;
 class KRTVLANSimParams;
 
 // More units than this in one group can only come from damaged data: such a
-// group is refused before any unit is built.
-constexpr uint32_t kMaxUnitsPerGroup = 1048576;
+// group is refused before any unit is built. The fuzz build sets it small,
+// so that the fuzzers spend their time on reading bytes, not building units.
+#ifndef KRT_MAX_UNITS_PER_GROUP
+#define KRT_MAX_UNITS_PER_GROUP 1048576
+#endif
+constexpr uint32_t kMaxUnitsPerGroup = KRT_MAX_UNITS_PER_GROUP;
 
 // Every unit of a group holds a reference to each entry of the group's
 // unicast master list, so a record of a few kilobytes can ask for units x
@@ -30,6 +34,9 @@ constexpr uint32_t kMaxUnitsPerGroup = 1048576;
 // anyway) leaves room for every real setup: a full group with a handful of
 // masters, a controller's few units with thousands of controlled masters.
 constexpr uint64_t kMaxUnitPeerReferences = 16 * uint64_t(kMaxUnitsPerGroup);
+
+// The group's name field of its record: longer names are cut to it.
+constexpr size_t kUnitGroupNameBytes = 32;
 
 enum KRTGroupKind : int32_t { kKRTKindNTP = 0, kKRTKindPTP = 1 };
 enum KRTNetworkProtocol : int32_t { kKRTProtoIPv4 = 1, kKRTProtoIPv6 = 2, kKRTProtoIEEE8023 = 3 };
@@ -121,6 +128,11 @@ class KRTUnitGroup : public KRTDefClass {
   // Takes over the caller's reference; null is ignored.
   void AddUnit(KRTUnit* unit);
   void RemoveUnitAt(size_t index);
+  // Room for `count` units, so that adding up to that many allocates once.
+  void ReserveUnits(size_t count);
+  // Keeps the first `count` units and releases the rest, last first, in one
+  // pass.
+  void TruncateUnits(size_t count);
   // The unit with this MAC (for a MAC address) or IP address, found in
   // constant time from the distance to unit 0; null when none.
   KRTUnit* FindUnitByAddress(const KRTNetAddr* address) const;
@@ -137,6 +149,9 @@ class KRTUnitGroup : public KRTDefClass {
   ~KRTUnitGroup() override;
 
  private:
+  class ReleaseOnThrow;
+  // Releases the units and every object held; members may still be null.
+  void ReleaseMembers();
   void InitGatewayAndStats();
   void CompleteParams();
 

@@ -1,6 +1,7 @@
 #include "panel/GroupFileActions.h"
 
 #include <cerrno>
+#include <new>
 
 #include "common/FileMessages.h"
 #include "model/AppFolders.h"
@@ -44,9 +45,13 @@ FileOutcome SaveTextFile(const std::string& path, const std::string& text) {
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context) {
   LoadedGroups loaded;
   const GroupFileKind kind = GroupFileKindOf(path);
-  std::vector<uint8_t> data;
-  if (kind != GroupFileKind::kUnknown && ReadWholeFile(path, data))
-    loaded.groups = DecodeGroupFile(std::move(data), kind, context);
+  try {
+    std::vector<uint8_t> data;
+    if (kind != GroupFileKind::kUnknown && ReadWholeFile(path, data))
+      loaded.groups = DecodeGroupFile(std::move(data), kind, context);
+  } catch (const std::bad_alloc&) {
+    loaded.groups.clear();  // a file that does not fit in memory loads nothing
+  }
   if (loaded.groups.empty())
     loaded.outcome = {false, "'" + path + "'\nholds no unit group that could be loaded.\n\n"
                              "The current unit groups have been kept."};
