@@ -186,7 +186,7 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
 
   const std::optional<uint8_t> groupId = ReadGroupId(input.groupIdText);
   if (!groupId) {
-    outcome.refusal = PageRefusal::InvalidValue(input.groupIdText, kGroupIdLabel, kIdControllerGroupId);
+    outcome.refusal = InvalidValueFailure(input.groupIdText, kGroupIdLabel, kIdControllerGroupId);
     return outcome;
   }
   // The protocol codes are the address parse modes.
@@ -197,14 +197,14 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
   // A run past the top of the address space would go on from the lowest
   // address, through the zero address and the entries there.
   if (!list || first->IsZero() || !first->IsInRange(first.get(), last.get())) {
-    outcome.refusal = PageRefusal::InvalidValue(input.addressText, kFirstAddressLabel, AddressField(protocol));
+    outcome.refusal = InvalidValueFailure(input.addressText, kFirstAddressLabel, AddressField(protocol));
     return outcome;
   }
   for (size_t i = 0; i < list->size(); ++i) {
     if (!adding && int(i) == selected) continue;
     const KRTNetAddr* address = (*list)[i]->GetAddress();
     if (address->IsInRange(first.get(), last.get())) {
-      outcome.refusal = PageRefusal::Message("Error", address->ToString() + " already exists!");
+      outcome.refusal = ErrorFailure("Error", address->ToString() + " already exists!");
       return outcome;
     }
   }

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/PageRefusal.h"
+#include "editor/FormFailure.h"
+#include "editor/UlbForm.h"
 
 class KRTPTPUnicastControlledMaster;
 class KRTPTPUnicastParams;
-
-// By list index: IEEE 802.3, IPv4, IPv6. One reference per entry.
-using ControlledMasterLists = std::array<std::vector<KRTPTPUnicastControlledMaster*>, 3>;
 
 // The list of a network protocol (1 IPv4, 2 IPv6, 3 IEEE 802.3); -1 for any
 // other value, which has no list.
@@ -66,7 +64,7 @@ struct ControllerEditorInput {
 };
 
 struct ControllerEditOutcome {
-  std::optional<PageRefusal> refusal;  // the editor stays open, nothing changed
+  std::optional<FormFailure> refusal;  // the editor stays open, nothing changed
   ControllerListView view;             // when accepted
 };
 

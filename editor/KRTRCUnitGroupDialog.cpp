@@ -205,14 +205,6 @@ void KRTRCUnitGroupDialog::OnCancel(wxCommandEvent& event) {
   event.Skip();
 }
 
-void KRTRCUnitGroupDialog::ShowRefusal(const PageRefusal& refusal) {
-  if (refusal.kind == PageRefusal::Kind::InvalidValue) {
-    ShowInvalidValueError(wxString::FromUTF8(refusal.value), wxString::FromUTF8(refusal.label));
-  } else {
-    ShowErrorBox(wxString::FromUTF8(refusal.text), wxString::FromUTF8(refusal.title));
-  }
-}
-
 void KRTRCUnitGroupDialog::CreateControls() {
   SetBackgroundColour(LookWindowBlue());
   SetFont(LookFont(10));

@@ -10,7 +10,6 @@
 #include <wx/dialog.h>
 
 #include "editor/ControllerListEditor.h"
-#include "editor/PageRefusal.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
@@ -117,6 +116,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void ReadMainPage(MainForm& form) const;
   void ReadSpecialPage(SpecialForm& form) const;
   void ReadNtpPage(NtpForm& form) const;
+  void ReadPtpRole(PtpRoleForm& form) const;
   // The interface at a position of the interface choice; none without one.
   std::optional<uint32_t> InterfaceIndexAt(int item) const;
   void ShowFailure(const FormFailure& failure);
@@ -233,12 +233,10 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void CreateSecurityPage(PageRowBuilder& rows);
   void LoadPtpSecurityPage(wxMouseEvent& event);
   PtpSecurityForm ReadSecurityPage() const;
+  void ReadUlbPage(UlbForm& form) const;
   void OnGenerateKey(wxMouseEvent& event);
   void OnCopyKeyToClipboard(wxMouseEvent& event);
   void OnSaveKeyFile(wxMouseEvent& event);
-
-  // A page's refusal as its message box.
-  static void ShowRefusal(const PageRefusal& refusal);
 
   // The frame.
   wxBoxSizer* topSizer = nullptr;

@@ -17,6 +17,8 @@
 #include "link/ConnectionAccess.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetIf.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
 namespace {
@@ -77,7 +79,26 @@ UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   ReadMainPage(form.main);
   ReadSpecialPage(form.special);
   ReadNtpPage(form.ntp);
+  ReadPtpRole(form.ptpRole);
+  form.security = ReadSecurityPage();
+  ReadUlbPage(form.ulb);
   return form;
+}
+
+void KRTRCUnitGroupDialog::ReadPtpRole(PtpRoleForm& form) const {
+  // The PTP page's controls come with that page; until then the group's
+  // stored values stand for them.
+  KRTRef<KRTPTPParams> params;
+  {
+    KRTLock hold(workingGroup);
+    params = KRTRef<KRTPTPParams>::Share(workingGroup->GetPTPParams());
+  }
+  const KRTPTPParamsValues values = params->GetValues();
+  form.version = values.version;
+  form.transmission = values.transmissionType;
+  form.clockType = values.clockMode;
+  form.profile = values.profile;
+  form.security = values.securityMechanism;
 }
 
 void KRTRCUnitGroupDialog::ReadMainPage(MainForm& form) const {

@@ -138,7 +138,7 @@ void KRTRCUnitGroupDialog::OnSaveKeyFile(wxMouseEvent& event) {
   const PtpSecurityForm form = ReadSecurityPage();
   // What OK would refuse is not written either.
   if (PtpKeyFileText text = FormatPtpKeyFile(form.securityParameterPointer, form.keyIds, form.keys); text.refusal) {
-    ShowRefusal(*text.refusal);
+    ShowFailure(*text.refusal);
     event.Skip();
     return;
   }

@@ -150,6 +150,13 @@ void KRTRCUnitGroupDialog::LoadUlbPage(wxMouseEvent& event) {
   event.Skip();
 }
 
+void KRTRCUnitGroupDialog::ReadUlbPage(UlbForm& form) const {
+  form.maxRecommendations = FieldText(*ulbPage.maxRecommendations);
+  form.maxUtilization = FieldText(*ulbPage.maxUtilization);
+  form.controlledMasters = &controlledMasters;
+  form.controllersChanged = controllersChanged != 0;
+}
+
 void KRTRCUnitGroupDialog::RefreshControllerList() {
   ApplyControllerView(ControllerEditor().Refresh(CurrentProtocol(), ulbPage.list->GetSelection()));
 }
@@ -217,7 +224,7 @@ void KRTRCUnitGroupDialog::OnControllerEditOk(wxCommandEvent& event) {
   input.groupIdText = FieldText(*ulbPage.groupId);
   const ControllerEditOutcome outcome = ControllerEditor().EditOk(protocol, input);
   if (outcome.refusal) {
-    ShowRefusal(*outcome.refusal);
+    ShowFailure(*outcome.refusal);
     return;  // the editor stays open
   }
   ApplyControllerView(outcome.view);

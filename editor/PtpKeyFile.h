@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "editor/PageRefusal.h"
+#include "editor/FormFailure.h"
 #include "model/KRTPTPSecurityKey.h"
 
 struct PtpKeyFileText {
   // The invalid-value box of the first key text that is not 64 hexadecimal
   // digits: the dialog's OK would refuse it, so no file is written.
-  std::optional<PageRefusal> refusal;
+  std::optional<FormFailure> refusal;
   std::string text;
 };
 
@@ -23,7 +23,7 @@ PtpKeyFileText FormatPtpKeyFile(const std::string& securityParameterPointer,
                                 const std::array<std::string, kKRTPTPSecurityKeyCount>& keys);
 
 struct PtpKeyFileSave {
-  std::optional<PageRefusal> refusal;  // the key check's box; no file was touched
+  std::optional<FormFailure> refusal;  // the key check's box; no file was touched
   std::string error;                   // for an "Error" box when the file could not be written
 };
 

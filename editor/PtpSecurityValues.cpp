@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/FormNumber.h"
+#include "editor/FormReading.h"
 #include "model/HexGroups.h"
 #include "model/KRTRandom.h"
 
@@ -103,7 +103,7 @@ PtpKeyTexts ReadPtpKeyTexts(const std::array<std::string, kKRTPTPSecurityKeyCoun
   for (int i = 0; i < kKRTPTPSecurityKeyCount; ++i) {
     std::optional<std::array<uint8_t, 32>> key = ReadPtpKeyText(texts[i]);
     if (!key) {
-      read.refusal = PageRefusal::InvalidValue(texts[i], KeyLabel(i + 1), KeyTextField(i + 1));
+      read.refusal = InvalidValueFailure(texts[i], KeyLabel(i + 1), KeyTextField(i + 1));
       return read;
     }
     read.keys[i] = *key;
@@ -123,9 +123,9 @@ PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const
   }
   KRTPTPSecurityKeys& out = check.values.keys;
   for (int i = 0; i < kKRTPTPSecurityKeyCount; ++i) {
-    std::optional<uint64_t> id = ReadFormNumber(form.keyIds[i], kMaxKeyId);
+    std::optional<uint64_t> id = ReadNumber(form.keyIds[i], kMaxKeyId);
     if (!id) {
-      check.refusal = PageRefusal::InvalidValue(form.keyIds[i], KeyIdLabel(i + 1), KeyIdField(i + 1));
+      check.refusal = InvalidValueFailure(form.keyIds[i], KeyIdLabel(i + 1), KeyIdField(i + 1));
       return check;
     }
     out[i].keyId = int32_t(uint32_t(*id));
@@ -137,28 +137,30 @@ PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const
       if (i == j) continue;
       const std::string a = std::to_string(i + 1), b = std::to_string(j + 1);
       if (out[i].keyId == out[j].keyId) {
-        check.refusal = PageRefusal::Message("Error", "Key #" + a + " ID and Key #" + b + " ID may not be equal!");
+        check.refusal = ErrorFailure("Error", "Key #" + a + " ID and Key #" + b + " ID may not be equal!");
         return check;
       }
       if (std::memcmp(out[i].key, out[j].key, sizeof out[i].key) == 0) {
-        check.refusal = PageRefusal::Message("Error", "Key #" + a + " and Key #" + b + " may not be equal!");
+        check.refusal = ErrorFailure("Error", "Key #" + a + " and Key #" + b + " may not be equal!");
         return check;
       }
     }
   }
-  std::optional<uint64_t> ssp = ReadFormNumber(form.securityParameterPointer, kMaxSecurityParameterPointer);
+  std::optional<uint64_t> ssp = ReadNumber(form.securityParameterPointer, kMaxSecurityParameterPointer);
   if (!ssp) {
-    check.refusal = PageRefusal::InvalidValue(form.securityParameterPointer,
-                                              "Security Parameter Pointer (SSP):", kIdSecurityParameterPointer);
+    check.refusal = InvalidValueFailure(form.securityParameterPointer,
+                                        "Security Parameter Pointer (SSP):", kIdSecurityParameterPointer);
     return check;
   }
   check.values.securityParameterPointer = uint8_t(*ssp);
   return check;
 }
 
-void SavePtpSecurity(KRTPTPParams& params, uint8_t version, bool securityMechanism, const PtpSecurityForm& form,
-                     const PtpSecurityValues& values) {
+void SavePtpSecurity(KRTPTPParams& params, uint8_t version, bool securityMechanism, const PtpSecurityForm& form) {
   if (!PtpSecurityApplies(version, securityMechanism)) return;
+  const PtpSecurityCheck read = CheckPtpSecurity(version, securityMechanism, form);
+  if (read.refusal) return;  // never saved: the checks refused it
+  const PtpSecurityValues& values = read.values;
   KRTLock hold(&params);  // the stored table and the new one from one moment
   params.SetSecurityParameterPointer(values.securityParameterPointer);
   params.SetSecurityKeys(values.keys.data());

@@ -7,13 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "editor/PageRefusal.h"
+#include "editor/FormFailure.h"
+#include "editor/PtpSecurityForm.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPSecurityKey.h"
-
-constexpr int kMessageTypeChoiceCount = 8;
-constexpr size_t kPtpKeyTextLength = 64;
 
 // A message-type choice: its label and the table entries (PTP messageType)
 // it stands for; the page shows the first, OK writes both.
@@ -23,18 +21,6 @@ struct MessageTypeChoice {
   int entryCount;
 };
 extern const std::array<MessageTypeChoice, kMessageTypeChoiceCount> kMessageTypeChoices;
-
-// The page's controls as they stand.
-struct PtpSecurityForm {
-  std::string securityParameterPointer;
-  std::array<std::string, kKRTPTPSecurityKeyCount> keyIds;
-  std::array<std::string, kKRTPTPSecurityKeyCount> keys;
-  // Selections of the message-type choices in page order: 0 "None", n
-  // "Key #n"; -1 none.
-  std::array<int, kMessageTypeChoiceCount> messageTypes{-1, -1, -1, -1, -1, -1, -1, -1};
-  bool allowCorrectionChange = false;
-  bool discardNonCompliant = false;
-};
 
 // The loader: SSP and key IDs in decimal, keys as 64 lower-case digits, each
 // choice from its first table entry, the two boxes from their flags.
@@ -58,7 +44,7 @@ std::string NewPtpKeyText();
 // The four keys read, or the invalid-value box for the first key text that
 // is not 64 hexadecimal digits.
 struct PtpKeyTexts {
-  std::optional<PageRefusal> refusal;
+  std::optional<FormFailure> refusal;
   std::array<std::array<uint8_t, 32>, kKRTPTPSecurityKeyCount> keys{};
 };
 PtpKeyTexts ReadPtpKeyTexts(const std::array<std::string, kKRTPTPSecurityKeyCount>& texts);
@@ -68,7 +54,7 @@ struct PtpSecurityValues {
   KRTPTPSecurityKeys keys{};
 };
 struct PtpSecurityCheck {
-  std::optional<PageRefusal> refusal;
+  std::optional<FormFailure> refusal;
   PtpSecurityValues values;  // when there is no refusal
 };
 // The page counts only for PTPv2.1 (a version above 2) with the security
@@ -80,7 +66,6 @@ bool PtpSecurityApplies(uint8_t version, bool securityMechanism);
 // equal pair is refused), the SSP (a number up to 255).
 PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const PtpSecurityForm& form);
 
-// OK, where the page applies: SSP, keys, the message-type table and the two
-// flags into the group's PTP parameters.
-void SavePtpSecurity(KRTPTPParams& params, uint8_t version, bool securityMechanism, const PtpSecurityForm& form,
-                     const PtpSecurityValues& values);
+// OK, where the page applies (and its check passed): SSP, keys, the
+// message-type table and the two flags into the group's PTP parameters.
+void SavePtpSecurity(KRTPTPParams& params, uint8_t version, bool securityMechanism, const PtpSecurityForm& form);

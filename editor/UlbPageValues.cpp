@@ -1,6 +1,7 @@
 #include "editor/UlbPageValues.h"
 
-#include "editor/FormNumber.h"
+#include "editor/ControllerListEditor.h"
+#include "editor/FormReading.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
@@ -27,39 +28,38 @@ const std::vector<KRTPTPUnicastControlledMaster*>& ControllerListOf(const UlbFor
   return form.controlledMasters && index >= 0 ? (*form.controlledMasters)[size_t(index)] : kNone;
 }
 
-UlbCheck CheckUlbPage(const UlbForm& form, int32_t protocol, uint32_t units, const ControllerRecordShape& shape) {
-  UlbCheck check;
-  std::optional<uint64_t> recommendations = ReadFormNumber(form.maxRecommendations, kMaxRecommendations);
-  if (!recommendations || *recommendations == 0) {
-    check.refusal = PageRefusal::InvalidValue(form.maxRecommendations, "Max. Recommendations:", kIdMaxRecommendations);
-    return check;
-  }
-  std::optional<uint64_t> utilization = ReadFormNumber(form.maxUtilization, kMaxUtilization);
-  if (!utilization || *utilization == 0) {
-    check.refusal = PageRefusal::InvalidValue(form.maxUtilization, "Max. Utilization:", kIdMaxUtilization);
-    return check;
-  }
-  const size_t length = ControllerListOf(form, protocol).size();
-  if (length == 0) {
-    check.refusal = PageRefusal::Message("ERROR", "Please configure at least one\nControlled Master Address!");
-    return check;
-  }
-  const uint32_t cap = ControlledMasterCap(units, shape);
-  if (length > cap) {
-    check.refusal =
-        PageRefusal::Message("ERROR", "At most " + std::to_string(cap) +
-                                          " Controlled Master Addresses\ncan be configured for this unit group!");
-    return check;
-  }
-  check.values.maxRecommendedMasters = uint8_t(*recommendations);
-  check.values.maxUtilization = uint8_t(*utilization);
-  return check;
+bool IsUnicastController(const UnitGroupForm& form) {
+  return form.main.mode == kKRTKindPTP && form.ptpRole.transmission == 0 && form.ptpRole.clockType == 2;
 }
 
-void SaveUlbPage(KRTPTPUnicastParams& unicast, const UlbForm& form, const UlbValues& values, int32_t protocol) {
+std::optional<FormFailure> CheckUlbPage(const UlbForm& form, int32_t protocol, uint32_t units,
+                                        const ControllerRecordShape& shape) {
+  const std::optional<uint64_t> recommendations = ReadNumber(form.maxRecommendations, kMaxRecommendations);
+  if (!recommendations || *recommendations == 0)
+    return InvalidValueFailure(form.maxRecommendations, "Max. Recommendations:", kIdMaxRecommendations);
+  const std::optional<uint64_t> utilization = ReadNumber(form.maxUtilization, kMaxUtilization);
+  if (!utilization || *utilization == 0)
+    return InvalidValueFailure(form.maxUtilization, "Max. Utilization:", kIdMaxUtilization);
+  const size_t length = ControllerListOf(form, protocol).size();
+  if (length == 0) return ErrorFailure("ERROR", "Please configure at least one\nControlled Master Address!");
+  const uint32_t cap = ControlledMasterCap(units, shape);
+  if (length > cap)
+    return ErrorFailure("ERROR", "At most " + std::to_string(cap) +
+                                     " Controlled Master Addresses\ncan be configured for this unit group!");
+  return std::nullopt;
+}
+
+std::optional<FormFailure> CheckUlbPage(const UnitGroupForm& form) {
+  if (!IsUnicastController(form)) return std::nullopt;
+  const ControllerRecordShape shape{form.special.date, form.special.failure, form.special.vlan,
+                                    form.ptpRole.profile != 0};
+  return CheckUlbPage(form.ulb, form.main.protocol + 1, ReadUnitCount(form.main), shape);
+}
+
+void SaveUlbPage(KRTPTPUnicastParams& unicast, const UlbForm& form, int32_t protocol) {
   KRTLock hold(&unicast);
-  unicast.SetMaxRecommendedMasters(values.maxRecommendedMasters);
-  unicast.SetMaxUtilization(values.maxUtilization);
+  unicast.SetMaxRecommendedMasters(uint8_t(ReadCheckedNumber(form.maxRecommendations, kMaxRecommendations)));
+  unicast.SetMaxUtilization(uint8_t(ReadCheckedNumber(form.maxUtilization, kMaxUtilization)));
   if (!form.controllersChanged) return;
   unicast.ClearMasterAddresses();
   for (KRTPTPUnicastControlledMaster* entry : ControllerListOf(form, protocol)) {

@@ -4,45 +4,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "editor/ControlledMasterCap.h"
-#include "editor/ControllerListEditor.h"
-#include "editor/PageRefusal.h"
-#include "editor/UnitGroupDialogIds.h"
+#include "editor/FormFailure.h"
+#include "editor/UlbForm.h"
+#include "editor/UnitGroupForm.h"
 
+class KRTPTPUnicastControlledMaster;
 class KRTPTPUnicastParams;
 class KRTUnitGroup;
 
-struct UlbForm {
-  std::string maxRecommendations;  // "Max. Recommendations:"
-  std::string maxUtilization;      // "Max. Utilization:"
-  // The dialog's lists, borrowed for the OK that reads them, and its mark.
-  const ControlledMasterLists* controlledMasters = nullptr;
-  bool controllersChanged = false;
-};
-
-// The form's list of a network protocol; an empty one for any other value.
+// The form's list of a network protocol (1 IPv4, 2 IPv6, 3 IEEE 802.3); an
+// empty one for any other value.
 const std::vector<KRTPTPUnicastControlledMaster*>& ControllerListOf(const UlbForm& form, int32_t protocol);
 
-struct UlbValues {
-  uint8_t maxRecommendedMasters = 0;
-  uint8_t maxUtilization = 0;
-};
-struct UlbCheck {
-  std::optional<PageRefusal> refusal;
-  UlbValues values;  // when there is no refusal
-};
+// A PTP group whose unicast clock type is Controller: the only one the page
+// counts for.
+bool IsUnicastController(const UnitGroupForm& form);
 
 // The check of a unicast Controller group of `units` units on `protocol`,
 // in order: "Max. Recommendations:" 1 to 255, "Max. Utilization:" 1 to 100,
 // at least one controlled master, and no more than the group can carry.
-UlbCheck CheckUlbPage(const UlbForm& form, int32_t protocol, uint32_t units, const ControllerRecordShape& shape);
+std::optional<FormFailure> CheckUlbPage(const UlbForm& form, int32_t protocol, uint32_t units,
+                                        const ControllerRecordShape& shape);
+// The same on the whole form, for a unicast Controller only: its units, the
+// Main page's protocol and what its record carries besides the list.
+std::optional<FormFailure> CheckUlbPage(const UnitGroupForm& form);
 
-// OK for a unicast Controller: the two limits and, while the mark is set,
-// the list of `protocol` as the group's master list, sharing its entries.
-void SaveUlbPage(KRTPTPUnicastParams& unicast, const UlbForm& form, const UlbValues& values, int32_t protocol);
+// OK for a unicast Controller (checked): the two limits and, while the mark
+// is set, the list of `protocol` as the group's master list, sharing its
+// entries.
+void SaveUlbPage(KRTPTPUnicastParams& unicast, const UlbForm& form, int32_t protocol);
 
 // The units' masters of a unicast Controller once the save has written its
 // units: while the mark is set every unit gets the whole list of `protocol`

@@ -5,6 +5,8 @@
 
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
+#include "editor/PtpSecurityValues.h"
+#include "editor/UlbPageValues.h"
 #include "model/KRTUnitGroup.h"
 
 namespace {
@@ -320,5 +322,10 @@ FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& serv
   if ((check.failure = CheckGroupSettings(form.main))) return check;
   if ((check.failure = CheckSpecialPage(form.special))) return check;
   if (form.main.mode == kKRTKindNTP) check.failure = CheckNtpPage(form.ntp, form.main.protocol, check.keys);
+  if (form.main.mode == kKRTKindPTP) {
+    const PtpRoleForm& ptp = form.ptpRole;
+    if ((check.failure = CheckPtpSecurity(ptp.version, ptp.security, form.security).refusal)) return check;
+    if ((check.failure = CheckUlbPage(form))) return check;
+  }
   return check;
 }

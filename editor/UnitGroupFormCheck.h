@@ -5,29 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "editor/FormFailure.h"
 #include "editor/NtpKeyText.h"
 #include "editor/ServiceSnapshot.h"
 #include "editor/UnitGroupForm.h"
-
-enum class FailureKind {
-  kInvalidValue,  // "\"%s\" is not a valid\n value for \"%s\"!" (title "Error")
-  kEqualValues,   // "\"%s\" and \"%s\"\nmay not be equal!" (title "ERROR")
-  kMessage,       // any other box: title and text below
-};
-
-enum class FailureIcon { kError, kInformation };
-
-// One refusal and the box that tells it.
-struct FormFailure {
-  FailureKind kind = FailureKind::kMessage;
-  std::string title;
-  std::string text;        // kMessage
-  std::string value;       // kInvalidValue: the field's text
-  std::string label;       // kInvalidValue, kEqualValues: the (first) field's label
-  std::string otherLabel;  // kEqualValues: the second field's label
-  FailureIcon icon = FailureIcon::kError;
-  int field = kFieldNone;  // the control of the refused field
-};
 
 // A Yes/No question of the checks; the answer may change the form.
 struct FormQuestion {

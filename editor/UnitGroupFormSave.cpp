@@ -2,7 +2,9 @@
 
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
+#include "editor/PtpSecurityValues.h"
 #include "editor/SpecialPageRules.h"
+#include "editor/UlbPageValues.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
 #include "model/KRTNTPParams.h"
@@ -17,8 +19,9 @@ namespace {
 bool Selected(int selection) { return selection != kNoSelection; }
 
 // Steps 3 and 4: the units at their new addresses. Units that stay keep
-// their objects (and live data); the surplus goes from the end.
-void SaveUnits(const UnitGroupForm& form, KRTUnitGroup& group) {
+// their objects (and live data); the surplus goes from the end. Gives the
+// number of units that stayed.
+uint32_t SaveUnits(const UnitGroupForm& form, KRTUnitGroup& group) {
   const uint32_t count = ReadUnitCount(form.main);
   const KRTRef<KRTNetAddr> mac = ReadFirstMac(form.main);
   const KRTRef<KRTNetAddr> ip = ReadFirstIp(form.main);
@@ -45,6 +48,7 @@ void SaveUnits(const UnitGroupForm& form, KRTUnitGroup& group) {
     KRTUnitGroup::StepUnitAddresses(mac.get(), ip.get());
   }
   group.TruncateUnits(count);
+  return existing < count ? existing : count;
 }
 
 // Steps 5 to 7: interface, MAC cache, protocol, prefix, gateway, DSCP, TTL
@@ -163,8 +167,14 @@ void SaveUnitGroupForm(const UnitGroupForm& form, const NtpKeyTable& keys, const
   group.SetOwner(owner);
   if (Selected(form.main.mode)) group.SetKind(form.main.mode);
   group.SetName(ReadText(form.main.name, kUnitGroupNameBytes));
-  SaveUnits(form, group);
+  const uint32_t kept = SaveUnits(form, group);
+  const bool controller = IsUnicastController(form);
+  if (controller) SaveControllerPeers(group, form.ulb, form.main.protocol + 1, kept);
   SaveNetworkSettings(form.main, group);
   SaveSpecialPage(form.special, group);
   if (group.GetKind() == kKRTKindNTP) SaveNtpPage(form.ntp, form.main.protocol, keys, *group.GetNTPParams());
+  if (group.GetKind() == kKRTKindPTP) {
+    if (controller) SaveUlbPage(*group.GetPTPUnicastParams(), form.ulb, form.main.protocol + 1);
+    SavePtpSecurity(*group.GetPTPParams(), form.ptpRole.version, form.ptpRole.security, form.security);
+  }
 }

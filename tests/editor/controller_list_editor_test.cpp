@@ -82,8 +82,8 @@ std::string Names(const ControllerEditorEnables& on) {
   return names;
 }
 
-std::string Describe(const PageRefusal& refusal) {
-  if (refusal.kind == PageRefusal::Kind::InvalidValue) return "invalid " + refusal.label + " " + refusal.value;
+std::string Describe(const FormFailure& refusal) {
+  if (refusal.kind == FailureKind::kInvalidValue) return "invalid " + refusal.label + " " + refusal.value;
   return refusal.title + " " + refusal.text;
 }
 

@@ -62,7 +62,7 @@ TEST(PtpKeyFile, GoldenTexts) {
 TEST(PtpKeyFile, KeysTheDialogWouldRefuseGiveNoText) {
   const PtpKeyFileText file = FormatPtpKeyFile("0", {"1", "2", "3", "4"}, {kKey1, kKey2, "abc", ""});
   ASSERT_TRUE(file.refusal);
-  EXPECT_EQ(file.refusal->kind, PageRefusal::Kind::InvalidValue);
+  EXPECT_EQ(file.refusal->kind, FailureKind::kInvalidValue);
   EXPECT_EQ(file.refusal->label, "Key #3:");
   EXPECT_EQ(file.refusal->value, "abc");
   EXPECT_TRUE(file.text.empty());

@@ -23,9 +23,9 @@ PtpSecurityForm ValidForm() {
   return form;
 }
 
-std::string Describe(const std::optional<PageRefusal>& refusal) {
+std::string Describe(const std::optional<FormFailure>& refusal) {
   if (!refusal) return "";
-  if (refusal->kind == PageRefusal::Kind::InvalidValue)
+  if (refusal->kind == FailureKind::kInvalidValue)
     return "invalid " + refusal->label + " " + refusal->value + " @" + std::to_string(refusal->field);
   return refusal->title + " " + refusal->text;
 }
@@ -181,12 +181,12 @@ TEST(PtpSecurityValues, CheckedValuesAndSave) {
 
   auto params = NewParams();
   const KRTPTPSecurityKeys before = params->GetSecurityKeys();
-  SavePtpSecurity(*params, kPTPv2, true, form, check.values);
-  SavePtpSecurity(*params, kPTPv21, false, form, check.values);
+  SavePtpSecurity(*params, kPTPv2, true, form);
+  SavePtpSecurity(*params, kPTPv21, false, form);
   EXPECT_EQ(std::memcmp(params->GetSecurityKeys().data(), before.data(), sizeof before), 0);
   EXPECT_EQ(params->GetKeyPerMessageType(), KRTPTPKeyPerMessageDefault);
 
-  SavePtpSecurity(*params, kPTPv21, true, form, check.values);
+  SavePtpSecurity(*params, kPTPv21, true, form);
   const KRTPTPSecurityKeys keys = params->GetSecurityKeys();
   EXPECT_EQ(params->GetSecurityParameterPointer(), 7);
   EXPECT_EQ(uint32_t(keys[3].keyId), 0xFFFFFFFFu);

@@ -59,9 +59,9 @@ struct Page {
   }
 };
 
-std::string Describe(const std::optional<PageRefusal>& refusal) {
+std::string Describe(const std::optional<FormFailure>& refusal) {
   if (!refusal) return "";
-  if (refusal->kind == PageRefusal::Kind::InvalidValue) return "invalid " + refusal->label + " " + refusal->value;
+  if (refusal->kind == FailureKind::kInvalidValue) return "invalid " + refusal->label + " " + refusal->value;
   return refusal->title + " " + refusal->text;
 }
 
@@ -110,11 +110,14 @@ TEST(UlbPageValues, Checks) {
     SCOPED_TRACE(row.name);
     Page page;
     page.Fill(row.listProtocol, row.entries);
-    const UlbCheck check = CheckUlbPage(page.Form(row.recommendations, row.utilization), kIPv4, 10, {});
-    EXPECT_EQ(Describe(check.refusal), row.refusal);
-    if (!check.refusal) {
-      EXPECT_EQ(std::to_string(check.values.maxRecommendedMasters), row.recommendations);
-      EXPECT_EQ(std::to_string(check.values.maxUtilization), row.utilization);
+    const UlbForm form = page.Form(row.recommendations, row.utilization);
+    const std::optional<FormFailure> refusal = CheckUlbPage(form, kIPv4, 10, {});
+    EXPECT_EQ(Describe(refusal), row.refusal);
+    if (!refusal) {
+      auto unicast = KRTRef<KRTPTPUnicastParams>::Adopt(new KRTPTPUnicastParams());
+      SaveUlbPage(*unicast, form, kIPv4);
+      EXPECT_EQ(std::to_string(unicast->GetMaxRecommendedMasters()), row.recommendations);
+      EXPECT_EQ(std::to_string(unicast->GetMaxUtilization()), row.utilization);
     }
   }
 }
@@ -137,7 +140,7 @@ TEST(UlbPageValues, TheLongestListStillTravelsInOneFrame) {
 
       Page page;
       page.Fill(kIPv4, masters);
-      const std::string refusal = Describe(CheckUlbPage(page.Form(), kIPv4, 1, shape).refusal);
+      const std::string refusal = Describe(CheckUlbPage(page.Form(), kIPv4, 1, shape));
       EXPECT_EQ(refusal, masters == cap ? ""
                                         : "ERROR At most " + std::to_string(cap) +
                                               " Controlled Master Addresses\ncan be configured for this unit group!");
@@ -160,9 +163,8 @@ TEST(UlbPageValues, ADeleteAloneReplacesTheGroupsAndTheUnitsLists) {
     page.editor.Delete(kIPv4, 1);
     ASSERT_EQ(page.lists[1].size(), 2u);
     const UlbForm form = page.Form("7", "55");
-    const UlbCheck check = CheckUlbPage(form, kIPv4, 4, {});
-    ASSERT_FALSE(check.refusal);
-    SaveUlbPage(unicast, form, check.values, kIPv4);
+    ASSERT_FALSE(CheckUlbPage(form, kIPv4, 4, {}));
+    SaveUlbPage(unicast, form, kIPv4);
     SaveControllerPeers(*group, form, kIPv4, 4);
 
     EXPECT_EQ(unicast.GetMaxRecommendedMasters(), 7);
@@ -188,9 +190,8 @@ TEST(UlbPageValues, UnitsAppendedWithTheMarkClearGetTheStoredList) {
   auto ip = IPv4(0xAC1A0005);
   group->AppendUnits(6, mac.get(), ip.get(), nullptr, nullptr);
   const UlbForm form = page.Form();
-  const UlbCheck check = CheckUlbPage(form, kIPv4, 10, {});
-  ASSERT_FALSE(check.refusal);
-  SaveUlbPage(unicast, form, check.values, kIPv4);
+  ASSERT_FALSE(CheckUlbPage(form, kIPv4, 10, {}));
+  SaveUlbPage(unicast, form, kIPv4);
   SaveControllerPeers(*group, form, kIPv4, 4);
 
   EXPECT_EQ(MasterList(unicast), stored);

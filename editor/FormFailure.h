@@ -1,0 +1,48 @@
+#pragma once
+// A refusal of the editor's OK, or of a page's own action, and the box that
+// tells it: decided without a window, shown by the dialog.
+#include <string>
+#include <utility>
+
+#include "editor/UnitGroupForm.h"
+
+enum class FailureKind {
+  kInvalidValue,  // "\"%s\" is not a valid\n value for \"%s\"!" (title "Error")
+  kEqualValues,   // "\"%s\" and \"%s\"\nmay not be equal!" (title "ERROR")
+  kMessage,       // any other box: title and text below
+};
+
+enum class FailureIcon { kError, kInformation };
+
+// One refusal and the box that tells it.
+struct FormFailure {
+  FailureKind kind = FailureKind::kMessage;
+  std::string title;
+  std::string text;        // kMessage
+  std::string value;       // kInvalidValue: the field's text
+  std::string label;       // kInvalidValue, kEqualValues: the (first) field's label
+  std::string otherLabel;  // kEqualValues: the second field's label
+  FailureIcon icon = FailureIcon::kError;
+  int field = kFieldNone;  // the control of the refused field
+};
+
+// The invalid-value box for `value` of the field labelled `label` (as the
+// page shows it, with its colon).
+inline FormFailure InvalidValueFailure(std::string value, std::string label, int field) {
+  FormFailure failure;
+  failure.kind = FailureKind::kInvalidValue;
+  failure.title = "Error";
+  failure.value = std::move(value);
+  failure.label = std::move(label);
+  failure.field = field;
+  return failure;
+}
+
+// A box with OK and the error icon.
+inline FormFailure ErrorFailure(std::string title, std::string text, int field = kFieldNone) {
+  FormFailure failure;
+  failure.title = std::move(title);
+  failure.text = std::move(text);
+  failure.field = field;
+  return failure;
+}
