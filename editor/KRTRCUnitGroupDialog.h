@@ -9,8 +9,6 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
-#include "editor/ControllerListEditor.h"
-#include "editor/PtpSecurityValues.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
 
@@ -32,6 +30,8 @@ class KRTDaemon;
 class KRTPTPUnicastControlledMaster;
 class KRTRemoteConnection;
 class KRTUnitGroup;
+class ControllerListEditor;
+struct ControllerListView;
 class PageRowBuilder;
 struct FormFailure;
 

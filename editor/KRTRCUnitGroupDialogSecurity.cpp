@@ -10,7 +10,6 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include <wx/krtWx.h>
@@ -23,6 +22,7 @@
 #include "editor/PtpKeyFile.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/UnitGroupDialogIds.h"
+#include "model/AppFolders.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
@@ -142,7 +142,7 @@ void KRTRCUnitGroupDialog::OnSaveKeyFile(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  wxFileDialog dialog(this, wxGetTranslation("Save Key File"), wxStandardPaths::Get().GetDocumentsDir(), "keys",
+  wxFileDialog dialog(this, wxGetTranslation("Save Key File"), ToDisplayText(GetDocumentsBase()), "keys",
                       "Standard Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return;
   // Folder and name rather than GetPath: GTK's dialog fills the path only

@@ -61,8 +61,8 @@ class SecurityPageTest : public EditorTest {
     hook.OnOtherDialog([this, path](wxDialog* dialog) {
       auto* files = dynamic_cast<wxFileDialog*>(dialog);
       if (!files) return int(wxID_CANCEL);
-      fileDialogs.push_back(files->GetMessage().ToStdString() + "|" + files->GetFilename().ToStdString() + "|" +
-                            files->GetWildcard().ToStdString());
+      fileDialogs.push_back(files->GetMessage().ToStdString() + "|" + files->GetDirectory().ToStdString() + "|" +
+                            files->GetFilename().ToStdString() + "|" + files->GetWildcard().ToStdString());
       files->SetPath(wxString::FromUTF8(path));
       return int(wxID_OK);
     });
@@ -132,7 +132,7 @@ TEST_F(SecurityPageTest, SaveKeyFile) {
   Text(KeyTextField(1)).ChangeValue(std::string(64, 'A'));
   ClickImage("Save Key File");
   ASSERT_EQ(fileDialogs.size(), 1u);
-  EXPECT_EQ(fileDialogs[0], "Save Key File|keys|Standard Text File (*.txt)|*.txt");
+  EXPECT_EQ(fileDialogs[0], "Save Key File|" + GetDocumentsBase() + "|keys|Standard Text File (*.txt)|*.txt");
   EXPECT_EQ(Contents(path), "5; 100; " + std::string(64, 'a') + "\n" +
                                 "5; 0042; 101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f\n" +
                                 "5; 102; 202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f\n" +
