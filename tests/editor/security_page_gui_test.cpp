@@ -6,6 +6,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 
 #include <fstream>
 
@@ -98,9 +99,15 @@ TEST_F(SecurityPageTest, ShowsTheGroupsKeys) {
 }
 
 TEST_F(SecurityPageTest, GenerateChangesOnlyItsRow) {
+  // An older window with a field of the same id, which a look-up by id over
+  // all windows would find first.
+  auto* other = new wxFrame(nullptr, wxID_ANY, "other");
+  auto* decoy = new wxTextCtrl(other, KeyTextField(3), "decoy");
   Open(SecureGroup());
   const std::vector<std::string> before = Keys();
   ClickImage(GenerateKeyButton(3));
+  EXPECT_EQ(decoy->GetValue(), "decoy");
+  other->Destroy();
   const std::vector<std::string> once = Keys();
   EXPECT_EQ(once[0], before[0]);
   EXPECT_EQ(once[1], before[1]);
@@ -113,9 +120,12 @@ TEST_F(SecurityPageTest, GenerateChangesOnlyItsRow) {
 }
 
 TEST_F(SecurityPageTest, CopyPutsTheFieldsTextOnTheClipboard) {
+  auto* other = new wxFrame(nullptr, wxID_ANY, "other");
+  new wxTextCtrl(other, KeyTextField(3), "decoy");
   Open(SecureGroup());
   Text(KeyTextField(3)).ChangeValue("ABC0");
   ClickImage(CopyKeyButton(3));
+  other->Destroy();
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTextDataObject text;
   EXPECT_TRUE(wxTheClipboard->GetData(text));
