@@ -1,0 +1,171 @@
+#pragma once
+// What the PTP, PTP Quality, PTP SMPTE and PTP C37.238 pages hold when OK is
+// pressed, read once so that the checks, the questions and the save never
+// read a control again. Number texts are kept as typed and read where they
+// are checked and saved. A choice holds the value it stands for; one without
+// a selection holds the stored value.
+#include <cstdint>
+#include <string>
+
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+
+// One address field with its text per network protocol: the protocol of
+// the moment decides which one is read, so that a question that changes the
+// protocol can read the field again.
+struct AddressTexts {
+  std::string mac;
+  std::string ipv4;
+  std::string ipv6;
+};
+
+struct PtpPageForm {
+  uint8_t version = 2;       // 1, 2 or 0x12
+  int32_t transmission = 1;  // 0 unicast, 1 multicast
+  // Positions in the transmission type's lists. Without a selection the
+  // stored value stays only while it is an item of the current list.
+  uint8_t clockType = 1;
+  bool clockTypeListed = true;
+  uint8_t profile = 0;
+  bool profileListed = true;
+  int32_t profileVersion = 0;  // 0 C37.238-2011, 1 C37.238-2017
+  uint8_t ipv6Scope = 14;
+  bool forwardableMac = false;
+  bool twoStep = false;
+  std::string subdomain;  // the item's text, or the custom text
+  std::string sdoId;      // hexadecimal
+  std::string domain;
+  std::string announceReceiptTimeout;
+  int8_t announceInterval = 0;
+  int8_t syncInterval = 0;
+  int8_t delayReqInterval = 0;
+  int32_t delayMechanism = 1;  // 0 P2P, 1 E2E
+  bool hybrid = false;
+  std::string clockStratumV1;
+  std::string clockVarianceV1;  // signed
+  std::string clockIdentifierV1;
+  std::string capacity;
+  std::string transmissionDuration;
+  bool loadBalancing = false;
+  std::string groupIds;
+  std::string recommendationValidity;
+  bool avoidMasterHopping = false;
+  AddressTexts primaryMaster;
+  bool alternateMasterOn = false;
+  AddressTexts alternateMaster;
+  std::string messageTypeSpecific;  // hexadecimal
+  std::string utcOffset;
+  bool security = false;
+};
+
+struct PtpQualityForm {
+  std::string gmClockStratumV1;
+  std::string gmClockVarianceV1;  // signed
+  std::string gmClockIdentifierV1;
+  bool gmIsPreferredV1 = false;
+  std::string priority1;
+  std::string clockClass;
+  uint8_t clockAccuracy = 0xFE;
+  std::string clockVariance;
+  std::string priority2;
+  std::string stepsRemoved;
+  bool customGmClockId = false;  // else the unit's own identity
+  std::string gmClockId;
+  bool customParentClockId = false;
+  std::string parentClockId;
+  int32_t timeSourceChoice = 0;  // 8 custom
+  std::string customTimeSource;  // hexadecimal
+  int32_t timeScale = 1;
+  bool timeTraceable = false;
+  bool frequencyTraceable = false;
+  bool ignoreBmca = false;
+};
+
+struct PtpSmpteForm {
+  int32_t frameRate = 0;  // 6 custom
+  std::string customFrameRate;
+  int32_t lockingStatus = 0;
+  bool dropFrame = false;
+  bool colorFrame = false;
+  int localOffsetSign = 1;  // the sign choice: 0 "-", 1 "+"
+  std::string localOffset;  // magnitude
+  std::string dailyJamTime;
+  bool daylightSavingCurrent = false;
+  bool daylightSavingNext = false;
+  bool daylightSavingPrevious = false;
+};
+
+struct PtpC37238Form {
+  std::string grandmasterId;  // hexadecimal; empty reads as 0
+  std::string timeInaccuracy;
+  int alternateOffsetSign = 1;  // 0 "-", 1 "+"
+  std::string alternateOffset;  // magnitude
+  std::string alternateTimeScaleName;
+  bool includeAtoi = false;
+};
+
+struct PtpForm {
+  PtpPageForm page;
+  PtpQualityForm quality;
+  PtpSmpteForm smpte;
+  PtpC37238Form c37238;
+};
+
+// Clock types and profiles by their positions.
+constexpr uint8_t kPtpMaster = 0, kPtpSlave = 1, kPtpControllerOrAuto = 2;
+constexpr int32_t kPtpUnicast = 0, kPtpMulticast = 1;
+constexpr uint8_t kPtpProfileCustom = 0, kPtpProfileSmpte = 3;
+// Multicast list positions.
+constexpr uint8_t kPtpProfileC37238 = 1, kPtpProfileG82751 = 2, kPtpProfile8021AS = 4;
+// Unicast list positions.
+constexpr uint8_t kPtpProfileG82651 = 1, kPtpProfileG82752 = 2;
+
+// A unicast Master, or a multicast Master or Auto: the clocks that announce
+// what the PTP Quality page holds.
+bool IsPtpMaster(const PtpPageForm& page);
+
+// A master address as the form reads it for the network protocol (Main page
+// item 0 IPv4, 1 IPv6, 2 IEEE 802.3): text that does not parse, or no
+// protocol, gives a zero address.
+KRTRef<KRTNetAddr> ReadMasterAddress(const AddressTexts& texts, int protocol);
+// The text of `texts` that the protocol reads.
+const std::string& MasterAddressText(const AddressTexts& texts, int protocol);
+
+// The fields the PTP checks name, by the ids of their controls.
+enum PtpFormField : int {
+  kFieldPtpClockType = 22402,
+  kFieldPtpProfile = 22403,
+  kFieldDomain = 22407,
+  kFieldAnnounceReceiptTimeout = 22408,
+  kFieldCapacity = 22414,
+  kFieldTransmissionDuration = 22415,
+  kFieldGroupIds = 22417,
+  kFieldRecommendationValidity = 22418,
+  kFieldPrimaryMasterMac = 22420,
+  kFieldPrimaryMasterIPv4 = 22421,
+  kFieldPrimaryMasterIPv6 = 22422,
+  kFieldAlternateMasterMac = 22424,
+  kFieldAlternateMasterIPv4 = 22425,
+  kFieldAlternateMasterIPv6 = 22426,
+  kFieldUtcOffset = 22427,
+  kFieldSubdomain = 22430,
+  kFieldClockStratumV1 = 22431,
+  kFieldClockVarianceV1 = 22432,
+  kFieldSdoId = 22434,
+  kFieldMessageTypeSpecific = 22435,
+  kFieldPriority1 = 22501,
+  kFieldClockClass = 22502,
+  kFieldClockVariance = 22504,
+  kFieldPriority2 = 22505,
+  kFieldStepsRemoved = 22506,
+  kFieldGmClockId = 22507,
+  kFieldCustomTimeSource = 22509,
+  kFieldGmClockStratumV1 = 22514,  // shares its id with the "GM Clock ID:" choice
+  kFieldGmClockVarianceV1 = 22515,
+  kFieldCustomFrameRate = 22602,
+  kFieldLocalOffset = 22607,
+  kFieldDailyJamTime = 22608,
+  kFieldGrandmasterId = 22702,
+  kFieldTimeInaccuracy = 22703,
+  kFieldAlternateOffset = 22705,
+};
