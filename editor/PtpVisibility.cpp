@@ -164,3 +164,18 @@ class Rules {
 }  // namespace
 
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input) { return Rules(input).Run(); }
+
+void PlaceClockTypePages(NotebookPages& pages, const PtpVisibility& visibility) {
+  static constexpr UnitGroupDialogPage kMoved[] = {kPagePTPC37238, kPagePTPSMPTE, kPagePTPQuality, kPagePTPULB};
+  for (UnitGroupDialogPage page : kMoved) pages.Hide(page);
+  for (UnitGroupDialogPage page : kMoved)
+    if (visibility.HasPage(page)) pages.Show(page);
+}
+
+void PlaceSecurityPage(NotebookPages& pages, const PtpVisibility& visibility) {
+  if (visibility.HasPage(kPagePTPSecurity)) {
+    pages.Show(kPagePTPSecurity);
+  } else {
+    pages.Hide(kPagePTPSecurity);
+  }
+}

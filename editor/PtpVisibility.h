@@ -7,6 +7,7 @@
 #include <bitset>
 #include <string>
 
+#include "editor/NotebookPages.h"
 #include "editor/UnitGroupDialogPages.h"
 
 // Selections as the choices hold them, -1 for none.
@@ -103,3 +104,10 @@ struct PtpVisibility {
 };
 
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input);
+
+// The pages the rules move, as they move them. The clock-type rule takes
+// PTP Quality, PTP SMPTE, PTP C37.238 and PTP ULB out and puts back those
+// the visibility has (the profile's page before PTP Quality); the security
+// rule puts PTP Security in when it is not there, or takes it out.
+void PlaceClockTypePages(NotebookPages& pages, const PtpVisibility& visibility);
+void PlaceSecurityPage(NotebookPages& pages, const PtpVisibility& visibility);

@@ -292,3 +292,34 @@ TEST(PtpVisibility, C37238BlocksAndCustomFrameRate) {
   in.frameRate = 6;
   EXPECT_TRUE(ComputePtpVisibility(in).Shows(S::CustomFrameRateRow));
 }
+
+TEST(PtpVisibility, PagesInTabOrder) {
+  const NotebookPages ptp({kPageMain, kPageSpecial, kPagePTP});
+  PtpVisibilityInput in = Input(2, 1, 0, 3);  // multicast SMPTE Master on PTPv2.1
+  in.security = true;
+  NotebookPages pages = ptp;
+  const PtpVisibility v = ComputePtpVisibility(in);
+  PlaceClockTypePages(pages, v);
+  PlaceSecurityPage(pages, v);
+  EXPECT_EQ(pages.Pages(), (std::vector<UnitGroupDialogPage>{kPageMain, kPageSpecial, kPagePTP, kPagePTPQuality,
+                                                             kPagePTPSecurity, kPagePTPSMPTE}));
+  // The security page stays where it is when the clock-type rule runs again.
+  PlaceSecurityPage(pages, v);
+  PlaceClockTypePages(pages, v);
+  EXPECT_EQ(pages.Pages()[4], kPagePTPSecurity);
+
+  // A Controller whose security box is ticked afterwards: the ULB tab first.
+  in = Input(2, 0, 2);
+  pages = ptp;
+  PlaceClockTypePages(pages, ComputePtpVisibility(in));
+  in.security = true;
+  PlaceSecurityPage(pages, ComputePtpVisibility(in));
+  EXPECT_EQ(pages.Pages(),
+            (std::vector<UnitGroupDialogPage>{kPageMain, kPageSpecial, kPagePTP, kPagePTPULB, kPagePTPSecurity}));
+  // The clock-type rule running again moves ULB behind it.
+  PlaceClockTypePages(pages, ComputePtpVisibility(in));
+  EXPECT_EQ(pages.Pages().back(), kPagePTPULB);
+  in.security = false;
+  PlaceSecurityPage(pages, ComputePtpVisibility(in));
+  EXPECT_FALSE(pages.Has(kPagePTPSecurity));
+}
