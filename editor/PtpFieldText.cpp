@@ -40,6 +40,11 @@ uint8_t PtpAccuracyFromItem(int item, uint8_t stored) {
 
 int PtpItemOf(int64_t value, int count) { return value >= 0 && value < count ? int(value) : -1; }
 
+PtpListedChoice ReadPtpListedChoice(int selection, int itemCount, uint8_t stored) {
+  if (selection >= 0 && selection < itemCount) return {uint8_t(selection), true};
+  return {stored, stored < itemCount};
+}
+
 std::string FormatPtpV1Variance(uint16_t stored) { return std::to_string(int16_t(stored)); }
 
 std::optional<uint16_t> ParsePtpV1Variance(const std::string& text) {

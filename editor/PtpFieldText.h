@@ -32,6 +32,15 @@ constexpr int kPtpAccuracyUnknownItem = 18;
 // nothing.
 int PtpItemOf(int64_t value, int count);
 
+// A clock-type or profile choice as OK reads it: the selection; without
+// one, the stored position, kept only while it is one of the current list's
+// items (never a position of the other transmission type's list).
+struct PtpListedChoice {
+  uint8_t value;
+  bool listed;
+};
+PtpListedChoice ReadPtpListedChoice(int selection, int itemCount, uint8_t stored);
+
 // The PTPv1 variances are kept as 16 unsigned bits and shown signed:
 // 0xF060 shows as "-4000".
 std::string FormatPtpV1Variance(uint16_t stored);

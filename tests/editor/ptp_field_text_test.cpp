@@ -34,6 +34,15 @@ TEST(PtpFieldText, ChoiceItemsOfStoredValues) {
   EXPECT_EQ(PtpItemOf(-1, 9), -1);
 }
 
+TEST(PtpFieldText, ListedChoices) {
+  EXPECT_EQ(ReadPtpListedChoice(2, 3, 0).value, 2);
+  EXPECT_TRUE(ReadPtpListedChoice(2, 3, 0).listed);
+  EXPECT_EQ(ReadPtpListedChoice(-1, 3, 1).value, 1);  // no selection keeps the stored value
+  EXPECT_TRUE(ReadPtpListedChoice(-1, 3, 1).listed);
+  EXPECT_FALSE(ReadPtpListedChoice(-1, 2, 2).listed);  // Auto with G.8275.1's two items
+  EXPECT_FALSE(ReadPtpListedChoice(-1, 4, 4).listed);  // IEEE 802.1AS with the unicast list
+}
+
 TEST(PtpFieldText, V1VarianceIsShownSigned) {
   EXPECT_EQ(FormatPtpV1Variance(0xF060), "-4000");
   EXPECT_EQ(FormatPtpV1Variance(0xFFFF), "-1");
