@@ -99,7 +99,9 @@ TEST(PtpFieldText, GroupIds) {
     SCOPED_TRACE(c.text);
     const auto ids = ParseGroupIds(c.text);
     ASSERT_EQ(bool(ids), c.ok);
-    if (ids) EXPECT_EQ(*ids, c.ids);
+    if (ids) {
+      EXPECT_EQ(*ids, c.ids);
+    }
   }
 }
 
