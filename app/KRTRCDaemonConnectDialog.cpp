@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "app/ConnectFailureText.h"
+#include "app/LoginPlan.h"
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
@@ -33,6 +34,16 @@ KRTRef<KRTRemoteUser> FindUser(KRTDaemon* daemon, const std::string& name) {
   if (!daemon) return KRTRef<KRTRemoteUser>();
   KRTLock hold(daemon);
   return KRTRef<KRTRemoteUser>::Share(daemon->FindUserByName(name));
+}
+
+KnownUser DescribeUser(const KRTRemoteUser* user, const std::string& password) {
+  KnownUser known;
+  if (!user) return known;
+  known.found = true;
+  known.passwordMatches = user->GetPassword() == password;
+  known.inUse = user->GetInUse() != 0;
+  known.isPrivate = user->GetPrivate() != 0;
+  return known;
 }
 
 void RemoveUser(KRTDaemon* daemon, const KRTRemoteUser* user) {
@@ -103,14 +114,13 @@ void KRTRCDaemonConnectDialog::CreateControls() {
 
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   anonymousBox->SetValue(daemon && daemon->GetAnonymousLogin() != 0);
-  wxCommandEvent none;
-  OnAnonymousLogin(none);
+  EnableUserInputs();
   anonymousBox->Enable(enteredByHand);
   portField->SetValue(wxString::Format("%u", daemon ? daemon->GetTcpPort() : 0u));
   portLabel->Enable(enteredByHand);
   portField->Enable(enteredByHand);
   typeChoice->SetSelection(kPublic);
-  OnUserType(none);
+  ShowNameInput();
   if (!enteredByHand && daemon) {
     KRTLock hold(daemon.get());
     daemon->SortUsers();
@@ -184,23 +194,31 @@ void KRTRCDaemonConnectDialog::AddFormLines(wxBoxSizer* column) {
 }
 
 void KRTRCDaemonConnectDialog::OnAnonymousLogin(wxCommandEvent& event) {
+  EnableUserInputs();
+  event.Skip();
+}
+
+void KRTRCDaemonConnectDialog::EnableUserInputs() {
   const bool withUser = !anonymousBox->GetValue();
   for (wxWindow* control : std::initializer_list<wxWindow*>{typeLabel, typeChoice, nameLabel, nameChoice,
                                                             publicNameField, privateNameField, passwordLabel,
                                                             passwordField})
     control->Enable(withUser);
-  event.Skip();
 }
 
 bool KRTRCDaemonConnectDialog::IsPrivateChosen() const { return typeChoice->GetSelection() == kPrivate; }
 
 void KRTRCDaemonConnectDialog::OnUserType(wxCommandEvent& event) {
+  ShowNameInput();
+  event.Skip();
+}
+
+void KRTRCDaemonConnectDialog::ShowNameInput() {
   const bool isPrivate = IsPrivateChosen();
   nameChoice->Show(!isPrivate && !enteredByHand);
   publicNameField->Show(!isPrivate && enteredByHand);
   privateNameField->Show(isPrivate);
   panelSizer->Layout();
-  event.Skip();
 }
 
 void KRTRCDaemonConnectDialog::OnUserChanged(wxCommandEvent& event) {
@@ -237,13 +255,7 @@ void KRTRCDaemonConnectDialog::OnOK(wxCommandEvent& event) {
     ShowErrorBox(port.error);
     return;
   }
-  bool passOn = true;
-  if (anonymousBox->GetValue())
-    passOn = LoginAnonymously(port.port);
-  else if (enteredByHand)
-    passOn = LoginEnteredByHand(port.port);
-  else
-    passOn = LoginDiscovered(port.port);
+  const bool passOn = anonymousBox->GetValue() ? LoginAnonymously(port.port) : LoginWithUser(port.port);
   if (passOn) event.Skip();
 }
 
@@ -264,53 +276,43 @@ bool KRTRCDaemonConnectDialog::LoginAnonymously(uint16_t port) {
   return true;
 }
 
-bool KRTRCDaemonConnectDialog::LoginEnteredByHand(uint16_t port) {
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return true;
-  const std::string name = FieldText(IsPrivateChosen() ? privateNameField : publicNameField);
-  const std::string password = FieldText(passwordField);
-  KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), name);
-  bool createdHere = false;
-  if (user) {
-    if (user->GetPassword() != password) {
-      ShowErrorBox("Invalid password.\nPlease try again!", "Attention");
-      return false;
-    }
-  } else {
-    user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(name, kKRTRoleAdministrator, IsPrivateChosen() ? 1 : 0,
-                                                          password, 0));
-    user->AddRef();  // the list's reference
-    daemon->AddUser(user.get());
-    createdHere = true;
-  }
-  if (!LogIn(user.get(), port)) {
-    if (createdHere) RemoveUser(daemon.get(), user.get());
-    ShowErrorBox(UserLoginFailureText());
-  }
-  return true;
+LoginForm KRTRCDaemonConnectDialog::ReadLoginForm() const {
+  LoginForm form;
+  form.enteredByHand = enteredByHand;
+  form.privateChosen = IsPrivateChosen();
+  // A discovered service offers its public users in the list; the plain
+  // field is hidden there and gives an empty name.
+  const int selected = nameChoice->GetSelection();
+  if (form.privateChosen)
+    form.name = FieldText(privateNameField);
+  else if (!enteredByHand && selected >= 0 && size_t(selected) < publicNames.size())
+    form.name = publicNames[size_t(selected)];
+  else
+    form.name = FieldText(publicNameField);
+  form.password = FieldText(passwordField);
+  return form;
 }
 
-bool KRTRCDaemonConnectDialog::LoginDiscovered(uint16_t port) {
+bool KRTRCDaemonConnectDialog::LoginWithUser(uint16_t port) {
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  std::string name;
-  if (IsPrivateChosen())
-    name = FieldText(privateNameField);
-  else if (nameChoice->GetSelection() >= 0 && size_t(nameChoice->GetSelection()) < publicNames.size())
-    name = publicNames[nameChoice->GetSelection()];
-  else
-    name = FieldText(publicNameField);
-  KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), name);
-  if (!user || user->GetPassword() != FieldText(passwordField)) {
-    ShowErrorBox("Invalid user or password.\nPlease try again!", "Attention");
-    return true;
+  if (!daemon && enteredByHand) return true;
+  const LoginForm form = ReadLoginForm();
+  KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), form.name);
+  const LoginPlan plan = PlanUserLogin(form, DescribeUser(user.get(), form.password));
+  if (plan.refusal) {
+    ShowErrorBox(plan.refusal->text, plan.refusal->title);
+    return plan.passOnAfterRefusal;
   }
-  if (user->GetInUse() != 0) {
-    ShowErrorBox("User already logged in.\n", "Stop");
-    return true;
+  if (plan.question && !AskQuestion(plan.question->text, plan.question->title)) return true;
+  if (plan.createUser) {
+    user = KRTRef<KRTRemoteUser>::Adopt(
+        new KRTRemoteUser(form.name, kKRTRoleAdministrator, form.privateChosen ? 1 : 0, form.password, 0));
+    user->AddRef();  // the list's reference
+    daemon->AddUser(user.get());
   }
-  if (IsPrivateChosen() && user->GetPrivate() == 0 &&
-      !AskQuestion("User is not private.\nContinue anyway?", "Attention"))
-    return true;
-  if (!LogIn(user.get(), port)) ShowErrorBox(DiscoveredLoginFailureText());
+  if (!LogIn(user.get(), port)) {
+    if (plan.createUser) RemoveUser(daemon.get(), user.get());
+    ShowErrorBox(plan.failureText);
+  }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/LoginPlan.h"
 #include "model/KRTRef.h"
 
 class krtButton;
@@ -63,11 +64,16 @@ class KRTRCDaemonConnectDialog : public wxDialog {
   void OnRecordTextChanged(wxCommandEvent& event);
   void OnOK(wxCommandEvent& event);
 
-  // The three login paths; each ends the dialog on success. False when the
-  // event is not to be passed on.
+  // What the anonymous box and the type choice show and enable, when they
+  // change and once at the start.
+  void EnableUserInputs();
+  void ShowNameInput();
+
+  // The login paths; each ends the dialog on success. False when the event
+  // is not to be passed on.
   bool LoginAnonymously(uint16_t port);
-  bool LoginEnteredByHand(uint16_t port);
-  bool LoginDiscovered(uint16_t port);
+  bool LoginWithUser(uint16_t port);
+  LoginForm ReadLoginForm() const;
   // Sets the user (none for anonymous) and runs the connect operation.
   bool LogIn(KRTRemoteUser* user, uint16_t port);
   std::string FieldText(krtTextCtrl* field) const;

@@ -9,6 +9,7 @@
 #include "app/KRTRCMainDialog.h"
 #include "app/KRTRCVersionHintDialog.h"
 #include "app/RowTexts.h"
+#include "app/RowView.h"
 #include "app/ServiceVersion.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
@@ -39,40 +40,6 @@ namespace {
 const char kMenuImage[] = "krtlib/graphics/16/bg_grey/navigate_open_bg_grey_16.xpm";
 const char kYellowStar[] = "krtlib/graphics/64/tallwick_star_yellow.xpm";
 
-// What the row shows of its service, read under each owner's lock.
-struct ServiceView {
-  int32_t state = 0;
-  bool enteredByHand = false;
-  uint8_t major = 0, minor = 0;
-  uint16_t patch = 0;
-  std::string suffix;
-  uint8_t cores = 0, load = 0;
-  uint32_t units = 0, runtime = 0;
-  std::string hostName, addressText;
-};
-
-ServiceView ReadService(KRTRemoteConnection* connection) {
-  ServiceView view;
-  view.state = connection->GetState();
-  view.enteredByHand = IsEnteredByHand(connection);
-  if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
-    KRTLock hold(daemon.get());
-    view.major = daemon->GetVersionMajor();
-    view.minor = daemon->GetVersionMinor();
-    view.patch = daemon->GetVersionPatch();
-    view.suffix = daemon->GetVersionSuffix();
-    view.cores = daemon->GetCpuCores();
-    view.load = daemon->GetCpuLoad();
-    view.units = daemon->GetRunningUnits();
-    view.runtime = daemon->GetRuntimeSeconds();
-  }
-  if (KRTRef<KRTNetAddr> address = ShareAddress(connection)) {
-    view.addressText = address->ToString();
-    if (!view.enteredByHand) view.hostName = address->GetHostName();
-  }
-  return view;
-}
-
 wxBitmap ServiceIcon(KRTRowImage image) {
   switch (image) {
     case KRTRowImage::kRedStar:
@@ -87,10 +54,6 @@ wxBitmap ServiceIcon(KRTRowImage image) {
       break;
   }
   return KRTGetServiceIcon(KRTServiceIcon::StarGrey);
-}
-
-void SetText(krtStaticText* text, const wxString& value) {
-  if (text->GetLabel() != value) text->SetLabelText(value);
 }
 
 }  // namespace
@@ -181,24 +144,39 @@ void KRTRCDaemonOverviewPanel::CreateControls() {
 }
 
 wxBitmap KRTRCDaemonOverviewPanel::GetStatusBitmap() const {
-  const ServiceView view = ReadService(connection);
-  return ServiceIcon(RowStatusImage(view.state, view.major, view.minor));
+  const ServiceSnapshot service = ReadServiceSnapshot(connection);
+  return ServiceIcon(RowStatusImage(service.state, service.major, service.minor));
 }
 
-void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) {
-  const ServiceView view = ReadService(connection);
+void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) { ShowService(ReadServiceSnapshot(connection), phase); }
+
+void KRTRCDaemonOverviewPanel::ShowService(const ServiceSnapshot& service, int phase) {
+  ShowView(MakeRowView(service));
+  UpdatePage(service.state, phase);
+}
+
+void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
+  // At rest nothing differs, and the row is neither frozen nor laid out.
+  const bool first = !shown;
+  if (!first && *shown == view) return;
   wxWindowUpdateLocker freeze(this);
-  SetText(title, wxString::FromUTF8(MakeRowTitle(!view.enteredByHand, view.hostName, view.addressText)));
-  menuButton->Enable(IsRowMenuEnabled(view.state, view.enteredByHand));
-  const wxBitmap icon = ServiceIcon(RowStatusImage(view.state, view.major, view.minor));
-  if (!stateIcon->GetBitmap().IsSameAs(icon)) stateIcon->SetBitmap(icon);
-  SetText(stateValue, ConnectionStateText(view.state));
-  SetText(versionValue, wxString::FromUTF8(FormatServiceVersion(view.major, view.minor, view.patch, view.suffix)));
-  SetText(cpuValue, FormatCpu(view.cores, view.load));
-  SetText(unitsValue, FormatRunningUnits(view.units));
-  SetText(runtimeValue, FormatRuntime(view.runtime));
-  rowSizer->Layout();
-  UpdatePage(view.state, phase);
+  bool textChanged = false;
+  const auto showText = [&](krtStaticText* text, const std::string& was, const std::string& now) {
+    if (!first && was == now) return;
+    text->SetLabelText(wxString::FromUTF8(now));
+    textChanged = true;
+  };
+  const RowView was = first ? RowView() : *shown;
+  showText(title, was.title, view.title);
+  if (first || was.menuEnabled != view.menuEnabled) menuButton->Enable(view.menuEnabled);
+  if (first || was.image != view.image) stateIcon->SetBitmap(ServiceIcon(view.image));
+  showText(stateValue, was.state, view.state);
+  showText(versionValue, was.version, view.version);
+  showText(cpuValue, was.cpu, view.cpu);
+  showText(unitsValue, was.units, view.units);
+  showText(runtimeValue, was.runtime, view.runtime);
+  if (textChanged) rowSizer->Layout();
+  shown = view;
 }
 
 void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
@@ -214,6 +192,11 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
 }
 
 void KRTRCDaemonOverviewPanel::OnContextMenu(wxCommandEvent& event) {
+  ShowContextMenu();
+  event.Skip();
+}
+
+void KRTRCDaemonOverviewPanel::ShowContextMenu() {
   wxMenu menu;
   switch (RowMenuAction(connection->GetState(), IsEnteredByHand(connection))) {
     case KRTRowAction::kConnect:
@@ -226,22 +209,16 @@ void KRTRCDaemonOverviewPanel::OnContextMenu(wxCommandEvent& event) {
       break;
   }
   PopupMenu(&menu);
-  event.Skip();
 }
 
 void KRTRCDaemonOverviewPanel::OnRightUp(wxMouseEvent& event) {
-  wxCommandEvent none(wxEVT_NULL, 0);
-  OnContextMenu(none);
+  ShowContextMenu();
   event.Skip();
 }
 
 void KRTRCDaemonOverviewPanel::OnDoubleClick(wxMouseEvent& event) {
   switch (RowDoubleClickAction(connection->GetState(), IsEnteredByHand(connection))) {
-    case KRTRowAction::kConnect: {
-      wxCommandEvent none(wxEVT_NULL, 0);
-      OnConnect(none);
-      break;
-    }
+    case KRTRowAction::kConnect: ConnectService(); break;
     case KRTRowAction::kSelectPage:
       // The row's own page: 1 + the connected services listed before it.
       if (page) mainWindow->GetNotebook()->SetSelection(mainWindow->GetNotebook()->FindPage(page));
@@ -265,7 +242,9 @@ void KRTRCDaemonOverviewPanel::ShowVersionHint() {
   hint->Destroy();
 }
 
-void KRTRCDaemonOverviewPanel::OnConnect(wxCommandEvent&) {
+void KRTRCDaemonOverviewPanel::OnConnect(wxCommandEvent&) { ConnectService(); }
+
+void KRTRCDaemonOverviewPanel::ConnectService() {
   if (!IsEnteredByHand(connection) && IsServiceOutdated()) {
     ShowVersionHint();
     return;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include <wx/krtWx.h>
+
+#include "app/RowView.h"
 
 class wxBoxSizer;
 class KRTRCDaemonConfigPanel;
@@ -35,8 +38,10 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   void CreateControls();
 
   // Refreshes texts, icon and menu button and creates or deletes the page;
-  // `phase` is the tick phase 0..3.
+  // `phase` is the tick phase 0..3. ShowService does it with what the tick
+  // gathered; UpdateStatus reads the service first.
   void UpdateStatus(int phase);
+  void ShowService(const ServiceSnapshot& service, int phase);
 
   uint32_t GetIndex() const { return index; }
   KRTRemoteConnection* GetConnection() const { return connection; }
@@ -51,17 +56,22 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   wxBitmap GetStatusBitmap() const;
   static wxBitmap GetBitmapResource(const wxString& name);
 
-  // The actions behind the menu, the double click and the main window.
+  // The actions behind the menu, the double click and the main window: the
+  // version check and the connect dialog; the disconnect, which asks about
+  // running groups first (false when the user keeps the service); the menu.
+  void ConnectService();
+  bool Disconnect();
+  void ShowContextMenu();
+
   void OnConnect(wxCommandEvent& event);
   void OnDisconnect(wxCommandEvent& event);
-  // Asks about running groups first; false when the user keeps the service.
-  bool Disconnect();
   void OnContextMenu(wxCommandEvent& event);
   void OnRightUp(wxMouseEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
 
  private:
   krtStaticText* AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label);
+  void ShowView(const RowView& view);
   void UpdatePage(int32_t state, int phase);
   void ShowVersionHint();
   bool IsServiceOutdated() const;
@@ -79,6 +89,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   KRTRCMainDialog* mainWindow = nullptr;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
+  // What the controls show, none before the first refresh.
+  std::optional<RowView> shown;
 
   wxDECLARE_CLASS(KRTRCDaemonOverviewPanel);
   wxDECLARE_EVENT_TABLE();

@@ -13,6 +13,7 @@
 #include "app/ConnectionAgeing.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/LocalService.h"
+#include "app/ManualConnect.h"
 #include "app/ServiceVersion.h"
 #include "app/StatusBarText.h"
 #include "app/Termination.h"
@@ -54,8 +55,6 @@ const char kIconImage[] = "krtlib/graphics/64/tallwick.xpm";
 // The longest address text the field takes: a full IPv6 address with an
 // embedded IPv4 part.
 const unsigned long kAddressTextLength = 45;
-// Default TCP port of a service entered by hand.
-const uint16_t kDefaultServicePort = 63624;
 
 krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour) {
   auto* stripe = new krtPanel(parent, wxID_STATIC, wxDefaultPosition, wxSize(-1, height),
@@ -364,66 +363,86 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
 void KRTRCMainDialog::Tick() {
   if (IsBeingDeleted()) return;
   TickScope scope(tickDepth);
-  serviceStatusBitmap->SetBitmap(GetBitmapResource(kRedBulletImage));
+  const wxBitmap redBullet = GetBitmapResource(kRedBulletImage);
+  if (!serviceStatusBitmap->GetBitmap().IsSameAs(redBullet)) serviceStatusBitmap->SetBitmap(redBullet);
   runServiceButton->Enable(false);
   stopServiceButton->Enable(false);
-  foundDaemonsText->SetLabelText(FormatFoundDaemons(remoteControl->GetConnectionCount()));
+
+  // The link's listeners wait for its lock: it is held only while the
+  // connections are aged and their values read.
+  const std::vector<GatheredService> services = AgeAndGatherServices();
+  const wxString found = FormatFoundDaemons(services.size());
+  if (foundDaemonsText->GetLabel() != found) foundDaemonsText->SetLabelText(found);
 
   modalWork.BeginPass();
-  AgeConnectionsAndUpdateRows();
+  const bool rowsAdded = UpdateRows(services);
+  const bool rowsShownOrHidden = ShowOrHideIPv6Rows(services);
+  if (overviewShown) overviewPage->UpdateView(tickPhase);
   KRTModalWork collected = modalWork.EndPass();
 
-  ShowOrHideIPv6Rows();
-  if (overviewShown) overviewPage->UpdateView(tickPhase);
   UpdateStatusBar();
   tickPhase = tickPhase == 3 ? 0 : tickPhase + 1;
-  daemonList->FitInside();
-  daemonList->Layout();
-  Refresh(true);
+  if (rowsAdded || rowsShownOrHidden) {
+    daemonList->FitInside();
+    daemonList->Layout();
+    Refresh(true);
+  }
 
-  // Dialogs of this pass run now that the link's lock is free again.
+  // Dialogs of this pass run once the pass is over, in the order they came.
   collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
 }
 
-void KRTRCMainDialog::AgeConnectionsAndUpdateRows() {
+std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::AgeAndGatherServices() {
+  std::vector<GatheredService> services;
   KRTLock holdList(remoteControl);
+  services.reserve(remoteControl->GetConnectionCount());
   for (size_t i = 0; i < remoteControl->GetConnectionCount(); ++i) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
-    bool enteredByHand;
-    int32_t state;
     {
       KRTLock hold(connection);
-      enteredByHand = IsEnteredByHand(connection);
       KRTTimeOfDay lastRecord = connection->GetLastDaemonRecordTime();
-      const KRTAgeing ageing = AgeConnection(connection->GetState(), enteredByHand, GetElapsedMicroseconds(&lastRecord));
+      const KRTAgeing ageing =
+          AgeConnection(connection->GetState(), IsEnteredByHand(connection), GetElapsedMicroseconds(&lastRecord));
       if (ageing.state != connection->GetState()) connection->SetState(ageing.state);
       if (ageing.queueDisconnect) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
-      state = ageing.state;
     }
-    if (i >= daemonRows.size()) {
-      auto* row = new KRTRCDaemonOverviewPanel();
-      row->SetMainWindow(this);
-      row->SetConnection(connection);
-      row->SetIndex(static_cast<uint32_t>(i));
-      row->Create(daemonList);
-      row->CreateControls();  // registers the row
-      if (enteredByHand && state < kKRTStateConnecting)
-        modalWork.Add(row, [row] {
-          wxCommandEvent none(wxEVT_NULL, 0);
-          row->OnConnect(none);
-        });
-    }
-    daemonRows[i]->UpdateStatus(tickPhase);
+    services.push_back({KRTRef<KRTRemoteConnection>::Share(connection), ReadServiceSnapshot(connection)});
   }
+  return services;
 }
 
-void KRTRCMainDialog::ShowOrHideIPv6Rows() {
-  const bool show = includeIPv6Check->GetValue();
-  const std::vector<KRTRef<KRTRemoteConnection>> connections = remoteControl->GetConnections();
-  for (size_t i = 0; i < connections.size() && i < daemonRows.size(); ++i) {
-    KRTRef<KRTNetAddr> address = ShareAddress(connections[i].get());
-    if (address && address->GetType() == kKRTAddrIPv6 && daemonRows[i]->IsShown() != show) daemonRows[i]->Show(show);
+bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services) {
+  bool added = false;
+  for (size_t i = 0; i < services.size(); ++i) {
+    if (i >= daemonRows.size()) {
+      AddRowFor(i, services[i]);
+      added = true;
+    }
+    daemonRows[i]->ShowService(services[i].service, tickPhase);
   }
+  return added;
+}
+
+void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
+  auto* row = new KRTRCDaemonOverviewPanel();
+  row->SetMainWindow(this);
+  row->SetConnection(gathered.connection.get());
+  row->SetIndex(static_cast<uint32_t>(index));
+  row->Create(daemonList);
+  row->CreateControls();  // registers the row
+  if (gathered.service.enteredByHand && gathered.service.state < kKRTStateConnecting)
+    modalWork.Add(row, [row] { row->ConnectService(); });
+}
+
+bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services) {
+  const bool show = includeIPv6Check->GetValue();
+  bool changed = false;
+  for (size_t i = 0; i < services.size() && i < daemonRows.size(); ++i) {
+    if (!services[i].service.isIPv6 || daemonRows[i]->IsShown() == show) continue;
+    daemonRows[i]->Show(show);
+    changed = true;
+  }
+  return changed;
 }
 
 void KRTRCMainDialog::UpdateStatusBar() {
@@ -466,36 +485,36 @@ wxString KRTRCMainDialog::OverviewStatus() const {
 // ---- actions
 
 void KRTRCMainDialog::OnManualConnect(wxMouseEvent& event) {
-  const std::string text = ToModelText(addressText->GetValue(), kAddressTextLength);
-  // Only an IP address can be connected to. The text is not tried as a MAC
-  // address first: a full IPv6 text would read as one.
-  KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
-  const bool parsed = address->Parse(text.c_str(), kKRTParseIPv4) || address->Parse(text.c_str(), kKRTParseIPv6);
-  if (parsed && !address->IsZero()) {
-    KRTRef<KRTRemoteConnection> known = KRTRef<KRTRemoteConnection>::Adopt(remoteControl->FindConnection(address.get()));
-    if (known) {
-      known->SetNotDiscovered(1);
-      for (KRTRCDaemonOverviewPanel* row : daemonRows) {
-        if (row->GetConnection() != known.get()) continue;
-        wxCommandEvent none(wxEVT_NULL, 0);
-        row->OnConnect(none);
-        break;
-      }
-    } else {
-      KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(0, 0, 0, 0, kDefaultServicePort, 0, 0, 0, 0, 0, ""));
-      KRTRef<KRTRemoteConnection> connection =
-          KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 1));
-      remoteControl->AppendConnection(connection.get());
-    }
-  }
+  ConnectEnteredAddress();
   event.Skip();
 }
 
-void KRTRCMainDialog::OnIpAddressKeyUp(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
-    wxMouseEvent none;
-    OnManualConnect(none);
+void KRTRCMainDialog::ConnectEnteredAddress() {
+  const std::string text = ToModelText(addressText->GetValue(), kAddressTextLength);
+  const ManualConnect decision = DecideManualConnect(text, [this](const KRTNetAddr* address) {
+    return KRTRef<KRTRemoteConnection>::Adopt(remoteControl->FindConnection(address));
+  });
+  switch (decision.action) {
+    case ManualConnectAction::kConnectKnown:
+      decision.known->SetNotDiscovered(1);
+      // Without a row yet, the next tick makes one and runs its connect action.
+      if (KRTRCDaemonOverviewPanel* row = FindRow(decision.known.get())) row->ConnectService();
+      break;
+    case ManualConnectAction::kAddService:
+      remoteControl->AppendConnection(NewManualService(decision.address.get()).get());
+      break;
+    case ManualConnectAction::kNothing: break;
   }
+}
+
+KRTRCDaemonOverviewPanel* KRTRCMainDialog::FindRow(const KRTRemoteConnection* connection) const {
+  for (KRTRCDaemonOverviewPanel* row : daemonRows)
+    if (row->GetConnection() == connection) return row;
+  return nullptr;
+}
+
+void KRTRCMainDialog::OnIpAddressKeyUp(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) ConnectEnteredAddress();
   event.Skip();
 }
 

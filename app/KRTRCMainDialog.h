@@ -7,6 +7,8 @@
 #include <wx/timer.h>
 
 #include "app/ModalWork.h"
+#include "app/RowView.h"
+#include "model/KRTRef.h"
 
 class krtCheckBox;
 class krtModernButton;
@@ -22,6 +24,7 @@ class wxBookCtrlEvent;
 class KRTRCDaemonConfigPanel;
 class KRTRCDaemonOverviewPanel;
 class KRTRCRemoteControlPreferencesDialog;
+class KRTRemoteConnection;
 class KRTRemoteControl;
 class KRTTermination;
 
@@ -87,6 +90,11 @@ class KRTRCMainDialog : public wxDialog {
   // that is gone by then is dropped.
   void RunModal(wxWindow* owner, std::function<void()> work);
 
+  // The Connect button's action on the address field's text.
+  void ConnectEnteredAddress();
+  // The overview row of a connection, or null while it has none.
+  KRTRCDaemonOverviewPanel* FindRow(const KRTRemoteConnection* connection) const;
+
   // SIGINT and SIGTERM end the program from the event loop (no question, no
   // saved connections); false when the signals could not be watched.
   bool WatchTerminationSignals();
@@ -114,9 +122,17 @@ class KRTRCMainDialog : public wxDialog {
   void CreateStatusPanel(wxBoxSizer* top);
   void ConnectHandlers();
 
-  // Tick steps.
-  void AgeConnectionsAndUpdateRows();
-  void ShowOrHideIPv6Rows();
+  // Tick steps. What the rows show is gathered under the link's lock; rows
+  // and pages are updated after it is released. The updates return whether
+  // the row list changed its layout.
+  struct GatheredService {
+    KRTRef<KRTRemoteConnection> connection;
+    ServiceSnapshot service;
+  };
+  std::vector<GatheredService> AgeAndGatherServices();
+  bool UpdateRows(const std::vector<GatheredService>& services);
+  void AddRowFor(size_t index, const GatheredService& gathered);
+  bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services);
   void UpdateStatusBar();
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;

@@ -1,18 +1,53 @@
 #include "app/ProgramWindows.h"
 
-wxWindow* ProgramWindows::NewStatusDetails(KRTRCDaemonConfigPanel*, KRTUnitGroup*, KRTRemoteConnection*) {
-  return nullptr;
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "prefs/KRTRCDaemonPreferencesDialog.h"
+#include "views/KRTRCStatsSummaryDialog.h"
+#include "views/KRTRCStatusDetailsDialog.h"
+
+#include <wx/weakref.h>
+
+wxWindow* ProgramWindows::NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                                           KRTRemoteConnection* connection) {
+  return new KRTRCStatusDetailsDialog(owner, group, connection, &owner->GetStatusWindows());
 }
 
-wxWindow* ProgramWindows::NewStatisticsSummary(KRTRCDaemonConfigPanel*, KRTRemoteConnection*, KRTUnitGroup*) {
-  return nullptr;
+wxWindow* ProgramWindows::NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
+                                               KRTUnitGroup* group) {
+  return new KRTRCStatsSummaryDialog(owner, connection, group, &owner->GetSummaryWindows());
 }
 
-wxWindow* ProgramWindows::NewPreferences(KRTRCDaemonConfigPanel*, KRTRemoteConnection*) { return nullptr; }
+wxWindow* ProgramWindows::NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) {
+  auto* dialog = new KRTRCDaemonPreferencesDialog(owner, connection);
+  // The page lets go of the dialog when it closes, unless the page has
+  // gone first or already keeps another one.
+  wxWeakRef<KRTRCDaemonConfigPanel> page(owner);
+  dialog->SetOnClosed([page, dialog] {
+    if (page && page->GetPreferencesWindow() == dialog) page->SetPreferencesWindow(nullptr);
+  });
+  return dialog;
+}
 
-KRTUnitGroup* ProgramWindows::StatusDetailsGroup(wxWindow*) { return nullptr; }
+void ProgramWindows::ReloadPreferences(wxWindow* window) {
+  if (auto* dialog = dynamic_cast<KRTRCDaemonPreferencesDialog*>(window)) dialog->Reload();
+}
 
-void ProgramWindows::CloseStatusDetails(wxWindow*) {}
+KRTUnitGroup* ProgramWindows::StatusDetailsGroup(wxWindow* window) {
+  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(window);
+  return status ? status->GetGroup() : nullptr;
+}
+
+void ProgramWindows::CloseStatusDetails(wxWindow* window) {
+  if (auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(window)) status->CloseWindow();
+}
+
+void ProgramWindows::UpdateStatusDetails(wxWindow* window, int phase) {
+  if (auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(window)) status->UpdateStatus(phase);
+}
+
+void ProgramWindows::UpdateStatisticsSummary(wxWindow* window) {
+  if (auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(window)) summary->UpdateValues();
+}
 
 void InstallProgramWindows() {
   static ProgramWindows windows;

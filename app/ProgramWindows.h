@@ -13,6 +13,9 @@ class ProgramWindows : public PanelWindowProvider {
   wxWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) override;
   KRTUnitGroup* StatusDetailsGroup(wxWindow* window) override;
   void CloseStatusDetails(wxWindow* window) override;
+  void UpdateStatusDetails(wxWindow* window, int phase) override;
+  void UpdateStatisticsSummary(wxWindow* window) override;
+  void ReloadPreferences(wxWindow* window) override;
 };
 
 // Installs the program's provider (at start).

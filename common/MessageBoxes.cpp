@@ -4,6 +4,14 @@
 
 void ShowErrorBox(const wxString& text, const wxString& title) { wxMessageBox(text, title, wxOK | wxICON_ERROR); }
 
+void ShowMessageBox(const wxString& text, const wxString& title) {
+  wxMessageBox(text, title, wxOK | wxICON_INFORMATION | wxCENTRE);
+}
+
+void ShowWarningBox(const wxString& text, const wxString& title) {
+  wxMessageBox(text, title, wxOK | wxICON_EXCLAMATION);
+}
+
 bool AskQuestion(const wxString& text, const wxString& title) {
   return wxMessageBox(text, title, wxYES_NO | wxICON_QUESTION) == wxYES;
 }

@@ -5,6 +5,10 @@
 
 // OK and the error icon.
 void ShowErrorBox(const wxString& text, const wxString& title = "Error");
+// OK and the information icon, centred.
+void ShowMessageBox(const wxString& text, const wxString& title = "Message");
+// OK and the exclamation icon: something was left out, nothing failed.
+void ShowWarningBox(const wxString& text, const wxString& title = "Warning");
 // Yes and No with the question icon; true for Yes.
 bool AskQuestion(const wxString& text, const wxString& title);
 // Yes and No with the exclamation icon, No as the default unless

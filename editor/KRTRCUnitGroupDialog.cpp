@@ -1,54 +1,128 @@
 #include "editor/KRTRCUnitGroupDialog.h"
 
+#include <wx/bookctrl.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <wx/krtWx.h>
 
+#include "common/FieldFilter.h"
 #include "common/Look.h"
+#include "editor/PageRowBuilder.h"
+#include "editor/UnitGroupDialogIds.h"
+#include "editor/UnitGroupFieldTable.h"
 #include "editor/WorkingGroup.h"
+#include "graphics/KRTImages.h"
+#include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTRef.h"
-#include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
 
 wxIMPLEMENT_CLASS(KRTRCUnitGroupDialog, wxDialog);
 
 wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
+  EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, KRTRCUnitGroupDialog::OnPageChanged)
+  EVT_CHOICE(kIdSimulationMode, KRTRCUnitGroupDialog::OnSimulationModeChoice)
+  EVT_CHOICE(kIdNetworkProtocol, KRTRCUnitGroupDialog::OnNetworkProtocolChoice)
+  EVT_CHECKBOX(kIdGateway, KRTRCUnitGroupDialog::OnGatewayCheck)
+  EVT_CHOICE(kIdDscp, KRTRCUnitGroupDialog::OnDscpChoice)
+  EVT_CHECKBOX(kIdVlanTagging, KRTRCUnitGroupDialog::OnVlanTaggingCheck)
+  EVT_CHECKBOX(kIdFailureSimulation, KRTRCUnitGroupDialog::OnFailureSimulationCheck)
+  EVT_CHECKBOX(kIdDateSimulation, KRTRCUnitGroupDialog::OnDateSimulationCheck)
+  EVT_CHOICE(kIdNtpReferenceIdType, KRTRCUnitGroupDialog::OnNtpReferenceIdTypeChoice)
+  EVT_CHOICE(kIdNtpReferenceClock, KRTRCUnitGroupDialog::OnNtpReferenceClockChoice)
+  EVT_CHOICE(kIdNtpSourcePort, KRTRCUnitGroupDialog::OnNtpSourcePortChoice)
+  EVT_CHECKBOX(kIdNtpAuthentication, KRTRCUnitGroupDialog::OnNtpAuthenticationCheck)
+  EVT_CHECKBOX(kIdNtpClientSimulation, KRTRCUnitGroupDialog::OnNtpClientSimulationCheck)
+  EVT_CHOICE(kIdNtpPollingInterval, KRTRCUnitGroupDialog::OnNtpPollingIntervalChoice)
+  EVT_CHOICE(kIdPtpVersion, KRTRCUnitGroupDialog::OnPtpVersionChoice)
+  EVT_CHOICE(kIdPtpTransmissionType, KRTRCUnitGroupDialog::OnTransmissionTypeChoice)
+  EVT_CHOICE(kIdPtpClockType, KRTRCUnitGroupDialog::OnClockTypeChoice)
+  EVT_CHOICE(kIdPtpProfile, KRTRCUnitGroupDialog::OnProfileChoice)
+  EVT_CHOICE(kIdPtpProfileVersion, KRTRCUnitGroupDialog::OnProfileVersionChoice)
+  EVT_CHOICE(kIdPtpSubdomain, KRTRCUnitGroupDialog::OnSubdomainChoice)
+  EVT_CHOICE(kIdPtpDelayMechanism, KRTRCUnitGroupDialog::OnDelayMechanismChoice)
+  EVT_CHECKBOX(kIdPtpLoadBalancing, KRTRCUnitGroupDialog::OnLoadBalancingCheck)
+  EVT_CHECKBOX(kIdPtpAlternateMaster, KRTRCUnitGroupDialog::OnAlternateMasterCheck)
+  EVT_CHECKBOX(kIdPtpSecurityMechanism, KRTRCUnitGroupDialog::OnSecurityMechanismCheck)
+  EVT_CHOICE(kIdGmClockId, KRTRCUnitGroupDialog::OnGmClockIdChoice)
+  EVT_CHOICE(kIdParentClockId, KRTRCUnitGroupDialog::OnParentClockIdChoice)
+  EVT_CHOICE(kIdGmTimeSource, KRTRCUnitGroupDialog::OnGmTimeSourceChoice)
+  EVT_CHOICE(kIdFrameRate, KRTRCUnitGroupDialog::OnFrameRateChoice)
+  EVT_CHECKBOX(kIdAlternateTimeOffset, KRTRCUnitGroupDialog::OnAlternateTimeOffsetCheck)
+  EVT_BUTTON(kIdControllerEditOk, KRTRCUnitGroupDialog::OnControllerEditOk)
+  EVT_BUTTON(kIdControllerEditCancel, KRTRCUnitGroupDialog::OnControllerEditCancel)
+  EVT_LISTBOX(kIdControllerListEvent, KRTRCUnitGroupDialog::OnControllerSelected)
   EVT_BUTTON(KRTRCUnitGroupDialog::kCancelId, KRTRCUnitGroupDialog::OnCancel)
   EVT_BUTTON(KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::OnOk)
 wxEND_EVENT_TABLE()
 
 namespace {
 
-// The login user's name, read under the connection's lock.
+// The images the editor's buttons are made of, by the names the pages use.
+constexpr const char* kButtonImages[] = {
+    "krtlib/graphics/buttons/button_reset.xpm",      "krtlib/graphics/buttons/button_plus.xpm",
+    "krtlib/graphics/buttons/button_up.xpm",         "krtlib/graphics/buttons/button_down.xpm",
+    "krtlib/graphics/buttons/button_edit.xpm",       "krtlib/graphics/buttons/button_delete.xpm",
+    "krtlib/graphics/buttons/button_delete_all.xpm", "krtlib/graphics/buttons/button_save.xpm",
+    "krtlib/graphics/buttons/button_refresh.xpm",    "krtlib/graphics/buttons/button_copy.xpm",
+};
+
 std::string OwnerText(KRTRemoteConnection* connection) {
-  KRTLock hold(connection);
-  KRTRemoteUser* user = connection->GetUser();
-  return user ? user->GetName() : "Anonymous";
+  std::string name;
+  return GetLoginName(connection, &name) ? name : "Anonymous";
 }
 
 }  // namespace
+
+KRTRCUnitGroupDialog::LoadScope::LoadScope(KRTRCUnitGroupDialog& dialog) : dialog(dialog) {
+  if (dialog.loadDepth++ == 0) dialog.Freeze();
+}
+
+KRTRCUnitGroupDialog::LoadScope::~LoadScope() {
+  if (--dialog.loadDepth > 0) return;
+  dialog.LayOutMarkedPages();
+  dialog.Thaw();
+}
 
 KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection* connection, KRTUnitGroup* group,
                                            bool edit) {
   Init();
   SetConnection(connection);
   const std::string owner = OwnerText(connection);
-  auto daemon = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   SetUnitGroup(MakeWorkingGroup(*daemon, owner, group, edit).get());
   this->edit = edit;
   Create(parent, kDialogId, edit ? "Edit Unit Group" : "Add Unit Group", wxDefaultPosition, wxSize(400, 300),
          wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN | wxTAB_TRAVERSAL, "dialog");
   CreateControls();
   // Sized while every page is in the notebook, so that each fits later on.
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  // The size is fixed here: a fitting left to the first Show (as the toolkit
+  // does on GTK) would follow the rows and pages shown by then.
+  const wxSize fitting = topSizer->ComputeFittingClientSize(this);
+  SetMinClientSize(fitting);
+  SetClientSize(fitting);
   Centre(wxBOTH);
-  while (notebook->GetPageCount() > 0) notebook->RemovePage(0);
+  // Main and Special, built first, stay where they are; the other pages wait
+  // out of the notebook until their rules show them.
+  static_assert(kUnitGroupDialogBuildOrder[0] == kPageMain && kUnitGroupDialogBuildOrder[1] == kPageSpecial);
+  while (notebook->GetPageCount() > 2) notebook->RemovePage(2);
   ShowPage(kPageMain);
   ShowPage(kPageSpecial);
+  LoadScope load(*this);
+  wxMouseEvent none(wxEVT_NULL);
+  LoadMainPage(none);
+  LoadSpecialPage(none);
+  LoadNtpPage(none);
+  LoadPtpPage(none);
+  LoadPtpQualityPage(none);
+  LoadPowerProfilePage(none);
+  LoadSmptePage(none);
+  LoadUlbPage(none);
+  LoadPtpSecurityPage(none);
 }
 
 KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
@@ -64,6 +138,9 @@ void KRTRCUnitGroupDialog::Init() {
   pagePanels.fill(nullptr);
   pageSizers.fill(nullptr);
   cancelButton = okButton = nullptr;
+  mainPage = MainPage();
+  specialPage = SpecialPage();
+  ntpPage = NtpPage();
   connection = nullptr;
   workingGroup = nullptr;
   rememberedClockType = rememberedProfile = -1;
@@ -83,15 +160,46 @@ void KRTRCUnitGroupDialog::ShowPage(int page) {
                        wxGetTranslation(kUnitGroupDialogPages[which].tabText), false);
 }
 
-void KRTRCUnitGroupDialog::OnCancel(wxCommandEvent& event) {
-  EndModal(wxID_CANCEL);
+void KRTRCUnitGroupDialog::HidePage(UnitGroupDialogPage page) {
+  const int position = notebook->FindPage(pagePanels[page]);
+  if (position != wxNOT_FOUND) notebook->RemovePage(size_t(position));
+}
+
+wxBitmap KRTRCUnitGroupDialog::GetBitmapResource(const wxString& name) {
+  for (const char* image : kButtonImages)
+    if (name == image) return KRTGetBitmapResource(name);
+  return wxNullBitmap;
+}
+
+void KRTRCUnitGroupDialog::LayOutPage(UnitGroupDialogPage page) {
+  if (loadDepth > 0) {
+    pagesToLayOut.set(page);
+    return;
+  }
+  pageSizers[page]->Layout();
+}
+
+void KRTRCUnitGroupDialog::LayOutMarkedPages() {
+  for (int page = 0; page < kUnitGroupDialogPageCount; ++page)
+    if (pagesToLayOut.test(size_t(page))) pageSizers[page]->Layout();
+  pagesToLayOut.reset();
+}
+
+void KRTRCUnitGroupDialog::OnPageChanged(wxBookCtrlEvent& event) {
+  if (controllerEditorOpen) {
+    // Back to the page that holds the open editor; ChangeSelection raises no
+    // further event.
+    const int ulb = notebook->FindPage(pagePanels[kPagePTPULB]);
+    if (ulb != wxNOT_FOUND) notebook->ChangeSelection(size_t(ulb));
+    return;
+  }
+  LayOutPage(kPageMain);
   event.Skip();
 }
 
-void KRTRCUnitGroupDialog::OnOk(wxCommandEvent&) {
-  // The pages' checks and the writing of the working group come with the
-  // pages; with none there is nothing to refuse.
-  EndModal(wxID_OK);
+void KRTRCUnitGroupDialog::OnCancel(wxCommandEvent& event) {
+  EndModal(wxID_CANCEL);
+  event.Skip();
 }
 
 void KRTRCUnitGroupDialog::CreateControls() {
@@ -105,6 +213,8 @@ void KRTRCUnitGroupDialog::CreateControls() {
   for (UnitGroupDialogPage page : kUnitGroupDialogBuildOrder) CreatePage(page);
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
+  DressImageButtons();
+  FillInterfaceChoice();
   // Escape and the close box act as Cancel.
   SetEscapeId(kCancelId);
 }
@@ -117,23 +227,81 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   panel->SetFont(LookFont(9));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(sizer);
-  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  // The page's rows go between the two spacers.
-  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
   pagePanels[page] = panel;
   pageSizers[page] = sizer;
+  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+  PageRowBuilder rows(
+      panel, sizer, [this](wxTextCtrl* field) { BindFilteredField(field); },
+      [this](krtModernButton* button, const char* image) { imageButtons.emplace_back(button, image); });
+  switch (page) {
+    case kPageMain: CreateMainPage(rows); break;
+    case kPageSpecial: CreateSpecialPage(rows); break;
+    case kPageNTP: CreateNtpPage(rows); break;
+    default: break;  // the other pages' rows come with their pages
+  }
+  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+  notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
 }
 
 void KRTRCUnitGroupDialog::CreateButtonRow() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   topSizer->Add(row, 0, wxEXPAND | wxALL, 5);
   row->Add(5, 5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-  cancelButton = new krtButton(this, kCancelId, wxGetTranslation("Cancel"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                               "button");
+  cancelButton = new krtButton(this, kCancelId, wxGetTranslation("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "button");
   cancelButton->SetForegroundColour(LookFrameBlue());
   row->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
-  okButton = new krtButton(this, kOkId, wxGetTranslation("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+  okButton = new krtButton(this, kOkId, wxGetTranslation("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                           "button");
   okButton->SetForegroundColour(LookFrameBlue());
   row->Add(okButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 }
+
+void KRTRCUnitGroupDialog::DressImageButtons() {
+  for (const auto& [button, image] : imageButtons) KRTSetButtonImages(*button, image);
+  imageButtons.clear();
+}
+
+// Text fields.
+
+void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
+  const FilteredField* row = FindFilteredField(field->GetId());
+  if (!row) return;
+  if (row->maxLength > 0) field->SetMaxLength(unsigned(row->maxLength));
+  using Handler = void (KRTRCUnitGroupDialog::*)(wxKeyEvent&);
+  Handler handler = nullptr;
+  switch (row->action) {
+    case FieldKeyAction::MacRange: handler = &KRTRCUnitGroupDialog::UpdateMacRange; break;
+    case FieldKeyAction::IPv4Range: handler = &KRTRCUnitGroupDialog::UpdateIPv4Range; break;
+    case FieldKeyAction::IPv6Range: handler = &KRTRCUnitGroupDialog::UpdateIPv6Range; break;
+    case FieldKeyAction::SimulatedUnits: handler = &KRTRCUnitGroupDialog::OnSimulatedUnitsKey; break;
+    case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
+    case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
+    case FieldKeyAction::Filter:
+      switch (row->filter) {
+        case InputFilter::Digits: handler = &KRTRCUnitGroupDialog::FilterDigits; break;
+        case InputFilter::NumberList: handler = &KRTRCUnitGroupDialog::FilterNumberList; break;
+        case InputFilter::HexDigits: handler = &KRTRCUnitGroupDialog::FilterHexDigits; break;
+        case InputFilter::Int16: handler = &KRTRCUnitGroupDialog::FilterInt16; break;
+        case InputFilter::IPv4: handler = &KRTRCUnitGroupDialog::FilterIPv4Chars; break;
+        case InputFilter::IPv6: handler = &KRTRCUnitGroupDialog::FilterIPv6Chars; break;
+        case InputFilter::Mac: handler = &KRTRCUnitGroupDialog::FilterMacChars; break;
+        case InputFilter::Percent: handler = &KRTRCUnitGroupDialog::FilterPercent; break;
+        case InputFilter::UInt8: handler = &KRTRCUnitGroupDialog::FilterUInt8; break;
+        case InputFilter::UInt16: handler = &KRTRCUnitGroupDialog::FilterUInt16; break;
+      }
+      break;
+  }
+  field->Bind(wxEVT_KEY_UP, handler, this);
+}
+
+void KRTRCUnitGroupDialog::FilterDigits(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Digits); }
+void KRTRCUnitGroupDialog::FilterNumberList(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::NumberList); }
+void KRTRCUnitGroupDialog::FilterHexDigits(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::HexDigits); }
+void KRTRCUnitGroupDialog::FilterInt16(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Int16); }
+void KRTRCUnitGroupDialog::FilterIPv4Chars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::IPv4); }
+void KRTRCUnitGroupDialog::FilterIPv6Chars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::IPv6); }
+void KRTRCUnitGroupDialog::FilterMacChars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Mac); }
+void KRTRCUnitGroupDialog::FilterPercent(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Percent); }
+void KRTRCUnitGroupDialog::FilterUInt8(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::UInt8); }
+void KRTRCUnitGroupDialog::FilterUInt16(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::UInt16); }

@@ -1,26 +1,48 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
-#include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include "editor/UnitGroupDialogPages.h"
+#include "editor/UnitGroupForm.h"
 
 class krtButton;
+class krtModernButton;
 class krtNotebook;
 class krtPanel;
+class wxBookCtrlEvent;
 class wxBoxSizer;
+class wxCheckBox;
+class wxChoice;
+class wxDatePickerCtrl;
+class wxSizer;
+class wxStaticText;
+class wxTextCtrl;
+class KRTDaemon;
 class KRTPTPUnicastControlledMaster;
 class KRTRemoteConnection;
 class KRTUnitGroup;
+class PageRowBuilder;
+struct FormFailure;
 
 // The modal editor of one unit group of a service: Add defines a new group
 // (from a template, or a default one when the service has none), Edit
 // changes the model's own group. The caller runs ShowModal and, on wxID_OK,
 // takes the working group; it deletes the dialog in every case. Only OK
 // writes the working group: Cancel and the close box leave it as it was.
+//
+// The pages come and go with the settings (ShowPage, HidePage) but live as
+// long as the dialog, so that entries on a page out of the notebook survive.
+// Each page has a loader that fills it from the working group and applies
+// its rules; the constructor runs all of them, a page's Reset image its own.
+// Setting a choice or a check box from code raises no event, so loaders and
+// rules call the rules they depend on by name (Apply...).
 class KRTRCUnitGroupDialog : public wxDialog {
  public:
   enum {
@@ -43,25 +65,268 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void SetConnection(KRTRemoteConnection* value);
   void SetUnitGroup(KRTUnitGroup* value);
   // Inserts a page at its notebook position (not selected); a page that is
-  // already there stays as it is.
+  // already there stays as it is, and other numbers do nothing.
   void ShowPage(int page);
+  // Takes a page out of the notebook without destroying it.
+  void HidePage(UnitGroupDialogPage page);
   krtNotebook* GetNotebook() const { return notebook; }
   krtPanel* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
 
-  void OnCancel(wxCommandEvent& event);
-  void OnOk(wxCommandEvent& event);
+  // The compiled-in image of one of the editor's ten button images; the null
+  // bitmap for any other name (letter case counts).
+  static wxBitmap GetBitmapResource(const wxString& name);
+
+  // While the controlled-master editor of the PTP ULB page is open the user
+  // stays on that page.
+  bool IsControllerEditorOpen() const { return controllerEditorOpen != 0; }
+  void SetControllerEditorOpen(bool open) { controllerEditorOpen = open ? 1 : 0; }
 
  private:
+  // Freezes the dialog while pages load and lays each page that the rules
+  // changed out once at the end, however often the rules ran.
+  class LoadScope {
+   public:
+    explicit LoadScope(KRTRCUnitGroupDialog& dialog);
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+   private:
+    KRTRCUnitGroupDialog& dialog;
+  };
+
+  // The frame.
   void CreateControls();
   void CreatePage(UnitGroupDialogPage page);
   void CreateButtonRow();
+  void DressImageButtons();
+  void LayOutPage(UnitGroupDialogPage page);
+  void LayOutMarkedPages();
+  void OnPageChanged(wxBookCtrlEvent& event);
+  void OnCancel(wxCommandEvent& event);
+  void OnOk(wxCommandEvent& event);
 
+  // OK: the pages read into the form (the only stage that reads controls),
+  // and the refusal of the checks shown.
+  UnitGroupForm ReadForm() const;
+  void ReadMainPage(MainForm& form) const;
+  void ReadSpecialPage(SpecialForm& form) const;
+  void ReadNtpPage(NtpForm& form) const;
+  // The interface at a position of the interface choice; none without one.
+  std::optional<uint32_t> InterfaceIndexAt(int item) const;
+  void ShowFailure(const FormFailure& failure);
+  // The invalid-value box ("Error") for a field's text and label, and the
+  // equal-values box ("ERROR") for two labels.
+  void ShowInvalidValueError(const wxString& value, const wxString& label);
+  void ShowEqualValuesError(const wxString& labelA, const wxString& labelB);
+
+  // Text fields: the maximum length and key-up handler of the field table.
+  void BindFilteredField(wxTextCtrl* field);
+  void FilterDigits(wxKeyEvent& event);
+  void FilterNumberList(wxKeyEvent& event);
+  void FilterHexDigits(wxKeyEvent& event);
+  void FilterInt16(wxKeyEvent& event);
+  void FilterIPv4Chars(wxKeyEvent& event);
+  void FilterIPv6Chars(wxKeyEvent& event);
+  void FilterMacChars(wxKeyEvent& event);
+  void FilterPercent(wxKeyEvent& event);
+  void FilterUInt8(wxKeyEvent& event);
+  void FilterUInt16(wxKeyEvent& event);
+
+  // Main page.
+  void CreateMainPage(PageRowBuilder& rows);
+  void FillInterfaceChoice();
+  void LoadMainPage(wxMouseEvent& event);
+  void LoadMainValues(const KRTDaemon& daemon);
+  void LoadDscp();
+  void ApplySimulationMode();
+  void ApplyNetworkProtocol();
+  void ApplyGateway();
+  void ApplyDscp();
+  void ShowMacRange();
+  void ShowIPv4Range();
+  void ShowIPv6Range();
+  void OnSimulationModeChoice(wxCommandEvent& event);
+  void OnNetworkProtocolChoice(wxCommandEvent& event);
+  void OnGatewayCheck(wxCommandEvent& event);
+  void OnDscpChoice(wxCommandEvent& event);
+  void UpdateMacRange(wxKeyEvent& event);
+  void UpdateIPv4Range(wxKeyEvent& event);
+  void UpdateIPv6Range(wxKeyEvent& event);
+  void OnSimulatedUnitsKey(wxKeyEvent& event);
+  void OnSubnetMaskKey(wxKeyEvent& event);
+  void OnNetworkPrefixKey(wxKeyEvent& event);
+
+  // Special page.
+  void CreateSpecialPage(PageRowBuilder& rows);
+  void LoadSpecialPage(wxMouseEvent& event);
+  void ApplyVlanTagging();
+  void ApplyFailureSimulation();
+  void ApplyDateSimulation();
+  void OnVlanTaggingCheck(wxCommandEvent& event);
+  void OnFailureSimulationCheck(wxCommandEvent& event);
+  void OnDateSimulationCheck(wxCommandEvent& event);
+
+  // NTP page.
+  void CreateNtpPage(PageRowBuilder& rows);
+  void LoadNtpPage(wxMouseEvent& event);
+  void ApplyNtpReferenceId();
+  void ApplyNtpSourcePort();
+  void ApplyNtpAuthentication();
+  void ApplyNtpClientSimulation();
+  void ApplyNtpPolling();
+  void OnNtpReferenceIdTypeChoice(wxCommandEvent& event);
+  void OnNtpReferenceClockChoice(wxCommandEvent& event);
+  void OnNtpSourcePortChoice(wxCommandEvent& event);
+  void OnNtpAuthenticationCheck(wxCommandEvent& event);
+  void OnNtpClientSimulationCheck(wxCommandEvent& event);
+  void OnNtpPollingIntervalChoice(wxCommandEvent& event);
+
+  // PTP pages.
+  void LoadPtpPage(wxMouseEvent& event);
+  void LoadPtpQualityPage(wxMouseEvent& event);
+  void LoadPowerProfilePage(wxMouseEvent& event);
+  void LoadSmptePage(wxMouseEvent& event);
+  void ApplyClockType();
+  void OnPtpVersionChoice(wxCommandEvent& event);
+  void OnTransmissionTypeChoice(wxCommandEvent& event);
+  void OnClockTypeChoice(wxCommandEvent& event);
+  void OnProfileChoice(wxCommandEvent& event);
+  void OnProfileVersionChoice(wxCommandEvent& event);
+  void OnSubdomainChoice(wxCommandEvent& event);
+  void OnDelayMechanismChoice(wxCommandEvent& event);
+  void OnLoadBalancingCheck(wxCommandEvent& event);
+  void OnAlternateMasterCheck(wxCommandEvent& event);
+  void OnSecurityMechanismCheck(wxCommandEvent& event);
+  void OnGmClockIdChoice(wxCommandEvent& event);
+  void OnParentClockIdChoice(wxCommandEvent& event);
+  void OnGmTimeSourceChoice(wxCommandEvent& event);
+  void OnFrameRateChoice(wxCommandEvent& event);
+  void OnAlternateTimeOffsetCheck(wxCommandEvent& event);
+
+  // PTP ULB and PTP Security pages.
+  void LoadUlbPage(wxMouseEvent& event);
+  void LoadPtpSecurityPage(wxMouseEvent& event);
+  void RefreshControllerList();
+  void OnControllerEditOk(wxCommandEvent& event);
+  void OnControllerEditCancel(wxCommandEvent& event);
+  void OnControllerSelected(wxCommandEvent& event);
+
+  // The frame.
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
   std::array<krtPanel*, kUnitGroupDialogPageCount> pagePanels{};
   std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;
+  // The image buttons with the names of their images, dressed once every
+  // page exists.
+  std::vector<std::pair<krtModernButton*, const char*>> imageButtons;
+  int loadDepth = 0;
+  std::bitset<kUnitGroupDialogPageCount> pagesToLayOut;
+
+  // Main page; rows 10 to 19 are shown and hidden as wholes.
+  struct MainPage {
+    wxChoice* simulationMode = nullptr;
+    krtModernButton* reset = nullptr;
+    wxTextCtrl* groupName = nullptr;
+    wxTextCtrl* simulatedUnits = nullptr;
+    wxChoice* networkInterface = nullptr;
+    wxChoice* macCache = nullptr;
+    wxTextCtrl* macCacheTimeout = nullptr;
+    wxChoice* networkProtocol = nullptr;
+    wxTextCtrl* firstMac = nullptr;
+    wxTextCtrl* lastMac = nullptr;
+    wxTextCtrl* firstIPv4 = nullptr;
+    wxTextCtrl* firstIPv6 = nullptr;
+    wxTextCtrl* lastIPv4 = nullptr;
+    wxTextCtrl* lastIPv6 = nullptr;
+    wxTextCtrl* subnetMask = nullptr;
+    wxTextCtrl* networkPrefix = nullptr;
+    wxTextCtrl* networkIPv4 = nullptr;
+    wxTextCtrl* networkIPv6 = nullptr;
+    wxTextCtrl* broadcast = nullptr;
+    wxCheckBox* gateway = nullptr;
+    wxStaticText* gatewayLabel = nullptr;
+    wxTextCtrl* gatewayIPv4 = nullptr;
+    wxTextCtrl* gatewayIPv6 = nullptr;
+    wxChoice* dscp = nullptr;
+    wxChoice* dscpAf = nullptr;
+    wxChoice* dscpCs = nullptr;
+    wxTextCtrl* dscpCustom = nullptr;
+    wxTextCtrl* ttl = nullptr;
+    wxTextCtrl* requestTimeout = nullptr;
+    wxBoxSizer* firstIpRow = nullptr;
+    wxBoxSizer* lastIpRow = nullptr;
+    wxBoxSizer* subnetMaskRow = nullptr;
+    wxBoxSizer* networkPrefixRow = nullptr;
+    wxBoxSizer* networkIpRow = nullptr;
+    wxBoxSizer* broadcastRow = nullptr;
+    wxBoxSizer* gatewayRow = nullptr;
+    wxBoxSizer* gatewayIpRow = nullptr;
+    wxBoxSizer* dscpRow = nullptr;
+    wxBoxSizer* ttlRow = nullptr;
+  } mainPage;
+
+  // Special page: three blocks, each enabled by its check box.
+  struct SpecialPage {
+    wxCheckBox* vlanTagging = nullptr;
+    krtModernButton* reset = nullptr;
+    std::vector<wxWindow*> vlanBlock;
+    wxChoice* priority = nullptr;
+    wxChoice* dropEligible = nullptr;
+    wxTextCtrl* vlanId = nullptr;
+    wxCheckBox* ignoreUntagged = nullptr;
+    wxCheckBox* failureSimulation = nullptr;
+    std::vector<wxWindow*> failureBlock;
+    wxTextCtrl* tbfFrom = nullptr;
+    wxTextCtrl* tbfTo = nullptr;
+    wxTextCtrl* ttrFrom = nullptr;
+    wxTextCtrl* ttrTo = nullptr;
+    wxCheckBox* dateSimulation = nullptr;
+    std::vector<wxWindow*> dateBlock;
+    wxDatePickerCtrl* simulatedDate = nullptr;
+    wxTextCtrl* hours = nullptr;
+    wxTextCtrl* minutes = nullptr;
+    wxChoice* leapSecond = nullptr;
+  } specialPage;
+
+  // NTP page: the reference-ID and source-port columns show one input at a
+  // time; the held rows are shown and hidden as wholes; the network
+  // protocol shows one of the two server fields.
+  struct NtpPage {
+    wxChoice* stratum = nullptr;
+    krtModernButton* reset = nullptr;
+    wxChoice* precision = nullptr;
+    wxTextCtrl* rootDelay = nullptr;
+    wxTextCtrl* rootDispersion = nullptr;
+    wxChoice* refIdType = nullptr;
+    wxChoice* refIdClock = nullptr;
+    wxTextCtrl* refIdText = nullptr;
+    wxTextCtrl* refIdIPv4 = nullptr;
+    wxTextCtrl* refIdHash = nullptr;
+    wxChoice* sourcePort = nullptr;
+    wxTextCtrl* customPort = nullptr;
+    wxCheckBox* authentication = nullptr;
+    wxTextCtrl* keys = nullptr;
+    wxCheckBox* clientSimulation = nullptr;
+    std::vector<wxWindow*> clientBlock;  // enabled by client simulation
+    wxTextCtrl* serverIPv4 = nullptr;
+    wxTextCtrl* serverIPv6 = nullptr;
+    wxChoice* polling = nullptr;
+    wxTextCtrl* fastSyncInterval = nullptr;
+    wxTextCtrl* fastSyncDuration = nullptr;
+    wxTextCtrl* fastSyncPercentage = nullptr;
+    wxTextCtrl* fastSyncDefaultInterval = nullptr;
+    wxTextCtrl* customInterval = nullptr;
+    wxTextCtrl* keyId = nullptr;
+    wxSizer* keyRow = nullptr;
+    wxSizer* serverRow = nullptr;
+    std::array<wxSizer*, 4> fastSyncRows{};
+    wxSizer* customIntervalRow = nullptr;
+    wxSizer* keyIdRow = nullptr;
+  } ntpPage;
+
   bool edit = false;
   KRTRemoteConnection* connection = nullptr;
   KRTUnitGroup* workingGroup = nullptr;

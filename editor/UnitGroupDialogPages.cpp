@@ -16,11 +16,6 @@ const UnitGroupDialogPageInfo kUnitGroupDialogPages[kUnitGroupDialogPageCount] =
     {"PTP ULB         ", 7, 22800, wxTAB_TRAVERSAL | wxBORDER_NONE},
 };
 
-const UnitGroupDialogPage kUnitGroupDialogBuildOrder[kUnitGroupDialogPageCount] = {
-    kPageMain,      kPageSpecial,  kPageNTP,       kPagePTP,  kPagePTPQuality,
-    kPagePTPSMPTE,  kPagePTPC37238, kPagePTPULB,   kPagePTPSecurity,
-};
-
 size_t UnitGroupDialogInsertPosition(UnitGroupDialogPage page, size_t pageCount) {
   return std::min(kUnitGroupDialogPages[page].position, pageCount);
 }

@@ -26,7 +26,10 @@ struct UnitGroupDialogPageInfo {
 extern const UnitGroupDialogPageInfo kUnitGroupDialogPages[kUnitGroupDialogPageCount];
 
 // Pages in the order the builder creates them.
-extern const UnitGroupDialogPage kUnitGroupDialogBuildOrder[kUnitGroupDialogPageCount];
+inline constexpr UnitGroupDialogPage kUnitGroupDialogBuildOrder[kUnitGroupDialogPageCount] = {
+    kPageMain,     kPageSpecial,   kPageNTP,    kPagePTP,         kPagePTPQuality,
+    kPagePTPSMPTE, kPagePTPC37238, kPagePTPULB, kPagePTPSecurity,
+};
 
 // Where ShowPage inserts `page` into a notebook of `pageCount` pages: its own
 // position, or the end while the notebook is shorter than that.

@@ -89,6 +89,10 @@ class KRTDaemon : public KRTDefClass {
   KRTUnitGroup* MergeUnitGroup(const KRTUnitGroup* received, bool markOnly);
   // The model's side of a start or a stop. With markOnly (always, in the
   // controller) only the running flag changes.
+  // Service side only, never reached in the controller: without markOnly
+  // the start resets statistics and counts units, and the stop waits
+  // (bounded) until only the list and the caller hold a reference to the
+  // group before it counts the group's units off.
   void MarkGroupStarted(size_t index, bool markOnly, bool resetStatistics);
   void MarkGroupStopped(size_t index, bool markOnly);
 
@@ -103,7 +107,9 @@ class KRTDaemon : public KRTDefClass {
   void RemoveUserAt(size_t index);
   void ClearUsers();
 
-  // Service side (never reached in the controller, whose list stays empty).
+  // Service side only, never reached in the controller: the controller's
+  // list of connections stays empty, and nothing of the controller saves a
+  // service's configuration.
   // Appends, taking over the caller's reference; null is ignored.
   void AddConnection(KRTCommandQueue* connection);
   // Queues a command of `type` carrying `payload` on every connection.

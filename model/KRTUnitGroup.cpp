@@ -296,6 +296,22 @@ void KRTUnitGroup::RemoveUnitAt(size_t index) {
   removed->Release();
 }
 
+void KRTUnitGroup::ReserveUnits(size_t count) {
+  KRTLock hold(this);
+  units.reserve(count);
+}
+
+void KRTUnitGroup::TruncateUnits(size_t count) {
+  std::vector<KRTUnit*> removed;
+  {
+    KRTLock hold(this);
+    if (count >= units.size()) return;
+    removed.assign(units.begin() + ptrdiff_t(count), units.end());
+    units.resize(count);
+  }
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) (*it)->Release();
+}
+
 KRTUnit* KRTUnitGroup::FindUnitByAddress(const KRTNetAddr* address) const {
   if (!address) return nullptr;
   KRTLock hold(this);

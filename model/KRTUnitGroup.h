@@ -31,6 +31,9 @@ constexpr uint32_t kMaxUnitsPerGroup = 1048576;
 // masters, a controller's few units with thousands of controlled masters.
 constexpr uint64_t kMaxUnitPeerReferences = 16 * uint64_t(kMaxUnitsPerGroup);
 
+// The group's name field of its record: longer names are cut to it.
+constexpr size_t kUnitGroupNameBytes = 32;
+
 enum KRTGroupKind : int32_t { kKRTKindNTP = 0, kKRTKindPTP = 1 };
 enum KRTNetworkProtocol : int32_t { kKRTProtoIPv4 = 1, kKRTProtoIPv6 = 2, kKRTProtoIEEE8023 = 3 };
 constexpr int kKRTPortStateCount = 9;
@@ -121,6 +124,11 @@ class KRTUnitGroup : public KRTDefClass {
   // Takes over the caller's reference; null is ignored.
   void AddUnit(KRTUnit* unit);
   void RemoveUnitAt(size_t index);
+  // Room for `count` units, so that adding up to that many allocates once.
+  void ReserveUnits(size_t count);
+  // Keeps the first `count` units and releases the rest, last first, in one
+  // pass.
+  void TruncateUnits(size_t count);
   // The unit with this MAC (for a MAC address) or IP address, found in
   // constant time from the distance to unit 0; null when none.
   KRTUnit* FindUnitByAddress(const KRTNetAddr* address) const;

@@ -125,15 +125,19 @@ GroupCommands RemoveAllGroupsStopped(KRTDaemon& daemon) {
 }
 
 GroupCommands AppendLoadedGroups(KRTDaemon& daemon, const std::vector<KRTRef<KRTUnitGroup>>& loaded) {
+  AppendUnitGroups(daemon, loaded);
   GroupCommands commands;
+  for (const KRTRef<KRTUnitGroup>& group : loaded) commands.push_back({kKRTMsgUnitGroup, group});
+  return commands;
+}
+
+void AppendUnitGroups(KRTDaemon& daemon, const std::vector<KRTRef<KRTUnitGroup>>& groups) {
   KRTLock hold(&daemon);
-  for (const KRTRef<KRTUnitGroup>& group : loaded) {
+  for (const KRTRef<KRTUnitGroup>& group : groups) {
     group->AddRef();  // the list's own reference
     daemon.AddUnitGroup(group.get());
-    commands.push_back({kKRTMsgUnitGroup, group});
   }
   daemon.SetRowsDirty(1);
-  return commands;
 }
 
 std::vector<KRTUnitGroup*> CommandGroups(const GroupCommands& commands) {

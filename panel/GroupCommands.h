@@ -52,6 +52,9 @@ GroupCommands DeleteAllGroups(KRTDaemon& daemon);
 GroupCommands RemoveAllGroupsStopped(KRTDaemon& daemon);
 // Then: appends the loaded groups and returns a record per group, in order.
 GroupCommands AppendLoadedGroups(KRTDaemon& daemon, const std::vector<KRTRef<KRTUnitGroup>>& loaded);
+// The model's side of both Add and the open: appends the groups in order,
+// each with a reference of the list's own, and sets the rows-dirty flag.
+void AppendUnitGroups(KRTDaemon& daemon, const std::vector<KRTRef<KRTUnitGroup>>& groups);
 
 // The groups the commands carry, once each, in order of appearance.
 std::vector<KRTUnitGroup*> CommandGroups(const GroupCommands& commands);

@@ -6,9 +6,10 @@
 
 #include <wx/krtWx.h>
 
-#include "panel/GroupGridColumns.h"
 #include "panel/GridTextWidths.h"
+#include "panel/GroupGridColumns.h"
 #include "panel/GroupRowView.h"
+#include "panel/RowMenu.h"
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
 
@@ -40,15 +41,22 @@ class KRTRCDaemonConfigPanel : public krtPanel {
     kStatisticsPanelId = 21050,
     kToggleColumnMenuId = 21100,  // + column, 21100 .. 21118
     kResetColumnsMenuId = 21200,
-    kEditGroupMenuId = 21201,
-    kDeleteGroupMenuId = 21202,
-    kStartGroupMenuId = 21203,
-    kStopGroupMenuId = 21204,
-    kResetStatisticsMenuId = 21205,
-    kStatusDetailsMenuId = 21300,      // + row, 21300 .. 21555
-    kStatisticsSummaryMenuId = 21600,  // + row, 21600 .. 21855
-    kMenuRowCount = 256,
+    // The row menu's entries carry the ids its builder gives them.
+    kEditGroupMenuId = kRowMenuEditGroup,
+    kDeleteGroupMenuId = kRowMenuDeleteGroup,
+    kStartGroupMenuId = kRowMenuStartGroup,
+    kStopGroupMenuId = kRowMenuStopGroup,
+    kResetStatisticsMenuId = kRowMenuResetStatistics,
+    kStatusDetailsMenuId = kRowMenuStatusDetails,          // + row, 21300 .. 21555
+    kStatisticsSummaryMenuId = kRowMenuStatisticsSummary,  // + row, 21600 .. 21855
+    kMenuRowCount = kRowMenuRowIds,
   };
+  // Each menu id names one command: the ranges stay apart.
+  static_assert(kToggleColumnMenuId + kGroupColumnCount <= kResetColumnsMenuId, "column ids run into Reset");
+  static_assert(kResetColumnsMenuId < kEditGroupMenuId && kResetStatisticsMenuId < kStatusDetailsMenuId,
+                "row menu ids overlap the column menu's");
+  static_assert(kStatusDetailsMenuId + kMenuRowCount <= kStatisticsSummaryMenuId,
+                "status details ids run into the summary's");
 
   KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook, KRTRCDaemonOverviewPanel* overviewRow,
                          KRTRemoteConnection* connection);
@@ -95,6 +103,16 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   std::vector<wxWindow*>& GetSummaryWindows() { return summaryWindows; }
   wxWindow* GetPreferencesWindow() const { return preferencesWindow; }
   void SetPreferencesWindow(wxWindow* window) { preferencesWindow = window; }
+
+  // The actions of the selected rows that a tool button, the row menu and
+  // (for Edit) a double click share.
+  void EditSelectedGroup();
+  void DeleteSelectedGroups();
+  void StartSelectedGroups();
+  void StopSelectedGroups();
+  void ResetSelectedStatistics();
+  // Lays the page out for its size and fits the grid's columns to it.
+  void FitToSize();
 
   // Handlers (public for the tests, which drive them like the toolkit).
   void OnSize(wxSizeEvent& event);
@@ -159,6 +177,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void CreateStatisticsColumn(int column, wxBoxSizer* columnSizer);
   void BindClicks();
   void SetUpGrid();
+  void OnFirstPaint(wxPaintEvent& event);
 
   // Lifecycle.
   void CloseOwnedWindows();
@@ -166,6 +185,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void Retire();
 
   // Refresh.
+  bool IsCurrentPage() const;
   void RequestStatistics(KRTDaemon* daemon);
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();

@@ -32,17 +32,18 @@ void KRTRCDaemonConfigPanel::OnAddGroup(wxMouseEvent& event) {
   }
   KRTRCUnitGroupDialog editor(GetMainDialog(), connection, last.get(), false);
   if (editor.ShowModal() != wxID_OK || retired) return;
-  KRTUnitGroup* group = editor.GetUnitGroup();
-  QueueGroupCommands(*connection, AddGroupCommands(group));
-  KRTLock hold(daemon.get());
-  group->AddRef();  // the list's own
-  daemon->AddUnitGroup(group);
-  daemon->SetRowsDirty(1);
+  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(editor.GetUnitGroup());
+  QueueGroupCommands(*connection, AddGroupCommands(group.get()));
+  AppendUnitGroups(*daemon, {group});
 }
 
 void KRTRCDaemonConfigPanel::OnEditGroup(wxMouseEvent& event) {
-  HandlerScope scope(this);
   event.Skip();
+  EditSelectedGroup();
+}
+
+void KRTRCDaemonConfigPanel::EditSelectedGroup() {
+  HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   const GroupRows rows = SelectedGroupRows(grid);
   if (!daemon || rows.empty()) return;
@@ -55,8 +56,12 @@ void KRTRCDaemonConfigPanel::OnEditGroup(wxMouseEvent& event) {
 }
 
 void KRTRCDaemonConfigPanel::OnDeleteGroups(wxMouseEvent& event) {
-  HandlerScope scope(this);
   event.Skip();
+  DeleteSelectedGroups();
+}
+
+void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {
+  HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   const GroupRows rows = SelectedGroupRows(grid);
   if (!daemon || rows.empty()) return;
@@ -79,12 +84,22 @@ void KRTRCDaemonConfigPanel::OnDeleteAllGroups(wxMouseEvent& event) {
 
 void KRTRCDaemonConfigPanel::OnStartGroups(wxMouseEvent& event) {
   event.Skip();
-  if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection)) QueueGroupCommands(*connection, StartGroupCommands(*daemon, SelectedGroupRows(grid)));
+  StartSelectedGroups();
+}
+
+void KRTRCDaemonConfigPanel::StartSelectedGroups() {
+  if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
+    QueueGroupCommands(*connection, StartGroupCommands(*daemon, SelectedGroupRows(grid)));
 }
 
 void KRTRCDaemonConfigPanel::OnStopGroups(wxMouseEvent& event) {
   event.Skip();
-  if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection)) QueueGroupCommands(*connection, StopGroupCommands(*daemon, SelectedGroupRows(grid)));
+  StopSelectedGroups();
+}
+
+void KRTRCDaemonConfigPanel::StopSelectedGroups() {
+  if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
+    QueueGroupCommands(*connection, StopGroupCommands(*daemon, SelectedGroupRows(grid)));
 }
 
 void KRTRCDaemonConfigPanel::OnStartAllGroups(wxMouseEvent& event) {
@@ -103,6 +118,10 @@ void KRTRCDaemonConfigPanel::OnStopAllGroups(wxMouseEvent& event) {
 
 void KRTRCDaemonConfigPanel::OnResetStatistics(wxMouseEvent& event) {
   event.Skip();
+  ResetSelectedStatistics();
+}
+
+void KRTRCDaemonConfigPanel::ResetSelectedStatistics() {
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
   const GroupCommands commands = ResetStatisticsCommands(*daemon, SelectedGroupRows(grid));
@@ -120,11 +139,15 @@ void KRTRCDaemonConfigPanel::OnResetAllStatistics(wxMouseEvent& event) {
 }
 
 void KRTRCDaemonConfigPanel::OnShowStatusDetails(wxMouseEvent& event) {
+  HandlerScope scope(this);
   event.Skip();
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
+  // A refused group's message is modal: the page may be retired meanwhile.
   for (int row : SortIndicesAscending(SelectedGroupRows(grid))) {
-    if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) OpenStatusDetails(this, group.get(), connection);
+    KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
+    if (group && MayShowStatusDetails(*group) && !retired) OpenStatusDetails(this, group.get(), connection);
+    if (retired) return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <wx/krtWx.h>
 
 #include "app/KRTRCMainDialog.h"
+#include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -31,9 +32,10 @@ namespace {
 constexpr int kOpenPauseMs = 200;
 
 // The chosen path, or none when the dialog was cancelled.
-std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const std::string& folder,
-                                      const char* name, const char* wildcard, long style) {
-  wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wildcard, style);
+std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const std::string& folder, const char* name,
+                                      const std::string& wildcard, long style) {
+  wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wxString::FromUTF8(wildcard),
+                      style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   // Folder and name rather than GetPath: GTK's dialog fills the path only
   // once its chooser has been shown.
@@ -49,10 +51,9 @@ void Report(const FileOutcome& outcome) {
 void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
   HandlerScope scope(this);
   if (!connection) return;
-  std::optional<std::string> path =
-      ChoosePath(this, "Save current unit group configuration",
-                 mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
-                 "KRT configuration file (*.krt)|*.krt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  std::optional<std::string> path = ChoosePath(
+      this, "Save current unit group configuration", mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(),
+      "config", FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (!path) return;
   event.Skip();
   if (retired) return;
@@ -68,11 +69,11 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  std::optional<std::string> path =
-      ChoosePath(this, "Open saved unit group configuration",
-                 mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
-                 "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.ntp;*.ptpu;*.ptpm",
-                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  std::optional<std::string> path = ChoosePath(
+      this, "Open saved unit group configuration", mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(),
+      "config",
+      FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
+      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (!path) return;
   event.Skip();
   if (retired || !CheckUsableInterfaces(connection, *daemon) || retired) return;
@@ -100,7 +101,7 @@ void KRTRCDaemonConfigPanel::OnSaveStatistics(wxMouseEvent& event) {
   HandlerScope scope(this);
   std::optional<std::string> path =
       ChoosePath(this, "Save current statistics", mainDialog->GetRemoteControl()->GetDefaultStatisticsLocation(),
-                 "stats", "Standard Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                 "stats", FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (!path) return;
   event.Skip();
   if (retired) return;

@@ -37,7 +37,9 @@ void KRTRCDaemonConfigPanel::RebuildColumns() {
   for (ShownRow& row : shownRows) row = ShownRow();
 }
 
-void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) {
+void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) { FitToSize(); }
+
+void KRTRCDaemonConfigPanel::FitToSize() {
   Layout();
   FitColumns();
 }
@@ -88,10 +90,7 @@ void KRTRCDaemonConfigPanel::RefreshGrid() {
     ReadOverviewRows(&rows);
   // A rebuild used to drop every row, and the selection with it.
   if (rebuilt && grid->IsSelection()) grid->ClearSelection();
-  if (ShowRows(rows) && rebuilt) {
-    wxSizeEvent none;
-    OnSize(none);
-  }
+  if (ShowRows(rows) && rebuilt) FitToSize();
 }
 
 bool KRTRCDaemonConfigPanel::ReadServiceRows(std::vector<GroupRowView>* rows) {

@@ -23,6 +23,5 @@ void KRTRCDaemonConfigPanel::OnDisconnect(wxMouseEvent& event) {
   HandlerScope scope(this);
   event.Skip();
   if (retired || overviewRow == nullptr) return;
-  wxCommandEvent none(wxEVT_NULL, 0);
-  overviewRow->OnDisconnect(none);
+  overviewRow->Disconnect();
 }

@@ -38,6 +38,12 @@ krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, 
   return inner;
 }
 
+// The sizes a window and its children keep from their last measurement.
+void ForgetBestSizes(wxWindow* window) {
+  window->InvalidateBestSize();
+  for (wxWindow* child : window->GetChildren()) ForgetBestSizes(child);
+}
+
 }  // namespace
 
 const KRTRCDaemonConfigPanel::ButtonMember KRTRCDaemonConfigPanel::kToolButtonMembers[kToolButtonCount] = {
@@ -77,20 +83,35 @@ void KRTRCDaemonConfigPanel::CreateControls() {
   BindClicks();
 
   if (connection) {
-    for (int i = 0; i < kToolButtonCount; ++i) KRTSetButtonImages(*GetToolButton(ToolButton(i)), kToolButtonSpecs[i].image);
+    for (int i = 0; i < kToolButtonCount; ++i) KRTSetButtonImages(*GetToolButton(ToolButton(i)), kToolButtons[i].image);
     std::string name;
     userLabel->SetLabel(GetLoginName(connection, &name) ? "User: " + ToDisplayText(name) : wxString("User: Anonymous"));
   } else {
     toolSizer->Show(false);
   }
-  KRTSetButtonImages(*saveStatisticsButton, kToolButtonSpecs[kBtnSaveConfiguration].image);
+  KRTSetButtonImages(*saveStatisticsButton, kToolButtons[kBtnSaveConfiguration].image);
 
   SetUpGrid();
   ResetColumnVisibility();
   RebuildColumns();
   mainDialog->GetContentSizer()->Layout();
-  wxSizeEvent none;
-  OnSize(none);
+  FitToSize();
+  Bind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
+}
+
+// GTK applies the fonts given to the page's texts only when it next draws:
+// measured before that, every text took the size of the toolkit's default
+// font, and the page was laid out with texts of the wrong size until some
+// later layout (such as the group list becoming empty) happened to measure
+// them anew. Once the page has been drawn the sizes are true: the page is
+// laid out with them, once, and every later layout gives the same result.
+void KRTRCDaemonConfigPanel::OnFirstPaint(wxPaintEvent& event) {
+  event.Skip();
+  Unbind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
+  CallAfter([this] {
+    ForgetBestSizes(this);
+    FitToSize();
+  });
 }
 
 void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
@@ -108,14 +129,14 @@ void KRTRCDaemonConfigPanel::CreateToolRow(wxBoxSizer* groupSizer) {
   toolSizer = new wxBoxSizer(wxHORIZONTAL);
   groupSizer->Add(toolSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   for (int i = 0; i < kToolButtonCount; ++i) {
-    const ToolButtonSpec& spec = kToolButtonSpecs[i];
-    auto* button = new krtModernButton(groupPanel, wxID_STATIC, GetBitmapResource(spec.image), wxDefaultPosition,
+    const ToolButtonInfo& info = kToolButtons[i];
+    auto* button = new krtModernButton(groupPanel, wxID_STATIC, GetBitmapResource(info.image), wxDefaultPosition,
                                        wxSize(32, 32), 0, "staticBitmap");
-    button->SetToolTip(wxGetTranslation(spec.tooltip));
-    toolSizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | (spec.leftBorder ? wxLEFT : 0), 5);
+    button->SetToolTip(wxGetTranslation(info.tooltip));
+    toolSizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | (info.leftBorder ? wxLEFT : 0), 5);
     this->*kToolButtonMembers[i] = button;
-    if (spec.spacerAfter) toolSizer->Add(5, 5, spec.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    if (spec.userLabelAfter) {
+    if (info.spacerAfter) toolSizer->Add(5, 5, info.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    if (info.userLabelAfter) {
       userLabel = NewText(groupPanel, wxGetTranslation("User: Anonymous"),
                           LookHeadingFont(9));
       toolSizer->Add(userLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
@@ -153,6 +174,12 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   grid->SetDefaultCellBackgroundColour(LookListBlue());
   grid->SetDefaultCellTextColour(LookFrameBlue());
   grid->SetCellHighlightPenWidth(0);
+  // Selected rows must read well in both states: without the focus the grid
+  // draws them on the theme's light button shadow, with the same text
+  // colour as with the focus, so that colour is dark and the background
+  // with the focus light.
+  grid->SetSelectionBackground(*wxWHITE);
+  grid->SetSelectionForeground(LookFrameBlue());
   grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->CreateGrid(0, kGroupColumnCount, wxGrid::wxGridSelectRows);
@@ -175,7 +202,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
                             LookHeadingFont(11));
   titleRow->Add(statisticsTitle, 1, wxALIGN_CENTER_VERTICAL, 5);
   saveStatisticsButton =
-      new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtonSpecs[kBtnSaveConfiguration].image),
+      new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtons[kBtnSaveConfiguration].image),
                           wxDefaultPosition, wxSize(32, 32), 0, "staticBitmap");
   saveStatisticsButton->SetToolTip(wxGetTranslation("Save Statistics"));
   titleRow->Add(saveStatisticsButton, 0, wxALIGN_CENTER_VERTICAL, 5);

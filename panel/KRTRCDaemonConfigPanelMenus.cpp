@@ -48,9 +48,6 @@ std::optional<OverviewRowGroup> FindOverviewRow(KRTRCMainDialog* mainDialog, int
   return OverviewRowGroup{connections[target->service], group, target->groupIndex, target->page};
 }
 
-// An event for the handlers that the menus reuse; they read nothing from it.
-wxMouseEvent NoMouseEvent() { return wxMouseEvent(wxEVT_NULL); }
-
 }  // namespace
 
 void KRTRCDaemonConfigPanel::OnGridCellRightClick(wxGridEvent& event) {
@@ -95,8 +92,7 @@ void KRTRCDaemonConfigPanel::OnGridLabelRightClick(wxGridEvent& event) {
 void KRTRCDaemonConfigPanel::OnGridCellDoubleClick(wxGridEvent& event) {
   if (connection) {
     // The click that began the double click selected the row.
-    wxMouseEvent none = NoMouseEvent();
-    OnEditGroup(none);
+    EditSelectedGroup();
     return;
   }
   std::optional<OverviewRowGroup> found = FindOverviewRow(mainDialog, event.GetRow());
@@ -112,30 +108,15 @@ void KRTRCDaemonConfigPanel::OnGridCellDoubleClick(wxGridEvent& event) {
   }
 }
 
-void KRTRCDaemonConfigPanel::OnMenuEditGroup(wxCommandEvent&) {
-  wxMouseEvent none = NoMouseEvent();
-  OnEditGroup(none);
-}
+void KRTRCDaemonConfigPanel::OnMenuEditGroup(wxCommandEvent&) { EditSelectedGroup(); }
 
-void KRTRCDaemonConfigPanel::OnMenuDeleteGroup(wxCommandEvent&) {
-  wxMouseEvent none = NoMouseEvent();
-  OnDeleteGroups(none);
-}
+void KRTRCDaemonConfigPanel::OnMenuDeleteGroup(wxCommandEvent&) { DeleteSelectedGroups(); }
 
-void KRTRCDaemonConfigPanel::OnMenuStartGroup(wxCommandEvent&) {
-  wxMouseEvent none = NoMouseEvent();
-  OnStartGroups(none);
-}
+void KRTRCDaemonConfigPanel::OnMenuStartGroup(wxCommandEvent&) { StartSelectedGroups(); }
 
-void KRTRCDaemonConfigPanel::OnMenuStopGroup(wxCommandEvent&) {
-  wxMouseEvent none = NoMouseEvent();
-  OnStopGroups(none);
-}
+void KRTRCDaemonConfigPanel::OnMenuStopGroup(wxCommandEvent&) { StopSelectedGroups(); }
 
-void KRTRCDaemonConfigPanel::OnMenuResetStatistics(wxCommandEvent&) {
-  wxMouseEvent none = NoMouseEvent();
-  OnResetStatistics(none);
-}
+void KRTRCDaemonConfigPanel::OnMenuResetStatistics(wxCommandEvent&) { ResetSelectedStatistics(); }
 
 void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
   const int row = event.GetId() - kStatusDetailsMenuId;
@@ -149,12 +130,7 @@ void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
     group = found->group;
     service = found->connection;
   }
-  if (!group) return;
-  if (group->GetUnitCount() > kStatusDetailsUnitLimit) {
-    ShowErrorBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
-    return;
-  }
-  OpenStatusDetails(this, group.get(), service.get());
+  if (group && MayShowStatusDetails(*group)) OpenStatusDetails(this, group.get(), service.get());
 }
 
 void KRTRCDaemonConfigPanel::OnMenuStatisticsSummary(wxCommandEvent& event) {

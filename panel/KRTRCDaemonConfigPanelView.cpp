@@ -19,7 +19,10 @@
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   if (retired) return;
-  Freeze();
+  // Freezing walks every child window. Only the notebook's current page can
+  // be seen; the others are not repainted while they are hidden anyway.
+  const bool seen = IsCurrentPage();
+  if (seen) Freeze();
   if (connection) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (daemon) {
@@ -36,7 +39,12 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   UpdateButtons();
   UpdateSummarizedStatistics();
   for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
-  Thaw();
+  if (seen) Thaw();
+}
+
+bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
+  const krtNotebook* notebook = mainDialog ? mainDialog->GetNotebook() : nullptr;
+  return notebook == nullptr || notebook->GetCurrentPage() == this;
 }
 
 void KRTRCDaemonConfigPanel::RequestStatistics(KRTDaemon* daemon) {

@@ -17,6 +17,7 @@
 #include "panel/GroupFileActions.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+#include "panel/RowMenu.h"
 #include "panel/ToolButtonStates.h"
 
 GroupRows SelectedGroupRows(const krtGrid* grid) {
@@ -71,6 +72,12 @@ bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemo
   if (daemon.GetInterfaceCount() > 0) return true;
   ShowErrorBox(wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",
                                 ToDisplayText(GetAddressText(connection))));
+  return false;
+}
+
+bool MayShowStatusDetails(const KRTUnitGroup& group) {
+  if (group.GetUnitCount() <= kStatusDetailsUnitLimit) return true;
+  ShowErrorBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
   return false;
 }
 

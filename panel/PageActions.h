@@ -42,6 +42,11 @@ std::string LoginOwner(const KRTRemoteConnection* connection);
 // a group could use.
 bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon);
 
+// False, after the "Stop" message, for a group of more units than status
+// details serve: its unit choice would hold an item per unit, and a toolkit
+// choice of thousands of items takes seconds to fill.
+bool MayShowStatusDetails(const KRTUnitGroup& group);
+
 // Opens a status-details window (of the group's own service) or a
 // statistics-summary window (of one group, or of the whole service for none)
 // owned by the page, which lists and shows it.

@@ -36,5 +36,6 @@ struct RowMenuInputs {
 // without a use for it: disabled there.
 std::vector<RowMenuEntry> BuildRowMenu(const RowMenuInputs& in);
 
-// Status details from the row menu stop at groups of more units than this.
+// Status details, from the row menu and from the tool button, stop at groups
+// of more units than this.
 constexpr uint32_t kStatusDetailsUnitLimit = 1000;

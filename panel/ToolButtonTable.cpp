@@ -2,7 +2,7 @@
 
 #define KRT_BUTTON_IMAGE(name) "krtlib/graphics/buttons/button_" name ".xpm"
 
-const ToolButtonSpec kToolButtonSpecs[kToolButtonCount] = {
+const ToolButtonInfo kToolButtons[kToolButtonCount] = {
     {KRT_BUTTON_IMAGE("plus"), "Add Group", false, 0, false},
     {KRT_BUTTON_IMAGE("edit"), "Edit Group", true, 0, false},
     {KRT_BUTTON_IMAGE("delete"), "Delete Group(s)", true, 0, false},
@@ -22,7 +22,7 @@ const ToolButtonSpec kToolButtonSpecs[kToolButtonCount] = {
 };
 
 bool IsToolButtonImageName(const wxString& name) {
-  for (const ToolButtonSpec& spec : kToolButtonSpecs)
-    if (name == spec.image) return true;
+  for (const ToolButtonInfo& button : kToolButtons)
+    if (name == button.image) return true;
   return false;
 }

@@ -5,7 +5,7 @@
 
 #include "panel/ToolButtonStates.h"
 
-struct ToolButtonSpec {
+struct ToolButtonInfo {
   const char* image;
   const char* tooltip;
   bool leftBorder;     // a 5-pixel gap to the button before
@@ -13,7 +13,7 @@ struct ToolButtonSpec {
   bool userLabelAfter;  // the user text follows the spacer
 };
 
-extern const ToolButtonSpec kToolButtonSpecs[kToolButtonCount];
+extern const ToolButtonInfo kToolButtons[kToolButtonCount];
 
 // One of the 16 names, compared whole (case and length included).
 bool IsToolButtonImageName(const wxString& name);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kId = 0, kOwner = 4, kOwnerWidth = 16, kInterfaceIndex = 20, kKind = 24, kRunning = 25,
-                   kName = 28, kNameWidth = 32, kNetworkProtocol = 60, kPrefixLength = 61,
+                   kName = 28, kNameWidth = kUnitGroupNameBytes, kNetworkProtocol = 60, kPrefixLength = 61,
                    kMacCachePerGroup = 62, kTtl = 63, kMacCacheTimeout = 64, kDscpClass = 68, kDscp = 69,
                    kRequestTimeout = 70, kUnitCount = 72;
 

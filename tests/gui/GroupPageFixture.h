@@ -113,10 +113,10 @@ class GroupPageTest : public MainWindowTest {
   // A logged-in service with `groups` NTP groups of ten units (ids 1, 2, ...)
   // on its eth1 (index 3); none without interfaces.
   KRTRemoteConnection* AddLoggedIn(const char* address, int groups = 0, bool interfaces = true) {
-    ServiceSpec spec;
-    spec.address = address;
-    spec.state = kKRTStateConnected;
-    KRTRemoteConnection* connection = AddService(spec);
+    ServiceSetup setup;
+    setup.address = address;
+    setup.state = kKRTStateConnected;
+    KRTRemoteConnection* connection = AddService(setup);
     if (interfaces) connection->GetDaemon()->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
     for (int i = 0; i < groups; ++i) AddGroup(connection, uint32_t(i + 1));
     return connection;

@@ -11,9 +11,10 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "model/TimeOfDay.h"
 #include "support/GuiTest.h"
 
-struct ServiceSpec {
+struct ServiceSetup {
   std::string address = "10.0.0.1";
   bool enteredByHand = false;
   int32_t state = kKRTStateOnline;
@@ -31,13 +32,17 @@ class MainWindowTest : public GuiTest {
   }
 
   // A service the link knows, as discovery or a manual entry leaves it.
-  KRTRemoteConnection* AddService(const ServiceSpec& spec) {
+  KRTRemoteConnection* AddService(const ServiceSetup& setup) {
     KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(
-        new KRTDaemon(spec.major, spec.minor, spec.patch, 0, 63624, 4, 10, 3600, 0, spec.runningUnits, ""));
-    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(spec.address.c_str(), kKRTParseAny));
+        new KRTDaemon(setup.major, setup.minor, setup.patch, 0, 63624, 4, 10, 3600, 0, setup.runningUnits, ""));
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(setup.address.c_str(), kKRTParseAny));
     KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(
-        new KRTRemoteConnection(daemon.get(), address.get(), nullptr, spec.enteredByHand ? 1 : 0));
-    connection->SetState(spec.state);
+        new KRTRemoteConnection(daemon.get(), address.get(), nullptr, setup.enteredByHand ? 1 : 0));
+    connection->SetState(setup.state);
+    // No thread stamps its daemon records: stamped an hour ahead, so that a
+    // slow run does not let it fall silent (the tick would then age it and
+    // send disconnects).
+    connection->SetLastDaemonRecordTime(FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond));
     window->GetRemoteControl()->AppendConnection(connection.get());
     return connection.get();  // the list keeps it
   }

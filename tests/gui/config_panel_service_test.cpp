@@ -54,9 +54,9 @@ class ConfigPanelServiceTest : public MainWindowTest {
   // Logs in anonymously the way a restored connection does, before the
   // first tick.
   KRTRemoteConnection* LogIn() {
-    ServiceSpec spec;
-    spec.address = "127.0.0.1";
-    KRTRemoteConnection* connection = AddService(spec);
+    ServiceSetup setup;
+    setup.address = "127.0.0.1";
+    KRTRemoteConnection* connection = AddService(setup);
     EXPECT_EQ(connection->Connect(0, service->TcpPort()), 1);
     return connection;
   }
@@ -134,9 +134,9 @@ TEST_F(ConfigPanelServiceTest, PagesAndOverviewFollowSeveralLogins) {
     more.back()->SetTcpDaemonRecords(true);
   }
   const auto add = [&](const char* address) {
-    ServiceSpec spec;
-    spec.address = address;
-    return AddService(spec);
+    ServiceSetup setup;
+    setup.address = address;
+    return AddService(setup);
   };
   KRTRemoteConnection* first = add("127.0.0.1");
   KRTRemoteConnection* middle = add("127.0.0.2");

@@ -46,10 +46,10 @@ class ConfigPanelTest : public MainWindowTest {
 
   // A logged-in service with `groups` NTP groups of ten units on its eth1.
   KRTRemoteConnection* AddLoggedIn(const char* address, int groups = 0) {
-    ServiceSpec spec;
-    spec.address = address;
-    spec.state = kKRTStateConnected;
-    KRTRemoteConnection* connection = AddService(spec);
+    ServiceSetup setup;
+    setup.address = address;
+    setup.state = kKRTStateConnected;
+    KRTRemoteConnection* connection = AddService(setup);
     KRTDaemon* daemon = connection->GetDaemon();
     daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
     for (int i = 0; i < groups; ++i) AddGroup(connection, uint32_t(i + 1));

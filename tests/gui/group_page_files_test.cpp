@@ -1,5 +1,6 @@
 // The page's files: the configuration (save, open, legacy files) and the
 // statistics report, through the file dialogs.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
@@ -21,6 +22,35 @@ namespace {
 
 using Commands = std::vector<std::pair<int32_t, KRTUnitGroup*>>;
 
+// Which of `names` the dialog's current filter lists, asked of GTK itself:
+// the toolkit's own matching is what the user sees. GTK is loaded with wx,
+// its functions are found at run time.
+std::vector<std::string> ListedByFilter(wxFileDialog* dialog, const std::vector<std::string>& names) {
+  struct FilterInfo {  // GtkFileFilterInfo
+    int contains;
+    const char* filename;
+    const char* uri;
+    const char* displayName;
+    const char* mimeType;
+  };
+  constexpr int kFileName = 1, kDisplayName = 4;
+  using GetFilter = void* (*)(void*);
+  using Filter = int (*)(void*, const FilterInfo*);
+  auto getFilter = reinterpret_cast<GetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+  auto filter = reinterpret_cast<Filter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+  std::vector<std::string> listed;
+  if (!getFilter || !filter) return {"no GTK"};
+  void* current = getFilter(dialog->GetHandle());
+  for (const std::string& name : names) {
+    const FilterInfo info{kFileName | kDisplayName, name.c_str(), nullptr, name.c_str(), nullptr};
+    if (current && filter(current, &info)) listed.push_back(name);
+  }
+  return listed;
+}
+
+const std::vector<std::string> kSomeNames = {"lab.krt", "GROUPS.KRT", "old.Ntp",   "u.PTPU",
+                                             "m.ptpm",  "Stats.TXT",  "notes.dat", "krt"};
+
 class GroupPageFilesTest : public GroupPageTest {
  protected:
   void SetUp() override {
@@ -39,7 +69,8 @@ class GroupPageFilesTest : public GroupPageTest {
       auto* files = dynamic_cast<wxFileDialog*>(dialog);
       if (!files || path.empty()) return int(wxID_CANCEL);
       fileDialogs.push_back({files->GetMessage().utf8_string(), files->GetWildcard().utf8_string(),
-                             files->GetFilename().utf8_string(), files->GetWindowStyle()});
+                             files->GetFilename().utf8_string(), files->GetWindowStyle(),
+                             ListedByFilter(files, kSomeNames)});
       files->SetPath(wxString::FromUTF8(path));
       return int(wxID_OK);
     });
@@ -56,6 +87,7 @@ class GroupPageFilesTest : public GroupPageTest {
   struct FileDialogSeen {
     std::string title, wildcard, name;
     long style;
+    std::vector<std::string> listed;  // of kSomeNames
   };
 
   MessageBoxHook hook;
@@ -73,7 +105,10 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
   page->OnSaveConfiguration(click);
   ASSERT_EQ(fileDialogs.size(), 1u);
   EXPECT_EQ(fileDialogs[0].title, "Save current unit group configuration");
-  EXPECT_EQ(fileDialogs[0].wildcard, "KRT configuration file (*.krt)|*.krt");
+  // Endings without regard to case; the plain one first, which GTK gives a
+  // typed name without ending.
+  EXPECT_EQ(fileDialogs[0].wildcard, "KRT configuration file (*.krt)|*.krt;*.[kK][rR][tT]");
+  EXPECT_EQ(fileDialogs[0].listed, (std::vector<std::string>{"lab.krt", "GROUPS.KRT"}));
   EXPECT_EQ(fileDialogs[0].name, "config");
   EXPECT_TRUE(fileDialogs[0].style & wxFD_OVERWRITE_PROMPT);
   struct stat info;
@@ -92,7 +127,10 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
   hook.Answer(wxID_YES);
   page->OnOpenConfiguration(click);
   EXPECT_EQ(fileDialogs[1].title, "Open saved unit group configuration");
-  EXPECT_EQ(fileDialogs[1].wildcard, "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.ntp;*.ptpu;*.ptpm");
+  EXPECT_EQ(fileDialogs[1].wildcard,
+            "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.[kK][rR][tT];*.ntp;*.[nN][tT][pP];"
+            "*.ptpu;*.[pP][tT][pP][uU];*.ptpm;*.[pP][tT][pP][mM]");
+  EXPECT_EQ(fileDialogs[1].listed, (std::vector<std::string>{"lab.krt", "GROUPS.KRT", "old.Ntp", "u.PTPU", "m.ptpm"}));
   ASSERT_EQ(hook.Count(), 3u);  // two file dialogs, one question
   EXPECT_EQ(hook.Boxes()[2].message,
             "The current simulation(s) will be stopped\nand the simulation group(s) will be deleted.\n\n"
@@ -186,7 +224,8 @@ TEST_F(GroupPageFilesTest, StatisticsReportOfTheSelectionOrOfAll) {
   wxMouseEvent click = Click();
   page->OnSaveStatistics(click);
   EXPECT_EQ(fileDialogs[0].title, "Save current statistics");
-  EXPECT_EQ(fileDialogs[0].wildcard, "Standard Text File (*.txt)|*.txt");
+  EXPECT_EQ(fileDialogs[0].wildcard, "Standard Text File (*.txt)|*.txt;*.[tT][xX][tT]");
+  EXPECT_EQ(fileDialogs[0].listed, (std::vector<std::string>{"Stats.TXT"}));
   EXPECT_EQ(fileDialogs[0].name, "stats");
   StatisticsSummer all;
   for (size_t i = 0; i < 3; ++i) all.AddGroup(*daemon->GetUnitGroup(i));

@@ -96,7 +96,7 @@ TEST_F(GroupPageMenusTest, StatusDetailsFromTheMenuStopAboveAThousandUnits) {
 TEST_F(GroupPageMenusTest, OverviewRowsLeadToTheirService) {
   // A first service with 3 groups, a second offline, a third with 2 groups.
   AddLoggedIn("10.0.0.1", 3);
-  ServiceSpec offline;
+  ServiceSetup offline;
   offline.address = "10.0.0.2";
   AddService(offline);
   KRTRemoteConnection* third = AddLoggedIn("10.0.0.3", 2);

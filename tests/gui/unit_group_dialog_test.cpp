@@ -1,48 +1,31 @@
-// The unit-group editor's frame: the working group it is given or makes,
-// its pages, and how it ends.
+// The unit-group editor's frame: the working group it is given or makes, its
+// pages and tabs, its button images, and how it ends.
 #include <gtest/gtest.h>
 
-#include <wx/krtWx.h>
+#include <wx/datectrl.h>
 
 #include <functional>
 
-#include "editor/KRTRCUnitGroupDialog.h"
-#include "link/KRTRemoteConnection.h"
+#include "editor/UnitGroupDialogIds.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnit.h"
-#include "support/GuiTest.h"
-#include "support/PanelTestKit.h"
+#include "support/EditorFixture.h"
 
 namespace {
 
-class UnitGroupDialogTest : public GuiTest {
- protected:
-  void SetUp() override {
-    address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000005u));
-    connection =
-        KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
-  }
+using TabList = std::vector<std::string>;
 
+class UnitGroupDialogTest : public EditorTest {
+ protected:
   // Runs the dialog modally and answers it with `event` once it runs.
   int RunWith(KRTRCUnitGroupDialog& dialog, std::function<void()> answer) {
     dialog.CallAfter(std::move(answer));
     return dialog.ShowModal();
   }
-
-  std::vector<wxString> Tabs(KRTRCUnitGroupDialog& dialog) {
-    std::vector<wxString> tabs;
-    for (size_t i = 0; i < dialog.GetNotebook()->GetPageCount(); ++i)
-      tabs.push_back(dialog.GetNotebook()->GetPageText(i));
-    return tabs;
-  }
-
-  KRTRef<KRTDaemon> daemon = NewDaemon(2);
-  KRTRef<KRTNetAddr> address;
-  KRTRef<KRTRemoteConnection> connection;
 };
 
 TEST_F(UnitGroupDialogTest, AddWithoutGroupsMakesTheServiceDefaultGroup) {
-  auto* dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), nullptr, false);
+  Open(nullptr, false);
   EXPECT_EQ(dialog->GetTitle(), "Add Unit Group");
   EXPECT_EQ(dialog->GetId(), 22000);
   KRTUnitGroup* g = dialog->GetUnitGroup();
@@ -55,14 +38,13 @@ TEST_F(UnitGroupDialogTest, AddWithoutGroupsMakesTheServiceDefaultGroup) {
   EXPECT_TRUE(g->GetUnit(0)->GetMacAddress()->Equals(daemon->GetDefaultMacAddress()));
   EXPECT_TRUE(g->GetUnit(0)->GetIPAddress()->Equals(daemon->GetDefaultIPv4Address()));
   EXPECT_EQ(g->GetRefCount(), 1);  // the dialog's alone
-  dialog->Destroy();
 }
 
 TEST_F(UnitGroupDialogTest, AddWithATemplateTakesTheNextFreeId) {
   auto user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("alice", 1, 0, "pw", 0));
   connection->SetUser(user.get());
   std::vector<KRTUnitGroup*> groups = AddGroups(*daemon, {1, 0});
-  auto* dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), groups[1], false);
+  Open(groups[1], false);
   KRTUnitGroup* g = dialog->GetUnitGroup();
   EXPECT_NE(g, groups[1]);
   EXPECT_EQ(g->GetId(), 2u);  // the template's 0 + 1 is taken
@@ -74,53 +56,207 @@ TEST_F(UnitGroupDialogTest, AddWithATemplateTakesTheNextFreeId) {
   EXPECT_TRUE(g->GetUnit(0)->GetIPAddress()->Equals(next.get()));
   dialog->Destroy();
 
-  auto* free = new KRTRCUnitGroupDialog(nullptr, connection.get(), groups[0], false);
-  EXPECT_EQ(free->GetUnitGroup()->GetId(), 2u);
-  EXPECT_EQ(free->GetUnitGroup()->GetName(), "Unit Group 3");
-  free->Destroy();
+  Open(groups[0], false);
+  EXPECT_EQ(dialog->GetUnitGroup()->GetId(), 2u);
+  EXPECT_EQ(dialog->GetUnitGroup()->GetName(), "Unit Group 3");
 }
 
 TEST_F(UnitGroupDialogTest, EditWorksOnTheModelsOwnGroup) {
-  std::vector<KRTUnitGroup*> groups = AddGroups(*daemon, {4});
-  auto* dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), groups[0], true);
-  EXPECT_EQ(dialog->GetTitle(), "Edit Unit Group");
-  EXPECT_EQ(dialog->GetUnitGroup(), groups[0]);
-  EXPECT_EQ(groups[0]->GetRefCount(), 2);
+  KRTUnitGroup* group = AddGroup(4);
+  Open(group);
+  EXPECT_EQ(dialog->GetUnitGroup(), group);
+  EXPECT_EQ(group->GetRefCount(), 2);
   EXPECT_EQ(connection->GetRefCount(), 2);
   delete dialog;
-  EXPECT_EQ(groups[0]->GetRefCount(), 1);
+  EXPECT_EQ(group->GetRefCount(), 1);
   EXPECT_EQ(connection->GetRefCount(), 1);
 }
 
-TEST_F(UnitGroupDialogTest, OkCancelAndTheCloseBox) {
-  auto* dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), nullptr, false);
-  auto click = [dialog](int id) {
-    return [dialog, id] {
+TEST_F(UnitGroupDialogTest, ConstructorTitlesGroupsAndTabs) {
+  KRTUnitGroup* ntp = AddGroup(0);
+  KRTUnitGroup* ptp = AddGroup(1);
+  ptp->SetKind(kKRTKindPTP);
+  const struct {
+    KRTUnitGroup* group;
+    bool edit;
+    const char* title;
+    TabList tabs;
+  } cases[] = {
+      {nullptr, false, "Add Unit Group", {"Main", "Special", "NTP"}},
+      {ntp, false, "Add Unit Group", {"Main", "Special", "NTP"}},
+      {ptp, false, "Add Unit Group", {"Main", "Special", "PTP"}},
+      {ntp, true, "Edit Unit Group", {"Main", "Special", "NTP"}},
+      {ptp, true, "Edit Unit Group", {"Main", "Special", "PTP"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.title << " from " << (c.group ? c.group->GetName() : "nothing"));
+    Open(c.group, c.edit);
+    EXPECT_EQ(dialog->GetTitle(), c.title);
+    EXPECT_EQ(dialog->GetUnitGroup() == c.group, c.edit);
+    EXPECT_EQ(Tabs(), c.tabs);
+    EXPECT_EQ(dialog->GetNotebook()->GetSelection(), 0);
+    dialog->Destroy();
+  }
+}
+
+TEST_F(UnitGroupDialogTest, PagesEnterAtTheirPositionsOnce) {
+  const struct {
+    const char* name;
+    std::vector<int> shown;
+    TabList tabs;
+  } cases[] = {
+      // Security before ULB: both appended to the three pages there are.
+      {"security, then ULB", {kPagePTPSecurity, kPagePTPULB}, {"Main", "Special", "PTP", "PTP Security", "PTP ULB"}},
+      // ULB appended, then Security at its own position 4.
+      {"ULB, then security", {kPagePTPULB, kPagePTPSecurity}, {"Main", "Special", "PTP", "PTP ULB", "PTP Security"}},
+      {"quality and SMPTE, then security",
+       {kPagePTPQuality, kPagePTPSMPTE, kPagePTPSecurity},
+       {"Main", "Special", "PTP", "PTP Quality", "PTP Security", "PTP SMPTE"}},
+      {"a page twice", {kPagePTPSecurity, kPagePTPSecurity, kPagePTP}, {"Main", "Special", "PTP", "PTP Security"}},
+      {"no such page", {-1, 9, 99}, {"Main", "Special", "PTP"}},
+  };
+  KRTUnitGroup* ptp = AddGroup(0);
+  ptp->SetKind(kKRTKindPTP);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(ptp);
+    const wxSize opened = dialog->GetClientSize();
+    for (int page : c.shown) dialog->ShowPage(page);
+    EXPECT_EQ(Tabs(), c.tabs);
+    EXPECT_EQ(dialog->GetNotebook()->GetSelection(), 0);  // shown, never selected
+    EXPECT_EQ(dialog->GetClientSize(), opened);           // sized for every page at once
+    dialog->Destroy();
+  }
+}
+
+// The size fits every page with every row; it stays when the dialog shows a
+// group whose pages hide rows.
+TEST_F(UnitGroupDialogTest, ShowingKeepsTheSizeOfEveryPage) {
+  Open(AddGroup(0));
+  const wxSize full = dialog->GetClientSize();
+  dialog->Destroy();
+  KRTUnitGroup* layer2 = AddGroup(1);
+  layer2->SetKind(kKRTKindPTP);
+  layer2->SetNetworkProtocol(kKRTProtoIEEE8023);
+  Open(layer2);
+  EXPECT_EQ(dialog->GetClientSize(), full);
+  dialog->Show();
+  ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
+  PumpEvents(50);
+  EXPECT_EQ(dialog->GetClientSize(), full);
+}
+
+TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
+  KRTUnitGroup* ptp = AddGroup(0);
+  ptp->SetKind(kKRTKindPTP);
+  Open(ptp);
+  dialog->Show();
+  dialog->ShowPage(kPagePTPULB);
+  dialog->ShowPage(kPagePTPSecurity);
+  ASSERT_EQ(Tabs(), (TabList{"Main", "Special", "PTP", "PTP ULB", "PTP Security"}));
+  krtNotebook* notebook = dialog->GetNotebook();
+  notebook->SetSelection(3);
+  dialog->SetControllerEditorOpen(true);
+  // Back to the ULB page, which is not the last tab.
+  notebook->SetSelection(0);
+  EXPECT_EQ(notebook->GetSelection(), 3);
+  notebook->SetSelection(4);
+  EXPECT_EQ(notebook->GetSelection(), 3);
+  dialog->SetControllerEditorOpen(false);
+  notebook->SetSelection(0);
+  EXPECT_EQ(notebook->GetSelection(), 0);
+}
+
+TEST_F(UnitGroupDialogTest, ButtonImagesByTheirExactNames) {
+  for (const char* stem : {"reset", "plus", "up", "down", "edit", "delete", "delete_all", "save", "refresh", "copy"}) {
+    const wxBitmap image =
+        KRTRCUnitGroupDialog::GetBitmapResource(wxString("krtlib/graphics/buttons/button_") + stem + ".xpm");
+    ASSERT_TRUE(image.IsOk()) << stem;
+    EXPECT_EQ(image.GetSize(), wxSize(32, 32)) << stem;
+  }
+  for (const char* other : {"krtlib/graphics/buttons/Button_reset.xpm", "KRTLIB/GRAPHICS/BUTTONS/BUTTON_RESET.XPM",
+                            "krtlib/graphics/buttons/button_clear.xpm", "krtlib/graphics/krt.xpm", ""})
+    EXPECT_FALSE(KRTRCUnitGroupDialog::GetBitmapResource(other).IsOk()) << other;
+}
+
+TEST_F(UnitGroupDialogTest, OkCancelEscapeAndTheCloseBox) {
+  Open(nullptr, false);
+  auto click = [this](int id) {
+    return [this, id] {
       wxCommandEvent event(wxEVT_BUTTON, id);
       event.SetEventObject(dialog->FindWindow(id));
       dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
     };
   };
+  auto escape = [this] {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(key);
+  };
   EXPECT_EQ(RunWith(*dialog, click(KRTRCUnitGroupDialog::kOkId)), wxID_OK);
   EXPECT_EQ(RunWith(*dialog, click(KRTRCUnitGroupDialog::kCancelId)), wxID_CANCEL);
-  EXPECT_EQ(RunWith(*dialog, [dialog] { dialog->Close(); }), wxID_CANCEL);
-  delete dialog;
+  EXPECT_EQ(RunWith(*dialog, escape), wxID_CANCEL);
+  EXPECT_EQ(RunWith(*dialog, [this] { dialog->Close(); }), wxID_CANCEL);
 }
 
-TEST_F(UnitGroupDialogTest, PagesAreInsertedAtTheirPositions) {
-  auto* dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), nullptr, false);
-  EXPECT_EQ(Tabs(*dialog), (std::vector<wxString>{"Main             ", "Special          "}));
-  const wxSize opened = dialog->GetClientSize();
-  dialog->ShowPage(kPagePTPULB);  // position 7 on a notebook of two: appended
-  dialog->ShowPage(kPagePTP);
-  dialog->ShowPage(kPagePTP);  // already there
-  dialog->ShowPage(99);
-  EXPECT_EQ(Tabs(*dialog),
-            (std::vector<wxString>{"Main             ", "Special          ", "PTP              ", "PTP ULB         "}));
-  EXPECT_EQ(dialog->GetNotebook()->GetSelection(), 0);
-  EXPECT_EQ(dialog->GetPagePanel(kPagePTPSecurity)->GetId(), 22900);
-  EXPECT_EQ(dialog->GetClientSize(), opened);
-  dialog->Destroy();
+// Every control of the Main and the Special page changed, then the dialog
+// left without OK: the model's own group is what it was, byte for byte.
+TEST_F(UnitGroupDialogTest, LeavingWithoutOkKeepsTheEditedGroup) {
+  KRTUnitGroup* group = AddGroup(0);
+  const std::vector<uint8_t> before = Record(group);
+  const std::vector<std::function<void()>> ways = {
+      [this] {
+        wxCommandEvent event(wxEVT_BUTTON, KRTRCUnitGroupDialog::kCancelId);
+        event.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kCancelId));
+        dialog->FindWindow(KRTRCUnitGroupDialog::kCancelId)->GetEventHandler()->ProcessEvent(event);
+      },
+      [this] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        dialog->GetEventHandler()->ProcessEvent(key);
+      },
+      [this] { dialog->Close(); },
+  };
+  for (const auto& leave : ways) {
+    Open(group);
+    Pick(kIdSimulationMode, 1);
+    Pick(kIdNetworkProtocol, 1);
+    Type(kIdGroupName, "renamed");
+    Type(kIdSimulatedUnits, "77");
+    Pick(kIdNetworkInterface, 1);
+    Pick(kIdMacCache, 1);
+    Type(kIdMacCacheTimeout, "9");
+    Type(kIdFirstMac, "02:00:00:00:00:99");
+    Type(kIdFirstIPv4, "10.9.9.9");
+    Type(kIdFirstIPv6, "2000::99");
+    Type(kIdSubnetMask, "8");
+    Type(kIdNetworkPrefix, "48");
+    Click(kIdGateway, true);
+    Type(kIdGatewayIPv4, "10.9.9.1");
+    Type(kIdGatewayIPv6, "2000::1");
+    Pick(kIdDscp, 3);
+    Pick(kIdDscpAf, 4);
+    Pick(kIdDscpCs, 2);
+    Type(kIdDscpCustom, "3F");
+    Type(kIdTtl, "9");
+    Type(kIdRequestTimeout, "99");
+    Click(kIdVlanTagging, true);
+    Pick(kIdVlanPriority, 5);
+    Pick(kIdVlanDropEligible, 1);
+    Type(kIdVlanId, "99");
+    Click(kIdVlanIgnoreUntagged, true);
+    Click(kIdFailureSimulation, true);
+    for (int id : {kIdTbfFrom, kIdTbfTo, kIdTtrFrom, kIdTtrTo}) Type(id, "7");
+    Click(kIdDateSimulation, true);
+    Control<wxDatePickerCtrl>(kIdSimulatedDate).SetValue(wxDateTime(1, wxDateTime::Mar, 2030));
+    Type(kIdSimulatedHours, "3");
+    Type(kIdSimulatedMinutes, "4");
+    Pick(kIdLeapSecond, 2);
+    EXPECT_EQ(RunWith(*dialog, leave), wxID_CANCEL);
+    EXPECT_EQ(Record(group), before);
+    dialog->Destroy();
+  }
 }
 
 }  // namespace

@@ -263,4 +263,21 @@ TEST(UnitGroup, UnitListOperationsIgnoreBadArguments) {
   EXPECT_EQ(g->GetPortStateCount(9), 0u);
 }
 
+TEST(UnitGroup, TruncateKeepsTheFirstUnitsAndReleasesTheRest) {
+  auto g = Build(GroupArgs().Count(5));
+  KRTUnit* kept = g->GetUnit(1);
+  KRTUnit* cut = g->GetUnit(4);
+  cut->AddRef();  // a holder outside the group, as a status window would be
+  g->ReserveUnits(100);
+  g->TruncateUnits(9);  // more than there are: nothing happens
+  EXPECT_EQ(g->GetUnitCount(), 5u);
+  g->TruncateUnits(2);
+  EXPECT_EQ(g->GetUnitCount(), 2u);
+  EXPECT_EQ(g->GetUnit(1), kept);
+  EXPECT_EQ(cut->GetRefCount(), 1);  // the group's reference is gone
+  cut->Release();
+  g->TruncateUnits(0);
+  EXPECT_EQ(g->GetUnitCount(), 0u);
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+#include "app/LoginPlan.h"
+
+#include "app/ConnectFailureText.h"
+
+namespace {
+
+LoginPlan Refuse(const char* text, const char* title, bool passOn = true) {
+  LoginPlan plan;
+  plan.refusal = LoginMessage{text, title};
+  plan.passOnAfterRefusal = passOn;
+  return plan;
+}
+
+LoginPlan PlanEnteredByHand(const KnownUser& user) {
+  if (user.found && !user.passwordMatches) return Refuse("Invalid password.\nPlease try again!", "Attention", false);
+  LoginPlan plan;
+  plan.createUser = !user.found;
+  plan.failureText = UserLoginFailureText();
+  return plan;
+}
+
+LoginPlan PlanDiscovered(const LoginForm& form, const KnownUser& user) {
+  if (!user.found || !user.passwordMatches) return Refuse("Invalid user or password.\nPlease try again!", "Attention");
+  if (user.inUse) return Refuse("User already logged in.\n", "Stop");
+  LoginPlan plan;
+  if (form.privateChosen && !user.isPrivate)
+    plan.question = LoginMessage{"User is not private.\nContinue anyway?", "Attention"};
+  plan.failureText = DiscoveredLoginFailureText();
+  return plan;
+}
+
+}  // namespace
+
+LoginPlan PlanUserLogin(const LoginForm& form, const KnownUser& user) {
+  return form.enteredByHand ? PlanEnteredByHand(user) : PlanDiscovered(form, user);
+}

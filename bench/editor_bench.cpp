@@ -1,0 +1,82 @@
+// The unit-group editor opened on a service with 256 groups: construct the
+// dialog (every page built, the pages loaded from the group) and destroy it,
+// once on an NTP and once on a PTP group. Runs under Xvfb (scripts/test).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+
+#include "editor/KRTRCUnitGroupDialog.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+
+namespace {
+
+constexpr uint32_t kGroups = 256;
+
+// A logged-in service of 256 groups, every tenth of them PTP.
+class Service {
+ public:
+  Service() {
+    auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, 63624, 8, 10, 3600, 0, 0, ""));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth0", 2, ""));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    for (uint32_t id = 0; id < kGroups; ++id) {
+      auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x0200)));
+      auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
+      auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
+      if (id % 10 == 1) group->SetKind(kKRTKindPTP);
+      daemon->AddUnitGroup(group);
+    }
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+    connection->SetState(kKRTStateConnected);
+  }
+
+  KRTUnitGroup* Group(size_t index) const { return connection->GetDaemon()->GetUnitGroup(index); }
+  KRTRemoteConnection* Connection() const { return connection.get(); }
+
+ private:
+  KRTRef<KRTRemoteConnection> connection;
+};
+
+void OpenAndClose(benchmark::State& state, size_t groupIndex) {
+  Service service;
+  KRTUnitGroup* group = service.Group(groupIndex);
+  for (auto _ : state) {
+    auto* editor = new KRTRCUnitGroupDialog(nullptr, service.Connection(), group, true);
+    delete editor;
+  }
+}
+
+void BM_EditorOnNtpGroup(benchmark::State& state) { OpenAndClose(state, 0); }
+BENCHMARK(BM_EditorOnNtpGroup)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnPtpGroup(benchmark::State& state) { OpenAndClose(state, 1); }
+BENCHMARK(BM_EditorOnPtpGroup)->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return 0;
+}

@@ -1,0 +1,240 @@
+// The tick of a service page with ten status windows and ten summary
+// windows open, on a service of 256 unit groups of 1000 units each: five
+// status windows on NTP groups, five on PTP controller groups whose shown
+// unit sees 64 controlled masters, ten summaries of the whole service. Once
+// with nothing changed, once with the rows-dirty flag set and the units as
+// they were; and the opening of one status window with its first fill, the
+// toolkit's deferred work included. Runs under Xvfb (scripts/test).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "app/KRTRCMainDialog.h"
+#include "app/ProgramWindows.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPUnicastControlledMaster.h"
+#include "model/KRTRef.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/PanelWindows.h"
+#include "views/KRTRCStatusDetailsDialog.h"
+
+namespace {
+
+constexpr int kGroups = 256;
+constexpr uint32_t kUnits = 1000;
+constexpr int kStatusWindows = 10;  // the first five groups NTP, the next five PTP controllers
+constexpr int kSummaryWindows = 10;
+constexpr int kControlledMasters = 64;
+
+// Handles what the toolkit has queued (sizing, realizing, painting) until
+// nothing is left.
+void RunPendingWork() {
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  for (int round = 0; round < 3; ++round) {
+    while (loop.Pending()) loop.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+}
+
+KRTUnitGroup* NewGroup(uint32_t id) {
+  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 12, uint16_t(0x0200)));
+  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 12) + 1));
+  auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
+  mac->Add(10);
+  ip->Add(10);
+  group->AppendUnits(kUnits - 10, mac.get(), ip.get(), nullptr, nullptr);
+  group->SetRunning(true);
+  group->GetStats()->SetElapsed(uint64_t(id) * 61000000);
+  group->GetNTPStats()->SetRequestsSent(id * 1000);
+  return group;
+}
+
+void MakeController(KRTUnitGroup* group) {
+  group->SetKind(kKRTKindPTP);
+  group->GetPTPParams()->SetTransmissionType(0);
+  group->GetPTPParams()->SetClockMode(2);
+  KRTUnit* unit = group->GetUnit(0);
+  for (uint32_t i = 0; i < kControlledMasters; ++i) {
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xAC100000u + i));
+    auto* master = new KRTPTPUnicastControlledMaster(address.get(), 1);
+    master->SetQualityValid(true);
+    master->SetUtilizationValid(true);
+    master->SetUtilization(uint8_t(i));
+    master->SetAnnounceDurationUs(30500000);
+    unit->AddControlledMaster(master);
+  }
+}
+
+// The main window with one logged-in service, its page built by the first
+// tick, and the program's windows.
+class Scene {
+ public:
+  explicit Scene(bool openWindows = true) {
+    SetPanelWindowProvider(&program);
+    window = new KRTRCMainDialog(nullptr, "bench");
+    window->SetClientSize(1280, 900);
+    window->Show();
+    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, 63624, 8, 10, 3600, 0, 0, ""));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    for (uint32_t id = 1; id <= kGroups; ++id) {
+      KRTUnitGroup* group = NewGroup(id);
+      if (id > 5 && id <= 10) MakeController(group);
+      daemon->AddUnitGroup(group);
+    }
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
+    connection = new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0);
+    connection->SetState(kKRTStateConnected);
+    window->GetRemoteControl()->AppendConnection(connection);
+    window->Tick();
+    page = window->GetRows().at(0)->GetConfigPanel();
+    if (openWindows) {
+      for (int i = 0; i < kStatusWindows; ++i) OpenStatus(i);
+      for (int i = 0; i < kSummaryWindows; ++i) OpenSummary();
+    }
+    Refresh(1);
+    RunPendingWork();
+    connection->ClearPendingCommands();
+  }
+
+  ~Scene() {
+    connection->ClearPendingCommands();
+    connection->Release();
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+    SetPanelWindowProvider(nullptr);
+  }
+
+  wxWindow* OpenStatus(int row) {
+    KRTUnitGroup* group = Daemon()->GetUnitGroup(size_t(row));
+    wxWindow* status = program.NewStatusDetails(page, group, connection);
+    page->GetStatusWindows().push_back(status);
+    status->Show();
+    return status;
+  }
+
+  void OpenSummary() {
+    wxWindow* summary = program.NewStatisticsSummary(page, connection, nullptr);
+    page->GetSummaryWindows().push_back(summary);
+    summary->Show();
+  }
+
+  // The page's part of one tick: its requests, its windows, its grid.
+  void Refresh(int phase) { page->UpdateView(phase); }
+
+  KRTDaemon* Daemon() const { return connection->GetDaemon(); }
+  KRTRemoteConnection* Connection() const { return connection; }
+  KRTRCDaemonConfigPanel* Page() const { return page; }
+
+ private:
+  ProgramWindows program;
+  KRTRCMainDialog* window = nullptr;
+  KRTRemoteConnection* connection = nullptr;
+  KRTRCDaemonConfigPanel* page = nullptr;
+};
+
+// Four ticks per iteration would hide the phases' difference: each
+// iteration is one tick, the phases taking turns; the requests queued are
+// dropped outside the timing (nothing sends them here).
+void BM_TickUnchanged(benchmark::State& state) {
+  Scene scene;
+  int phase = 0;
+  for (auto _ : state) {
+    scene.Refresh(phase);
+    phase = (phase + 1) % 4;
+    state.PauseTiming();
+    scene.Connection()->ClearPendingCommands();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TickUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_TickRowsDirty(benchmark::State& state) {
+  Scene scene;
+  int phase = 0;
+  for (auto _ : state) {
+    scene.Daemon()->SetRowsDirty(1);
+    scene.Refresh(phase);
+    phase = (phase + 1) % 4;
+    state.PauseTiming();
+    scene.Connection()->ClearPendingCommands();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TickRowsDirty)->Unit(benchmark::kMillisecond);
+
+// The same page without any window: what the windows add is the difference.
+void BM_TickWithoutWindows(benchmark::State& state) {
+  Scene scene(false);
+  int phase = 0;
+  for (auto _ : state) {
+    scene.Refresh(phase);
+    phase = (phase + 1) % 4;
+    state.PauseTiming();
+    scene.Connection()->ClearPendingCommands();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TickWithoutWindows)->Unit(benchmark::kMillisecond);
+
+// Opening: the window built with its unit choice of 1000 items, shown, its
+// first tick, and the toolkit's deferred work done.
+void BM_OpenStatusWindow(benchmark::State& state) {
+  Scene scene(false);
+  for (auto _ : state) {
+    auto* status = static_cast<KRTRCStatusDetailsDialog*>(scene.OpenStatus(0));
+    status->UpdateStatus(1);
+    RunPendingWork();
+    state.PauseTiming();
+    status->CloseWindow();
+    RunPendingWork();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenStatusWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // The main window reads and writes the controller's settings: keep them
+  // in a folder of the bench's own.
+  char home[] = "/tmp/gui_views_bench.XXXXXX";
+  if (mkdtemp(home) == nullptr) return 1;
+  setenv("HOME", home, 1);
+  setenv("XDG_DATA_HOME", (std::string(home) + "/.local/share").c_str(), 1);
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return 0;
+}

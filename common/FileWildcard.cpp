@@ -1,0 +1,28 @@
+#include "common/FileWildcard.h"
+
+std::string CaselessPattern(const std::string& ending) {
+  std::string pattern = "*.";
+  for (char c : ending) {
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (!lower && !upper) {
+      pattern += c;
+      continue;
+    }
+    const char other = lower ? char(c - 'a' + 'A') : char(c - 'A' + 'a');
+    pattern += '[';
+    pattern += lower ? c : other;
+    pattern += lower ? other : c;
+    pattern += ']';
+  }
+  return pattern;
+}
+
+std::string FileDialogWildcard(const std::string& description, const std::vector<std::string>& endings) {
+  std::string wildcard = description + "|";
+  for (size_t i = 0; i < endings.size(); ++i) {
+    if (i > 0) wildcard += ';';
+    wildcard += "*." + endings[i] + ';' + CaselessPattern(endings[i]);
+  }
+  return wildcard;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The port fields of both preferences dialogs, read one way.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The field's whole text as a port: digits only, at least one, at most
+// 65535. An empty field, a sign, a character pasted past the key filter or
+// a larger number (however long) is no port.
+std::optional<uint16_t> ParsePortText(const std::string& text);
+// "%s is not a valid port!" with the field's text as it stands.
+std::string InvalidPortText(const std::string& text);

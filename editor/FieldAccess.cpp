@@ -1,0 +1,18 @@
+#include "editor/FieldAccess.h"
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+void SelectItem(wxChoice& choice, int item) {
+  choice.SetSelection(item >= 0 && unsigned(item) < choice.GetCount() ? item : wxNOT_FOUND);
+}
+
+void SetFieldText(wxTextCtrl& field, const wxString& text) {
+  if (field.GetValue() != text) field.ChangeValue(text);
+}
+
+std::string FieldText(const wxTextCtrl& field) { return std::string(field.GetValue().utf8_str()); }
+
+void EnableBlock(const std::vector<wxWindow*>& block, bool enable) {
+  for (wxWindow* window : block) window->Enable(enable);
+}

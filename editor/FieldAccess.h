@@ -1,0 +1,21 @@
+#pragma once
+// Small reads and writes of the editor's controls that every page shares.
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class wxChoice;
+class wxTextCtrl;
+class wxWindow;
+
+// Selects `item`, or nothing when it is not one of the choice's items: a
+// value from the model never becomes an invalid index.
+void SelectItem(wxChoice& choice, int item);
+// Writes a text without a change event, and only when it differs: the
+// fields on screen are touched only when their text changes.
+void SetFieldText(wxTextCtrl& field, const wxString& text);
+// A field's text as UTF-8 bytes.
+std::string FieldText(const wxTextCtrl& field);
+// Enables or disables every window of a block.
+void EnableBlock(const std::vector<wxWindow*>& block, bool enable);

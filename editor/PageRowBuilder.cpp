@@ -1,0 +1,139 @@
+#include "editor/PageRowBuilder.h"
+
+#include <wx/arrstr.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <wx/krtWx.h>
+
+#include "common/Look.h"
+#include "editor/KRTRCUnitGroupDialog.h"
+
+namespace {
+
+constexpr const char* kResetImage = "krtlib/graphics/buttons/button_reset.xpm";
+
+}  // namespace
+
+PageRowBuilder::PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText,
+                               std::function<void(krtModernButton*, const char*)> onImage)
+    : panel(panel), pageSizer(pageSizer), onText(std::move(onText)), onImage(std::move(onImage)) {}
+
+wxBoxSizer* PageRowBuilder::Row() {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  pageSizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  return row;
+}
+
+wxBoxSizer* PageRowBuilder::Column(wxSizer* row) {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  row->Add(column, 0, wxALIGN_CENTER_VERTICAL, 5);
+  return column;
+}
+
+wxStaticText* PageRowBuilder::NewLabel(const char* text, int width) {
+  // A text without a width of its own is measured whole.
+  const int height = width > 0 ? textHeight : -1;
+  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height));
+  if (textHeight < 0) textHeight = label->GetSize().y;
+  return label;
+}
+
+wxStaticText* PageRowBuilder::Label(wxSizer* row, const char* text, int width) {
+  wxStaticText* label = NewLabel(text, width);
+  row->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  return label;
+}
+
+wxStaticText* PageRowBuilder::Unit(wxSizer* row, const char* text, int width) {
+  wxStaticText* unit = NewLabel(text, width);
+  row->Add(unit, 0, wxALIGN_CENTER_VERTICAL, 5);
+  return unit;
+}
+
+wxTextCtrl* PageRowBuilder::NewText(int id, long style, const wxSize& size) {
+  auto* text = new wxTextCtrl(panel, id, wxEmptyString, wxDefaultPosition, size, style);
+  text->SetForegroundColour(LookFrameBlue());
+  if (onText) onText(text);
+  return text;
+}
+
+wxTextCtrl* PageRowBuilder::Text(wxSizer* row, int id, const wxSize& size) {
+  wxTextCtrl* text = NewText(id, 0, size);
+  row->Add(text, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+  return text;
+}
+
+wxTextCtrl* PageRowBuilder::NewDisplay(int id, int maxLength) {
+  wxTextCtrl* display = NewText(id, wxTE_READONLY | wxBORDER_NONE, wxSize(200, -1));
+  display->SetBackgroundColour(*wxWHITE);
+  display->SetMaxLength(maxLength);
+  return display;
+}
+
+wxTextCtrl* PageRowBuilder::Display(wxSizer* row, int id, int maxLength) {
+  wxTextCtrl* display = NewDisplay(id, maxLength);
+  row->Add(display, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+  return display;
+}
+
+wxTextCtrl* PageRowBuilder::ColumnDisplay(wxSizer* column, int id, int maxLength) {
+  wxTextCtrl* display = NewDisplay(id, maxLength);
+  column->Add(display, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 3);
+  return display;
+}
+
+wxTextCtrl* PageRowBuilder::ColumnText(wxSizer* column, int id, Fit fit) {
+  wxTextCtrl* text = NewText(id, 0, wxSize(200, 27));
+  column->Add(text, 0, wxALL | (fit == Fit::Stretch ? int(wxEXPAND) : int(wxALIGN_CENTER_HORIZONTAL)), 3);
+  return text;
+}
+
+wxChoice* PageRowBuilder::NewChoice(int id, std::initializer_list<const char*> items) {
+  wxArrayString texts;
+  for (const char* item : items) texts.Add(wxGetTranslation(item));
+  auto* choice = new wxChoice(panel, id, wxDefaultPosition, wxSize(200, 27), texts);
+  choice->SetForegroundColour(LookFrameBlue());
+  return choice;
+}
+
+wxChoice* PageRowBuilder::Choice(wxSizer* row, int id, std::initializer_list<const char*> items) {
+  wxChoice* choice = NewChoice(id, items);
+  row->Add(choice, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+  return choice;
+}
+
+wxChoice* PageRowBuilder::ColumnChoice(wxSizer* column, int id, std::initializer_list<const char*> items) {
+  wxChoice* choice = NewChoice(id, items);
+  column->Add(choice, 0, wxEXPAND | wxALL, 3);
+  return choice;
+}
+
+wxCheckBox* PageRowBuilder::CheckBox(wxSizer* row, int id, const char* text) {
+  auto* box = new wxCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(410, -1));
+  row->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+  Strut(row, 0);
+  return box;
+}
+
+krtModernButton* PageRowBuilder::ResetButton(wxSizer* row) {
+  row->Add(0, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
+  auto* button = new krtModernButton(panel, wxID_STATIC, KRTRCUnitGroupDialog::GetBitmapResource(kResetImage),
+                                     wxDefaultPosition, wxSize(32, 32));
+  button->SetToolTip(wxGetTranslation("Reset"));
+  row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  if (onImage) onImage(button, kResetImage);
+  return button;
+}
+
+void PageRowBuilder::Strut(wxSizer* row, int width) { row->Add(width, 33, 0, wxALIGN_CENTER_VERTICAL, 0); }
+
+void PageRowBuilder::Separator() {
+  pageSizer->Add(new wxStaticLine(panel, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+                 wxEXPAND | wxALL, 5);
+}

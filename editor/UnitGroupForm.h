@@ -1,0 +1,122 @@
+#pragma once
+// What the editor's pages hold when OK is pressed, read once from the
+// controls so that the checks, the questions and the save never read a
+// control again. Texts are kept as typed (UTF-8) and read by the conventions
+// of FormReading.h where they are checked and saved; a choice is its
+// selection, kNoSelection when it has none (the stored value then stays).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editor/UnitGroupDialogIds.h"
+
+constexpr int kNoSelection = -1;
+
+struct MainForm {
+  int mode = kNoSelection;  // 0 NTP, 1 PTP
+  std::string name;
+  std::string units;
+  std::optional<uint32_t> interfaceIndex;  // none: the stored index stays
+  int macCache = kNoSelection;             // 0 per unit, 1 per group
+  std::string macCacheTimeout;
+  int protocol = kNoSelection;  // 0 IPv4, 1 IPv6, 2 IEEE 802.3
+  std::string firstMac;
+  std::string firstIPv4;
+  std::string firstIPv6;
+  std::string maskBits;
+  std::string prefix;
+  bool gateway = false;
+  std::string gatewayIPv4;
+  std::string gatewayIPv6;
+  int dscpClass = kNoSelection;  // 0 .. 5
+  int dscpAF = kNoSelection;
+  int dscpCS = kNoSelection;
+  std::string customDscp;  // hexadecimal
+  std::string ttl;
+  std::string requestTimeout;
+};
+
+struct SpecialForm {
+  bool vlan = false;
+  int priority = kNoSelection;  // item 0 is code 1, item 1 code 0
+  int dropEligible = kNoSelection;
+  std::string vlanId;
+  bool ignoreUntagged = false;
+  bool failure = false;
+  std::string tbfFrom, tbfTo, ttrFrom, ttrTo;
+  bool date = false;
+  int64_t simulatedDate = 0;  // the picked day at 00:00 UTC, seconds since 1970
+  std::string hours, minutes;
+  int leapSecond = kNoSelection;
+};
+
+struct NtpForm {
+  int stratum = kNoSelection;    // item i is stratum i + 1
+  int precision = kNoSelection;  // item i is precision -i
+  std::string rootDelay;
+  std::string rootDispersion;
+  int refIdType = kNoSelection;   // 0 clock, 1 IPv4, 2 MD5, 3 unsynchronized
+  int refIdClock = kNoSelection;  // 19 custom
+  std::string refIdText;          // the custom clock's characters
+  std::string refIdIPv4;
+  std::string refIdHex;
+  int sourcePort = kNoSelection;  // 0 standard, 1 custom
+  std::string customPort;
+  bool authentication = false;
+  std::string keys;
+  bool clientSimulation = false;
+  std::string serverIPv4;
+  std::string serverIPv6;
+  int polling = kNoSelection;  // 0 custom, 1 fast sync, k >= 2 exponent k + 1
+  std::string fastSyncInterval;
+  std::string fastSyncDuration;
+  std::string fastSyncPercentage;
+  std::string fastSyncDefaultInterval;
+  std::string customInterval;
+  std::string keyId;
+};
+
+// The pages in the order the checks visit them; the PTP pages follow NTP.
+struct UnitGroupForm {
+  MainForm main;
+  SpecialForm special;
+  NtpForm ntp;
+};
+
+// The fields the checks name, by the ids of their controls.
+enum FormField : int {
+  kFieldNone = 0,
+  kFieldUnits = kIdSimulatedUnits,
+  kFieldMacCacheTimeout = kIdMacCacheTimeout,
+  kFieldFirstMac = kIdFirstMac,
+  kFieldFirstIPv4 = kIdFirstIPv4,
+  kFieldFirstIPv6 = kIdFirstIPv6,
+  kFieldMaskBits = kIdSubnetMask,
+  kFieldPrefix = kIdNetworkPrefix,
+  kFieldGatewayIPv4 = kIdGatewayIPv4,
+  kFieldGatewayIPv6 = kIdGatewayIPv6,
+  kFieldCustomDscp = kIdDscpCustom,
+  kFieldTtl = kIdTtl,
+  kFieldRequestTimeout = kIdRequestTimeout,
+  kFieldVlanId = kIdVlanId,
+  kFieldTbfFrom = kIdTbfFrom,
+  kFieldTbfTo = kIdTbfTo,
+  kFieldTtrFrom = kIdTtrFrom,
+  kFieldTtrTo = kIdTtrTo,
+  kFieldHours = kIdSimulatedHours,
+  kFieldMinutes = kIdSimulatedMinutes,
+  kFieldRootDelay = kIdNtpRootDelay,
+  kFieldRootDispersion = kIdNtpRootDispersion,
+  kFieldRefIdIPv4 = kIdNtpReferenceIPv4,
+  kFieldRefIdHex = kIdNtpReferenceHash,
+  kFieldCustomPort = kIdNtpCustomPort,
+  kFieldServerIPv4 = kIdNtpServerIPv4,
+  kFieldServerIPv6 = kIdNtpServerIPv6,
+  kFieldFastSyncInterval = kIdNtpFastSyncInterval,
+  kFieldFastSyncDuration = kIdNtpFastSyncDuration,
+  kFieldFastSyncPercentage = kIdNtpFastSyncPercentage,
+  kFieldFastSyncDefaultInterval = kIdNtpFastSyncDefaultInterval,
+  kFieldCustomInterval = kIdNtpCustomInterval,
+  kFieldKeys = kIdNtpKeys,
+  kFieldKeyId = kIdNtpKeyId,
+};

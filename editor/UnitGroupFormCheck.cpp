@@ -1,0 +1,324 @@
+#include "editor/UnitGroupFormCheck.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "editor/FormReading.h"
+#include "editor/MainPageRules.h"
+#include "model/KRTUnitGroup.h"
+
+namespace {
+
+// Labels of the fields as their pages show them; messages name a field by
+// its label less the colon.
+const char* const kUnitsLabel = "Simulated Units:";
+const char* const kFirstMacLabel = "First MAC Address:";
+const char* const kFirstIpLabel = "First IP Address:";
+const char* const kLastIpLabel = "Last IP Address:";
+const char* const kMaskBitsLabel = "Subnet Mask:";
+const char* const kPrefixLabel = "Network Prefix:";
+const char* const kNetworkLabel = "Network IP Address:";
+const char* const kBroadcastLabel = "Broadcast IP Address:";
+const char* const kGatewayLabel = "Gateway IP Address:";
+const char* const kTtlLabel = "TTL / Hop Limit:";
+const char* const kRequestTimeoutLabel = "Request Timeout:";
+const char* const kMacCacheTimeoutLabel = "MAC Cache Timeout:";
+const char* const kDscpLabel = "DSCP:";
+const char* const kVlanIdLabel = "ID:";
+const char* const kTbfLabel = "Time Between Failures (TBF):";
+const char* const kTtrLabel = "Time To Recover (TTR):";
+const char* const kTimeLabel = "Simulated Time:";
+const char* const kReferenceIdLabel = "Reference ID:";
+const char* const kRootDelayLabel = "Root Delay:";
+const char* const kRootDispersionLabel = "Root Dispersion:";
+const char* const kSourcePortLabel = "Source Port:";
+const char* const kServerLabel = "Server IP Address:";
+const char* const kFastSyncIntervalLabel = "Fast Sync Interval:";
+const char* const kFastSyncDurationLabel = "Fast Sync Duration:";
+const char* const kFastSyncPercentageLabel = "Fast Sync Target Percentage:";
+const char* const kFastSyncDefaultIntervalLabel = "Fast Sync Default Interval:";
+const char* const kCustomIntervalLabel = "Custom Interval:";
+const char* const kKeyIdLabel = "Symmetric Key ID (0 = None):";
+
+constexpr int kPollingItemCustom = 0;
+constexpr int kPollingItemFastSync = 1;
+constexpr int kRefIdItemIPv4 = 1;
+constexpr int kRefIdItemMD5 = 2;
+constexpr int kSourcePortItemCustom = 1;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(size_t(length > 0 ? length : 0), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+FormFailure Invalid(const std::string& value, const char* label, int field) {
+  FormFailure failure;
+  failure.kind = FailureKind::kInvalidValue;
+  failure.title = "Error";
+  failure.value = value;
+  failure.label = label;
+  failure.field = field;
+  return failure;
+}
+
+FormFailure Equal(const char* label, const char* otherLabel, int field) {
+  FormFailure failure;
+  failure.kind = FailureKind::kEqualValues;
+  failure.title = "ERROR";
+  failure.label = label;
+  failure.otherLabel = otherLabel;
+  failure.field = field;
+  return failure;
+}
+
+FormFailure Message(const char* title, std::string text, int field, FailureIcon icon = FailureIcon::kError) {
+  FormFailure failure;
+  failure.title = title;
+  failure.text = std::move(text);
+  failure.icon = icon;
+  failure.field = field;
+  return failure;
+}
+
+FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const NetAddrValue& max, int field) {
+  return Message("Message",
+                 Format("One or more %s address(es)\nis outside of the allowed range.\n\nMin.:\t%s\nMax.:\t%s", what,
+                        min.ToString().c_str(), max.ToString().c_str()),
+                 field, FailureIcon::kInformation);
+}
+
+// A field that holds a number of at most `max` and, unless `zeroAllowed`, not 0.
+std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
+                                       int field) {
+  const std::optional<uint64_t> value = ReadNumber(text, max);
+  if (!value || (!zeroAllowed && *value == 0)) return Invalid(text, label, field);
+  return std::nullopt;
+}
+
+// The range [first, first + units - 1] and whether its end wrapped past the
+// top of its width (to the zero, network or broadcast addresses).
+struct UnitRange {
+  KRTRef<KRTNetAddr> first, last;
+  NetAddrValue firstValue, lastValue;
+  bool wraps = false;
+};
+
+UnitRange RangeFrom(KRTRef<KRTNetAddr> first, uint32_t units) {
+  UnitRange range;
+  range.first = first;
+  range.last = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(first.get()));
+  range.last->Add(units - 1);
+  range.firstValue = NetAddrValue::Of(range.first.get());
+  range.lastValue = NetAddrValue::Of(range.last.get());
+  range.wraps = IsBefore(range.lastValue, range.firstValue);
+  return range;
+}
+
+// Step 6 (IPv4) or 7 (IPv6): the units' block against its network, the
+// service's limits and the gateway.
+std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnapshot& service, const UnitRange& ip) {
+  const bool v4 = main.protocol == kProtocolItemIPv4;
+  const int family = v4 ? kKRTAddrIPv4 : kKRTAddrIPv6;
+  const int firstField = v4 ? kFieldFirstIPv4 : kFieldFirstIPv6;
+  const std::optional<uint64_t> bits = ReadNumber(v4 ? main.maskBits : main.prefix, 255);
+  if (!bits || *bits > (v4 ? 30u : 126u))
+    return Invalid(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel,
+                   v4 ? kFieldMaskBits : kFieldPrefix);
+  auto mask = KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetmask(uint32_t(*bits), family));
+  const NetAddrValue network =
+      NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetwork(ip.first.get(), mask.get())).get());
+  // IPv6 has no broadcast; its all-host-bits address is the network's last.
+  const NetAddrValue top =
+      NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewBroadcast(ip.first.get(), uint32_t(*bits))).get());
+  if (ip.firstValue == network) return Equal(kFirstIpLabel, kNetworkLabel, firstField);
+  if (v4 && ip.firstValue == top) return Equal(kFirstIpLabel, kBroadcastLabel, firstField);
+  if (v4 && ip.lastValue == top) return Equal(kLastIpLabel, kBroadcastLabel, firstField);
+  if (ip.wraps || !IsWithin(ip.lastValue, network, top))
+    return Message("ERROR",
+                   Format("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
+                          "simulated units or increase\nthe size of the network by changing the %s!",
+                          v4 ? "subnet mask" : "network prefix"),
+                   firstField);
+  const NetAddrValue& min = v4 ? service.minIPv4 : service.minIPv6;
+  const NetAddrValue& max = v4 ? service.maxIPv4 : service.maxIPv6;
+  if (!IsWithin(ip.firstValue, min, max) || !IsWithin(ip.lastValue, min, max))
+    return OutsideAllowedRange("IP", min, max, firstField);
+  if (!main.gateway) return std::nullopt;
+  const std::string& gatewayText = v4 ? main.gatewayIPv4 : main.gatewayIPv6;
+  const int gatewayField = v4 ? kFieldGatewayIPv4 : kFieldGatewayIPv6;
+  const KRTRef<KRTNetAddr> gatewayAddress = ReadAddress(gatewayText, v4 ? kKRTParseIPv4 : kKRTParseIPv6);
+  if (gatewayAddress->IsZero()) return Invalid(gatewayText, kGatewayLabel, gatewayField);
+  const NetAddrValue gateway = NetAddrValue::Of(gatewayAddress.get());
+  if (gateway == network) return Equal(kGatewayLabel, kNetworkLabel, gatewayField);
+  if (v4 && gateway == top) return Equal(kGatewayLabel, kBroadcastLabel, gatewayField);
+  if (!IsWithin(gateway, network, top))
+    return Message("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!", gatewayField);
+  if (IsWithin(gateway, ip.firstValue, ip.lastValue))
+    return Message("ERROR", "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!",
+                   gatewayField);
+  return std::nullopt;
+}
+
+std::optional<FormFailure> CheckKeyText(const std::string& text, NtpKeyTable& keys) {
+  const NtpKeyTextResult read = ReadNtpKeyText(text);
+  switch (read.status) {
+    case NtpKeyTextStatus::kRead: keys = read.keys; return std::nullopt;
+    case NtpKeyTextStatus::kNoKey:
+      return Message("Error", "Authentication has been enabled, but no key has been configured!", kFieldKeys);
+    case NtpKeyTextStatus::kBadLine:
+      return Message("Error", read.badLine + " is not a valid symmetric key!", kFieldKeys);
+    case NtpKeyTextStatus::kTooManyKeys:
+      return Message("Error", Format("More than %u symmetric keys may not be configured!", unsigned(keys.size())),
+                     kFieldKeys);
+  }
+  return std::nullopt;
+}
+
+std::optional<FormFailure> CheckPolling(const NtpForm& ntp) {
+  if (ntp.polling == kPollingItemFastSync) {
+    if (auto f = CheckNumber(ntp.fastSyncInterval, 65535, false, kFastSyncIntervalLabel, kFieldFastSyncInterval))
+      return f;
+    if (auto f = CheckNumber(ntp.fastSyncDuration, 65535, false, kFastSyncDurationLabel, kFieldFastSyncDuration))
+      return f;
+    if (auto f = CheckNumber(ntp.fastSyncPercentage, 100, true, kFastSyncPercentageLabel, kFieldFastSyncPercentage))
+      return f;
+    return CheckNumber(ntp.fastSyncDefaultInterval, 65535, false, kFastSyncDefaultIntervalLabel,
+                       kFieldFastSyncDefaultInterval);
+  }
+  if (ntp.polling == kPollingItemCustom)
+    return CheckNumber(ntp.customInterval, 65535, false, kCustomIntervalLabel, kFieldCustomInterval);
+  return std::nullopt;
+}
+
+bool HasKeyId(const NtpKeyTable& keys, uint32_t id) {
+  for (const NtpSymmetricKey& key : keys)
+    if (key.keyId == id) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service) {
+  // A group above the cap is refused by every reader: never save one.
+  const std::optional<uint64_t> units = ReadNumber(main.units, kMaxUnitsPerGroup);
+  if (!units || *units == 0) return Invalid(main.units, kUnitsLabel, kFieldUnits);
+  const UnitRange mac = RangeFrom(ReadFirstMac(main), uint32_t(*units));
+  if (mac.first->IsZero()) return Invalid(main.firstMac, kFirstMacLabel, kFieldFirstMac);
+  // A wrapped range has no meaningful ends; the limits below refuse it.
+  if (!mac.wraps) {
+    for (const GroupRange& other : service.others) {
+      if (RangesOverlap(mac.firstValue, mac.lastValue, other.firstMac, other.lastMac))
+        return Message("Error", "One or more MAC address(es)\nalready in use in \"" + other.name + "\"!",
+                       kFieldFirstMac);
+    }
+  }
+  if (mac.wraps || !IsWithin(mac.firstValue, service.minMac, service.maxMac) ||
+      !IsWithin(mac.lastValue, service.minMac, service.maxMac))
+    return OutsideAllowedRange("MAC", service.minMac, service.maxMac, kFieldFirstMac);
+  return std::nullopt;
+}
+
+std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service) {
+  if (!IsIpProtocol(main.protocol)) return std::nullopt;
+  const bool v4 = main.protocol == kProtocolItemIPv4;
+  const int firstField = v4 ? kFieldFirstIPv4 : kFieldFirstIPv6;
+  const UnitRange ip = RangeFrom(ReadFirstIp(main), ReadUnitCount(main));
+  if (ip.first->IsZero()) return Invalid(v4 ? main.firstIPv4 : main.firstIPv6, kFirstIpLabel, firstField);
+  if (auto f = CheckNetwork(main, service, ip)) return f;
+  for (const GroupRange& other : service.others) {
+    if (RangesOverlap(ip.firstValue, ip.lastValue, other.firstIp, other.lastIp))
+      return Message("Error", "One or more IP address(es)\nalready in use in \"" + other.name + "\"!", firstField);
+  }
+  return CheckNumber(main.ttl, 255, false, kTtlLabel, kFieldTtl);
+}
+
+std::optional<FormFailure> CheckGroupSettings(const MainForm& main) {
+  // The TTL is saved for every protocol; only an IP group's must not be 0.
+  if (!IsIpProtocol(main.protocol))
+    if (auto f = CheckNumber(main.ttl, 255, true, kTtlLabel, kFieldTtl)) return f;
+  if (auto f = CheckNumber(main.requestTimeout, 65535, false, kRequestTimeoutLabel, kFieldRequestTimeout)) return f;
+  if (auto f = CheckNumber(main.macCacheTimeout, UINT32_MAX, true, kMacCacheTimeoutLabel, kFieldMacCacheTimeout))
+    return f;
+  // Six bits: the DSCP field of the IP header.
+  if (main.dscpClass == kDscpCustom && !ReadHexNumber(main.customDscp, 0x3F))
+    return Invalid(main.customDscp, kDscpLabel, kFieldCustomDscp);
+  return std::nullopt;
+}
+
+std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
+  if (special.vlan)
+    if (auto f = CheckNumber(special.vlanId, 4095, true, kVlanIdLabel, kFieldVlanId)) return f;
+  if (special.failure) {
+    if (auto f = CheckNumber(special.tbfFrom, UINT32_MAX, false, kTbfLabel, kFieldTbfFrom)) return f;
+    if (auto f = CheckNumber(special.tbfTo, UINT32_MAX, false, kTbfLabel, kFieldTbfTo)) return f;
+    if (auto f = CheckNumber(special.ttrFrom, UINT32_MAX, false, kTtrLabel, kFieldTtrFrom)) return f;
+    if (auto f = CheckNumber(special.ttrTo, UINT32_MAX, false, kTtrLabel, kFieldTtrTo)) return f;
+    const uint64_t tbfFrom = ReadCheckedNumber(special.tbfFrom, UINT32_MAX);
+    const uint64_t tbfTo = ReadCheckedNumber(special.tbfTo, UINT32_MAX);
+    if (tbfTo < tbfFrom)
+      return Message("Error",
+                     Format("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom), unsigned(tbfTo),
+                            "Time Between Failures (TBF)"),
+                     kFieldTbfFrom);
+    const uint64_t ttrFrom = ReadCheckedNumber(special.ttrFrom, UINT32_MAX);
+    const uint64_t ttrTo = ReadCheckedNumber(special.ttrTo, UINT32_MAX);
+    if (ttrTo < ttrFrom)
+      return Message("Error",
+                     Format("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom), unsigned(ttrTo),
+                            "Time To Recover (TTR)"),
+                     kFieldTtrFrom);
+  }
+  if (special.date) {
+    if (auto f = CheckNumber(special.hours, 23, true, kTimeLabel, kFieldHours)) return f;
+    if (auto f = CheckNumber(special.minutes, 59, true, kTimeLabel, kFieldMinutes)) return f;
+  }
+  return std::nullopt;
+}
+
+std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKeyTable& keys) {
+  if (ntp.refIdType == kRefIdItemIPv4 && ReadAddress(ntp.refIdIPv4, kKRTParseIPv4)->IsZero())
+    return Invalid(ntp.refIdIPv4, kReferenceIdLabel, kFieldRefIdIPv4);
+  if (ntp.refIdType == kRefIdItemMD5) {
+    const std::optional<uint64_t> hash = ReadHexNumber(ntp.refIdHex, UINT32_MAX);
+    if (!hash || *hash == 0) return Invalid(ntp.refIdHex, kReferenceIdLabel, kFieldRefIdHex);
+  }
+  if (auto f = CheckNumber(ntp.rootDelay, UINT32_MAX, true, kRootDelayLabel, kFieldRootDelay)) return f;
+  if (auto f = CheckNumber(ntp.rootDispersion, UINT32_MAX, true, kRootDispersionLabel, kFieldRootDispersion)) return f;
+  if (ntp.sourcePort == kSourcePortItemCustom)
+    if (auto f = CheckNumber(ntp.customPort, 65535, true, kSourcePortLabel, kFieldCustomPort)) return f;
+  if (ntp.authentication)
+    if (auto f = CheckKeyText(ntp.keys, keys)) return f;
+  if (ntp.clientSimulation) {
+    const bool v6 = protocol == kProtocolItemIPv6;
+    if (ReadIpAddress(protocol, ntp.serverIPv4, ntp.serverIPv6)->IsZero())
+      return Invalid(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel, v6 ? kFieldServerIPv6 : kFieldServerIPv4);
+    if (auto f = CheckPolling(ntp)) return f;
+  }
+  // The key ID is saved whatever the boxes say; it is looked up only when
+  // requests are sent and signed.
+  if (auto f = CheckNumber(ntp.keyId, UINT32_MAX, true, kKeyIdLabel, kFieldKeyId)) return f;
+  const uint32_t keyId = uint32_t(ReadCheckedNumber(ntp.keyId, UINT32_MAX));
+  if (ntp.clientSimulation && ntp.authentication && keyId != 0 && !HasKeyId(keys, keyId))
+    return Message("Error", Format("Symmetric key with ID %u has not been configured!", unsigned(keyId)), kFieldKeyId);
+  return std::nullopt;
+}
+
+FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask) {
+  (void)ask;  // the PTP page's questions
+  FormCheck check;
+  if ((check.failure = CheckUnitsAndMac(form.main, service))) return check;
+  if ((check.failure = CheckIpAddressing(form.main, service))) return check;
+  if ((check.failure = CheckGroupSettings(form.main))) return check;
+  if ((check.failure = CheckSpecialPage(form.special))) return check;
+  if (form.main.mode == kKRTKindNTP) check.failure = CheckNtpPage(form.ntp, form.main.protocol, check.keys);
+  return check;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The checks of the editor's OK, in their fixed order, on the form and a
+// snapshot of the service: the first that fails gives its message box.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "editor/NtpKeyText.h"
+#include "editor/ServiceSnapshot.h"
+#include "editor/UnitGroupForm.h"
+
+enum class FailureKind {
+  kInvalidValue,  // "\"%s\" is not a valid\n value for \"%s\"!" (title "Error")
+  kEqualValues,   // "\"%s\" and \"%s\"\nmay not be equal!" (title "ERROR")
+  kMessage,       // any other box: title and text below
+};
+
+enum class FailureIcon { kError, kInformation };
+
+// One refusal and the box that tells it.
+struct FormFailure {
+  FailureKind kind = FailureKind::kMessage;
+  std::string title;
+  std::string text;        // kMessage
+  std::string value;       // kInvalidValue: the field's text
+  std::string label;       // kInvalidValue, kEqualValues: the (first) field's label
+  std::string otherLabel;  // kEqualValues: the second field's label
+  FailureIcon icon = FailureIcon::kError;
+  int field = kFieldNone;  // the control of the refused field
+};
+
+// A Yes/No question of the checks; the answer may change the form.
+struct FormQuestion {
+  std::string title;
+  std::string text;
+};
+using FormAsk = std::function<bool(const FormQuestion&)>;
+
+struct FormCheck {
+  std::optional<FormFailure> failure;  // none: the form may be saved
+  NtpKeyTable keys{};                  // the NTP keys read from the keys box
+};
+
+// Every check of the form, in order: addressing (units, MAC, IP), the group's
+// settings, the Special page, then the page of the group's mode.
+FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask);
+
+// The steps by page, each giving its first refusal.
+std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service);
+std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service);
+std::optional<FormFailure> CheckGroupSettings(const MainForm& main);
+std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special);
+std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKeyTable& keys);

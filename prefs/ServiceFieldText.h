@@ -1,0 +1,31 @@
+#pragma once
+// How the fields of the service preferences read into the working copy and
+// show it again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class KRTNetAddr;
+
+// A limit's text: numeric for the loopback addresses too, so that the shown
+// text parses back to the same limit ("localhost" would not).
+std::string LimitText(const KRTNetAddr& limit);
+// Reads a limit field into `limit`, whose type stays: all its bytes go to
+// zero first; an IPv4 or IPv6 text that does not convert leaves them so. A
+// MAC text is read as six hexadecimal groups joined by ":", else by "-";
+// each group read gives its low 8 bits in order, also when fewer than six
+// are read (the rest stay zero).
+void ParseLimitText(const std::string& text, KRTNetAddr& limit);
+
+// The statistics interval: the leading digits of the field (at most four
+// can be typed); an empty field counts as 0.
+uint32_t ReadIntervalText(const std::string& text);
+
+// Record fields the preferences fill: user names, passwords and aliases;
+// the statistics file name and the controller's folders.
+constexpr size_t kUserTextBytes = 16;
+constexpr size_t kAliasBytes = 16;
+constexpr size_t kStatisticsFileBytes = 64;
+constexpr size_t kFolderBytes = 64;
+// "\"%s\" is too long:\nat most %u bytes fit." with the field's name.
+std::string TooLongText(const std::string& fieldName, size_t maxBytes);

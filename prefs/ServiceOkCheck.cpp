@@ -1,0 +1,76 @@
+#include "prefs/ServiceOkCheck.h"
+
+#include <optional>
+
+#include "common/PortText.h"
+#include "prefs/ServiceFieldText.h"
+
+namespace {
+
+using Problem = std::optional<std::string>;
+
+// The texts of one address family's five checks.
+struct FamilyTexts {
+  const char* zero[3];  // minimum, default, maximum
+  const char* range;
+  const char* outside;
+};
+
+const FamilyTexts kFamilyTexts[3] = {
+    {{"Invalid Min. MAC Address!", "Invalid Default MAC Address!", "Invalid Max. MAC Address!"},
+     "Invalid MAC address range!",
+     "Default MAC Address is not\nwithin the allowed address range."},
+    {{"Invalid Min. IPv4 Address!", "Invalid Default IPv4 Address!", "Invalid Max. IPv4 Address!"},
+     "Invalid IPv4 Address range!",
+     "Default IPv4 Address is not\nwithin the allowed address range."},
+    {{"Invalid Min. IPv6 Address!", "Invalid Default IPv6 Address!", "Invalid Max. IPv6 Address!"},
+     "Invalid IPv6 Address range!",
+     "Default IPv6 Address is not\nwithin the allowed address range."},
+};
+
+Problem CheckPorts(const ServicePortTexts& texts) {
+  const std::string* fields[3] = {&texts.udpSource, &texts.udpDestination, &texts.tcp};
+  uint16_t ports[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<uint16_t> port = ParsePortText(*fields[i]);
+    if (!port) return InvalidPortText(*fields[i]);
+    ports[i] = *port;
+  }
+  if (ports[0] == ports[1] || ports[0] == ports[2] || ports[1] == ports[2])
+    return std::string("UDP/TCP ports may not be equal!");
+  return std::nullopt;
+}
+
+// The file name is written only while statistics go to a file.
+Problem CheckStatisticsFile(const ServiceWorkingCopy& copy) {
+  if (copy.statisticsToFile && copy.statisticsFile.size() > kStatisticsFileBytes)
+    return TooLongText("File", kStatisticsFileBytes);
+  return std::nullopt;
+}
+
+Problem CheckFamily(const ServiceWorkingCopy& copy, int family) {
+  const FamilyTexts& texts = kFamilyTexts[family];
+  const KRTNetAddr* limit[3];
+  for (int i = 0; i < 3; ++i) {
+    limit[i] = copy.limits[size_t(3 * family + i)].get();
+    if (limit[i]->IsZero()) return std::string(texts.zero[i]);
+  }
+  const KRTNetAddr *min = limit[0], *def = limit[1], *max = limit[2];
+  if (!max->IsInRange(min, max)) return std::string(texts.range);
+  if (!def->IsInRange(min, max)) return std::string(texts.outside);
+  return std::nullopt;
+}
+
+}  // namespace
+
+ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePortTexts& ports,
+                                bool serviceAllowsAnonymous) {
+  Problem problem = CheckPorts(ports);
+  if (!problem) problem = CheckStatisticsFile(copy);
+  for (int family = 0; family < 3 && !problem; ++family) problem = CheckFamily(copy, family);
+  if (problem) return {ServiceOkVerdict::Kind::Refuse, *problem};
+  if (copy.anonymousLogin && !serviceAllowsAnonymous)
+    return {ServiceOkVerdict::Kind::AskAnonymous,
+            "Do you really want to enable anonymous login?\nUser authentication will be disabled."};
+  return {};
+}

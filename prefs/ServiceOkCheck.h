@@ -1,0 +1,29 @@
+#pragma once
+// The checks of the service preferences' OK, in their order, and the one
+// question that may follow them.
+#include <string>
+
+#include "prefs/ServiceWorkingCopy.h"
+
+// The port fields as they stand: OK reads them again.
+struct ServicePortTexts {
+  std::string udpSource;
+  std::string udpDestination;
+  std::string tcp;
+};
+
+struct ServiceOkVerdict {
+  enum class Kind {
+    Pass,          // write
+    Refuse,        // show `message` ("Error") and keep the dialog open
+    AskAnonymous,  // ask `message` ("Attention"); Yes writes, No keeps it open
+  };
+  Kind kind = Kind::Pass;
+  std::string message;
+};
+
+// The first refusal, else the anonymous-login question when the copy turns
+// anonymous login on while the service has it off, else Pass. Ports equal
+// to each other are refused also while announcements are off.
+ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePortTexts& ports,
+                                bool serviceAllowsAnonymous);

@@ -1,0 +1,83 @@
+#include "prefs/UserPage.h"
+
+#include "model/Utf8Text.h"
+
+namespace {
+
+// How a name stands in a message.
+std::string Shown(const std::string& name) { return ModelTextToUtf8(name); }
+
+}  // namespace
+
+std::string UserRoleText(int32_t role) {
+  switch (role) {
+    case kKRTRoleAdministrator: return "Administrator";
+    case kKRTRoleDefaultUser: return "Default User";
+    case kKRTRoleInfoUser: return "Info User";
+    case kKRTRoleGuestUser: return "Guest User";
+    default: return "Invalid User";
+  }
+}
+
+int TypeChoiceIndex(int32_t role) { return role >= 0 && role <= kKRTRoleInfoUser ? int(role) : -1; }
+
+UserRowTexts UserRow(const KRTRemoteUser& user) {
+  KRTLock hold(&user);
+  return {user.GetName(), UserRoleText(user.GetRole()), user.GetPrivate() ? "X" : " "};
+}
+
+UserPageEnables ComputeUserPageEnables(UserPageMode mode, bool rowSelected, bool selectedIsLoginUser, size_t rowCount) {
+  UserPageEnables on;
+  const bool view = mode == UserPageMode::View;
+  on.name = mode == UserPageMode::Add;
+  on.type = on.name || (mode == UserPageMode::Edit && rowSelected && !selectedIsLoginUser);
+  on.details = !view;
+  on.list = view;
+  on.add = view;
+  on.edit = view && rowSelected;
+  on.import = true;
+  on.exportUsers = rowCount > 0;
+  return on;
+}
+
+size_t CountPublicUsers(const UserList& users) {
+  size_t count = 0;
+  for (const KRTRef<KRTRemoteUser>& user : users)
+    if (!user->GetPrivate()) ++count;
+  return count;
+}
+
+std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users) {
+  if (form.name.empty()) return std::string("User may not be blank.");
+  if (form.password.empty()) return std::string("Password may not be blank.");
+  if (form.confirmation != form.password) return std::string("Passwords do not match.");
+  if (mode != UserPageMode::Add) return std::nullopt;
+  if (!form.privateFlag && CountPublicUsers(users) >= kMaxPublicUsers)
+    return std::string("Maximum number of\npublic users reached.");
+  for (const KRTRef<KRTRemoteUser>& user : users)
+    if (user->GetName() == form.name) return "User " + Shown(form.name) + " already exists.";
+  return std::nullopt;
+}
+
+void SaveUser(UserPageMode mode, const UserForm& form, UserList& users, size_t selected) {
+  if (mode == UserPageMode::Add) {
+    const int32_t role = form.typeIndex >= 0 ? form.typeIndex : kKRTRoleInfoUser;
+    users.push_back(
+        KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(form.name, role, form.privateFlag ? 1 : 0, form.password, 0)));
+    return;
+  }
+  if (mode != UserPageMode::Edit || selected >= users.size()) return;
+  KRTRemoteUser& user = *users[selected];
+  if (form.typeIndex >= 0) user.SetRole(form.typeIndex);
+  user.SetPrivate(form.privateFlag ? 1 : 0);
+  user.SetPassword(form.password);
+}
+
+std::optional<std::string> CheckDeleteUser(const KRTRemoteUser& user) {
+  if (user.GetInUse()) return "User " + Shown(user.GetName()) + " is logged in\nand can not be deleted.";
+  return std::nullopt;
+}
+
+std::string DeleteUserQuestion(const KRTRemoteUser& user) {
+  return "Do you really want to\ndelete user " + Shown(user.GetName()) + "?";
+}

@@ -1,0 +1,428 @@
+// The checks of the editor's OK: a valid form, then one change per row and
+// the box it gives (title, text, field), in the order the checks run.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/MessageBoxes.h"
+#include "editor/FormFixtures.h"
+#include "editor/FormReading.h"
+#include "editor/UnitGroupFormCheck.h"
+#include "model/KRTUnit.h"
+
+namespace {
+
+// The box a failure shows, as the dialog words it.
+std::string BoxText(const FormFailure& failure) {
+  switch (failure.kind) {
+    case FailureKind::kInvalidValue: return InvalidValueText(failure.value, failure.label).ToStdString();
+    case FailureKind::kEqualValues: return EqualValuesText(failure.label, failure.otherLabel).ToStdString();
+    case FailureKind::kMessage: return failure.text;
+  }
+  return std::string();
+}
+
+struct Row {
+  const char* name;
+  std::function<void(UnitGroupForm&)> change;
+  const char* title;  // null: the form passes
+  std::string text;
+  int field;
+};
+
+std::string Invalid(const char* value, const char* label) { return InvalidValueText(value, label).ToStdString(); }
+std::string Equal(const char* a, const char* b) { return EqualValuesText(a, b).ToStdString(); }
+
+const std::string kMacOutside =
+    "One or more MAC address(es)\nis outside of the allowed "
+    "range.\n\nMin.:\t02:4B:52:FF:00:00\nMax.:\t02:4B:52:FF:FF:FF";
+const std::string kOutsideSubnet =
+    "\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of simulated units or "
+    "increase\nthe size of the network by changing the subnet mask!";
+const std::string kOutsidePrefix =
+    "\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of simulated units or "
+    "increase\nthe size of the network by changing the network prefix!";
+
+auto Units(const char* units, const char* mac) {
+  return [=](UnitGroupForm& f) {
+    f.main.units = units;
+    f.main.firstMac = mac;
+  };
+}
+
+auto IPv4(const char* first, const char* units, const char* mask) {
+  return [=](UnitGroupForm& f) {
+    f.main.firstIPv4 = first;
+    f.main.units = units;
+    f.main.maskBits = mask;
+  };
+}
+
+auto IPv6(const char* first, const char* units, const char* prefix) {
+  return [=](UnitGroupForm& f) {
+    f.main.protocol = 1;
+    f.main.firstIPv6 = first;
+    f.main.units = units;
+    f.main.prefix = prefix;
+  };
+}
+
+auto Gateway(const char* text) {
+  return [=](UnitGroupForm& f) {
+    f.main.gateway = true;
+    f.main.gatewayIPv4 = text;
+  };
+}
+
+class FormCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Groups 1 and 2: 02:4B:52:FF:00:10.. and ..:20, 10.0.0.17.. and 10.0.0.33.., ten units each.
+    AddGroups(*daemon, {1, 2});
+  }
+
+  FormCheck Check(UnitGroupForm& form, const KRTUnitGroup* working = nullptr) {
+    const ServiceSnapshot service = GatherServiceSnapshot(*daemon, working);
+    return ValidateUnitGroupForm(form, service, [](const FormQuestion& q) {
+      ADD_FAILURE() << "no question expected: " << q.text;
+      return false;
+    });
+  }
+
+  void RunRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      UnitGroupForm form = ValidNtpForm();
+      row.change(form);
+      const FormCheck check = Check(form);
+      if (!row.title) {
+        EXPECT_FALSE(check.failure) << row.name << ": " << BoxText(*check.failure);
+        continue;
+      }
+      ASSERT_TRUE(check.failure) << row.name;
+      EXPECT_EQ(check.failure->title, row.title) << row.name;
+      EXPECT_EQ(BoxText(*check.failure), row.text) << row.name;
+      EXPECT_EQ(check.failure->field, row.field) << row.name;
+    }
+  }
+
+  KRTRef<KRTDaemon> daemon = NewDaemon();
+};
+
+}  // namespace
+
+TEST_F(FormCheckTest, TheBaselinePasses) {
+  UnitGroupForm form = ValidNtpForm();
+  EXPECT_FALSE(Check(form).failure);
+}
+
+TEST_F(FormCheckTest, UnitsAndMacAddresses) {
+  const std::string inUse = "One or more MAC address(es)\nalready in use in \"group 1\"!";
+  RunRows({
+      {"units 0", Units("0", "02:4B:52:FF:10:00"), "Error", Invalid("0", "Simulated Units:"), kFieldUnits},
+      {"units empty", Units("", "02:4B:52:FF:10:00"), "Error", Invalid("", "Simulated Units:"), kFieldUnits},
+      {"units -1", Units("-1", "02:4B:52:FF:10:00"), "Error", Invalid("-1", "Simulated Units:"), kFieldUnits},
+      {"units over the cap", Units("1048577", "02:4B:52:FF:10:00"), "Error", Invalid("1048577", "Simulated Units:"),
+       kFieldUnits},
+      {"units at the cap pass step 1", Units("1048576", "02:4B:52:FF:10:00"), "Message", kMacOutside, kFieldFirstMac},
+      {"first MAC zero", Units("10", "00:00:00:00:00:00"), "Error", Invalid("00:00:00:00:00:00", "First MAC Address:"),
+       kFieldFirstMac},
+      {"first MAC not an address", Units("10", "02:4B"), "Error", Invalid("02:4B", "First MAC Address:"),
+       kFieldFirstMac},
+      {"inside another group", Units("3", "02:4B:52:FF:00:12"), "Error", inUse, kFieldFirstMac},
+      {"enclosing another group", Units("12", "02:4B:52:FF:00:0F"), "Error", inUse, kFieldFirstMac},
+      {"partly over its end", Units("3", "02:4B:52:FF:00:19"), "Error", inUse, kFieldFirstMac},
+      {"partly over its start", Units("2", "02:4B:52:FF:00:0F"), "Error", inUse, kFieldFirstMac},
+      {"touching both neighbours", Units("6", "02:4B:52:FF:00:1A"), nullptr, "", 0},
+      {"below the service's minimum", Units("3", "02:4B:52:FE:FF:FF"), "Message", kMacOutside, kFieldFirstMac},
+      {"last above the maximum", Units("3", "02:4B:52:FF:FF:FE"), "Message", kMacOutside, kFieldFirstMac},
+      {"the whole MAC range", Units("65536", "02:4B:52:FF:00:00"), "Error",
+       "One or more MAC address(es)\nalready in use in \"group 1\"!", kFieldFirstMac},
+  });
+}
+
+TEST_F(FormCheckTest, OverlapsSkipTheEditedGroupAndEmptyGroups) {
+  // The edited group is in the service with the addresses the form keeps.
+  KRTRef<KRTUnitGroup> edited = NewGroup(3, "edited");
+  KRTUnitGroup* working = edited.get();
+  daemon->AddUnitGroup(edited.Detach());
+  KRTRef<KRTUnitGroup> empty = NewGroup(4, "empty");
+  empty->TruncateUnits(0);
+  daemon->AddUnitGroup(empty.Detach());
+  UnitGroupForm form = ValidNtpForm();
+  form.main.firstMac = working->GetUnit(0)->GetMacAddress()->ToString();
+  form.main.firstIPv4 = working->GetUnit(0)->GetIPAddress()->ToString();
+  form.main.maskBits = "8";
+  EXPECT_FALSE(Check(form, working).failure);
+  // A copy with the same addresses is another group.
+  const FormCheck check = Check(form, nullptr);
+  ASSERT_TRUE(check.failure);
+  EXPECT_EQ(check.failure->text, "One or more MAC address(es)\nalready in use in \"edited\"!");
+}
+
+TEST_F(FormCheckTest, ARangeThatWrapsIsRefused) {
+  UnitGroupForm form = ValidNtpForm();
+  ServiceSnapshot service;
+  service.minMac = NetAddrValue::Of(ReadAddress("00:00:00:00:00:01", kKRTParseMAC).get());
+  service.maxMac = NetAddrValue::Of(ReadAddress("FF:FF:FF:FF:FF:FF", kKRTParseMAC).get());
+  service.minIPv4 = NetAddrValue::Of(ReadAddress("0.0.0.1", kKRTParseIPv4).get());
+  service.maxIPv4 = NetAddrValue::Of(ReadAddress("255.255.255.255", kKRTParseIPv4).get());
+  const FormAsk never = [](const FormQuestion&) { return false; };
+  // Both ends within the limits, but the units would run through 00:00:00:00:00:00.
+  form.main.firstMac = "FF:FF:FF:FF:FF:FE";
+  form.main.units = "4";
+  FormCheck check = ValidateUnitGroupForm(form, service, never);
+  ASSERT_TRUE(check.failure);
+  EXPECT_EQ(check.failure->title, "Message");
+  EXPECT_EQ(check.failure->icon, FailureIcon::kInformation);
+  // IPv4 over 255.255.255.255 into 0.0.0.0 within a /0 network.
+  form.main.firstMac = "02:4B:52:FF:10:00";
+  form.main.firstIPv4 = "255.255.255.250";
+  form.main.units = "10";
+  form.main.maskBits = "0";
+  check = ValidateUnitGroupForm(form, service, never);
+  ASSERT_TRUE(check.failure);
+  EXPECT_EQ(check.failure->text, kOutsideSubnet);
+}
+
+TEST_F(FormCheckTest, IPv4Network) {
+  const std::string ipOutside =
+      "One or more IP address(es)\nis outside of the allowed range.\n\nMin.:\t10.0.0.1\nMax.:\t192.168.255.255";
+  RunRows({
+      {"first IP zero", IPv4("0.0.0.0", "10", "16"), "Error", Invalid("0.0.0.0", "First IP Address:"), kFieldFirstIPv4},
+      {"first IP not an address", IPv4("172.26.1.", "10", "16"), "Error", Invalid("172.26.1.", "First IP Address:"),
+       kFieldFirstIPv4},
+      {"mask 30", IPv4("172.26.1.1", "2", "30"), nullptr, "", 0},
+      {"mask 31", IPv4("172.26.1.1", "1", "31"), "Error", Invalid("31", "Subnet Mask:"), kFieldMaskBits},
+      {"mask -1", IPv4("172.26.1.1", "1", "-1"), "Error", Invalid("-1", "Subnet Mask:"), kFieldMaskBits},
+      {"first IP is the network", IPv4("172.26.0.0", "10", "16"), "ERROR",
+       Equal("First IP Address:", "Network IP Address:"), kFieldFirstIPv4},
+      {"first IP is the broadcast", IPv4("172.26.255.255", "1", "16"), "ERROR",
+       Equal("First IP Address:", "Broadcast IP Address:"), kFieldFirstIPv4},
+      {"last IP is the broadcast", IPv4("172.26.255.246", "10", "16"), "ERROR",
+       Equal("Last IP Address:", "Broadcast IP Address:"), kFieldFirstIPv4},
+      {"last IP outside the network", IPv4("172.26.255.250", "10", "16"), "ERROR", kOutsideSubnet, kFieldFirstIPv4},
+      {"below the service's minimum", IPv4("9.0.0.1", "2", "8"), "Message", ipOutside, kFieldFirstIPv4},
+      {"in use by another group", IPv4("10.0.0.20", "3", "8"), "Error",
+       "One or more IP address(es)\nalready in use in \"group 1\"!", kFieldFirstIPv4},
+      {"touching another group", IPv4("10.0.0.27", "6", "8"), nullptr, "", 0},
+      {"gateway empty", Gateway(""), "Error", Invalid("", "Gateway IP Address:"), kFieldGatewayIPv4},
+      {"gateway is the network", Gateway("172.26.0.0"), "ERROR", Equal("Gateway IP Address:", "Network IP Address:"),
+       kFieldGatewayIPv4},
+      {"gateway is the broadcast", Gateway("172.26.255.255"), "ERROR",
+       Equal("Gateway IP Address:", "Broadcast IP Address:"), kFieldGatewayIPv4},
+      {"gateway outside the network", Gateway("172.27.0.1"), "ERROR",
+       "\"Gateway IP Address\" may not be outside of the configured network!", kFieldGatewayIPv4},
+      {"gateway is a unit's address", Gateway("172.26.1.10"), "ERROR",
+       "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!", kFieldGatewayIPv4},
+      {"gateway after the units", Gateway("172.26.1.11"), nullptr, "", 0},
+      {"TTL 0", [](UnitGroupForm& f) { f.main.ttl = "0"; }, "Error", Invalid("0", "TTL / Hop Limit:"), kFieldTtl},
+      {"TTL 300", [](UnitGroupForm& f) { f.main.ttl = "300"; }, "Error", Invalid("300", "TTL / Hop Limit:"), kFieldTtl},
+      {"TTL 255", [](UnitGroupForm& f) { f.main.ttl = "255"; }, nullptr, "", 0},
+  });
+}
+
+TEST_F(FormCheckTest, IPv6Network) {
+  auto gateway6 = [](const char* text) {
+    return [=](UnitGroupForm& f) {
+      f.main.protocol = 1;
+      f.main.gateway = true;
+      f.main.gatewayIPv6 = text;
+    };
+  };
+  RunRows({
+      {"the IPv6 baseline", IPv6("2000::1:0", "10", "64"), nullptr, "", 0},
+      {"first IP zero", IPv6("::", "10", "64"), "Error", Invalid("::", "First IP Address:"), kFieldFirstIPv6},
+      {"prefix 126", IPv6("2000::1:1", "2", "126"), nullptr, "", 0},
+      {"prefix 127", IPv6("2000::1:1", "1", "127"), "Error", Invalid("127", "Network Prefix:"), kFieldPrefix},
+      {"prefix 300, never its low bits", IPv6("2000::1:1", "1", "300"), "Error", Invalid("300", "Network Prefix:"),
+       kFieldPrefix},
+      {"first IP is the network", IPv6("2000::", "10", "64"), "ERROR",
+       Equal("First IP Address:", "Network IP Address:"), kFieldFirstIPv6},
+      {"the last address of the network is a unit's", IPv6("2000::ffff:ffff:ffff:fff6", "10", "64"), nullptr, "", 0},
+      {"last IP outside the network", IPv6("2000::1:1", "10", "126"), "ERROR", kOutsidePrefix, kFieldFirstIPv6},
+      {"wrapping in the low 64 bits", IPv6("2000::ffff:ffff:ffff:fffe", "4", "64"), "ERROR", kOutsidePrefix,
+       kFieldFirstIPv6},
+      {"below the service's minimum", IPv6("1fff::1", "1", "16"), "Message",
+       "One or more IP address(es)\nis outside of the allowed range.\n\nMin.:\t2000::1\nMax.:\t2000::ffff:ffff:ffff:"
+       "ffff",
+       kFieldFirstIPv6},
+      {"gateway zero", gateway6("::"), "Error", Invalid("::", "Gateway IP Address:"), kFieldGatewayIPv6},
+      {"gateway is the network", gateway6("2000::"), "ERROR", Equal("Gateway IP Address:", "Network IP Address:"),
+       kFieldGatewayIPv6},
+      {"gateway outside the network", gateway6("2001::1"), "ERROR",
+       "\"Gateway IP Address\" may not be outside of the configured network!", kFieldGatewayIPv6},
+      {"gateway is a unit's address", gateway6("2000::1:5"), "ERROR",
+       "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!", kFieldGatewayIPv6},
+      {"gateway the proposal", gateway6("2000::ffff:ffff:ffff:fffe"), nullptr, "", 0},
+  });
+}
+
+TEST_F(FormCheckTest, LayerTwoGroupsSkipTheIpChecks) {
+  UnitGroupForm form = ValidNtpForm();
+  form.main.mode = 1;
+  form.main.protocol = 2;
+  form.main.firstIPv4 = "0.0.0.0";
+  form.main.maskBits = "99";
+  form.main.ttl = "0";  // hidden and unused, but saved: 0 may stay
+  EXPECT_FALSE(Check(form).failure);
+  form.main.ttl = "256";  // a TTL that does not fit is refused all the same
+  const FormCheck check = Check(form);
+  ASSERT_TRUE(check.failure);
+  EXPECT_EQ(check.failure->field, kFieldTtl);
+}
+
+TEST_F(FormCheckTest, GroupSettingsAndSpecialPage) {
+  auto main = [](std::function<void(MainForm&)> change) { return [=](UnitGroupForm& f) { change(f.main); }; };
+  auto special = [](std::function<void(SpecialForm&)> change) { return [=](UnitGroupForm& f) { change(f.special); }; };
+  auto failure = [](const char* tbfFrom, const char* tbfTo, const char* ttrFrom, const char* ttrTo) {
+    return [=](UnitGroupForm& f) {
+      f.special.failure = true;
+      f.special.tbfFrom = tbfFrom;
+      f.special.tbfTo = tbfTo;
+      f.special.ttrFrom = ttrFrom;
+      f.special.ttrTo = ttrTo;
+    };
+  };
+  const char* tbf = "Time Between Failures (TBF):";
+  const char* ttr = "Time To Recover (TTR):";
+  RunRows({
+      {"timeout 0", main([](MainForm& m) { m.requestTimeout = "0"; }), "Error", Invalid("0", "Request Timeout:"),
+       kFieldRequestTimeout},
+      {"timeout 65536", main([](MainForm& m) { m.requestTimeout = "65536"; }), "Error",
+       Invalid("65536", "Request Timeout:"), kFieldRequestTimeout},
+      {"MAC cache timeout -5", main([](MainForm& m) { m.macCacheTimeout = "-5"; }), "Error",
+       Invalid("-5", "MAC Cache Timeout:"), kFieldMacCacheTimeout},
+      {"custom DSCP 3F", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "3F"; }), nullptr, "", 0},
+      {"custom DSCP 40", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "40"; }), "Error",
+       Invalid("40", "DSCP:"), kFieldCustomDscp},
+      {"custom DSCP unused", main([](MainForm& m) { m.dscpClass = 4, m.customDscp = "40"; }), nullptr, "", 0},
+      {"VLAN 4095", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4095"; }), nullptr, "", 0},
+      {"VLAN 4096", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4096"; }), "Error", Invalid("4096", "ID:"),
+       kFieldVlanId},
+      {"VLAN 65536, never 0", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "65536"; }), "Error",
+       Invalid("65536", "ID:"), kFieldVlanId},
+      {"VLAN off", special([](SpecialForm& s) { s.vlanId = "65536"; }), nullptr, "", 0},
+      {"TBF from 0", failure("0", "360", "30", "35"), "Error", Invalid("0", tbf), kFieldTbfFrom},
+      {"TBF to 0", failure("300", "0", "30", "35"), "Error", Invalid("0", tbf), kFieldTbfTo},
+      {"TTR from empty", failure("300", "360", "", "35"), "Error", Invalid("", ttr), kFieldTtrFrom},
+      {"TTR to above 32 bits", failure("300", "360", "30", "4294967296"), "Error", Invalid("4294967296", ttr),
+       kFieldTtrTo},
+      {"TBF 300 to 300", failure("300", "300", "30", "30"), nullptr, "", 0},
+      {"TBF 300 to 299", failure("300", "299", "30", "35"), "Error",
+       "\"300-299\" is not a valid\n value for \"Time Between Failures (TBF)\"", kFieldTbfFrom},
+      {"TTR 30 to 29", failure("300", "360", "30", "29"), "Error",
+       "\"30-29\" is not a valid\n value for \"Time To Recover (TTR)\"", kFieldTtrFrom},
+      {"failure off", special([](SpecialForm& s) { s.tbfFrom = "0"; }), nullptr, "", 0},
+      {"hours 24", special([](SpecialForm& s) { s.date = true, s.hours = "24"; }), "Error",
+       Invalid("24", "Simulated Time:"), kFieldHours},
+      {"minutes 60", special([](SpecialForm& s) { s.date = true, s.minutes = "60"; }), "Error",
+       Invalid("60", "Simulated Time:"), kFieldMinutes},
+      {"23:59", special([](SpecialForm& s) { s.date = true, s.hours = "23", s.minutes = "59"; }), nullptr, "", 0},
+  });
+}
+
+TEST_F(FormCheckTest, NtpPage) {
+  auto ntp = [](std::function<void(NtpForm&)> change) { return [=](UnitGroupForm& f) { change(f.ntp); }; };
+  auto client = [](std::function<void(NtpForm&)> change) {
+    return [=](UnitGroupForm& f) {
+      f.ntp.clientSimulation = true;
+      change(f.ntp);
+    };
+  };
+  const std::string keys = std::string(kNtpKeyCommentBlock) + "1 MD5 abc\n3 SHA1 0102\n";
+  auto signing = [keys](const char* keyId) {
+    return [=](UnitGroupForm& f) {
+      f.ntp.clientSimulation = f.ntp.authentication = true;
+      f.ntp.keys = keys;
+      f.ntp.keyId = keyId;
+    };
+  };
+  RunRows({
+      {"reference IPv4 zero", ntp([](NtpForm& n) { n.refIdType = 1, n.refIdIPv4 = "0.0.0.0"; }), "Error",
+       Invalid("0.0.0.0", "Reference ID:"), kFieldRefIdIPv4},
+      {"reference IPv4 \"localhost\"", ntp([](NtpForm& n) { n.refIdType = 1, n.refIdIPv4 = "localhost"; }), "Error",
+       Invalid("localhost", "Reference ID:"), kFieldRefIdIPv4},
+      {"reference hash 0", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "0"; }), "Error",
+       Invalid("0", "Reference ID:"), kFieldRefIdHex},
+      {"reference hash above 32 bits", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "100000000"; }), "Error",
+       Invalid("100000000", "Reference ID:"), kFieldRefIdHex},
+      {"reference hash FFFF", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "ffff"; }), nullptr, "", 0},
+      {"root delay -1", ntp([](NtpForm& n) { n.rootDelay = "-1"; }), "Error", Invalid("-1", "Root Delay:"),
+       kFieldRootDelay},
+      {"root dispersion 12x", ntp([](NtpForm& n) { n.rootDispersion = "12x"; }), "Error",
+       Invalid("12x", "Root Dispersion:"), kFieldRootDispersion},
+      {"custom port 99999", ntp([](NtpForm& n) { n.sourcePort = 1, n.customPort = "99999"; }), "Error",
+       Invalid("99999", "Source Port:"), kFieldCustomPort},
+      {"standard port", ntp([](NtpForm& n) { n.customPort = "99999"; }), nullptr, "", 0},
+      {"no key", ntp([](NtpForm& n) { n.authentication = true; }), "Error",
+       "Authentication has been enabled, but no key has been configured!", kFieldKeys},
+      {"a bad key line", ntp([](NtpForm& n) { n.authentication = true, n.keys = "# k\n0 MD5 abc\n"; }), "Error",
+       "0 MD5 abc is not a valid symmetric key!", kFieldKeys},
+      {"six keys", ntp([](NtpForm& n) {
+         n.authentication = true, n.keys = "1 MD5 a\n2 MD5 b\n3 MD5 c\n4 MD5 d\n5 MD5 e\n6 MD5 f";
+       }),
+       "Error", "More than 5 symmetric keys may not be configured!", kFieldKeys},
+      {"keys unread without authentication", ntp([](NtpForm& n) { n.keys = "junk"; }), nullptr, "", 0},
+      {"server empty", client([](NtpForm& n) { n.serverIPv4 = ""; }), "Error", Invalid("", "Server IP Address:"),
+       kFieldServerIPv4},
+      {"server of an IPv6 group",
+       [](UnitGroupForm& f) {
+         IPv6("2000::1:0", "10", "64")(f);
+         f.ntp.clientSimulation = true;
+         f.ntp.serverIPv6 = "::";
+       },
+       "Error", Invalid("::", "Server IP Address:"), kFieldServerIPv6},
+      {"fast sync interval 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncInterval = "0"; }), "Error",
+       Invalid("0", "Fast Sync Interval:"), kFieldFastSyncInterval},
+      {"fast sync duration 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncDuration = "0"; }), "Error",
+       Invalid("0", "Fast Sync Duration:"), kFieldFastSyncDuration},
+      {"fast sync percentage 101", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "101"; }), "Error",
+       Invalid("101", "Fast Sync Target Percentage:"), kFieldFastSyncPercentage},
+      {"fast sync percentage 300", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "300"; }), "Error",
+       Invalid("300", "Fast Sync Target Percentage:"), kFieldFastSyncPercentage},
+      {"fast sync default interval 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncDefaultInterval = "0"; }),
+       "Error", Invalid("0", "Fast Sync Default Interval:"), kFieldFastSyncDefaultInterval},
+      {"fast sync percentage 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "0"; }), nullptr, "", 0},
+      {"custom interval 0", client([](NtpForm& n) { n.polling = 0, n.customInterval = "0"; }), "Error",
+       Invalid("0", "Custom Interval:"), kFieldCustomInterval},
+      {"custom interval 999999", client([](NtpForm& n) { n.polling = 0, n.customInterval = "999999"; }), "Error",
+       Invalid("999999", "Custom Interval:"), kFieldCustomInterval},
+      {"fixed polling has no check", client([](NtpForm& n) { n.polling = 9, n.customInterval = "0"; }), nullptr, "", 0},
+      {"intervals unread without client simulation", ntp([](NtpForm& n) { n.polling = 0, n.customInterval = "0"; }),
+       nullptr, "", 0},
+      {"key ID configured", signing("3"), nullptr, "", 0},
+      {"key ID 0", signing("0"), nullptr, "", 0},
+      {"key ID not configured", signing("2"), "Error", "Symmetric key with ID 2 has not been configured!", kFieldKeyId},
+      {"key ID -1", signing("-1"), "Error", Invalid("-1", "Symmetric Key ID (0 = None):"), kFieldKeyId},
+      {"key ID unused without client simulation",
+       [keys](UnitGroupForm& f) {
+         f.ntp.authentication = true;
+         f.ntp.keys = keys;
+         f.ntp.keyId = "2";
+       },
+       nullptr, "", 0},
+  });
+}
+
+TEST_F(FormCheckTest, TheFirstFailureInOrderWins) {
+  UnitGroupForm form = ValidNtpForm();
+  form.main.ttl = "0";
+  form.main.requestTimeout = "0";
+  form.special.vlan = true;
+  form.special.vlanId = "5000";
+  EXPECT_EQ(Check(form).failure->field, kFieldTtl);
+  form.main.ttl = "64";
+  EXPECT_EQ(Check(form).failure->field, kFieldRequestTimeout);
+  form.main.requestTimeout = "1";
+  EXPECT_EQ(Check(form).failure->field, kFieldVlanId);
+}
+
+TEST_F(FormCheckTest, TheKeysReadAreHandedOn) {
+  UnitGroupForm form = ValidNtpForm();
+  form.ntp.authentication = true;
+  form.ntp.keys = std::string(kNtpKeyCommentBlock) + "4 MD5 abc\n";
+  const FormCheck check = Check(form);
+  ASSERT_FALSE(check.failure);
+  EXPECT_EQ(check.keys[0].keyId, 4u);
+  EXPECT_EQ(check.keys[1].keyId, 0u);
+}

@@ -1,0 +1,418 @@
+// The service preferences window over a service model, without the
+// network: its pages show the model, its fields feed the working copy, OK
+// writes it and queues one configuration, and the user and interface pages
+// work on their copies.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/krtWx.h>
+#include <wx/listctrl.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetIf.h"
+#include "model/KRTRemoteUser.h"
+#include "prefs/KRTRCDaemonPreferencesDialog.h"
+#include "prefs/UserDatabaseFile.h"
+#include "support/GoldenFrames.h"
+#include "support/GuiTest.h"
+#include "support/MessageBoxHook.h"
+
+namespace {
+
+using Dialog = KRTRCDaemonPreferencesDialog;
+
+class ServicePreferencesTest : public GuiTest {
+ protected:
+  // A service with users root (administrator), bob (default user, logged in
+  // elsewhere) and guest (guest user, private), interfaces eth0 (a MAC, two
+  // IPv4 and one IPv6 address, alias "lab"), eth1 (no address) and lo (IPv4
+  // first), loopback IPv4 and IPv6 limits, and statistics to a file.
+  void SetUp() override {
+    model = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+    const char* limits[] = {"02:00:00:00:00:00",
+                            "02:00:00:00:00:10",
+                            "02:00:00:00:00:FF",
+                            "127.0.0.1",
+                            "127.0.0.5",
+                            "127.0.255.255",
+                            "::1",
+                            "::5",
+                            "::ffff"};
+    KRTNetAddr* own[] = {model->GetMinMacAddress(),  model->GetDefaultMacAddress(),  model->GetMaxMacAddress(),
+                         model->GetMinIPv4Address(), model->GetDefaultIPv4Address(), model->GetMaxIPv4Address(),
+                         model->GetMinIPv6Address(), model->GetDefaultIPv6Address(), model->GetMaxIPv6Address()};
+    for (int i = 0; i < 9; ++i) own[i]->Parse(limits[i], i < 3 ? kKRTParseMAC : kKRTParseAny);
+    model->SetStatisticsToFile(1);
+    model->SetStatisticsFile("stats.txt");
+    model->AddUser(new KRTRemoteUser("guest", kKRTRoleGuestUser, 1, "gpw", 0));
+    model->AddUser(new KRTRemoteUser("bob", kKRTRoleDefaultUser, 0, "bpw", 1));
+    model->AddUser(new KRTRemoteUser("root", kKRTRoleAdministrator, 0, "rpw", 0));
+    auto* eth0 = new KRTNetIf("eth0", 2, "lab");
+    eth0->AddAddress(new KRTNetAddr("02:4B:52:00:00:01", kKRTParseMAC));
+    eth0->AddAddress(new KRTNetAddr("10.0.0.1", kKRTParseIPv4));
+    eth0->AddAddress(new KRTNetAddr("10.0.0.2", kKRTParseIPv4));
+    eth0->AddAddress(new KRTNetAddr("2001:db8::1", kKRTParseIPv6));
+    model->InsertInterfaceSorted(eth0);
+    model->InsertInterfaceSorted(new KRTNetIf("eth1", -1, ""));
+    auto* lo = new KRTNetIf("lo", 1, "");
+    lo->AddAddress(new KRTNetAddr("127.0.0.1", kKRTParseIPv4));
+    model->InsertInterfaceSorted(lo);
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.8.7", kKRTParseIPv4));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
+    connection->SetState(kKRTStateConnected);
+    owner = NewFrame();
+  }
+
+  void LogInAs(const char* name, int32_t role) {
+    auto user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(name, role, 0, "pw", 0));
+    connection->SetUser(user.get());
+  }
+
+  Dialog* Open() {
+    dialog = new Dialog(owner, connection.get());
+    dialog->SetOnClosed([this] { ++closed; });
+    dialog->Show();
+    return dialog;
+  }
+
+  template <typename T>
+  T* Control(int id) const {
+    return dynamic_cast<T*>(dialog->FindWindow(id));
+  }
+  wxTextCtrl* Field(int id) const { return Control<wxTextCtrl>(id); }
+
+  void Type(int id, const wxString& text) { Field(id)->SetValue(text); }
+  void Check(int id, bool on) {
+    auto* box = Control<wxCheckBox>(id);
+    box->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(event);
+  }
+  void Press(int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    dialog->GetEventHandler()->ProcessEvent(event);
+  }
+  void PressOk() { Press(Dialog::kOkId); }
+  // True when the image button took the click (a disabled one drops it).
+  static bool Click(krtModernButton* button) {
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(4, 4));
+    up.SetEventObject(button);
+    return button->GetEventHandler()->ProcessEvent(up);
+  }
+  void Select(wxListCtrl* list, long row) { list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED); }
+  static std::vector<std::string> Column(wxListCtrl* list, int column) {
+    std::vector<std::string> texts;
+    for (long row = 0; row < list->GetItemCount(); ++row) texts.push_back(list->GetItemText(row, column).utf8_string());
+    return texts;
+  }
+  static long Selected(wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
+
+  std::vector<int32_t> Queued() {
+    std::vector<int32_t> types;
+    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+      types.push_back(command->GetType());
+      command->Release();
+    }
+    return types;
+  }
+
+  KRTRef<KRTDaemon> model;
+  KRTRef<KRTRemoteConnection> connection;
+  wxFrame* owner = nullptr;
+  Dialog* dialog = nullptr;
+  int closed = 0;
+  MessageBoxHook hook;
+};
+
+TEST_F(ServicePreferencesTest, OpensShowingTheService) {
+  Open();
+  EXPECT_EQ(dialog->GetTitle(), "10.9.8.7 Preferences");
+  EXPECT_EQ(dialog->GetId(), Dialog::kDialogId);
+  ASSERT_EQ(dialog->GetNotebook()->GetPageCount(), 5u);
+  const char* titles[] = {"General      ", "User Database  ", "Interfaces  ", "Addressing   ", "Statistics    "};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(dialog->GetNotebook()->GetPageText(i), titles[i]);
+
+  EXPECT_EQ(Field(Dialog::kUdpSourcePortId)->GetValue(), "65352");
+  EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "63624");
+  EXPECT_TRUE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
+  // Loopback limits show as numbers and read back into the copy.
+  EXPECT_EQ(dialog->GetLimitField(kMinIPv4Limit)->GetValue(), "127.0.0.1");
+  EXPECT_EQ(dialog->GetLimitField(kMinIPv6Limit)->GetValue(), "::1");
+  EXPECT_EQ(dialog->GetWorkingCopy().limits[kMinIPv4Limit]->GetIPv4(), 0x7F000001u);
+  EXPECT_EQ(dialog->GetLimitField(kMaxMacLimit)->GetValue(), "02:00:00:00:00:FF");
+  EXPECT_EQ(Field(Dialog::kStatisticsFileId)->GetValue(), "stats.txt");
+  EXPECT_TRUE(Field(Dialog::kStatisticsIntervalId)->IsEnabled());
+
+  // Users sorted by role, the first selected and shown.
+  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "bob", "guest"}));
+  EXPECT_EQ(Column(dialog->GetUserList(), 1),
+            (std::vector<std::string>{"Administrator", "Default User", "Guest User"}));
+  EXPECT_EQ(Column(dialog->GetUserList(), 2), (std::vector<std::string>{" ", " ", "X"}));
+  EXPECT_EQ(Selected(dialog->GetUserList()), 0);
+  EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "root");
+  EXPECT_FALSE(Field(Dialog::kUserNameId)->IsEnabled());
+  EXPECT_TRUE(dialog->GetExportUsersButton()->IsButtonEnabled());
+  // The image buttons show their normal images from the start.
+  EXPECT_TRUE(dialog->GetAddUserButton()->GetCurrentBitmap().IsOk());
+
+  EXPECT_EQ(Column(dialog->GetInterfaceList(), 0), (std::vector<std::string>{"2", "-1", "1"}));
+  EXPECT_EQ(Column(dialog->GetInterfaceList(), 2), (std::vector<std::string>{"02:4B:52:00:00:01", "", "localhost"}));
+  EXPECT_EQ(Column(dialog->GetInterfaceList(), 3), (std::vector<std::string>{"lab", "", ""}));
+  EXPECT_EQ(dialog->GetInterfaceAddressesField()->GetValue(), "10.0.0.1\n10.0.0.2\n2001:db8::1\n");
+  EXPECT_EQ(dialog->GetAliasField()->GetValue(), "lab");
+  EXPECT_FALSE(dialog->GetAliasField()->IsEnabled());
+}
+
+TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
+  Open();
+  Check(Dialog::kAnnouncementsId, false);
+  EXPECT_FALSE(Field(Dialog::kUdpSourcePortId)->IsEnabled());
+  EXPECT_FALSE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
+  EXPECT_TRUE(Field(Dialog::kTcpPortId)->IsEnabled());
+  EXPECT_EQ(dialog->GetWorkingCopy().announcements, 0);
+
+  // A letter goes when the key is released; the member follows the field.
+  wxTextCtrl* tcp = Field(Dialog::kTcpPortId);
+  tcp->SetValue("6362x5");
+  tcp->SetInsertionPoint(5);
+  wxKeyEvent up(wxEVT_KEY_UP);
+  up.SetEventObject(tcp);
+  tcp->GetEventHandler()->ProcessEvent(up);
+  EXPECT_EQ(tcp->GetValue(), "63625");
+  EXPECT_EQ(tcp->GetInsertionPoint(), 4);
+  EXPECT_EQ(dialog->GetWorkingCopy().tcpPort, 63625);
+
+  // A fully written IPv6 limit (39 characters) fits its field.
+  const wxString full = "2001:0db8:0000:0000:0000:0000:0000:0001";
+  dialog->GetLimitField(kMaxIPv6Limit)->SetValue(full);
+  EXPECT_EQ(dialog->GetLimitField(kMaxIPv6Limit)->GetValue(), full);
+  EXPECT_EQ(dialog->GetWorkingCopy().limits[kMaxIPv6Limit]->ToString(), "2001:db8::1");
+  Type(Dialog::kFirstLimitId + kMinMacLimit, "00-1a-2b-3c-4d-5e");
+  EXPECT_EQ(dialog->GetWorkingCopy().limits[kMinMacLimit]->ToString(), "00:1A:2B:3C:4D:5E");
+
+  Check(Dialog::kStatisticsFileCheckId, false);
+  EXPECT_FALSE(Field(Dialog::kStatisticsIntervalId)->IsEnabled());
+  EXPECT_FALSE(Field(Dialog::kStatisticsFileId)->IsEnabled());
+  Type(Dialog::kStatisticsIntervalId, "");
+  EXPECT_EQ(dialog->GetWorkingCopy().statisticsInterval, 0u);
+
+  // Names and passwords are cut at 16 bytes of UTF-8 while typed.
+  Type(Dialog::kUserNameId,
+       wxString::FromUTF8("\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"));
+  EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue().utf8_string().size(), 16u);
+  EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
+  Open();
+  Type(Dialog::kUdpSourcePortId, "70000");
+  PressOk();
+  ASSERT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message, "70000 is not a valid port!");
+  EXPECT_TRUE(dialog->IsShown());
+  Type(Dialog::kUdpSourcePortId, "65000");
+
+  Check(Dialog::kAnonymousLoginId, true);
+  hook.Answer(wxID_NO);
+  PressOk();
+  ASSERT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(hook.Last().title, "Attention");
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(model->GetAnonymousLogin(), 0);
+  EXPECT_TRUE(Queued().empty());
+
+  hook.Answer(wxID_YES);
+  PressOk();
+  EXPECT_EQ(hook.Count(), 3u);  // asked again
+  EXPECT_EQ(model->GetAnonymousLogin(), 1);
+  EXPECT_EQ(model->GetUdpSourcePort(), 65000);
+  EXPECT_EQ(model->GetMinIPv4Address()->ToString(true), "127.0.0.1");  // not zeroed by "localhost"
+  EXPECT_EQ(Queued(), (std::vector<int32_t>{kKRTMsgConfiguration}));
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_TRUE(wxPendingDelete.Member(dialog));
+}
+
+TEST_F(ServicePreferencesTest, AStatisticsFileNameOfOtherBytesStaysAsItCame) {
+  const std::string latin1(64, '\xE9');  // 128 bytes once shown and read back as UTF-8
+  model->SetStatisticsFile(latin1);
+  Open();
+  EXPECT_EQ(Field(Dialog::kStatisticsFileId)->GetValue().length(), 64u);
+  PressOk();
+  EXPECT_EQ(hook.Count(), 0u);
+  EXPECT_EQ(model->GetStatisticsFile(), latin1);
+  // Typed anew, it is UTF-8 and must fit.
+  Open();
+  Type(Dialog::kStatisticsFileId, Field(Dialog::kStatisticsFileId)->GetValue());
+  PressOk();
+  EXPECT_EQ(hook.Last().message, "\"File\" is too long:\nat most 64 bytes fit.");
+}
+
+TEST_F(ServicePreferencesTest, CloseAndCancel) {
+  Open();
+  dialog->Close();  // the title bar's close
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(wxPendingDelete.Member(dialog));
+
+  Open();
+  Type(Dialog::kTcpPortId, "1");
+  Press(wxID_CANCEL);  // only hides: the page keeps it
+  EXPECT_FALSE(dialog->IsShown());
+  EXPECT_FALSE(wxPendingDelete.Member(dialog));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(model->GetTcpPort(), 63624);
+  EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
+  LogInAs("root", kKRTRoleAdministrator);
+  Open();
+  wxListCtrl* list = dialog->GetUserList();
+  ASSERT_TRUE(Click(dialog->GetAddUserButton()));
+  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::Add);
+  EXPECT_EQ(Control<wxChoice>(Dialog::kUserTypeId)->GetSelection(), kKRTRoleInfoUser);
+  EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "");
+  EXPECT_FALSE(list->IsEnabled());
+  EXPECT_FALSE(Click(dialog->GetDeleteUserButton()));
+  Type(Dialog::kUserNameId, "bob");
+  Type(Dialog::kUserPasswordId, "pw");
+  Type(Dialog::kUserConfirmationId, "pw");
+  Press(Dialog::kSaveUserId);
+  EXPECT_EQ(hook.Last().title, "Stop");
+  EXPECT_EQ(hook.Last().message, "User bob already exists.");
+  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::Add);
+  Type(Dialog::kUserNameId, "carol");
+  Press(Dialog::kSaveUserId);
+  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::View);
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"root", "bob", "guest", "carol"}));
+  EXPECT_EQ(Selected(list), 0);
+  EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "root");
+
+  // The login user's own type cannot be changed; the others' can.
+  ASSERT_TRUE(Click(dialog->GetEditUserButton()));
+  EXPECT_FALSE(Control<wxChoice>(Dialog::kUserTypeId)->IsEnabled());
+  EXPECT_TRUE(Field(Dialog::kUserPasswordId)->IsEnabled());
+  Press(Dialog::kCancelUserId);
+
+  // A guest user shows no type, and keeps its role when saved.
+  Select(list, 2);
+  EXPECT_EQ(Control<wxChoice>(Dialog::kUserTypeId)->GetSelection(), wxNOT_FOUND);
+  ASSERT_TRUE(Click(dialog->GetEditUserButton()));
+  EXPECT_TRUE(Control<wxChoice>(Dialog::kUserTypeId)->IsEnabled());
+  Type(Dialog::kUserPasswordId, "new");
+  Type(Dialog::kUserConfirmationId, "new");
+  Press(Dialog::kSaveUserId);
+  const KRTRemoteUser& guest = *dialog->GetWorkingCopy().users[2];
+  EXPECT_EQ(guest.GetRole(), kKRTRoleGuestUser);
+  EXPECT_EQ(guest.GetPassword(), "new");
+  EXPECT_EQ(Selected(list), 2);
+
+  // A user in use stays; another goes after the question, and the next row is shown.
+  Select(list, 1);
+  const size_t boxes = hook.Count();
+  Click(dialog->GetDeleteUserButton());
+  EXPECT_EQ(hook.Last().message, "User bob is logged in\nand can not be deleted.");
+  hook.Answer(wxID_YES);
+  Select(list, 2);
+  Click(dialog->GetDeleteUserButton());
+  EXPECT_EQ(hook.Count(), boxes + 2);
+  EXPECT_EQ(hook.Last().title, "Attention");
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"root", "bob", "carol"}));
+  EXPECT_EQ(Selected(list), 2);
+  EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "carol");
+  EXPECT_EQ(model->GetUserCount(), 3u);  // nothing reaches the model before OK
+}
+
+TEST_F(ServicePreferencesTest, InterfaceAliases) {
+  Open();
+  wxListCtrl* list = dialog->GetInterfaceList();
+  Select(list, 1);
+  EXPECT_EQ(Field(Dialog::kInterfaceMacId)->GetValue(), "");  // no address at all
+  Select(list, 0);
+  ASSERT_TRUE(Click(dialog->GetEditAliasButton()));
+  EXPECT_EQ(dialog->GetInterfacePageMode(), InterfacePageMode::EditAlias);
+  EXPECT_FALSE(list->IsEnabled());
+  EXPECT_TRUE(dialog->GetAliasField()->IsEnabled());
+  dialog->GetAliasField()->SetValue("typed");
+  wxCommandEvent cancel(wxEVT_BUTTON, Dialog::kCancelAliasId);
+  dialog->GetCancelAliasButton()->GetEventHandler()->ProcessEvent(cancel);
+  EXPECT_EQ(dialog->GetAliasField()->GetValue(), "typed");
+  EXPECT_EQ(dialog->GetWorkingCopy().interfaces[0]->GetDescription(), "lab");
+
+  Click(dialog->GetEditAliasButton());
+  dialog->GetAliasField()->SetValue("");
+  wxCommandEvent apply(wxEVT_BUTTON, Dialog::kApplyAliasId);
+  dialog->GetApplyAliasButton()->GetEventHandler()->ProcessEvent(apply);
+  EXPECT_EQ(dialog->GetInterfacePageMode(), InterfacePageMode::View);
+  EXPECT_EQ(dialog->GetWorkingCopy().interfaces[0]->GetDescription(), "");
+  EXPECT_EQ(Column(list, 3)[0], "");
+  EXPECT_EQ(Selected(list), 0);
+  EXPECT_EQ(model->FindInterfaceByName("eth0")->GetDescription(), "lab");
+}
+
+TEST_F(ServicePreferencesTest, ExportAndImport) {
+  LogInAs("root", kKRTRoleAdministrator);
+  Open();
+  // The page's own edits are not exported: the model's users are.
+  dialog->GetWorkingCopy().users[1]->SetPassword("changed on the page");
+  const std::string path = home.Path() + "/users.krtu";
+  dialog->ExportUsersTo(path);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadUserDatabase(path, bytes));
+  UserList read;
+  ImportUserRecords(bytes, nullptr, read);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[1]->GetPassword(), "bpw");
+
+  // A file with a doubled root, one new user and two unusable ones.
+  std::ofstream(home.Path() + "/import.krtu", std::ios::binary)
+      .write(reinterpret_cast<const char*>(Bytes(golden::User("root", 0, 0, 0, "other"))(golden::User(
+                 "zed", 1, 1, 0, "z"))(golden::User("", 1, 1, 0, "z"))(golden::User("nopw", 1, 1, 0, ""))
+                                               .Vector()
+                                               .data()),
+             4 * 84);
+  hook.Answer(wxID_NO);
+  dialog->ImportUsersFrom(home.Path() + "/import.krtu");
+  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "bob", "guest"}));
+  EXPECT_EQ(hook.Last().message,
+            "Do you really want to import user database?\nAll existing users (except root) will be deleted.");
+  hook.Answer(wxID_YES);
+  dialog->ImportUsersFrom(home.Path() + "/import.krtu");
+  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "zed"}));
+  EXPECT_EQ(dialog->GetWorkingCopy().users[0]->GetPassword(), "rpw");
+  EXPECT_EQ(hook.Last().title, "Warning");
+  EXPECT_EQ(hook.Last().message.Left(25), "2 users were not imported");
+
+  // A failed export says so and leaves the old file.
+  const std::string folder = home.Path() + "/plain";
+  std::ofstream(folder) << "x";
+  dialog->ExportUsersTo(folder + "/users.krtu");
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'"));
+}
+
+TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {
+  Open();
+  Type(Dialog::kTcpPortId, "1234");
+  ASSERT_TRUE(Click(dialog->GetEditUserButton()));
+  model->SetTcpPort(4000);
+  model->AddUser(new KRTRemoteUser("amy", kKRTRoleAdministrator, 0, "a", 0));
+  dialog->Reload();
+  EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "4000");
+  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"amy", "root", "bob", "guest"}));
+  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::Edit);
+  EXPECT_EQ(dialog->GetConnection(), connection.get());
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The service preferences against a test service on loopback: the page
+// opens them through the program's provider, a configuration from the
+// service asks before it replaces the edits, and OK's configuration
+// reaches the service.
+#include <gtest/gtest.h>
+#include <wx/krtWx.h>
+#include <wx/listctrl.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/ProgramWindows.h"
+#include "fakesvc/FakeService.h"
+#include "gui/GroupPageFixture.h"
+#include "gui/ServiceSession.h"
+#include "link/FrameHeader.h"
+#include "model/DaemonConfigBlock.h"
+#include "model/RecordBlockView.h"
+#include "prefs/KRTRCDaemonPreferencesDialog.h"
+#include "support/MessageBoxHook.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Dialog = KRTRCDaemonPreferencesDialog;
+
+class ServicePreferencesServiceTest : public GroupPageTest {
+ protected:
+  void SetUp() override {
+    udpPort = FreeUdpPort();
+    WriteControllerSettings(udpPort, false);
+    GroupPageTest::SetUp();
+    SetPanelWindowProvider(&program);
+  }
+
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) PumpEvents(50);
+    return done();
+  }
+
+  // A service with address limits, a user and an interface, and the
+  // controller logged in to it anonymously, its configuration received.
+  KRTRCDaemonConfigPanel* LogIn() {
+    FakeServiceOptions options;
+    options.announcePort = udpPort;
+    options.announceIntervalMs = 200;
+    service = std::make_unique<FakeService>(options);
+    EXPECT_TRUE(service->Start());
+    KRTDaemon* model = service->Model();
+    {
+      KRTLock hold(model);
+      model->GetMinMacAddress()->Parse("02:00:00:00:00:00", kKRTParseMAC);
+      model->GetDefaultMacAddress()->Parse("02:00:00:00:00:01", kKRTParseMAC);
+      model->GetMaxMacAddress()->Parse("02:00:00:00:FF:FF", kKRTParseMAC);
+      model->GetMinIPv4Address()->Parse("10.0.0.1", kKRTParseIPv4);
+      model->GetDefaultIPv4Address()->Parse("10.0.0.1", kKRTParseIPv4);
+      model->GetMaxIPv4Address()->Parse("10.0.255.255", kKRTParseIPv4);
+      model->GetMinIPv6Address()->Parse("2000::1", kKRTParseIPv6);
+      model->GetDefaultIPv6Address()->Parse("2000::1", kKRTParseIPv6);
+      model->GetMaxIPv6Address()->Parse("2000::ffff", kKRTParseIPv6);
+      model->AddUser(new KRTRemoteUser("root", kKRTRoleAdministrator, 0, "rootpw", 0));
+      auto* eth0 = new KRTNetIf("eth0", 2, "lab");
+      eth0->AddAddress(new KRTNetAddr("02:4B:52:00:00:01", kKRTParseMAC));
+      model->InsertInterfaceSorted(eth0);
+    }
+    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    LogInAnonymouslyWhenAsked(hook, service->TcpPort());
+    wxCommandEvent none(wxEVT_NULL, 0);
+    Row(0)->OnConnect(none);
+    hook.OnOtherDialog(nullptr);
+    connection = Row(0)->GetConnection();
+    if (!PumpUntil([&] {
+          return Page(0) && connection->GetDaemon()->GetInterfaceCount() == 1 &&
+                 !connection->GetDaemon()->GetMaxIPv6Address()->IsZero() &&
+                 connection->GetDaemon()->GetSettingsChanged() == 0;
+        }))
+      return nullptr;
+    return Page(0);
+  }
+
+  Dialog* Preferences(KRTRCDaemonConfigPanel* page) const {
+    return dynamic_cast<Dialog*>(page->GetPreferencesWindow());
+  }
+  static wxTextCtrl* Field(Dialog* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
+
+  ProgramWindows program;
+  uint16_t udpPort = 0;
+  MessageBoxHook hook;
+  std::unique_ptr<FakeService> service;
+  KRTRemoteConnection* connection = nullptr;
+};
+
+TEST_F(ServicePreferencesServiceTest, OpensForAnAdministratorOrAnonymousLoginOnly) {
+  KRTRCDaemonConfigPanel* page = LogIn();
+  ASSERT_NE(page, nullptr);
+  wxMouseEvent click = Click();
+  page->OnPreferences(click);  // anonymous
+  Dialog* first = Preferences(page);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_EQ(first->GetParent(), page);
+
+  page->OnPreferences(click);  // a fresh one replaces it
+  Dialog* second = Preferences(page);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(wxPendingDelete.Member(first));
+
+  SetRole(connection, kKRTRoleDefaultUser);
+  page->OnPreferences(click);
+  EXPECT_EQ(Preferences(page), second);
+  SetRole(connection, kKRTRoleAdministrator);
+  page->OnPreferences(click);
+  EXPECT_NE(Preferences(page), second);
+
+  // Closing it lets the page go of it.
+  Preferences(page)->Close();
+  EXPECT_EQ(page->GetPreferencesWindow(), nullptr);
+}
+
+TEST_F(ServicePreferencesServiceTest, AConfigurationFromTheServiceAsksAndYesReloads) {
+  KRTRCDaemonConfigPanel* page = LogIn();
+  ASSERT_NE(page, nullptr);
+  wxMouseEvent click = Click();
+  page->OnPreferences(click);
+  Dialog* dialog = Preferences(page);
+  ASSERT_NE(dialog, nullptr);
+  Field(dialog, Dialog::kStatisticsIntervalId)->SetValue("5");  // an edit to be discarded
+
+  {
+    KRTLock hold(service->Model());
+    service->Model()->SetStatisticsInterval(77);
+    service->Model()->AddUser(new KRTRemoteUser("zed", kKRTRoleInfoUser, 1, "z", 0));
+  }
+  const size_t asked = hook.Count();
+  hook.Answer(wxID_YES);
+  service->Send(kKRTMsgConfiguration, service->Model());
+  ASSERT_TRUE(PumpUntil([&] { return hook.Count() > asked; }));
+  EXPECT_EQ(hook.Last().title, "Attention");
+  EXPECT_EQ(hook.Last().message, "Preferences have been changed.\nDiscard changes?");
+  EXPECT_TRUE(PumpUntil([&] { return Field(dialog, Dialog::kStatisticsIntervalId)->GetValue() == "77"; }));
+  EXPECT_EQ(dialog->GetUserList()->GetItemCount(), 2);
+  EXPECT_EQ(Preferences(page), dialog);
+}
+
+TEST_F(ServicePreferencesServiceTest, OkSendsTheNewSettingsToTheService) {
+  KRTRCDaemonConfigPanel* page = LogIn();
+  ASSERT_NE(page, nullptr);
+  wxMouseEvent click = Click();
+  page->OnPreferences(click);
+  Dialog* dialog = Preferences(page);
+  ASSERT_NE(dialog, nullptr);
+  Field(dialog, Dialog::kUdpDestinationPortId)->SetValue("60000");
+  Field(dialog, Dialog::kFirstLimitId + kDefaultIPv4Limit)->SetValue("10.0.0.9");
+  dialog->GetAliasField()->SetValue("uplink");
+  wxMouseEvent edit(wxEVT_LEFT_UP);
+  edit.SetPosition(wxPoint(4, 4));
+  dialog->GetEditAliasButton()->GetEventHandler()->ProcessEvent(edit);
+  dialog->GetAliasField()->SetValue("uplink");
+  wxCommandEvent apply(wxEVT_BUTTON, Dialog::kApplyAliasId);
+  dialog->GetApplyAliasButton()->GetEventHandler()->ProcessEvent(apply);
+  service->ClearFrames();
+
+  wxCommandEvent ok(wxEVT_BUTTON, Dialog::kOkId);
+  dialog->GetEventHandler()->ProcessEvent(ok);
+  EXPECT_EQ(page->GetPreferencesWindow(), nullptr);
+
+  const std::optional<FakeFrame> frame = service->WaitForFrame(kKRTMsgConfiguration, 5000ms);
+  ASSERT_TRUE(frame.has_value());
+  RecordBlockView block(frame->payload.data(), uint32_t(frame->payload.size()));
+  EXPECT_EQ(GetConfigUserCount(block), 1);
+  EXPECT_TRUE(PumpUntil([&] { return service->Model()->GetUdpDestinationPort() == 60000; }));
+  EXPECT_EQ(service->Model()->GetDefaultIPv4Address()->ToString(), "10.0.0.9");
+  EXPECT_EQ(service->Model()->FindInterfaceByName("eth0")->GetDescription(), "uplink");
+  // The service's echo brings no question: the dialog is gone.
+  PumpEvents(600);
+  EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 1u);
+  EXPECT_EQ(hook.Count(), 1u);  // the connect dialog only
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// Fixture of the unit-group editor's window tests: a service with two
+// interfaces behind an anonymous connection, editors opened on its groups,
+// and the user's actions as the toolkit delivers them (a choice picked, a box
+// clicked, a key released in a field, an image button clicked).
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include <wx/krtWx.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/KRTRCUnitGroupDialog.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+#include "model/RecordCodec.h"
+#include "support/GuiTest.h"
+#include "support/PanelTestKit.h"
+
+class EditorTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000005u));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+  }
+
+  // A group of the service, in its list; the editor edits it in place.
+  KRTUnitGroup* AddGroup(uint32_t id) { return AddGroups(*daemon, {id}).front(); }
+
+  KRTRCUnitGroupDialog* Open(KRTUnitGroup* group, bool edit = true) {
+    dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), group, edit);
+    return dialog;
+  }
+
+  template <typename T>
+  T& Control(int id) const {
+    T* control = wxDynamicCast(dialog->FindWindow(id), T);
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return *control;
+  }
+  wxChoice& Choice(int id) const { return Control<wxChoice>(id); }
+  wxTextCtrl& Text(int id) const { return Control<wxTextCtrl>(id); }
+  wxCheckBox& Box(int id) const { return Control<wxCheckBox>(id); }
+  std::string Value(int id) const { return Text(id).GetValue().ToStdString(); }
+  bool Shown(int id) const { return dialog->FindWindow(id)->IsShown(); }
+  bool Enabled(int id) const { return dialog->FindWindow(id)->IsEnabled(); }
+
+  // The user picks an item: the selection, then the event.
+  void Pick(int id, int item) {
+    wxChoice& choice = Choice(id);
+    choice.SetSelection(item);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(&choice);
+    event.SetInt(item);
+    choice.GetEventHandler()->ProcessEvent(event);
+  }
+
+  void Click(int id, bool checked) {
+    wxCheckBox& box = Box(id);
+    box.SetValue(checked);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(&box);
+    event.SetInt(checked);
+    box.GetEventHandler()->ProcessEvent(event);
+  }
+
+  // The field's text as typed, the caret at its end, then a key released.
+  void Type(int id, const wxString& text) {
+    wxTextCtrl& field = Text(id);
+    field.ChangeValue(text);
+    field.SetInsertionPointEnd();
+    wxKeyEvent event(wxEVT_KEY_UP);
+    event.SetEventObject(&field);
+    event.SetId(id);
+    field.GetEventHandler()->ProcessEvent(event);
+  }
+
+  // A left click on the Reset image of a page, which the user sees: a page
+  // gets its size only once the dialog shows it.
+  void Reset(UnitGroupDialogPage page) {
+    krtModernButton* reset = nullptr;
+    for (wxWindow* child : dialog->GetPagePanel(page)->GetChildren())
+      if (auto* button = dynamic_cast<krtModernButton*>(child)) reset = button;
+    ASSERT_NE(reset, nullptr);
+    dialog->Show();
+    krtNotebook* notebook = dialog->GetNotebook();
+    notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(page))));
+    ASSERT_TRUE(PumpUntil([reset] { return reset->IsShownOnScreen() && reset->GetClientSize().x > 0; }));
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(reset);
+    reset->GetEventHandler()->ProcessEvent(click);
+  }
+
+  std::vector<std::string> Tabs() const {
+    std::vector<std::string> tabs;
+    krtNotebook* notebook = dialog->GetNotebook();
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+      wxString text = notebook->GetPageText(i);
+      tabs.push_back(text.Trim().ToStdString());
+    }
+    return tabs;
+  }
+
+  // A group's record: equal records, equal groups.
+  static std::vector<uint8_t> Record(const KRTUnitGroup* group) {
+    std::vector<uint8_t> bytes(65536);
+    uint32_t length = 0;
+    EXPECT_EQ(SerializeObject(bytes.data(), uint32_t(bytes.size()), length, group), kKRTStatusSuccess);
+    bytes.resize(length);
+    return bytes;
+  }
+
+  KRTRef<KRTDaemon> daemon = NewDaemon(2);
+  KRTRef<KRTNetAddr> address;
+  KRTRef<KRTRemoteConnection> connection;
+  KRTRCUnitGroupDialog* dialog = nullptr;  // destroyed with the test's windows
+};

@@ -1,0 +1,106 @@
+// The statistics summary window in the real main window: its title and
+// heading, its figures on the page's tick, and its closing.
+#include <gtest/gtest.h>
+
+#include "app/ProgramWindows.h"
+#include "gui/GroupPageFixture.h"
+#include "model/KRTStats.h"
+#include "views/KRTRCStatsSummaryDialog.h"
+
+namespace {
+
+class StatisticsSummaryTest : public GroupPageTest {
+ protected:
+  void SetUp() override {
+    GroupPageTest::SetUp();
+    SetPanelWindowProvider(&program);
+    connection = AddLoggedIn("10.0.0.1");
+  }
+
+  KRTRCStatsSummaryDialog* Open(KRTRCDaemonConfigPanel* page, std::initializer_list<int> rows) {
+    Select(page, rows);
+    wxMouseEvent click = Click();
+    page->OnShowStatisticsSummary(click);
+    return dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().back());
+  }
+
+  static wxString Figure(KRTRCStatsSummaryDialog* summary, SummaryFigure figure) {
+    return summary->GetFigure(figure)->GetLabelText();
+  }
+
+  ProgramWindows program;
+  KRTRemoteConnection* connection = nullptr;
+};
+
+TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
+  KRTUnitGroup* running = AddGroup(connection, 1, 100);
+  KRTUnitGroup* stopped = AddGroup(connection, 2, 50);
+  running->SetRunning(true);
+  running->GetStats()->SetElapsed(3725000000);
+  running->GetNTPStats()->SetRequestsSent(3000);
+  stopped->GetPTPStats()->SetSyncsReceived(725);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  KRTRCStatsSummaryDialog* summary = Open(page, {});
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->GetTitle(), "Summary (10.0.0.1)");  // no host name known yet
+  EXPECT_EQ(summary->GetId(), KRTRCStatsSummaryDialog::kDialogId);
+  EXPECT_EQ(summary->GetHeading()->GetLabelText(), "Overall Summary");
+  EXPECT_TRUE(summary->IsShown());
+  // The window draws its first figures as it opens.
+  EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
+  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "0");
+  EXPECT_EQ(Figure(summary, kSummarySentAverage), "1");  // 3000 in 3725 s
+  EXPECT_EQ(Figure(summary, kSummaryReceivedAverage), "0");
+  EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:05");
+
+  // Within the same runtime second nothing is drawn, not even the units.
+  running->SetRunning(false);
+  running->GetNTPStats()->SetRequestsSent(3500);
+  page->UpdateView(1);
+  EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
+  // New statistics with a longer runtime are drawn at the next tick.
+  running->GetStats()->SetElapsed(3726000000);
+  page->UpdateView(1);
+  EXPECT_EQ(Figure(summary, kSummaryUnits), "0");
+  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "500");
+  EXPECT_EQ(Figure(summary, kSummaryReceivedLastSecond), "0");
+  EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:06");
+}
+
+TEST_F(StatisticsSummaryTest, HeadingNamesTheGroupAsItStands) {
+  KRTUnitGroup* group = AddGroup(connection, 1);
+  group->SetName("R&D");
+  Tick();
+  KRTRCStatsSummaryDialog* summary = Open(Page(0), {0});
+  EXPECT_EQ(summary->GetHeading()->GetLabelText(), "R&D Summary");
+  EXPECT_EQ(summary->GetGroup(), group);
+  EXPECT_EQ(Figure(summary, kSummaryUnits), "0");  // stopped
+}
+
+TEST_F(StatisticsSummaryTest, EveryWayOfClosingLeavesThePagesList) {
+  KRTUnitGroup* group = AddGroup(connection, 1);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  const int32_t groupRefs = group->GetRefCount();
+  KRTRCStatsSummaryDialog* one = Open(page, {0});
+  KRTRCStatsSummaryDialog* two = Open(page, {0});
+  EXPECT_EQ(group->GetRefCount(), groupRefs + 2);
+  one->Close();
+  EXPECT_EQ(page->GetSummaryWindows(), std::vector<wxWindow*>{two});
+  wxCommandEvent button(wxEVT_BUTTON, KRTRCStatsSummaryDialog::kCloseId);
+  two->GetEventHandler()->ProcessEvent(button);
+  EXPECT_TRUE(page->GetSummaryWindows().empty());
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(group->GetRefCount(), groupRefs);
+
+  Open(page, {});
+  Open(page, {0});
+  connection->SetState(kKRTStateOnline);
+  Tick();
+  EXPECT_EQ(Page(0), nullptr);
+  wxTheApp->ProcessIdle();
+  for (wxWindow* window : wxTopLevelWindows) EXPECT_EQ(dynamic_cast<KRTRCStatsSummaryDialog*>(window), nullptr);
+}
+
+}  // namespace

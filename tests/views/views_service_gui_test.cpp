@@ -1,0 +1,161 @@
+// The status and summary windows against a test service on loopback: what
+// they ask for reaches the service, and its answers show in the windows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/ProgramWindows.h"
+#include "fakesvc/FakeService.h"
+#include "gui/GroupPageFixture.h"
+#include "gui/ServiceSession.h"
+#include "link/FrameHeader.h"
+#include "model/KRTNTPServer.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPUnicastControlledMaster.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnit.h"
+#include "support/MessageBoxHook.h"
+#include "support/PumpEvents.h"
+#include "views/KRTRCStatsSummaryDialog.h"
+#include "views/KRTRCStatusDetailsDialog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ViewsServiceTest : public GroupPageTest {
+ protected:
+  void SetUp() override {
+    udpPort = FreeUdpPort();
+    WriteControllerSettings(udpPort, false);
+    GroupPageTest::SetUp();
+    SetPanelWindowProvider(&program);
+    FakeServiceOptions options;
+    options.announcePort = udpPort;
+    options.announceIntervalMs = 200;
+    service = std::make_unique<FakeService>(options);
+    ASSERT_TRUE(service->Start());
+  }
+
+  void TearDown() override {
+    service->Stop();
+    GroupPageTest::TearDown();
+  }
+
+  // Generous limits: the tick runs every 250 ms, the service answers on its
+  // own thread, and a loaded machine may be slow at both.
+  static bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 15000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) PumpEvents(50);
+    return done();
+  }
+
+  // A group of ten units in the service's own model; the controller learns
+  // it at the login.
+  KRTUnitGroup* AddServiceGroup(uint32_t id) {
+    KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x024B)));
+    KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + (id << 8) + 1));
+    auto* group = new KRTUnitGroup(id, "test", 1, mac.get(), ip.get());
+    group->SetName("Group " + std::to_string(id));
+    service->Model()->AddUnitGroup(group);
+    return group;
+  }
+
+  // The controller logged in anonymously, its page showing the groups.
+  KRTRCDaemonConfigPanel* LogIn(int groups) {
+    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    LogInAnonymouslyWhenAsked(hook, service->TcpPort());
+    wxCommandEvent none(wxEVT_NULL, 0);
+    Row(0)->OnConnect(none);
+    hook.OnOtherDialog(nullptr);
+    if (!PumpUntil([&] { return Page(0) && Page(0)->GetGrid()->GetNumberRows() == groups; })) return nullptr;
+    return Page(0);
+  }
+
+  static wxString Text(krtStaticText* value) { return value->GetLabelText(); }
+
+  uint16_t udpPort = 0;
+  ProgramWindows program;
+  MessageBoxHook hook;
+  std::unique_ptr<FakeService> service;
+};
+
+TEST_F(ViewsServiceTest, NtpWindowShowsTheServersAnswer) {
+  KRTUnitGroup* group = AddServiceGroup(3);
+  KRTNTPServer* server = group->GetUnit(1)->GetNTPServer();
+  KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.9", kKRTParseIPv4));
+  server->GetAddress()->Assign(address.get());
+  server->SetStratum(1);
+  server->SetRefId(0x47505300);  // "GPS"
+  server->SetRootDelay(1500);
+  KRTRCDaemonConfigPanel* page = LogIn(1);
+  ASSERT_NE(page, nullptr);
+  Select(page, {0});
+  wxMouseEvent click = Click();
+  page->OnShowStatusDetails(click);
+  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0));
+  EXPECT_EQ(status->GetNtpChoice()->GetCount(), 10u);
+  // Unit 0 learnt nothing; the tick draws that.
+  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetNtpValue(kNtpAddress)) == "-"; }));
+
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  status->GetNtpRightArrow()->GetEventHandler()->ProcessEvent(up);
+  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetNtpValue(kNtpAddress)) == "10.0.0.9"; }));
+  EXPECT_EQ(Text(status->GetNtpValue(kNtpReferenceId)), "GPS");
+  EXPECT_EQ(Text(status->GetNtpValue(kNtpRootDelay)), "1500us");
+  EXPECT_GE(service->CountFrames(kKRTMsgRequestNTPUnitDetails), 1u);
+}
+
+TEST_F(ViewsServiceTest, PtpWindowShowsCountsPortStateAndMasters) {
+  KRTUnitGroup* group = AddServiceGroup(4);
+  group->SetKind(kKRTKindPTP);
+  group->GetPTPParams()->SetTransmissionType(0);
+  group->GetPTPParams()->SetClockMode(2);
+  const uint32_t counts[kKRTPortStateCount] = {0, 0, 1, 0, 0, 0, 0, 2, 7};
+  group->SetPortStateCounts(counts);
+  KRTUnit* unit = group->GetUnit(0);
+  unit->SetPortState(8);
+  for (uint32_t last : {1u, 2u}) {
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000900u + last));
+    auto* master = new KRTPTPUnicastControlledMaster(address.get(), 1);
+    master->SetRecommendations(last * 10);
+    unit->AddControlledMaster(master);
+  }
+  KRTRCDaemonConfigPanel* page = LogIn(1);
+  ASSERT_NE(page, nullptr);
+  Select(page, {0});
+  wxMouseEvent click = Click();
+  page->OnShowStatusDetails(click);
+  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0));
+  ASSERT_TRUE(status->GetParts().controlledMaster);
+  ASSERT_TRUE(PumpUntil([&] { return status->GetMasterList()->GetItemCount() == 2; }));
+  EXPECT_EQ(status->GetMasterList()->GetItemText(1, 1), "10.0.9.2");
+  EXPECT_EQ(status->GetMasterList()->GetItemText(1, 5), "20");
+  EXPECT_EQ(Text(status->GetPortStateValue()), "Slave");
+  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetPortStateCountValue(8)) == "7"; }));
+  EXPECT_EQ(Text(status->GetPortStateCountValue(7)), "2");
+  EXPECT_EQ(Text(status->GetPortStateCountValue(2)), "1");
+  EXPECT_GE(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
+}
+
+TEST_F(ViewsServiceTest, SummaryShowsTheServicesStatistics) {
+  KRTUnitGroup* group = AddServiceGroup(5);
+  group->GetStats()->SetElapsed(3725000000);
+  group->GetNTPStats()->SetRequestsSent(7450);
+  group->GetNTPStats()->SetResponsesReceived(3725);
+  KRTRCDaemonConfigPanel* page = LogIn(1);
+  ASSERT_NE(page, nullptr);
+  wxMouseEvent click = Click();
+  page->OnShowStatisticsSummary(click);  // no row selected: the whole service
+  auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0));
+  const auto figure = [&](SummaryFigure which) { return summary->GetFigure(which)->GetLabelText(); };
+  ASSERT_TRUE(PumpUntil([&] { return figure(kSummaryRuntime) == "01:02:05"; }));
+  EXPECT_EQ(figure(kSummarySentAverage), "2");
+  EXPECT_EQ(figure(kSummaryReceivedAverage), "1");
+  EXPECT_EQ(figure(kSummaryUnits), "0");  // stopped
+  EXPECT_GE(service->CountFrames(kKRTMsgRequestStatistics), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "views/KRTRCStatusDetailsDialog.h"
+
+#include <wx/krtWx.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+#include "common/ModelText.h"
+#include "graphics/KRTImages.h"
+#include "link/KRTRemoteConnection.h"
+
+wxIMPLEMENT_CLASS(KRTRCStatusDetailsDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(KRTRCStatusDetailsDialog, wxDialog)
+  EVT_CLOSE(KRTRCStatusDetailsDialog::OnClose)
+  EVT_CHOICE(KRTRCStatusDetailsDialog::kNtpChoiceId, KRTRCStatusDetailsDialog::OnNtpDeviceChoice)
+  EVT_CHOICE(KRTRCStatusDetailsDialog::kPtpChoiceId, KRTRCStatusDetailsDialog::OnPtpDeviceChoice)
+  EVT_LISTBOX(KRTRCStatusDetailsDialog::kSlaveListId, KRTRCStatusDetailsDialog::OnSlaveSelected)
+  EVT_BUTTON(KRTRCStatusDetailsDialog::kCloseId, KRTRCStatusDetailsDialog::OnCloseButton)
+wxEND_EVENT_TABLE()
+
+const char* const KRTRCStatusDetailsDialog::kLeftArrowImage = "krtlib/graphics/buttons/24/button_left.xpm";
+const char* const KRTRCStatusDetailsDialog::kRightArrowImage = "krtlib/graphics/buttons/24/button_right.xpm";
+
+KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group,
+                                                   KRTRemoteConnection* connection, std::vector<wxWindow*>* openList)
+    : openList(openList) {
+  if (group) group->AddRef();
+  this->group = group;
+  if (connection) connection->AddRef();
+  this->connection = connection;
+  const wxString title = wxString::Format(_("%s Status Details"), ToDisplayText(group->GetName()));
+  Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300),
+         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN);
+  CreateControls();
+  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
+  // The first fill happens here, before the window is shown, and not on the
+  // first tick: a GTK choice finds the place of each new item among all its
+  // items, and once shown it repeats that for the popup's items as well, so
+  // a thousand items take about half as long before the first show.
+  if (krtChoice* choice = UnitChoice(group->GetKind())) RefillUnitsWhenAsked(choice);
+}
+
+KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {
+  if (group) group->Release();
+  if (connection) connection->Release();
+}
+
+wxBitmap KRTRCStatusDetailsDialog::GetBitmapResource(const wxString& name) {
+  if (name == kLeftArrowImage || name == kRightArrowImage) return KRTGetBitmapResource(name);
+  return wxNullBitmap;
+}
+
+krtPanel* KRTRCStatusDetailsDialog::GetPart(int panelId) const {
+  switch (panelId) {
+    case kNtpPanelId: return ntpPart;
+    case kPtpPanelId: return ptpPart;
+    case kMasterPanelId: return masterPart;
+    case kSlavePanelId: return slavePart;
+    case kControlledMasterPanelId: return controlledMasterPart;
+    default: return nullptr;
+  }
+}
+
+void KRTRCStatusDetailsDialog::CloseWindow() {
+  Hide();
+  if (openList) {
+    openList->erase(std::remove(openList->begin(), openList->end(), this), openList->end());
+    openList = nullptr;
+  }
+  Destroy();
+}
+
+void KRTRCStatusDetailsDialog::OnClose(wxCloseEvent&) { CloseWindow(); }
+
+void KRTRCStatusDetailsDialog::OnCloseButton(wxCommandEvent& event) {
+  CloseWindow();
+  event.Skip();
+}
+
+void KRTRCStatusDetailsDialog::OnPrevNtpUnit(wxMouseEvent& event) {
+  StepUnit(ntpChoice, ArrowStep::Previous);
+  event.Skip();
+}
+
+void KRTRCStatusDetailsDialog::OnNextNtpUnit(wxMouseEvent& event) {
+  StepUnit(ntpChoice, ArrowStep::Next);
+  event.Skip();
+}
+
+void KRTRCStatusDetailsDialog::OnPrevPtpUnit(wxMouseEvent& event) {
+  StepUnit(ptpChoice, ArrowStep::Previous);
+  event.Skip();
+}
+
+void KRTRCStatusDetailsDialog::OnNextPtpUnit(wxMouseEvent& event) {
+  StepUnit(ptpChoice, ArrowStep::Next);
+  event.Skip();
+}
+
+void KRTRCStatusDetailsDialog::OnNtpDeviceChoice(wxCommandEvent& event) {
+  ShowNtpUnit();
+  event.Skip();
+}
+
+void KRTRCStatusDetailsDialog::OnPtpDeviceChoice(wxCommandEvent& event) {
+  ShowPtpUnit();
+  event.Skip();
+}
