@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/FormReading.h"
+#include "editor/PtpFormCheck.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTUnitGroup.h"
 #include "model/PTPTextForms.h"
 
 namespace {
@@ -423,4 +426,82 @@ std::optional<FormFailure> AskProfileQuestionRows(ProfileQuestionValues& values,
       if (auto failure = protocolCheck(values)) return failure;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// The Special page's priority items 0 and 1 stand for the codes 1 and 0.
+int PriorityCode(int item) { return item == 0 ? 1 : item == 1 ? 0 : item; }
+
+ProfileQuestionValues ValuesOfForm(const UnitGroupForm& form) {
+  const PtpPageForm& page = form.ptp.page;
+  const PtpQualityForm& quality = form.ptp.quality;
+  ProfileQuestionValues v;
+  v.transmission = page.transmission;
+  v.clockType = page.clockType;
+  v.profile = page.profile;
+  v.profileVersion = page.profileVersion;
+  v.protocol = form.main.protocol + 1;  // no selection: 0, no protocol the questions name
+  v.vlan = form.special.vlan;
+  v.vlanId = uint16_t(ReadCheckedNumber(form.special.vlanId, 65535));
+  v.pcp = uint8_t(PriorityCode(form.special.priority));
+  v.announceInterval = page.announceInterval;
+  v.syncInterval = page.syncInterval;
+  v.delayReqInterval = page.delayReqInterval;
+  v.delayMechanism = page.delayMechanism;
+  v.twoStep = page.twoStep;
+  v.domain = uint8_t(ReadCheckedNumber(page.domain, 255));
+  v.priority1 = uint8_t(ReadCheckedNumber(quality.priority1, 255));
+  v.priority2 = uint8_t(ReadCheckedNumber(quality.priority2, 255));
+  v.clockClass = uint8_t(ReadCheckedNumber(quality.clockClass, 255));
+  v.clockAccuracy = quality.clockAccuracy;
+  v.clockVariance = uint16_t(ReadCheckedNumber(quality.clockVariance, 65535));
+  v.grandmasterId = uint32_t(ReadCheckedHexNumber(form.ptp.c37238.grandmasterId, UINT32_MAX));
+  v.ttl = uint8_t(ReadCheckedNumber(form.main.ttl, 255));
+  return v;
+}
+
+std::string Decimal(unsigned value) { return std::to_string(value); }
+
+// Only what an answer changed is written back.
+void WriteAnswers(const ProfileQuestionValues& was, const ProfileQuestionValues& v, UnitGroupForm& form) {
+  PtpPageForm& page = form.ptp.page;
+  PtpQualityForm& quality = form.ptp.quality;
+  if (v.protocol != was.protocol) form.main.protocol = v.protocol - 1;
+  if (v.vlan != was.vlan) form.special.vlan = v.vlan;
+  if (v.vlanId != was.vlanId) form.special.vlanId = Decimal(v.vlanId);
+  if (v.pcp != was.pcp) form.special.priority = PriorityCode(v.pcp);
+  page.announceInterval = v.announceInterval;
+  page.syncInterval = v.syncInterval;
+  page.delayReqInterval = v.delayReqInterval;
+  page.delayMechanism = v.delayMechanism;
+  page.twoStep = v.twoStep;
+  if (v.domain != was.domain) page.domain = Decimal(v.domain);
+  if (v.priority1 != was.priority1) quality.priority1 = Decimal(v.priority1);
+  if (v.priority2 != was.priority2) quality.priority2 = Decimal(v.priority2);
+  if (v.clockClass != was.clockClass) quality.clockClass = Decimal(v.clockClass);
+  quality.clockAccuracy = v.clockAccuracy;
+  if (v.clockVariance != was.clockVariance) quality.clockVariance = Decimal(v.clockVariance);
+  if (v.grandmasterId != was.grandmasterId) form.ptp.c37238.grandmasterId = Format("%X", unsigned(v.grandmasterId));
+  if (v.ttl != was.ttl) form.main.ttl = Decimal(v.ttl);
+}
+
+}  // namespace
+
+std::optional<FormFailure> AskProfileQuestions(UnitGroupForm& form, const ServiceSnapshot& service,
+                                               const FormAsk& ask) {
+  if (form.main.mode != kKRTKindPTP) return std::nullopt;
+  const ProfileQuestionValues was = ValuesOfForm(form);
+  ProfileQuestionValues values = was;
+  const std::optional<FormFailure> failure =
+      AskProfileQuestionRows(values, ask, [&form, &service](const ProfileQuestionValues& now) {
+        form.main.protocol = now.protocol - 1;
+        if (auto f = CheckIpAddressing(form.main, service)) return f;
+        const PtpPageForm& page = form.ptp.page;
+        if (page.transmission == kPtpUnicast && page.clockType == kPtpSlave)
+          return CheckPtpUnicastSlave(page, form.main.protocol);
+        return std::optional<FormFailure>();
+      });
+  WriteAnswers(was, values, form);
+  return failure;
 }

@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "editor/FormCheckStandIn.h"
+#include "editor/ServiceSnapshot.h"
+#include "editor/UnitGroupForm.h"
+#include "editor/UnitGroupFormCheck.h"
 
 // The values the questions read and change.
 struct ProfileQuestionValues {
@@ -47,3 +49,11 @@ using ProfileProtocolCheck = std::function<std::optional<FormFailure>(const Prof
 // the result; none means the values may be saved.
 std::optional<FormFailure> AskProfileQuestionRows(ProfileQuestionValues& values, const FormAsk& ask,
                                                   const ProfileProtocolCheck& protocolCheck);
+
+// The questions of OK on the form, after its checks, with the service the
+// checks used. A Yes that changes the network protocol selects it in the
+// form and checks the addresses again as they read for it (the IP block,
+// gateway and TTL; a unicast Slave's masters) before the next question; the
+// first refusal ends the questions and is the result. Other answers change
+// the form's values; values the questions leave keep their text.
+std::optional<FormFailure> AskProfileQuestions(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask);

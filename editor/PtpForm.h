@@ -3,7 +3,8 @@
 // pressed, read once so that the checks, the questions and the save never
 // read a control again. Number texts are kept as typed and read where they
 // are checked and saved. A choice holds the value it stands for; one without
-// a selection holds the stored value.
+// a selection holds the stored value. A form as it starts is what the pages
+// show of a group with the model's defaults.
 #include <cstdint>
 #include <string>
 
@@ -30,51 +31,51 @@ struct PtpPageForm {
   bool profileListed = true;
   int32_t profileVersion = 0;  // 0 C37.238-2011, 1 C37.238-2017
   uint8_t ipv6Scope = 14;
-  bool forwardableMac = false;
+  bool forwardableMac = true;
   bool twoStep = false;
-  std::string subdomain;  // the item's text, or the custom text
-  std::string sdoId;      // hexadecimal
-  std::string domain;
-  std::string announceReceiptTimeout;
+  std::string subdomain = "_DFLT";  // the item's text, or the custom text
+  std::string sdoId = "000";        // hexadecimal
+  std::string domain = "0";
+  std::string announceReceiptTimeout = "3";
   int8_t announceInterval = 0;
   int8_t syncInterval = 0;
   int8_t delayReqInterval = 0;
   int32_t delayMechanism = 1;  // 0 P2P, 1 E2E
-  bool hybrid = false;
-  std::string clockStratumV1;
-  std::string clockVarianceV1;  // signed
-  std::string clockIdentifierV1;
-  std::string capacity;
-  std::string transmissionDuration;
+  bool hybrid = true;
+  std::string clockStratumV1 = "4";
+  std::string clockVarianceV1 = "32767";  // signed
+  std::string clockIdentifierV1 = "HAND";
+  std::string capacity = "10000";
+  std::string transmissionDuration = "60";
   bool loadBalancing = false;
-  std::string groupIds;
-  std::string recommendationValidity;
-  bool avoidMasterHopping = false;
-  AddressTexts primaryMaster;
+  std::string groupIds = "0,1,255";
+  std::string recommendationValidity = "5";
+  bool avoidMasterHopping = true;
+  AddressTexts primaryMaster{"02:4B:52:FF:01:00", "172.26.0.1", "2000::1"};
   bool alternateMasterOn = false;
-  AddressTexts alternateMaster;
-  std::string messageTypeSpecific;  // hexadecimal
-  std::string utcOffset;
+  AddressTexts alternateMaster{"02:4B:52:FF:02:00", "172.26.0.2", "2000::2"};
+  std::string messageTypeSpecific = "0000";  // hexadecimal
+  std::string utcOffset = "37";
   bool security = false;
 };
 
 struct PtpQualityForm {
-  std::string gmClockStratumV1;
-  std::string gmClockVarianceV1;  // signed
-  std::string gmClockIdentifierV1;
+  std::string gmClockStratumV1 = "4";
+  std::string gmClockVarianceV1 = "32767";  // signed
+  std::string gmClockIdentifierV1 = "HAND";
   bool gmIsPreferredV1 = false;
-  std::string priority1;
-  std::string clockClass;
-  uint8_t clockAccuracy = 0xFE;
-  std::string clockVariance;
-  std::string priority2;
-  std::string stepsRemoved;
+  std::string priority1 = "128";
+  std::string clockClass = "248";
+  uint8_t clockAccuracy = 0x2B;
+  std::string clockVariance = "65535";
+  std::string priority2 = "128";
+  std::string stepsRemoved = "0";
   bool customGmClockId = false;  // else the unit's own identity
   std::string gmClockId;
   bool customParentClockId = false;
   std::string parentClockId;
-  int32_t timeSourceChoice = 0;  // 8 custom
-  std::string customTimeSource;  // hexadecimal
+  int32_t timeSourceChoice = 5;         // 8 custom
+  std::string customTimeSource = "00";  // hexadecimal
   int32_t timeScale = 1;
   bool timeTraceable = false;
   bool frequencyTraceable = false;
@@ -82,26 +83,26 @@ struct PtpQualityForm {
 };
 
 struct PtpSmpteForm {
-  int32_t frameRate = 0;  // 6 custom
-  std::string customFrameRate;
-  int32_t lockingStatus = 0;
+  int32_t frameRate = 3;  // 6 custom
+  std::string customFrameRate = "40";
+  int32_t lockingStatus = 1;
   bool dropFrame = false;
   bool colorFrame = false;
-  int localOffsetSign = 1;  // the sign choice: 0 "-", 1 "+"
-  std::string localOffset;  // magnitude
-  std::string dailyJamTime;
+  int localOffsetSign = 1;           // the sign choice: 0 "-", 1 "+"
+  std::string localOffset = "3637";  // magnitude
+  std::string dailyJamTime = "18";
   bool daylightSavingCurrent = false;
   bool daylightSavingNext = false;
   bool daylightSavingPrevious = false;
 };
 
 struct PtpC37238Form {
-  std::string grandmasterId;  // hexadecimal; empty reads as 0
-  std::string timeInaccuracy;
-  int alternateOffsetSign = 1;  // 0 "-", 1 "+"
-  std::string alternateOffset;  // magnitude
-  std::string alternateTimeScaleName;
-  bool includeAtoi = false;
+  std::string grandmasterId = "03";  // hexadecimal; empty reads as 0
+  std::string timeInaccuracy = "0";
+  int alternateOffsetSign = 1;           // 0 "-", 1 "+"
+  std::string alternateOffset = "3600";  // magnitude
+  std::string alternateTimeScaleName = "CET";
+  bool includeAtoi = true;
 };
 
 struct PtpForm {

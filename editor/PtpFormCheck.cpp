@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editor/FormReading.h"
 #include "editor/PtpChoiceLists.h"
 #include "editor/PtpFieldText.h"
 #include "model/PTPTextForms.h"
@@ -136,7 +137,7 @@ std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask
     if (SdoIdOutsideRange(*sdoId)) {
       if (!ask({"Attention", SdoIdQuestion(*sdoId)})) {
         FormFailure stay;
-        stay.kind = FailureKind::kSilent;
+        stay.kind = FailureKind::kNoBox;
         stay.field = kFieldSdoId;
         return stay;
       }

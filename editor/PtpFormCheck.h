@@ -5,8 +5,8 @@
 // step of its page, and only where the group keeps it.
 #include <optional>
 
-#include "editor/FormCheckStandIn.h"
 #include "editor/PtpForm.h"
+#include "editor/UnitGroupFormCheck.h"
 
 // Every PTP check in order. `protocol` is the Main page's (0 IPv4, 1 IPv6,
 // 2 IEEE 802.3). The two questions of the version steps may change the form.

@@ -1,6 +1,6 @@
 #include "editor/PtpFormSave.h"
 
-#include "editor/FormCheckStandIn.h"
+#include "editor/FormReading.h"
 #include "editor/PtpFieldText.h"
 #include "editor/PtpFormCheck.h"
 #include "model/KRTPTPParams.h"

@@ -443,7 +443,7 @@ TEST(PtpFormCheck, SdoIdQuestion) {
         EXPECT_EQ(form.page.sdoId, "000");
       } else {
         ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->kind, FailureKind::kSilent);  // the dialog stays open, no box
+        EXPECT_EQ(failure->kind, FailureKind::kNoBox);  // the dialog stays open, no box
         EXPECT_EQ(form.page.sdoId, c.sdoId);
       }
     }
