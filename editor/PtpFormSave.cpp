@@ -88,7 +88,9 @@ void SaveC37238(const PtpC37238Form& c37238, int32_t edition, KRTPTPProfileParam
   profile.SetNetworkTimeInaccuracy(int32_t(U32(c37238.timeInaccuracy)));
   profile.SetStdUtcOffset(ReadPtpOffset(c37238.alternateOffsetSign, c37238.alternateOffset).value_or(0));
   profile.SetTimeZoneName(CutUtf8ToBytes(c37238.alternateTimeScaleName, kTimeZoneBytes));
-  profile.SetIncludeAtoi(c37238.includeAtoi);
+  // The indicator box belongs to the 2017 edition: the page neither loads
+  // nor shows it for 2011, whose groups keep their flag.
+  if (edition == 1) profile.SetIncludeAtoi(c37238.includeAtoi);
 }
 
 }  // namespace

@@ -264,6 +264,14 @@ TEST(PtpFormSave, ProfilePages) {
   EXPECT_EQ(power.profile->GetTimeZoneName(), "EST");
   EXPECT_FALSE(power.profile->GetIncludeAtoi());
   EXPECT_EQ(power.profile->GetSystemFrameRate(), 3);
+  Objects edition2011;
+  form.page.profileVersion = 0;
+  form.c37238.grandmasterId = "FE";
+  edition2011.Save(form, kIEEE8023);
+  EXPECT_EQ(edition2011.profile->GetPowerProfileVersion(), 0);
+  EXPECT_EQ(edition2011.profile->GetGrandmasterId(), 0xFE);
+  EXPECT_TRUE(edition2011.profile->GetIncludeAtoi());  // 2011 has no indicator box: the flag stays
+  form.page.profileVersion = 1;
 
   Objects telecom;
   form.page.profile = 2;
