@@ -85,9 +85,15 @@ KRTRCUnitGroupDialog::LoadScope::LoadScope(KRTRCUnitGroupDialog& dialog) : dialo
 }
 
 KRTRCUnitGroupDialog::LoadScope::~LoadScope() {
-  if (--dialog.loadDepth > 0) return;
+  if (dialog.loadDepth > 1) {
+    --dialog.loadDepth;
+    return;
+  }
+  // Still inside the scope: the rows shown here only mark their pages, and
+  // a handler that the notebook's changes may run moves pages on the list.
   dialog.ShowPtpVisibility();
   dialog.SyncNotebook();
+  dialog.loadDepth = 0;
   dialog.LayOutMarkedPages();
   dialog.Thaw();
 }
