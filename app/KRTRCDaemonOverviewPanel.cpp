@@ -144,13 +144,13 @@ void KRTRCDaemonOverviewPanel::CreateControls() {
 }
 
 wxBitmap KRTRCDaemonOverviewPanel::GetStatusBitmap() const {
-  const ServiceSnapshot service = ReadServiceSnapshot(connection);
+  const RowSnapshot service = ReadRowSnapshot(connection);
   return ServiceIcon(RowStatusImage(service.state, service.major, service.minor));
 }
 
-void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) { ShowService(ReadServiceSnapshot(connection), phase); }
+void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) { ShowService(ReadRowSnapshot(connection), phase); }
 
-void KRTRCDaemonOverviewPanel::ShowService(const ServiceSnapshot& service, int phase) {
+void KRTRCDaemonOverviewPanel::ShowService(const RowSnapshot& service, int phase) {
   ShowView(MakeRowView(service));
   UpdatePage(service.state, phase);
 }

@@ -41,7 +41,7 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   // `phase` is the tick phase 0..3. ShowService does it with what the tick
   // gathered; UpdateStatus reads the service first.
   void UpdateStatus(int phase);
-  void ShowService(const ServiceSnapshot& service, int phase);
+  void ShowService(const RowSnapshot& service, int phase);
 
   uint32_t GetIndex() const { return index; }
   KRTRemoteConnection* GetConnection() const { return connection; }

@@ -406,7 +406,7 @@ std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::AgeAndGatherServi
       if (ageing.state != connection->GetState()) connection->SetState(ageing.state);
       if (ageing.queueDisconnect) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
     }
-    services.push_back({KRTRef<KRTRemoteConnection>::Share(connection), ReadServiceSnapshot(connection)});
+    services.push_back({KRTRef<KRTRemoteConnection>::Share(connection), ReadRowSnapshot(connection)});
   }
   return services;
 }

@@ -127,7 +127,7 @@ class KRTRCMainDialog : public wxDialog {
   // the row list changed its layout.
   struct GatheredService {
     KRTRef<KRTRemoteConnection> connection;
-    ServiceSnapshot service;
+    RowSnapshot service;
   };
   std::vector<GatheredService> AgeAndGatherServices();
   bool UpdateRows(const std::vector<GatheredService>& services);

@@ -5,8 +5,8 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 
-ServiceSnapshot ReadServiceSnapshot(const KRTRemoteConnection* connection) {
-  ServiceSnapshot service;
+RowSnapshot ReadRowSnapshot(const KRTRemoteConnection* connection) {
+  RowSnapshot service;
   service.state = connection->GetState();
   service.enteredByHand = IsEnteredByHand(connection);
   if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
@@ -33,7 +33,7 @@ bool operator==(const RowView& a, const RowView& b) {
          a.runtime == b.runtime && a.image == b.image && a.menuEnabled == b.menuEnabled;
 }
 
-RowView MakeRowView(const ServiceSnapshot& service) {
+RowView MakeRowView(const RowSnapshot& service) {
   RowView view;
   view.title = MakeRowTitle(!service.enteredByHand, service.hostName, service.addressText);
   view.state = ConnectionStateText(service.state);

@@ -10,7 +10,7 @@
 class KRTRemoteConnection;
 
 // The values of one service that its row shows.
-struct ServiceSnapshot {
+struct RowSnapshot {
   int32_t state = 0;
   bool enteredByHand = false;
   bool isIPv6 = false;
@@ -24,7 +24,7 @@ struct ServiceSnapshot {
 
 // Each value is read under its owner's lock for that read only (connection,
 // then model, then address); the caller may hold the remote control's lock.
-ServiceSnapshot ReadServiceSnapshot(const KRTRemoteConnection* connection);
+RowSnapshot ReadRowSnapshot(const KRTRemoteConnection* connection);
 
 // The row's texts (UTF-8), state image and menu button flag.
 struct RowView {
@@ -36,4 +36,4 @@ struct RowView {
 bool operator==(const RowView& a, const RowView& b);
 inline bool operator!=(const RowView& a, const RowView& b) { return !(a == b); }
 
-RowView MakeRowView(const ServiceSnapshot& service);
+RowView MakeRowView(const RowSnapshot& service);

@@ -21,7 +21,7 @@ KRTRef<KRTRemoteConnection> Service(const char* address, bool enteredByHand, int
 
 TEST(RowView, SnapshotReadsTheServiceAndMakesTheRowsTexts) {
   KRTRef<KRTRemoteConnection> connection = Service("fd00::9", true, kKRTStateUnknown);
-  const ServiceSnapshot service = ReadServiceSnapshot(connection.get());
+  const RowSnapshot service = ReadRowSnapshot(connection.get());
   EXPECT_EQ(service.state, kKRTStateUnknown);
   EXPECT_TRUE(service.enteredByHand);
   EXPECT_TRUE(service.isIPv6);
@@ -40,7 +40,7 @@ TEST(RowView, SnapshotReadsTheServiceAndMakesTheRowsTexts) {
 }
 
 TEST(RowView, AnyChangedValueMakesAnotherView) {
-  ServiceSnapshot service;
+  RowSnapshot service;
   service.state = kKRTStateOnline;
   service.major = 2;
   service.minor = 1;
@@ -49,7 +49,7 @@ TEST(RowView, AnyChangedValueMakesAnotherView) {
   EXPECT_EQ(online.image, KRTRowImage::kOutdated);
   EXPECT_EQ(online, MakeRowView(service));
 
-  ServiceSnapshot later = service;
+  RowSnapshot later = service;
   later.runtime = 1;
   EXPECT_NE(MakeRowView(later), online);
   later = service;
