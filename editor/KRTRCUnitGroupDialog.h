@@ -205,6 +205,10 @@ class KRTRCUnitGroupDialog : public wxDialog {
   PtpVisibilityInput PtpVisibilityState() const;
   void ShowPtpVisibility();
   void ReadPtpForm(PtpForm& form) const;
+  // A stored value's text in full, also when it is longer than the field
+  // takes from the keyboard (the toolkit would cut it): the field's limit is
+  // lifted while such a text stands there.
+  static void SetStoredText(wxTextCtrl& field, const wxString& text);
   void LoadPtpPage(wxMouseEvent& event);
   void LoadPtpQualityPage(wxMouseEvent& event);
   void LoadPowerProfilePage(wxMouseEvent& event);

@@ -11,6 +11,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/InputFilter.h"
 #include "editor/FieldAccess.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/MainPageRules.h"
@@ -19,6 +20,7 @@
 #include "editor/PtpFieldText.h"
 #include "editor/PtpPageViews.h"
 #include "editor/UnitGroupDialogIds.h"
+#include "editor/UnitGroupFieldTable.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPProfileParams.h"
 #include "model/KRTPTPUnicastParams.h"
@@ -54,6 +56,19 @@ void SetChoiceItems(wxChoice& choice, const std::vector<const char*>& items) {
 }
 
 wxString Decimal(unsigned value) { return wxString::Format("%u", value); }
+
+// The keyboard limits of the PTP texts without a filter.
+unsigned UnfilteredLimit(int id) {
+  switch (id) {
+    case kIdPtpCustomSubdomain: return 16;
+    case kIdPtpClockIdentifierV1: return 4;
+    case kIdGmClockStratumV1: return 3;
+    case kIdGmClockVarianceV1: return 5;
+    case kIdGmClockIdentifierV1: return 4;
+    case kIdAlternateTimeScaleName: return 4;
+    default: return 0;
+  }
+}
 
 }  // namespace
 
@@ -202,6 +217,13 @@ void KRTRCUnitGroupDialog::CreatePtpPage(PageRowBuilder& rows) {
   page.primaryIPv6->Hide();
 }
 
+void KRTRCUnitGroupDialog::SetStoredText(wxTextCtrl& field, const wxString& text) {
+  const FilteredField* filtered = FindFilteredField(field.GetId());
+  const unsigned limit = filtered ? unsigned(filtered->maxLength) : UnfilteredLimit(field.GetId());
+  if (limit > 0) field.SetMaxLength(text.length() > limit ? 0 : limit);
+  SetFieldText(field, text);
+}
+
 // Loader.
 
 void KRTRCUnitGroupDialog::LoadPtpPage(wxMouseEvent& event) {
@@ -236,35 +258,35 @@ void KRTRCUnitGroupDialog::LoadPtpPage(wxMouseEvent& event) {
   SelectItem(*page.timestamping, view.timestampingItem);
   rememberedClockType = rememberedProfile = -1;
   SelectItem(*page.subdomain, view.subdomainItem);
-  SetFieldText(*page.customSubdomain, wxString::FromUTF8(view.customSubdomain));
-  SetFieldText(*page.sdoId, view.sdoId);
-  SetFieldText(*page.domain, view.domain);
-  SetFieldText(*page.timeout, view.announceReceiptTimeout);
+  SetStoredText(*page.customSubdomain, wxString::FromUTF8(view.customSubdomain));
+  SetStoredText(*page.sdoId, view.sdoId);
+  SetStoredText(*page.domain, view.domain);
+  SetStoredText(*page.timeout, view.announceReceiptTimeout);
   SelectItem(*page.announce, view.announceItem);
   SelectItem(*page.sync, view.syncItem);
   SelectItem(*page.delayRequest, view.delayRequestItem);
   SelectItem(*page.delayMechanism, view.delayMechanismItem);
   page.hybrid->SetValue(view.hybrid);
-  SetFieldText(*page.clockStratumV1, view.clockStratumV1);
-  SetFieldText(*page.clockVarianceV1, view.clockVarianceV1);
-  SetFieldText(*page.clockIdentifierV1, wxString::FromUTF8(view.clockIdentifierV1));
-  SetFieldText(*page.capacity, view.capacity);
-  SetFieldText(*page.duration, view.transmissionDuration);
+  SetStoredText(*page.clockStratumV1, view.clockStratumV1);
+  SetStoredText(*page.clockVarianceV1, view.clockVarianceV1);
+  SetStoredText(*page.clockIdentifierV1, wxString::FromUTF8(view.clockIdentifierV1));
+  SetStoredText(*page.capacity, view.capacity);
+  SetStoredText(*page.duration, view.transmissionDuration);
   page.loadBalancing->SetValue(view.loadBalancing);
   RunLoadBalancingRule();
-  SetFieldText(*page.groupIds, view.groupIds);
-  SetFieldText(*page.validity, view.recommendationValidity);
+  SetStoredText(*page.groupIds, view.groupIds);
+  SetStoredText(*page.validity, view.recommendationValidity);
   page.avoidHopping->SetValue(view.avoidMasterHopping);
-  SetFieldText(*page.primaryIPv4, view.primaryMaster.ipv4);
-  SetFieldText(*page.primaryIPv6, view.primaryMaster.ipv6);
-  SetFieldText(*page.primaryMac, view.primaryMaster.mac);
+  SetStoredText(*page.primaryIPv4, view.primaryMaster.ipv4);
+  SetStoredText(*page.primaryIPv6, view.primaryMaster.ipv6);
+  SetStoredText(*page.primaryMac, view.primaryMaster.mac);
   page.alternateMaster->SetValue(view.alternateMasterOn);
   RunAlternateMasterRule();
-  SetFieldText(*page.alternateIPv4, view.alternateMaster.ipv4);
-  SetFieldText(*page.alternateIPv6, view.alternateMaster.ipv6);
-  SetFieldText(*page.alternateMac, view.alternateMaster.mac);
-  SetFieldText(*page.messageTypeSpecific, view.messageTypeSpecific);
-  SetFieldText(*page.utcOffset, view.utcOffset);
+  SetStoredText(*page.alternateIPv4, view.alternateMaster.ipv4);
+  SetStoredText(*page.alternateIPv6, view.alternateMaster.ipv6);
+  SetStoredText(*page.alternateMac, view.alternateMaster.mac);
+  SetStoredText(*page.messageTypeSpecific, view.messageTypeSpecific);
+  SetStoredText(*page.utcOffset, view.utcOffset);
   page.security->SetValue(view.security);
   RunSecurityRule();
   // The Reset image updates its look after the click.
