@@ -5,6 +5,9 @@
 
 KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros) {
   KRTAgeing result{state, false};
+  // A login in progress is its own thread's to end (the login limit): the
+  // start's logins run while the tick does.
+  if (state == kKRTStateConnecting) return result;
   if (result.state < kKRTStateConnecting && enteredByHand) result.state = kKRTStateUnknown;
   if (elapsedMicros < 0 || elapsedMicros <= kKRTSilenceLimitMicros) return result;
   if (result.state < kKRTStateConnected)
@@ -12,4 +15,14 @@ KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros
   else if (IsLoggedInState(result.state))
     result.queueDisconnect = true;
   return result;
+}
+
+bool TakesConnectDialog(bool newRow, bool& loginAwaited, bool enteredByHand, int32_t state) {
+  if (state == kKRTStateConnecting) {
+    loginAwaited = loginAwaited || newRow;
+    return false;
+  }
+  if (!newRow && !loginAwaited) return false;
+  loginAwaited = false;
+  return enteredByHand && state < kKRTStateConnecting;
 }

@@ -13,6 +13,14 @@ struct KRTAgeing {
 };
 
 // `elapsedMicros` is the time since the connection's last daemon record; a
-// negative value (clock stepped back) ages nothing. A connection entered by
-// hand or restored that is neither connecting nor connected shows "Unknown".
+// negative value (clock stepped back) ages nothing, nor is a login in
+// progress aged. A connection entered by hand or restored that is neither
+// connecting nor connected shows "Unknown".
 KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros);
+
+// Whether the tick runs a row's connect action (the connect dialog) now, for
+// a connection entered by hand or restored that is neither connecting nor
+// connected: on the tick that makes its row, or, for a row made while a
+// login of the start was under way, on the first tick after that login
+// ended. `loginAwaited` is the row's own, kept from tick to tick.
+bool TakesConnectDialog(bool newRow, bool& loginAwaited, bool enteredByHand, int32_t state);

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -342,7 +343,8 @@ void KRTRCMainDialog::ConnectHandlers() {
 void KRTRCMainDialog::RunModal(wxWindow* owner, std::function<void()> work) { modalWork.Add(owner, std::move(work)); }
 
 bool KRTRCMainDialog::WatchTerminationSignals() {
-  if (!termination) termination = std::make_unique<KRTTermination>(this, [this] { return IsInTick(); });
+  if (!termination)
+    termination = std::make_unique<KRTTermination>(this, [this] { return IsInTick(); }, [this] { StopBySignal(); });
   return termination->Start();
 }
 
@@ -413,11 +415,22 @@ std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::AgeAndGatherServi
 
 bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services) {
   bool added = false;
+  if (loginsAwaited.size() < services.size()) loginsAwaited.resize(services.size(), false);
   for (size_t i = 0; i < services.size(); ++i) {
-    if (i >= daemonRows.size()) {
+    const bool newRow = i >= daemonRows.size();
+    if (newRow) {
       AddRowFor(i, services[i]);
       added = true;
     }
+    // The start logs restored services in on their own threads while the
+    // window shows: one that does not get in is offered its connect dialog
+    // once its login has ended.
+    bool awaited = loginsAwaited[i];
+    if (TakesConnectDialog(newRow, awaited, services[i].service.enteredByHand, services[i].service.state)) {
+      KRTRCDaemonOverviewPanel* row = daemonRows[i];
+      modalWork.Add(row, [row] { row->ConnectService(); });
+    }
+    loginsAwaited[i] = awaited;
     daemonRows[i]->ShowService(services[i].service, tickPhase);
   }
   return added;
@@ -430,8 +443,6 @@ void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   row->SetIndex(static_cast<uint32_t>(index));
   row->Create(daemonList);
   row->CreateControls();  // registers the row
-  if (gathered.service.enteredByHand && gathered.service.state < kKRTStateConnecting)
-    modalWork.Add(row, [row] { row->ConnectService(); });
 }
 
 bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services) {
@@ -556,7 +567,7 @@ void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
 
 // ---- close
 
-std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined) {
+std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool ask, bool& declined) {
   std::vector<uint8_t> buffer(kRecordLimit, 0);
   uint32_t position = 0;
   declined = false;
@@ -566,17 +577,17 @@ std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool& declined
     // Only whole records: one that does not fit is left out.
     const uint32_t start = position;
     if (SerializeObject(buffer.data(), kRecordLimit, position, connection) != kKRTStatusSuccess) position = start;
-    if (!row->Disconnect()) declined = true;
+    if (!ask)
+      connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+    else if (!row->Disconnect())
+      declined = true;
   }
   buffer.resize(position);
   return buffer;
 }
 
-void KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
-  if (records.empty() || remoteControl->GetSaveAndRestore() == 0) return;
-  if (!remoteControl->WriteSavedConnections(records.data(), records.size()))
-    ShowErrorBox(wxString::Format("Could not save the open connections:\n%s",
-                                  wxString::FromUTF8(std::strerror(errno))));
+bool KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
+  return remoteControl->ReplaceSavedConnections(records.data(), records.size());
 }
 
 // Gives the queued disconnects time to reach the services. A service counts
@@ -595,11 +606,22 @@ void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
 
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
   bool declined = false;
-  SaveOpenConnections(DisconnectAndCollectRecords(declined));
+  if (!SaveOpenConnections(DisconnectAndCollectRecords(true, declined)))
+    ShowErrorBox(wxString::Format("Could not save the open connections:\n%s",
+                                  wxString::FromUTF8(std::strerror(errno))));
   if (declined && event.CanVeto()) {
     event.Veto();  // the user keeps a service with running groups: the window stays
     return;
   }
+  WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
+  Hide();
+  Destroy();
+}
+
+void KRTRCMainDialog::StopBySignal() {
+  bool declined = false;
+  if (!SaveOpenConnections(DisconnectAndCollectRecords(false, declined)))
+    std::fprintf(stderr, "krtrc: could not save the open connections: %s\n", std::strerror(errno));
   WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
   Hide();
   Destroy();

@@ -95,8 +95,8 @@ class KRTRCMainDialog : public wxDialog {
   // The overview row of a connection, or null while it has none.
   KRTRCDaemonOverviewPanel* FindRow(const KRTRemoteConnection* connection) const;
 
-  // SIGINT and SIGTERM end the program from the event loop (no question, no
-  // saved connections); false when the signals could not be watched.
+  // SIGINT and SIGTERM end the program from the event loop as the close box
+  // does, without a question; false when the signals could not be watched.
   bool WatchTerminationSignals();
   bool IsTerminationRequested() const;
   // One pass of the periodic work (the timer's and the first Overview
@@ -137,10 +137,15 @@ class KRTRCMainDialog : public wxDialog {
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;
 
-  // Close steps.
-  std::vector<uint8_t> DisconnectAndCollectRecords(bool& declined);
-  void SaveOpenConnections(const std::vector<uint8_t>& records);
+  // Close steps. `ask`: the disconnect question for services with running
+  // groups, which the user may decline; without it every service is let go.
+  std::vector<uint8_t> DisconnectAndCollectRecords(bool ask, bool& declined);
+  // False when the file could not be written (errno tells why).
+  bool SaveOpenConnections(const std::vector<uint8_t>& records);
   void WaitUntilNoneLoggedIn(int milliseconds) const;
+  // A stop by SIGINT or SIGTERM: the close box's steps with no question that
+  // needs an answer (a desktop logout sends it and waits for no one).
+  void StopBySignal();
 
   krtStaticText* versionText = nullptr;
   wxBoxSizer* contentSizer = nullptr;
@@ -163,6 +168,9 @@ class KRTRCMainDialog : public wxDialog {
   KRTRCDaemonConfigPanel* overviewPage = nullptr;
   bool overviewShown = false;
   std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
+  // Per row: made while a login of the start was under way, which has not
+  // ended yet.
+  std::vector<bool> loginsAwaited;
   KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
   wxTimer timer;
   int32_t tickPhase = 0;

@@ -8,8 +8,8 @@ namespace {
 const int kRetryMilliseconds = 50;
 }
 
-KRTTermination::KRTTermination(wxTopLevelWindow* window, std::function<bool()> busy)
-    : window(window), busy(std::move(busy)), retryTimer(this) {
+KRTTermination::KRTTermination(wxTopLevelWindow* window, std::function<bool()> busy, std::function<void()> stop)
+    : window(window), busy(std::move(busy)), stop(std::move(stop)), retryTimer(this) {
   Bind(wxEVT_TIMER, &KRTTermination::OnRetry, this);
 }
 
@@ -47,6 +47,10 @@ void KRTTermination::Proceed() {
   }
   if (busy && busy()) {
     retryTimer.StartOnce(kRetryMilliseconds);
+    return;
+  }
+  if (stop) {
+    stop();
     return;
   }
   window->Hide();

@@ -8,16 +8,17 @@
 
 #include "app/OpenModalDialogs.h"
 
-// Ends the program on SIGINT or SIGTERM without a question and without saving
-// the open connections: the main window is hidden and destroyed (its
-// destructor shuts the link down and leaves the main loop). That happens on
-// the GUI thread from the event loop, never while a modal dialog or a tick is
-// on the stack: open dialogs are cancelled one after the other first. Only
-// the first signal counts.
+// Ends the program on SIGINT or SIGTERM without a question: `stop` ends the
+// window (the main window's stops as its close box does, saving the open
+// connections); without one the window is hidden and destroyed (the main
+// window's destructor shuts the link down and leaves the main loop). That
+// happens on the GUI thread from the event loop, never while a modal dialog
+// or a tick is on the stack: open dialogs are cancelled one after the other
+// first. Only the first signal counts.
 class KRTTermination : public wxEvtHandler, private wxEventLoopSourceHandler {
  public:
   // `busy` tells whether the window is inside its tick.
-  KRTTermination(wxTopLevelWindow* window, std::function<bool()> busy);
+  KRTTermination(wxTopLevelWindow* window, std::function<bool()> busy, std::function<void()> stop = {});
   ~KRTTermination() override;
 
   // Installs the signal handler and watches its pipe; false when either fails.
@@ -37,6 +38,7 @@ class KRTTermination : public wxEvtHandler, private wxEventLoopSourceHandler {
 
   wxWeakRef<wxTopLevelWindow> window;
   std::function<bool()> busy;
+  std::function<void()> stop;
   KRTOpenModalDialogs modalDialogs;
   wxEventLoopSource* source = nullptr;
   wxTimer retryTimer;

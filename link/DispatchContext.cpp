@@ -5,11 +5,15 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
+#include "model/RecordCodec.h"
 #include "model/TimeOfDay.h"
+#include "model/UnitCountLimit.h"
+#include "model/records/UnitGroupRecord.h"
 
 DispatchContext::DispatchContext(const uint8_t* frame, uint32_t frameLength,
                                  KRTRemoteConnection* connection, KRTTransport transport)
-    : remaining(frameLength - uint32_t(kKRTFrameHeaderSize)),
+    : frame(frame),
+      remaining(frameLength - uint32_t(kKRTFrameHeaderSize)),
       position(uint32_t(kKRTFrameHeaderSize)),
       in(frame, remaining, position),
       connection(connection),
@@ -24,6 +28,13 @@ bool DispatchContext::ReadU32(uint32_t& value) {
   if (!field) return false;
   value = field.GetU32(0);
   return true;
+}
+
+KRTRef<KRTUnitGroup> DispatchContext::ReadUnitGroupWithinLimit() {
+  std::optional<UnitGroupRecordHead> head = PeekUnitGroupRecord(frame, remaining, position);
+  if (!head) return {};
+  return DeserializeAs<KRTUnitGroup>(frame, remaining, position, kKRTClassUnitGroup,
+                                     UnitAllowance(*daemon, head->id));
 }
 
 KRTRef<KRTUnitGroup> DispatchContext::FindGroup(uint32_t id) const {

@@ -38,6 +38,9 @@ class DispatchContext {
   KRTRef<T> Read(KRTClassId classId) {
     return in.Read<T>(classId);
   }
+  // A unit-group record, refused (consumed whole, no unit built) when its
+  // unit count passes what the service may hold for a group of its id.
+  KRTRef<KRTUnitGroup> ReadUnitGroupWithinLimit();
   // Up to `count` records of a class; stops at the first that is not there
   // (which consumed nothing, so trying on would find nothing either).
   template <typename T>
@@ -72,6 +75,7 @@ class DispatchContext {
   void Queue(int32_t type, KRTDefClass* payload);
 
  private:
+  const uint8_t* frame;
   uint32_t remaining;
   uint32_t position;
   RecordReader in;

@@ -46,8 +46,10 @@ void ChangeGroup(DispatchContext& context, GroupChange change) {
 
 }  // namespace
 
+// A group that would take the service's units past its MAC range is refused
+// before a unit is built; the connection goes on.
 void OnUnitGroup(DispatchContext& context) {
-  KRTRef<KRTUnitGroup> received = context.Read<KRTUnitGroup>(kKRTClassUnitGroup);
+  KRTRef<KRTUnitGroup> received = context.ReadUnitGroupWithinLimit();
   if (!received) return;
   KRTDaemon& daemon = context.Daemon();
   if (!daemon.MergeUnitGroup(received.get(), context.MarkOnly())) daemon.AddUnitGroup(received.Detach());

@@ -211,6 +211,32 @@ int KRTRemoteConnection::Connect(uint16_t sourcePort, uint16_t servicePort) {
   return AwaitLogin() ? 1 : 0;
 }
 
+bool KRTRemoteConnection::StartConnect(uint16_t sourcePort, uint16_t servicePort) {
+  if (connectionThreads->Any()) return false;
+  int32_t before;
+  {
+    KRTLock hold(this);
+    before = state;
+    state = kKRTStateConnecting;
+  }
+  if (KRTRemoteControlTCPRemoteConnectionThread::StartConnecting(this, sourcePort, servicePort, before)) return true;
+  ReplaceState(kKRTStateConnecting, before);
+  return false;
+}
+
+bool KRTRemoteConnection::AbandonLogin() {
+  if (!ReplaceState(kKRTStateConnecting, kKRTStateOnline)) return false;
+  wake.Signal();  // the thread sees the state at once and ends
+  return true;
+}
+
+bool KRTRemoteConnection::ReplaceState(int32_t expected, int32_t value) {
+  KRTLock hold(this);
+  if (state != expected) return false;
+  state = value;
+  return true;
+}
+
 bool KRTRemoteConnection::WaitForThreadEnd() { return connectionThreads->WaitUntilNone(kThreadEndLimit); }
 
 bool KRTRemoteConnection::Disconnect(bool wait) {

@@ -73,6 +73,16 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // else 0: the state is then unchanged when no TCP connection was made,
   // and 3 otherwise. Waits first for a thread of an earlier login to end.
   int Connect(uint16_t sourcePort, uint16_t servicePort);
+  // The start's connect: as Connect, but the connection thread opens the TCP
+  // connection, sends the login and gives it up after kLoginLimit on its
+  // own, so that the caller does not wait. The state is 4 from the call on;
+  // back to what it was when no TCP connection was made, 3 when the login
+  // got no answer. False, the state unchanged, while a thread of an earlier
+  // login runs or when no thread could be started.
+  bool StartConnect(uint16_t sourcePort, uint16_t servicePort);
+  // Gives up a login in progress (state 4): state 3, which its thread sees
+  // on its next pass. False when no login was in progress.
+  bool AbandonLogin();
   // Queues a disconnect command; with `wait`, returns once the connection
   // thread has ended (true) or kThreadEndLimit has passed (false).
   bool Disconnect(bool wait);
@@ -93,6 +103,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTTCPSock* OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const;
   // Waits for the answer to the login; true when logged in.
   bool AwaitLogin();
+  // Sets the state to `value` when it is `expected`; false otherwise.
+  bool ReplaceState(int32_t expected, int32_t value);
 
  private:
   int32_t state = kKRTStateOnline;

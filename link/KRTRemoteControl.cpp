@@ -28,6 +28,7 @@ constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
 }  // namespace
 
 KRTRemoteControl::KRTRemoteControl() : KRTDefClass(kKRTClassRemoteControl) {
+  RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData), {kConfigFileName, kSavedConnectionsFileName});
   localInterfaces = EnumerateLocalInterfaces();
   settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
   settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
@@ -62,6 +63,12 @@ bool KRTRemoteControl::SaveConfig() {
 
 bool KRTRemoteControl::WriteSavedConnections(const uint8_t* records, size_t size) {
   return WriteWholeFile(ControllerFile(kSavedConnectionsFileName), records, size, 0600);
+}
+
+bool KRTRemoteControl::ReplaceSavedConnections(const uint8_t* records, size_t size) {
+  if (size > 0 && GetSaveAndRestore()) return WriteSavedConnections(records, size);
+  unlink(ControllerFile(kSavedConnectionsFileName).c_str());  // none there is as good
+  return true;
 }
 
 KRTRemoteConnection* KRTRemoteControl::FindLocked(const KRTNetAddr* address) const {
@@ -141,8 +148,9 @@ void KRTRemoteControl::Shutdown() {
     KRTLock hold(this);
     running = 0;
     // All disconnects first, so that the services are let go side by side.
+    // A login still in progress (the start's) is given up without one.
     for (KRTRemoteConnection* connection : connections) {
-      if (connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
+      if (!connection->AbandonLogin() && connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
     }
     for (KRTRemoteConnection* connection : connections) connection->WaitForThreadEnd();
     released.swap(connections);
@@ -204,12 +212,11 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
 }
 
 void KRTRemoteControl::RestoreSavedConnections() {
-  const std::string path = ControllerFile(kSavedConnectionsFileName);
+  // The file stays until a stop replaces or removes it: a crash before then
+  // loses nothing. Only the bytes the restore looks at are read.
   std::vector<uint8_t> bytes;
-  bool haveData = ReadWholeFile(path, bytes);
-  // Deleted whatever it held: a file that cannot be decoded is not tried again.
-  unlink(path.c_str());
-  if (haveData && GetSaveAndRestore()) RestoreConnections(bytes.data(), bytes.size());
+  if (GetSaveAndRestore() && ReadOwnFile(ControllerFile(kSavedConnectionsFileName), kRecordLimit, bytes))
+    RestoreConnections(bytes.data(), bytes.size());
 }
 
 void KRTRemoteControl::RestoreConnections(const uint8_t* records, size_t size) {
@@ -255,6 +262,7 @@ void KRTRemoteControl::ConnectAll() {
       KRTLock hold(connection.get());
       servicePort = connection->GetDaemon() ? connection->GetDaemon()->GetTcpPort() : 0;
     }
-    connection->Connect(GetTcpSourcePort(), servicePort);
+    // Each on its own thread: the window shows while the services answer.
+    connection->StartConnect(GetTcpSourcePort(), servicePort);
   }
 }

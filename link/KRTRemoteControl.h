@@ -26,9 +26,11 @@ class KRTRemoteConnection;
 // connection threads never take it.
 class KRTRemoteControl : public KRTDefClass {
  public:
-  // Enumerates the local interfaces, reads the settings, starts listening,
-  // restores the saved connections and connects every connection known by
-  // then, one after the other (each up to 3 s plus 2 s).
+  // Removes what a save cut short left in the controller's folder,
+  // enumerates the local interfaces, reads the settings, starts listening,
+  // restores the saved connections and starts connecting every connection
+  // known by then, each on its own thread: it returns without waiting for a
+  // service (each login takes up to 3 s plus 2 s).
   KRTRemoteControl();
 
   // Settings, each read and written under the lock.
@@ -59,6 +61,12 @@ class KRTRemoteControl : public KRTDefClass {
   // Writes the saved-connections file whole (mode 0600: it holds user
   // records); false, with errno set, when it could not be written.
   bool WriteSavedConnections(const uint8_t* records, size_t size);
+  // What a stop leaves for the next start: the records of the logged-in
+  // connections when saving is on and there are any; otherwise no file, so
+  // that connections closed since the last start are not restored. (The
+  // start reads the file and leaves it, so that a crash does not lose it.)
+  // False, with errno set and the old file kept, when the write failed.
+  bool ReplaceSavedConnections(const uint8_t* records, size_t size);
 
   // The connection whose service address has the same type and bytes, with
   // a reference added for the caller, or null.
@@ -77,8 +85,9 @@ class KRTRemoteControl : public KRTDefClass {
   // Starts the listeners on the UDP listening port.
   void StartListening();
   bool IsRunning() const;
-  // Stops the listeners, disconnects every logged-in service and waits for
-  // its thread, releases every connection and waits for the listeners to end.
+  // Stops the listeners, gives up every login in progress, disconnects every
+  // logged-in service and waits for its thread, releases every connection
+  // and waits for the listeners to end.
   void Shutdown();
 
   // A datagram a listener received: dispatched to the sender's connection,
@@ -103,9 +112,10 @@ class KRTRemoteControl : public KRTDefClass {
   // datagram is no announcement or comes from the controller's own machine.
   KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t size, const KRTNetAddr* sender,
                                                       uint32_t scopeId) const;
-  // Reads and deletes the saved-connections file; restores when enabled.
+  // Reads the saved-connections file; restores when enabled.
   void RestoreSavedConnections();
   void AddRestoredConnection(KRTRemoteConnection* restored);
+  // Starts the login of every connection not logging in already.
   void ConnectAll();
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -22,7 +23,7 @@ KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionTh
       socket(socket),
       sendBuffer(kKRTFrameBufferSize) {
   owner->AddRef();
-  socket->AddRef();
+  if (socket) socket->AddRef();
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::~KRTRemoteControlTCPRemoteConnectionThread() {
@@ -31,8 +32,20 @@ KRTRemoteControlTCPRemoteConnectionThread::~KRTRemoteControlTCPRemoteConnectionT
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::Start(KRTRemoteConnection* owner, KRTTCPSock* socket) {
-  auto* thread = new KRTRemoteControlTCPRemoteConnectionThread(owner, socket);
-  std::shared_ptr<KRTLiveThreads> live = owner->connectionThreads;
+  return Launch(new KRTRemoteControlTCPRemoteConnectionThread(owner, socket));
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::StartConnecting(KRTRemoteConnection* owner, uint16_t sourcePort,
+                                                                uint16_t servicePort, int32_t stateBefore) {
+  auto* thread = new KRTRemoteControlTCPRemoteConnectionThread(owner, nullptr);
+  thread->sourcePort = sourcePort;
+  thread->servicePort = servicePort;
+  thread->stateBefore = stateBefore;
+  return Launch(thread);
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::Launch(KRTRemoteControlTCPRemoteConnectionThread* thread) {
+  std::shared_ptr<KRTLiveThreads> live = thread->owner->connectionThreads;
   live->Started();
   try {
     std::thread([thread, live] { thread->Run(live); }).detach();
@@ -51,17 +64,52 @@ bool KRTRemoteControlTCPRemoteConnectionThread::IsLoggingInOrIn() const {
 
 void KRTRemoteControlTCPRemoteConnectionThread::Run(std::shared_ptr<KRTLiveThreads> live) {
   pthread_setname_np(pthread_self(), "krt-connection");  // for top -H, debuggers and the benchmarks
-  SendLogin();
-  while (IsLoggingInOrIn()) {
-    if (SendNextCommand()) {
-      // Commands of a burst leave about one per millisecond.
-      std::this_thread::sleep_for(kPassPause);
-    } else {
-      ReceiveFrames();
-    }
+  if (socket || OpenSocket()) {
+    Serve();
+    Finish();
+  } else {
+    Release();  // lets go of the connection
   }
-  Finish();
   live->Ended();  // the last act: the connection may be gone by now
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::OpenSocket() {
+  try {
+    socket = owner->OpenServiceSocket(sourcePort, servicePort);
+  } catch (const std::bad_alloc&) {
+    socket = nullptr;
+  }
+  if (socket) return true;
+  // Unless the login was given up meanwhile, the state is the one before.
+  owner->ReplaceState(kKRTStateConnecting, stateBefore);
+  return false;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
+  try {
+    if (!IsLoggingInOrIn()) return;  // given up while the TCP connection was made
+    SendLogin();
+    const auto loginDeadline = std::chrono::steady_clock::now() + KRTRemoteConnection::kLoginLimit;
+    while (IsLoggingInOrIn()) {
+      EndLoginWhenLate(loginDeadline);
+      if (SendNextCommand()) {
+        // Commands of a burst leave about one per millisecond.
+        std::this_thread::sleep_for(kPassPause);
+      } else {
+        ReceiveFrames();
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    // What a service sent (or what we built for it) did not fit in memory:
+    // that ends this connection as a broken stream would, never the program.
+    // Whatever the model got so far is whole: each change holds its locks
+    // and references in scope objects.
+    owner->SetState(kKRTStateOnline);
+  }
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(std::chrono::steady_clock::time_point deadline) {
+  if (std::chrono::steady_clock::now() >= deadline) owner->AbandonLogin();
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {

@@ -26,6 +26,13 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // connection, the socket and itself until it ends. False when no thread
   // could be started.
   static bool Start(KRTRemoteConnection* owner, KRTTCPSock* socket);
+  // Starts the thread of a login that connects on its own: it opens the TCP
+  // connection from `sourcePort` to `servicePort` first (the connection's
+  // state is 4 meanwhile; `stateBefore` again when that fails, and the
+  // thread ends without touching the user or the FIFO), and gives up a
+  // login that got no answer within the connection's login limit.
+  static bool StartConnecting(KRTRemoteConnection* owner, uint16_t sourcePort, uint16_t servicePort,
+                              int32_t stateBefore);
 
   static constexpr std::chrono::milliseconds kReceiveWait{100};
   static constexpr std::chrono::milliseconds kPassPause{1};
@@ -35,8 +42,15 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
 
  private:
   KRTRemoteControlTCPRemoteConnectionThread(KRTRemoteConnection* owner, KRTTCPSock* socket);
+  static bool Launch(KRTRemoteControlTCPRemoteConnectionThread* thread);
   void Run(std::shared_ptr<KRTLiveThreads> live);
+  // Opens the socket of a thread started without one; false when no TCP
+  // connection was made.
+  bool OpenSocket();
+  void Serve();
   bool IsLoggingInOrIn() const;
+  // Gives up the login once its answer is later than the login limit.
+  void EndLoginWhenLate(std::chrono::steady_clock::time_point deadline);
   void SendLogin();
   // Sends the oldest queued command; false when none was queued.
   bool SendNextCommand();
@@ -46,6 +60,10 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
 
   KRTRemoteConnection* owner = nullptr;
   KRTTCPSock* socket = nullptr;
+  // Where a thread started without a socket connects to.
+  uint16_t sourcePort = 0;
+  uint16_t servicePort = 0;
+  int32_t stateBefore = 0;
   std::vector<uint8_t> sendBuffer;
   KRTFrameReassembler received;
 };

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -45,8 +46,12 @@ void KRTRemoteControlUDPListeningThread::Run(std::shared_ptr<KRTLiveThreads> liv
   pthread_setname_np(pthread_self(), "krt-listen");  // for top -H, debuggers and the benchmarks
   std::vector<uint8_t> buffer(kDatagramCapacity);
   while (owner->IsRunning()) {
-    RebindIfPortChanged();
-    ReceiveOnePass(buffer.data());
+    try {
+      RebindIfPortChanged();
+      ReceiveOnePass(buffer.data());
+    } catch (const std::bad_alloc&) {
+      // A datagram that did not fit in memory is dropped; listening goes on.
+    }
   }
   Release();  // lets go of the remote control and closes the socket
   live->Ended();

@@ -47,7 +47,7 @@ bool DecodeSettings(const uint8_t* data, size_t size, KRTRemoteControlSettings* 
 
 bool LoadSettingsFile(const std::string& path, KRTRemoteControlSettings* settings) {
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) && DecodeSettings(bytes.data(), bytes.size(), settings);
+  return ReadOwnFile(path, kKRTSettingsFileSize, bytes) && DecodeSettings(bytes.data(), bytes.size(), settings);
 }
 
 bool SaveSettingsFile(const std::string& path, const KRTRemoteControlSettings& settings) {

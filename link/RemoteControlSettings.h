@@ -35,7 +35,8 @@ void EncodeSettings(const KRTRemoteControlSettings& settings, uint8_t (&image)[k
 bool DecodeSettings(const uint8_t* data, size_t size, KRTRemoteControlSettings* settings);
 
 // The file at `path` into `settings`; a missing, empty or short file leaves
-// every setting as it was (false).
+// every setting as it was (false), and so does anything but a regular file
+// (a symbolic link, a FIFO, a folder).
 bool LoadSettingsFile(const std::string& path, KRTRemoteControlSettings* settings);
 // All 160 bytes or nothing: on failure the old file stays and errno tells why.
 bool SaveSettingsFile(const std::string& path, const KRTRemoteControlSettings& settings);

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <new>
+#include <sstream>
 
 namespace {
 
@@ -26,7 +29,9 @@ std::string DocumentsFromUserDirs(const std::string& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string file = config && *config == '/' ? std::string(config) : home.empty() ? "" : home + "/.config";
   if (file.empty()) return "";
-  std::ifstream in(file + "/user-dirs.dirs");
+  std::vector<uint8_t> bytes;
+  ReadWholeFile(file + "/user-dirs.dirs", bytes);  // a FIFO there must not hang the start
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=";
   while (std::getline(in, line)) {
@@ -83,25 +88,43 @@ std::string GetAppFolder(int kind) {
   return path;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+namespace {
+
+// One descriptor for the check and the read, so that the file cannot be
+// swapped between them; O_NONBLOCK so that opening a FIFO cannot hang us.
+bool ReadRegularFile(const std::string& path, int extraFlags, size_t limit, std::vector<uint8_t>& out) {
   out.clear();
   if (path.empty()) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-  if (ok) {
-    out.resize(size_t(st.st_size));
-    size_t done = 0;
-    while (done < out.size()) {
-      ssize_t n = read(fd, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += size_t(n);
+  try {
+    if (ok) {
+      out.resize(std::min<uint64_t>(uint64_t(st.st_size), limit));
+      size_t done = 0;
+      while (done < out.size()) {
+        ssize_t n = read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+      }
+      ok = done == out.size();
     }
-    ok = done == out.size();
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
   close(fd);
-  if (!ok) out.clear();
+  if (!ok) std::vector<uint8_t>().swap(out);
   return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  return ReadRegularFile(path, 0, SIZE_MAX, out);
+}
+
+bool ReadOwnFile(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+  return ReadRegularFile(path, O_NOFOLLOW, limit, out);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +28,16 @@ std::string GetAppFolder(int kind);
 void CreateDirectoryIfMissing(const std::string& path);
 
 // Reads a whole regular file. False, with `out` emptied, when the file is
-// missing, empty, unreadable or shorter than its size said.
+// missing, empty, unreadable, shorter than its size said or larger than
+// memory holds. The file is opened without waiting: a FIFO, a device or a
+// folder counts as a file that cannot be read. For files the user picked,
+// which may be symbolic links.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// The same for the controller's own files in its folder (settings, saved
+// connections): a symbolic link as the last name counts as missing, and only
+// the first `limit` bytes are read, as the reader has no use for more.
+bool ReadOwnFile(const std::string& path, size_t limit, std::vector<uint8_t>& out);
 
 // The base folders themselves, as the platform names them.
 std::string GetLocalDataBase();

@@ -19,6 +19,23 @@ namespace {
 
 constexpr uint32_t kProposedUnitCount = 10;
 
+}  // namespace
+
+// Releases a group's members when its constructor does not finish.
+class KRTUnitGroup::ReleaseOnThrow {
+ public:
+  explicit ReleaseOnThrow(KRTUnitGroup* group) : group(group) {}
+  ~ReleaseOnThrow() {
+    if (group) group->ReleaseMembers();
+  }
+  void Dismiss() { group = nullptr; }
+
+ private:
+  KRTUnitGroup* group;
+};
+
+namespace {
+
 // A new object of its class unless one is given (then shared).
 template <typename T>
 T* SharedOrNew(T* given) {
@@ -40,6 +57,10 @@ KRTUnitGroup::KRTUnitGroup(uint32_t id, uint32_t interfaceIndex, uint32_t unitCo
                            KRTFailSimParams* failSimParams, KRTVLANSimParams* vlanSimParams,
                            std::string owner, std::string name)
     : KRTDefClass(kKRTClassUnitGroup) {
+  // The reader builds groups on a connection thread, where running out of
+  // memory ends the connection: a group that cannot be built whole lets go
+  // of what it holds before the failure goes on.
+  ReleaseOnThrow undo(this);
   InitGatewayAndStats();
   this->id = id;
   this->owner = std::move(owner);
@@ -75,6 +96,7 @@ KRTUnitGroup::KRTUnitGroup(uint32_t id, uint32_t interfaceIndex, uint32_t unitCo
   }
   // Whatever the kind (also one that is neither), every parameter object exists.
   CompleteParams();
+  undo.Dismiss();
 }
 
 KRTUnitGroup::KRTUnitGroup(uint32_t id, std::string owner, uint32_t interfaceIndex,
@@ -131,7 +153,9 @@ KRTUnitGroup::KRTUnitGroup(const KRTUnitGroup* source) : KRTDefClass(kKRTClassUn
   ptpProfileParams = new KRTPTPProfileParams(*source->GetPTPProfileParams());
 }
 
-KRTUnitGroup::~KRTUnitGroup() {
+KRTUnitGroup::~KRTUnitGroup() { ReleaseMembers(); }
+
+void KRTUnitGroup::ReleaseMembers() {
   KRTReleaseAll(units);
   KRTReleaseRef(gateway);
   KRTReleaseRef(dateSimParams);
@@ -190,13 +214,15 @@ void KRTUnitGroup::AppendUnits(uint32_t count, KRTNetAddr* mac, KRTNetAddr* ip,
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t timeBetweenFailures, timeToRecover;
     DrawFailureTimes(failSim, &timeBetweenFailures, &timeToRecover);
-    auto* unit = new KRTUnit(mac, ip, timeBetweenFailures, timeToRecover);
+    // Held until it is in the list: an allocation that fails on the way
+    // leaves the units built so far, and nothing lost.
+    auto unit = KRTRef<KRTUnit>::Adopt(new KRTUnit(mac, ip, timeBetweenFailures, timeToRecover));
     for (size_t m = 0; m < masterCount; ++m) {
       KRTDefClass* entry = unicast->GetMasterAddress(m);
       entry->AddRef();
       unit->AddPeerAddress(entry);
     }
-    units.push_back(unit);
+    units.push_back(unit.Detach());
     StepUnitAddresses(mac, ip);
   }
 }

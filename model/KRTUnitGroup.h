@@ -19,8 +19,12 @@ class KRTUnit;
 class KRTVLANSimParams;
 
 // More units than this in one group can only come from damaged data: such a
-// group is refused before any unit is built.
-constexpr uint32_t kMaxUnitsPerGroup = 1048576;
+// group is refused before any unit is built. The fuzz build sets it small,
+// so that the fuzzers spend their time on reading bytes, not building units.
+#ifndef KRT_MAX_UNITS_PER_GROUP
+#define KRT_MAX_UNITS_PER_GROUP 1048576
+#endif
+constexpr uint32_t kMaxUnitsPerGroup = KRT_MAX_UNITS_PER_GROUP;
 
 // Every unit of a group holds a reference to each entry of the group's
 // unicast master list, so a record of a few kilobytes can ask for units x
@@ -145,6 +149,9 @@ class KRTUnitGroup : public KRTDefClass {
   ~KRTUnitGroup() override;
 
  private:
+  class ReleaseOnThrow;
+  // Releases the units and every object held; members may still be null.
+  void ReleaseMembers();
   void InitGatewayAndStats();
   void CompleteParams();
 

@@ -2,6 +2,16 @@
 
 #include "model/RecordClass.h"
 
+namespace {
+
+// The one recognition of a record: the mark, then the class asked for. The
+// two bytes after them are not looked at.
+bool IsRecordOf(const RecordBlockView& header, int32_t classId) {
+  return header.GetU8(0) == kRecordMark && classId >= 0 && header.GetU8(1) == classId;
+}
+
+}  // namespace
+
 KRTStatus SerializeObject(uint8_t* buffer, uint32_t size, uint32_t& position, const KRTDefClass* object) {
   if (!object) return kKRTStatusSuccess;
   RecordWriter out(buffer, size < kRecordLimit ? size : kRecordLimit, position);
@@ -17,11 +27,11 @@ KRTStatus SerializeObject(uint8_t* buffer, uint32_t size, uint32_t& position, co
 }
 
 KRTDefClass* DeserializeObject(const uint8_t* buffer, uint32_t& remaining, uint32_t& position,
-                               int32_t expectedClassId) {
-  RecordReader in(buffer, remaining, position);
+                               int32_t expectedClassId, uint32_t maxUnits) {
+  RecordReader in(buffer, remaining, position, maxUnits);
   RecordBlockView header = in.Take(kRecordHeaderSize);
   if (!header) return nullptr;
-  if (header.GetU8(0) != kRecordMark || expectedClassId < 0 || header.GetU8(1) != expectedClassId) {
+  if (!IsRecordOf(header, expectedClassId)) {
     in.GiveBack(kRecordHeaderSize);
     return nullptr;
   }
@@ -35,4 +45,12 @@ KRTDefClass* DeserializeObject(const uint8_t* buffer, uint32_t& remaining, uint3
     return nullptr;
   }
   return object;
+}
+
+RecordBlockView PeekRecordBlock(const uint8_t* buffer, uint32_t remaining, uint32_t position, int32_t classId) {
+  RecordReader in(buffer, remaining, position);  // our own copies: the caller's cursor stays
+  RecordBlockView header = in.Take(kRecordHeaderSize);
+  const RecordClass* recordClass = FindRecordClass(classId);
+  if (!header || !IsRecordOf(header, classId) || !recordClass) return RecordBlockView();
+  return in.Take(recordClass->blockSize);
 }

@@ -27,5 +27,5 @@ int32_t RecordReader::PeekClass() const {
 }
 
 KRTDefClass* RecordReader::ReadNested(int32_t classId) {
-  return DeserializeObject(buffer, remaining, position, classId);
+  return DeserializeObject(buffer, remaining, position, classId, maxUnits);
 }

@@ -5,14 +5,20 @@
 #include "model/KRTRef.h"
 #include "model/RecordBlockView.h"
 
+// No bound on unit counts besides the model's own (kMaxUnitsPerGroup).
+constexpr uint32_t kNoUnitLimit = UINT32_MAX;
+
 // The reader's cursor over the caller's bytes: position and remaining count
-// move together, and nothing is read past the remaining bytes.
+// move together, and nothing is read past the remaining bytes. A unit-group
+// record read through it whose unit count passes `maxUnits` is refused
+// before a unit is built (the record consumed), as are its nested readers'.
 class RecordReader {
  public:
-  RecordReader(const uint8_t* buffer, uint32_t& remaining, uint32_t& position)
-      : buffer(buffer), remaining(remaining), position(position) {}
+  RecordReader(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, uint32_t maxUnits = kNoUnitLimit)
+      : buffer(buffer), remaining(remaining), position(position), maxUnits(maxUnits) {}
 
   uint32_t Remaining() const { return buffer ? remaining : 0; }
+  uint32_t MaxUnits() const { return maxUnits; }
   // Consumes `length` bytes when that many remain; otherwise a false view and
   // nothing consumed.
   RecordBlockView Take(uint32_t length);
@@ -34,4 +40,5 @@ class RecordReader {
   const uint8_t* buffer;
   uint32_t& remaining;
   uint32_t& position;
+  const uint32_t maxUnits;
 };

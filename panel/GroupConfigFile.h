@@ -8,6 +8,7 @@
 
 #include "model/KRTRef.h"
 #include "model/KRTStatus.h"
+#include "model/UnitCountLimit.h"
 
 class KRTDaemon;
 class KRTUnitGroup;
@@ -18,13 +19,10 @@ enum class GroupFileKind { kUnknown, kConfiguration, kLegacyNTP, kLegacyPTP };
 // By the file name's ending, compared without regard to case.
 GroupFileKind GroupFileKindOf(const std::string& path);
 
-// The largest unit count a group of this service may have: the size of its
-// MAC range, and never more than kMaxUnitsPerGroup.
-uint32_t UnitCountLimit(const KRTDaemon& daemon);
-
 // The groups a file holds, in file order, each stopped, with ids made
-// unique among them. Bytes that start no group are skipped; a group with
-// more units than `context.maxUnits` is left out before a unit is built.
+// unique among them. Bytes that start no group are skipped; the file's
+// groups together hold at most `context.maxUnits` units: a group that would
+// pass that is left out before a unit is built.
 // Nothing here touches the service's model: `context` only gives the legacy
 // groups their interface and owner.
 std::vector<KRTRef<KRTUnitGroup>> DecodeGroupFile(std::vector<uint8_t> data, GroupFileKind kind,

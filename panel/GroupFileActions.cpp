@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
@@ -47,9 +48,13 @@ FileOutcome SaveTextFile(const std::string& path, const std::string& text) {
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context) {
   LoadedGroups loaded;
   const GroupFileKind kind = GroupFileKindOf(path);
-  std::vector<uint8_t> data;
-  if (kind != GroupFileKind::kUnknown && ReadWholeFile(path, data))
-    loaded.groups = DecodeGroupFile(std::move(data), kind, context);
+  try {
+    std::vector<uint8_t> data;
+    if (kind != GroupFileKind::kUnknown && ReadWholeFile(path, data))
+      loaded.groups = DecodeGroupFile(std::move(data), kind, context);
+  } catch (const std::bad_alloc&) {
+    loaded.groups.clear();  // a file that does not fit in memory loads nothing
+  }
   if (loaded.groups.empty())
     loaded.outcome = {false, "'" + path + "'\nholds no unit group that could be loaded.\n\n"
                              "The current unit groups have been kept."};

@@ -32,5 +32,5 @@ struct LoadedGroups {
 };
 
 // Reads and decodes a configuration or legacy file, by its ending. Touches
-// no model.
+// no model. A file too large for memory gives no group, like a damaged one.
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context);

@@ -1,3 +1,5 @@
+#include "model/records/UnitGroupRecord.h"
+
 #include "model/HoldMember.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
@@ -9,6 +11,7 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
+#include "model/RecordCodec.h"
 #include "model/records/ModelRecords.h"
 
 // Class 20: the group's settings and unit count. Nested: unit 0's MAC and IP
@@ -101,9 +104,10 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
   auto profile = in.Read<KRTPTPProfileParams>(kKRTClassPTPProfileParams);
   // A count beyond any service's address range, or more shared master
   // entries than memory should hold, can only be damage: refused (with the
-  // whole record consumed) before a unit is built.
+  // whole record consumed) before a unit is built. So is a count beyond what
+  // the caller's service may still hold.
   uint32_t unitCount = block.GetU32(kUnitCount);
-  if (unitCount > kMaxUnitsPerGroup) return nullptr;
+  if (unitCount > kMaxUnitsPerGroup || unitCount > in.MaxUnits()) return nullptr;
   uint64_t masterCount = unicast ? unicast->GetMasterAddressCount() : 0;
   if (unitCount * masterCount > kMaxUnitPeerReferences) return nullptr;
   auto* group = new KRTUnitGroup(
@@ -120,3 +124,9 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }  // namespace
 
 const RecordClass kUnitGroupRecord = {108, Write, Read};
+
+std::optional<UnitGroupRecordHead> PeekUnitGroupRecord(const uint8_t* buffer, uint32_t remaining, uint32_t position) {
+  RecordBlockView block = PeekRecordBlock(buffer, remaining, position, kKRTClassUnitGroup);
+  if (!block) return std::nullopt;
+  return UnitGroupRecordHead{block.GetU32(kId), block.GetU32(kUnitCount)};
+}

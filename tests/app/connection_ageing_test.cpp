@@ -29,8 +29,9 @@ TEST(ConnectionAgeing, StatesByHandAndSilence) {
       // Exactly the limit changes nothing; one microsecond more does.
       {kKRTStateOnline, false, kLimit + 1, kKRTStateOffline, false},
       {kKRTStateOnline, true, kLimit + 1, kKRTStateUnknown, false},
-      {kKRTStateConnecting, false, kLimit + 1, kKRTStateOffline, false},
-      {kKRTStateConnecting, true, kLimit + 1, kKRTStateUnknown, false},
+      // A login in progress is left to its thread's login limit.
+      {kKRTStateConnecting, false, kLimit + 1, kKRTStateConnecting, false},
+      {kKRTStateConnecting, true, 100 * kLimit, kKRTStateConnecting, false},
       {kKRTStateError, false, kLimit + 1, kKRTStateOffline, false},
       // A silent logged-in service stays logged in and is sent a disconnect.
       {kKRTStateConnected, false, kLimit + 1, kKRTStateConnected, true},
@@ -45,6 +46,33 @@ TEST(ConnectionAgeing, StatesByHandAndSilence) {
     const KRTAgeing result = AgeConnection(c.state, c.byHand, c.elapsed);
     EXPECT_EQ(result.state, c.expectedState) << c.state << " " << c.byHand << " " << c.elapsed;
     EXPECT_EQ(result.queueDisconnect, c.expectedDisconnect) << c.state << " " << c.byHand << " " << c.elapsed;
+  }
+}
+
+// A row's connect dialog: at once for a new row entered by hand that is not
+// logging in; for a row made during a login of the start, once that login
+// ended without getting in; never again after.
+TEST(ConnectionAgeing, ConnectDialogOfARowAfterTheStartsLogin) {
+  const struct {
+    bool newRow, awaited, byHand;
+    int32_t state;
+    bool dialog, awaitedAfter;
+  } cases[] = {
+      {true, false, true, kKRTStateUnknown, true, false},
+      {true, false, false, kKRTStateOnline, false, false},  // discovered
+      {true, false, true, kKRTStateConnected, false, false},
+      {true, false, true, kKRTStateConnecting, false, true},  // the start's login runs
+      {false, true, true, kKRTStateConnecting, false, true},
+      {false, true, true, kKRTStateUnknown, true, false},  // it failed
+      {false, true, true, kKRTStateConnected, false, false},
+      {false, true, false, kKRTStateOffline, false, false},
+      {false, false, true, kKRTStateUnknown, false, false},  // only once
+  };
+  for (const auto& c : cases) {
+    bool awaited = c.awaited;
+    EXPECT_EQ(TakesConnectDialog(c.newRow, awaited, c.byHand, c.state), c.dialog)
+        << c.newRow << c.awaited << c.byHand << " " << c.state;
+    EXPECT_EQ(awaited, c.awaitedAfter) << c.newRow << c.awaited << c.byHand << " " << c.state;
   }
 }
 

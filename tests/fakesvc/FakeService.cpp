@@ -10,6 +10,9 @@
 #include "link/FrameHeader.h"
 #include "link/KRTSock.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTUnitGroup.h"
+#include "model/RecordBytes.h"
+#include "model/RecordCodec.h"
 
 namespace {
 
@@ -304,6 +307,13 @@ void FakeService::SendGarbage(size_t length) {
   impl->Post([this, length] { impl->QueueToAll(std::vector<uint8_t>(length, kGarbageByte), false, true); });
 }
 
+void FakeService::SendUnitGroupsClaiming(uint32_t firstId, uint32_t groups, uint32_t unitsEach) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (uint32_t i = 0; i < groups; ++i)
+    frames.push_back(MakeFrame(kKRTMsgUnitGroup, UnitGroupRecordClaiming(firstId + i, unitsEach)));
+  SendFrames(frames);
+}
+
 void FakeService::Disconnect() {
   impl->Post([this] { impl->CloseAll(true); });
 }
@@ -334,4 +344,19 @@ std::vector<uint8_t> FakeService::MakeFrame(uint16_t type, const std::vector<uin
   WriteFrameHeader(frame.data(), type, uint16_t(frame.size()));
   std::copy(payload.begin(), payload.end(), frame.begin() + kKRTFrameHeaderSize);
   return frame;
+}
+
+std::vector<uint8_t> FakeService::UnitGroupRecordClaiming(uint32_t id, uint32_t unitCount) {
+  // Where the unit-group record keeps its unit count: behind the header, at
+  // offset 72 of its block.
+  constexpr size_t kUnitCountAt = 4 + 72;
+  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
+  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
+  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "hostile", 2, mac.get(), ip.get()));
+  std::vector<uint8_t> record(kRecordLimit);
+  uint32_t position = 0;
+  SerializeObject(record.data(), uint32_t(record.size()), position, group.get());
+  record.resize(position);
+  if (record.size() >= kUnitCountAt + 4) PutBigEndian(record.data() + kUnitCountAt, unitCount, 4);
+  return record;
 }

@@ -120,6 +120,10 @@ class FakeService {
   // Several frames handed over in one pass (one write in kCoalesce).
   void SendFrames(const std::vector<std::vector<uint8_t>>& frames);
   void SendGarbage(size_t length);
+  // A hostile service's groups: `groups` unit-group frames, ids from
+  // `firstId` on, whose records claim `unitsEach` units (any count, up to
+  // the largest the field holds) without the service building one.
+  void SendUnitGroupsClaiming(uint32_t firstId, uint32_t groups, uint32_t unitsEach);
   // Sends a disconnect frame, then closes each connection.
   void Disconnect();
   // Closes every connection without a word.
@@ -141,6 +145,9 @@ class FakeService {
 
   // A whole frame: header and payload.
   static std::vector<uint8_t> MakeFrame(uint16_t type, const std::vector<uint8_t>& payload = {});
+  // The record of a small NTP group `id` whose unit count field says
+  // `unitCount`, from 02:00:00:00:01:00 and 10.7.0.1 on.
+  static std::vector<uint8_t> UnitGroupRecordClaiming(uint32_t id, uint32_t unitCount);
 
  private:
   class Impl;

@@ -3,8 +3,10 @@
 // 16-bit type and a payload behind a header that fits them, so that the
 // fuzzer reaches every reaction. Flags: 0x01 over UDP, bits 1-3 the
 // connection's state (0 to 5), 0x10 settings being edited. Besides the
-// sanitizers' checks: nobody keeps a reference it should not, and the model
-// is released whole (LeakSanitizer).
+// sanitizers' checks: nobody keeps a reference it should not, the model is
+// released whole (LeakSanitizer), and a frame never takes the service's
+// units past what its MAC range allows. The fuzz build sets the unit bound
+// of a group small, so that received groups stay quick to build.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "link/CommandBuilder.h"
 #include "link/FrameHeader.h"
 #include "model/RecordBytes.h"
+#include "model/UnitCountLimit.h"
 #include "support/DispatchFixture.h"
 
 namespace {
@@ -20,23 +23,21 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// A received group builds every unit it counts; more than a few thousand
-// only slows the search down (the unit-count cap is the record's own test).
-bool TooManyUnits(uint16_t type, const uint8_t* payload, size_t size) {
-  constexpr size_t kUnitCountAt = 4 + 72;
-  return type == kKRTMsgUnitGroup && size >= kUnitCountAt + 4 && GetBigEndian(payload + kUnitCountAt, 4) > 4096;
-}
-
 std::vector<uint8_t> MakeFrame(const uint8_t* data, size_t size) {
   const uint8_t flags = data[0];
   if (flags & 0x20) return std::vector<uint8_t>(data + 1, data + size);
   if (size < 3 || size - 3 > kKRTMaxFrameSize - kKRTFrameHeaderSize) return {};
   const uint16_t type = uint16_t(GetBigEndian(data + 1, 2));
-  if (TooManyUnits(type, data + 3, size - 3)) return {};
   std::vector<uint8_t> frame(kKRTFrameHeaderSize);
   WriteFrameHeader(frame.data(), type, uint16_t(kKRTFrameHeaderSize + size - 3));
   frame.insert(frame.end(), data + 3, data + size);
   return frame;
+}
+
+uint64_t HeldUnits(const KRTDaemon& daemon) {
+  uint64_t units = 0;
+  for (size_t i = 0; i < daemon.GetUnitGroupCount(); ++i) units += daemon.GetUnitGroup(i)->GetUnitCount();
+  return units;
 }
 
 // Builds what the dispatcher queued, as the connection thread would send it.
@@ -60,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     DispatchFixture fixture(state);
     fixture.daemon->SetSettingsChanged(flags & 0x10 ? 1 : 0);
+    const uint64_t before = HeldUnits(*fixture.daemon);
     fixture.Dispatch(frame, flags & 0x01 ? kKRTTransportUDP : kKRTTransportTCP);
+    const uint64_t after = HeldUnits(*fixture.daemon);
+    Check(after <= before || after <= UnitCountLimit(*fixture.daemon));
     SendQueued(fixture);
     Check(fixture.connection->GetRefCount() == 1);
     Check(fixture.daemon->GetRefCount() == 2);

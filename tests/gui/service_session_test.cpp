@@ -6,7 +6,11 @@
 #include <csignal>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "ServiceSession.h"
@@ -63,6 +67,30 @@ class ServiceSessionTest : public MainWindowTest {
     auto* group = new KRTUnitGroup(id, "test", 1, mac.get(), ip.get());
     group->SetRunning(true);
     connection->GetDaemon()->AddUnitGroup(group);
+  }
+
+  KRTRemoteConnection* Connection(const std::string& address) const {
+    KRTRef<KRTNetAddr> key = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
+    // The list keeps it for as long as the window lives.
+    return KRTRef<KRTRemoteConnection>::Adopt(window->GetRemoteControl()->FindConnection(key.get())).get();
+  }
+
+  bool LoggedIn(const char* address) const {
+    KRTRemoteConnection* connection = Connection(address);
+    return connection && connection->GetState() == kKRTStateConnected;
+  }
+
+  // The service addresses of the saved-connections file, in file order.
+  std::vector<std::string> SavedAddresses() const {
+    std::vector<uint8_t> saved;
+    std::vector<std::string> addresses;
+    if (!ReadWholeFile(ControllerFile("rc_connec.krtc"), saved)) return addresses;
+    uint32_t remaining = uint32_t(saved.size()), position = 0;
+    while (auto record =
+               DeserializeAs<KRTRemoteConnection>(saved.data(), remaining, position, kKRTClassRemoteConnection))
+      addresses.push_back(record->GetAddress()->ToString(true));
+    EXPECT_EQ(remaining, 0u) << "whole records only";
+    return addresses;
   }
 
   uint16_t udpPort = 0;
@@ -149,7 +177,7 @@ TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
   EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
 }
 
-TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothing) {
+TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesTheOpenConnection) {
   StartController(true);
   auto service = StartService("127.0.0.1");
   ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
@@ -162,7 +190,8 @@ TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothin
   StartRunningGroup(Row(0)->GetConnection(), 1);
 
   // The disconnect question is up, for real, when the signal comes: it is
-  // cancelled (nothing queued), then the window goes.
+  // cancelled (nothing queued), then the window stops as its close box
+  // does, without asking.
   wxWeakRef<wxWindow> alive(window);
   window->CallAfter([] { raise(SIGTERM); });
   wxCommandEvent disconnect(wxEVT_NULL, 0);
@@ -170,9 +199,91 @@ TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesNothin
   EXPECT_TRUE(alive);
   EXPECT_EQ(service->CountFrames(kKRTMsgDisconnect), 0u);
   ASSERT_TRUE(PumpUntil([&] { return !alive; }, 5000ms));
-  // The link's shutdown logged the service out; nothing was saved.
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  EXPECT_EQ(SavedAddresses(), (std::vector<std::string>{"127.0.0.1"}));
+}
+
+// A desktop logout sends SIGTERM: the open connections are saved as the close
+// box saves them; the start keeps the file, so that a crash loses nothing,
+// until a close replaces it (or removes it, with saving off).
+TEST_F(ServiceSessionTest, StopBySignalSavesBothServicesAndTheStartKeepsThemUntilAClose) {
+  StartController(true);
+  auto first = StartService("127.0.0.1");
+  auto second = StartService("127.0.0.2");
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 2; }));
+  for (FakeService* service : {first.get(), second.get()})
+    ASSERT_EQ(Connection(service->BindAddress())->Connect(0, service->TcpPort()), 1);
+  ASSERT_TRUE(window->WatchTerminationSignals());
+  wxWeakRef<wxWindow> alive(window);
+  raise(SIGTERM);
+  ASSERT_TRUE(PumpUntil([&] { return !alive; }, 10000ms));
+  EXPECT_TRUE(first->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  EXPECT_TRUE(second->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
+  const std::vector<std::string> both = SavedAddresses();
+  EXPECT_EQ(std::set<std::string>(both.begin(), both.end()), (std::set<std::string>{"127.0.0.1", "127.0.0.2"}));
+
+  // A start restores both and leaves the file; a crash (no close) keeps it.
+  for (int start = 0; start < 2; ++start) {
+    OpenMainWindow();
+    ASSERT_TRUE(PumpUntil([&] { return LoggedIn("127.0.0.1") && LoggedIn("127.0.0.2"); }, 8000ms)) << start;
+    EXPECT_EQ(SavedAddresses(), both);
+    if (start == 1) break;
+    window->Destroy();  // gone without a close, as after a crash
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(SavedAddresses(), both);
+  }
+
+  // A close with saving off leaves no file: closed connections are not restored.
+  window->GetRemoteControl()->SetSaveAndRestore(0);
+  EXPECT_TRUE(window->Close());
+  wxTheApp->ProcessIdle();
   EXPECT_NE(access(ControllerFile("rc_connec.krtc").c_str(), F_OK), 0);
+}
+
+// The window shows before the restored services have answered, each logging
+// in on its own thread: the rows show "Connecting"; the service that gets in
+// gets its page, the one whose login is given up its connect dialog then.
+TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
+  udpPort = FreeUdpPort();
+  WriteControllerSettings(udpPort, true);
+  FakeServiceOptions silentOptions, answeringOptions;
+  silentOptions.bindAddress = "127.0.0.2";
+  silentOptions.loginAnswer = FakeLoginAnswer::kNever;
+  answeringOptions.bindAddress = "127.0.0.3";
+  answeringOptions.announcePort = udpPort;  // heard from, so not silent once logged in
+  answeringOptions.announceIntervalMs = 200;
+  FakeService silent(silentOptions), answering(answeringOptions);
+  ASSERT_TRUE(silent.Start());
+  ASSERT_TRUE(answering.Start());
+  std::vector<uint8_t> saved(kRecordLimit);
+  uint32_t position = 0;
+  for (FakeService* service : {&silent, &answering}) {
+    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, service->TcpPort(), 4, 0, 0, 0, 0, ""));
+    KRTRef<KRTNetAddr> address =
+        KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(service->BindAddress().c_str(), kKRTParseAny));
+    KRTRef<KRTRemoteConnection> connection =
+        KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 1));
+    ASSERT_EQ(SerializeObject(saved.data(), kRecordLimit, position, connection.get()), kKRTStatusSuccess);
+  }
+  saved.resize(position);
+  std::ofstream(ControllerFile("rc_connec.krtc"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+
+  MessageBoxHook hook;
+  int connectDialogs = 0;
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    if (dynamic_cast<KRTRCDaemonConnectDialog*>(dialog)) ++connectDialogs;
+    return int(wxID_CANCEL);
+  });
+  OpenMainWindow();
+  Tick();
+  ASSERT_EQ(window->GetRows().size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }, 8000ms));
+  ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 8000ms));
+  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+  PumpEvents(600);
+  EXPECT_EQ(connectDialogs, 1) << "offered once";
+  EXPECT_EQ(Row(1)->GetConnection()->GetState(), kKRTStateConnected);
 }
 
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {

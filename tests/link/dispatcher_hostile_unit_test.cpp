@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/KRTDateSimParams.h"
+#include "model/KRTNetAddr.h"
+#include "model/RecordBytes.h"
 #include "model/KRTUnit.h"
 #include "support/DispatchFixture.h"
 #include "support/GoldenFrames.h"
@@ -136,6 +139,54 @@ TEST(DispatcherHugeCounts, DaemonRecordUserCountBeyondItsRecords) {
   fixture.Dispatch(Frame(0x7FB3, record).Vector());
   ASSERT_EQ(fixture.daemon->GetUserCount(), 1u);
   EXPECT_EQ(fixture.daemon->GetUser(0)->GetName(), "solo");
+}
+
+// A unit-group frame whose record says `units`: golden::UnitGroup with
+// another id and count.
+std::vector<uint8_t> UnitGroupFrame(uint32_t id, uint32_t units) {
+  std::vector<uint8_t> record = golden::UnitGroup().Vector();
+  PutBigEndian(record.data() + 4, id, 4);
+  PutBigEndian(record.data() + 4 + 72, units, 4);
+  return Frame(0x7FA8, golden::Raw(record)).Vector();
+}
+
+uint32_t UnitsOf(DispatchFixture& fixture, uint32_t id) {
+  KRTUnitGroup* group = fixture.Group(id);
+  return group ? group->GetUnitCount() : 0;
+}
+
+// A received group may have what the service's MAC range leaves of the
+// groups held; a group of the same id is replaced, so its units do not
+// count. A group past that is refused before a unit is built, and the model
+// stays as it was.
+TEST(DispatcherUnitLimit, AGroupPastWhatTheServiceMayHoldIsRefused) {
+  DispatchFixture fixture;  // groups 1 and 2, ten units each
+  fixture.daemon->GetMaxMacAddress()->Assign(fixture.daemon->GetMinMacAddress());
+  fixture.daemon->GetMaxMacAddress()->Add(99);  // a range of 100 addresses
+  const struct {
+    uint32_t id, units;
+    bool taken;
+  } steps[] = {
+      {5, kMaxUnitsPerGroup, false},
+      {5, 0xFFFFFFFF, false},
+      {5, 81, false},
+      {5, 80, true},  // all that is left: 100 in all
+      {6, 1, false},
+      {5, 80, true},  // replaces itself
+      {1, 11, false},
+      {1, 1, true},
+      {6, 9, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.id) + ": " + std::to_string(step.units));
+    const std::string before = Snapshot(*fixture.connection);
+    fixture.Dispatch(UnitGroupFrame(step.id, step.units));
+    if (step.taken) {
+      EXPECT_EQ(UnitsOf(fixture, step.id), step.units);
+    } else {
+      EXPECT_EQ(Snapshot(*fixture.connection), before);
+    }
+  }
 }
 
 }  // namespace

@@ -154,15 +154,17 @@ TEST(SavedConnections, RestoreTable) {
     std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
         .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
     Controller controller;
-    EXPECT_FALSE(Exists(home.File("rc_connec.krtc")));  // read once, then gone
+    EXPECT_TRUE(Exists(home.File("rc_connec.krtc")));  // kept until a stop replaces it
     EXPECT_EQ(ListedAddresses(controller), c.addresses);
     std::vector<ConnectionRef> list = controller->GetConnections();
     for (size_t i = 0; i < list.size() && i < c.users.size(); ++i) {
+      // The start's connect runs on the connection's thread; nobody answers it.
+      EXPECT_TRUE(WaitUntil([&] { return list[i]->GetState() != kKRTStateConnecting; }, 5s));
       KRTRemoteUser* user = list[i]->GetUser();
       EXPECT_EQ(user ? user->GetName() : "", c.users[i]);
       EXPECT_EQ(user ? user->GetInUse() : 1, 1);
       EXPECT_EQ(list[i]->GetNotDiscovered(), 1);
-      EXPECT_EQ(list[i]->GetState(), kKRTStateOnline);  // nobody answered the connect
+      EXPECT_EQ(list[i]->GetState(), kKRTStateOnline);
       EXPECT_EQ(list[i]->GetDaemon()->GetTcpPort(), nobody);
     }
   }
@@ -176,14 +178,59 @@ TEST(SavedConnections, RestoredServiceLogsInAtStartWithItsUser) {
   const Bytes saved = ConnectionRecord("127.0.0.1", service.TcpPort(), "ann");
   std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
       .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
-  Controller controller;  // connects before it returns
+  Controller controller;  // starts the connect and returns
   ConnectionRef restored = Find(controller, "127.0.0.1");
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->GetState(), kKRTStateConnected);
+  EXPECT_TRUE(WaitUntil([&] { return restored->GetState() == kKRTStateConnected; }, 5s));
   auto login = service.WaitForFrame(kKRTMsgLogin, 1s);
   ASSERT_TRUE(login);
   EXPECT_EQ(login->payload[0], 0);  // with its user
   EXPECT_EQ(login->payload[1], 1);  // restored: not discovered
+}
+
+// The start does not wait for the services: each restored login runs on its
+// connection's thread, and one that gets no answer is given up there after
+// the login limit, as the connect dialog's login is; a shutdown meanwhile
+// gives the logins up at once.
+TEST(SavedConnections, RestoredLoginsRunOnTheirOwnThreads) {
+  FakeServiceOptions silentOptions, answeringOptions;
+  silentOptions.bindAddress = "127.0.0.2";
+  silentOptions.loginAnswer = FakeLoginAnswer::kNever;
+  answeringOptions.bindAddress = "127.0.0.3";
+  FakeService silent(silentOptions), answering(answeringOptions);
+  ASSERT_TRUE(silent.Start());
+  ASSERT_TRUE(answering.Start());
+  const uint16_t nobody = ClosedTcpPort();
+  const Bytes saved = Join({ConnectionRecord("127.0.0.2", silent.TcpPort(), nullptr),
+                            ConnectionRecord("127.0.0.3", answering.TcpPort(), nullptr),
+                            ConnectionRecord("127.0.0.4", nobody, "ann")});
+  for (bool shutDownAtOnce : {false, true}) {
+    SCOPED_TRACE(shutDownAtOnce ? "shut down at once" : "left to run");
+    ControllerHome home(true);
+    std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+    Controller controller;
+    ConnectionRef silentLink = Find(controller, "127.0.0.2"), answeringLink = Find(controller, "127.0.0.3"),
+                  refusedLink = Find(controller, "127.0.0.4");
+    ASSERT_TRUE(silentLink && answeringLink && refusedLink);
+    EXPECT_EQ(silentLink->GetState(), kKRTStateConnecting);  // well within its login limit
+    if (shutDownAtOnce) {
+      controller->Shutdown();
+      EXPECT_NE(silentLink->GetState(), kKRTStateConnecting);
+      EXPECT_TRUE(silentLink->WaitForThreadEnd());
+      continue;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return answeringLink->GetState() == kKRTStateConnected; }, 5s));
+    // No TCP connection: the state it had, and the saved user kept for a connect by hand.
+    EXPECT_TRUE(WaitUntil([&] { return refusedLink->GetState() == kKRTStateOnline; }, 5s));
+    ASSERT_TRUE(refusedLink->GetUser());
+    EXPECT_EQ(refusedLink->GetUser()->GetName(), "ann");
+    // No answer: given up by the connection's thread after the login limit.
+    EXPECT_TRUE(WaitUntil([&] { return silentLink->GetState() == kKRTStateOnline; }, 5s));
+    EXPECT_TRUE(silentLink->WaitForThreadEnd());
+    EXPECT_EQ(silent.CountFrames(kKRTMsgLogin), 1u);
+    silent.ClearFrames();
+  }
 }
 
 TEST(SavedConnections, WrittenWholeForTheOwnerOnly) {

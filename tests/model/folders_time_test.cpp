@@ -68,6 +68,29 @@ TEST(ReadWholeFile, EmptyMissingAndWhole) {
   EXPECT_EQ(bytes, (std::vector<uint8_t>{'a', 'b', 0, 'c'}));
 }
 
+// Nothing but a regular file is read, and the open never waits: a FIFO with
+// no writer would otherwise hold the start for ever. The controller's own
+// files are not read through a link, and only as far as they are used.
+TEST(ReadWholeFile, OnlyRegularFilesAndOwnFilesNotThroughALink) {
+  TempHome home;
+  const std::string file = home.Path() + "/file", link = home.Path() + "/link", fifo = home.Path() + "/fifo";
+  std::ofstream(file, std::ios::binary) << "0123456789";
+  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(ReadWholeFile(fifo, bytes));
+  EXPECT_FALSE(ReadOwnFile(fifo, 100, bytes));
+  EXPECT_FALSE(ReadWholeFile("/dev/null", bytes));
+  EXPECT_TRUE(ReadWholeFile(link, bytes));  // a file the user picked may be a link
+  EXPECT_EQ(bytes.size(), 10u);
+  EXPECT_FALSE(ReadOwnFile(link, 100, bytes));
+  EXPECT_TRUE(bytes.empty());
+  ASSERT_TRUE(ReadOwnFile(file, 4, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123");
+  ASSERT_TRUE(ReadOwnFile(file, 100, bytes));
+  EXPECT_EQ(bytes.size(), 10u);
+}
+
 TEST(TimeOfDay, NextQuarterStart) {
   struct {
     int64_t at, next;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
 #include "model/RecordCipher.h"
+#include "model/records/UnitGroupRecord.h"
 #include "support/GoldenRecords.h"
 
 namespace {
@@ -174,6 +176,32 @@ TEST(UnitGroupRecord, UnitCountBeyondTheCapIsRefused) {
     std::vector<uint8_t> bytes = GroupBlock(0, 0, units)(GroupAddresses())(golden::NTPParams(false)).Vector();
     EXPECT_FALSE(Decode<KRTUnitGroup>(bytes, kKRTClassUnitGroup)) << units;
   }
+}
+
+// The caller's unit limit (what the service may still hold) refuses a group
+// before a unit is built, the whole record consumed so that reading goes on
+// behind it; the header's last two bytes are not looked at, by the reader
+// and by the peek at the record's id and count alike.
+TEST(UnitGroupRecord, CallersUnitLimitAndHeaderVariants) {
+  for (uint8_t variant : {0x00, 0x01, 0xFF}) {
+    std::vector<uint8_t> bytes = GroupBlock(0, 0, 40)(GroupAddresses())(golden::NTPParams(false)).Vector();
+    bytes[3] = variant;
+    std::optional<UnitGroupRecordHead> head = PeekUnitGroupRecord(bytes.data(), uint32_t(bytes.size()), 0);
+    ASSERT_TRUE(head) << int(variant);
+    EXPECT_EQ(head->id, 0x01020304u);
+    EXPECT_EQ(head->unitCount, 40u);
+    for (uint32_t limit : {39u, 40u}) {
+      uint32_t remaining = uint32_t(bytes.size()), position = 0;
+      GroupRef read = DeserializeAs<KRTUnitGroup>(bytes.data(), remaining, position, kKRTClassUnitGroup, limit);
+      EXPECT_EQ(bool(read), limit == 40) << int(variant) << " " << limit;
+      EXPECT_EQ(remaining, 0u) << "the record is consumed either way";
+    }
+  }
+  // No peek at a record that is not there whole, nor at another class.
+  std::vector<uint8_t> bytes = GroupBlock(0, 0, 40).Vector();
+  EXPECT_FALSE(PeekUnitGroupRecord(bytes.data(), uint32_t(bytes.size()) - 1, 0));
+  bytes[1] = kKRTClassDaemon;
+  EXPECT_FALSE(PeekUnitGroupRecord(bytes.data(), uint32_t(bytes.size()), 0));
 }
 
 // A unicast record of `masters` plain addresses (10.0.x.y) behind a PTP

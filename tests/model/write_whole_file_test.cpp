@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -78,6 +80,43 @@ TEST(WriteWholeFile, FailureLeavesTheOldFileAndNoTemporary) {
 
   EXPECT_EQ(Contents(path), "kept");
   EXPECT_EQ(EntryCount(home.Path()), 1u);
+}
+
+// What a save cut short by a crash leaves goes at the next start; what is
+// not exactly such a leftover of ours stays.
+TEST(WriteWholeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
+  TempHome home;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child), self = std::to_string(getpid());
+  const std::string folder = home.Path() + "/";
+  struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"a.krtc.tmp." + gone + ".0", true},
+      {"b.krtc.tmp." + gone + ".17", true},
+      {"a.krtc.tmp." + self + ".3", true},  // this process saves nothing at its start
+      {"a.krtc.tmp.1.0", false},            // a running process's save may be under way
+      {"a.krtc", false},
+      {"c.krtc.tmp." + gone + ".0", false},  // not a name we were asked about
+      {"a.krtc.tmp." + gone, false},
+      {"a.krtc.tmp." + gone + ".x", false},
+      {"a.krtc.tmp.." + gone, false},
+      {"xa.krtc.tmp." + gone + ".0", false},
+  };
+  for (const auto& c : cases) std::ofstream(folder + c.name) << "x";
+  const std::string link = "a.krtc.tmp." + gone + ".1", directory = "a.krtc.tmp." + gone + ".2";
+  ASSERT_EQ(symlink((folder + "a.krtc").c_str(), (folder + link).c_str()), 0);
+  ASSERT_EQ(mkdir((folder + directory).c_str(), 0700), 0);
+
+  RemoveLeftoverTemporaryFiles(folder, {"a.krtc", "b.krtc"});
+  for (const auto& c : cases) EXPECT_EQ(access((folder + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
+  struct stat st{};
+  EXPECT_EQ(lstat((folder + link).c_str(), &st), 0) << "a link is no file of ours";
+  EXPECT_EQ(lstat((folder + directory).c_str(), &st), 0);
+  RemoveLeftoverTemporaryFiles(home.Path() + "/missing/", {"a.krtc"});  // nothing to do, no harm
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The configuration file (*.krt): encode, decode and damaged files.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "model/KRTClassId.h"
 #include "model/RecordBlock.h"
 #include "model/RecordCodec.h"
@@ -104,6 +107,57 @@ TEST_F(GroupConfigFileTest, OversizedCountsAreRefusedAndTheFileReadOn) {
   std::vector<uint8_t> fits = RecordOf(saved[0].get());
   SetUnitCount(fits, 65536);
   ASSERT_EQ(Decode(fits).size(), 1u);
+}
+
+// The reader takes a unit-group record whatever the two header bytes after
+// its class say, and the count is checked on every record it takes.
+TEST_F(GroupConfigFileTest, EveryHeaderVariantIsCheckedAsTheReaderReadsIt) {
+  for (auto [third, fourth] : {std::pair<uint8_t, uint8_t>{0x00, 0x00}, {0x00, 0x01}, {0x01, 0x00}, {0xFF, 0xFF}}) {
+    SCOPED_TRACE(std::to_string(third) + " " + std::to_string(fourth));
+    std::vector<uint8_t> record = RecordOf(saved[0].get());
+    record[2] = third;
+    record[3] = fourth;
+    SetUnitCount(record, kMaxUnitsPerGroup);
+    EXPECT_TRUE(Decode(record).empty());
+    SetUnitCount(record, 5);
+    auto loaded = Decode(record);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->GetUnitCount(), 5u);
+  }
+}
+
+// Four records of the most units a group may have, in four header variants:
+// none is built (building them would take gigabytes).
+TEST_F(GroupConfigFileTest, FourMaximalRecordsBuildNothing) {
+  std::vector<uint8_t> data;
+  for (uint8_t variant = 0; variant < 4; ++variant) {
+    std::vector<uint8_t> record = RecordOf(saved[variant % 3].get());
+    record[3] = variant;
+    SetUnitCount(record, kMaxUnitsPerGroup);
+    Append(data, record);
+  }
+  EXPECT_TRUE(Decode(data).empty());
+}
+
+// The groups of one file together stay within the service's MAC range: a
+// group that would pass it is left out, a smaller one after it still fits.
+TEST_F(GroupConfigFileTest, AWholeFileStaysWithinTheServicesRange) {
+  std::vector<uint8_t> data;
+  for (uint32_t units : {40000u, 30000u, 25536u}) {
+    std::vector<uint8_t> record = RecordOf(saved[data.empty() ? 0 : 1].get());
+    SetUnitCount(record, units);
+    Append(data, record);
+  }
+  auto loaded = Decode(data);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0]->GetUnitCount() + loaded[1]->GetUnitCount(), 65536u);
+
+  std::string legacy = "<ntp>";
+  for (int id = 1; id <= 3; ++id)
+    legacy += "<id=\"" + std::to_string(id) + "\" cntUnits=\"30000\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:10\" "
+              "firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.1.2.3\" />";
+  legacy += "</ntp>";
+  EXPECT_EQ(Decode(std::vector<uint8_t>(legacy.begin(), legacy.end()), "old.ntp").size(), 2u);
 }
 
 TEST_F(GroupConfigFileTest, DuplicateIdsGetTheNextFreeId) {

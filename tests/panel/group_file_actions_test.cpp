@@ -81,8 +81,14 @@ TEST_F(GroupFileActionsTest, AnUnwritableFolderGivesAMessage) {
 }
 
 TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
-  for (const char* name : {"missing.krt", "empty.krt", "junk.ntp", "config.txt"}) {
-    if (std::string(name) != "missing.krt") std::ofstream(Path(name)) << (std::string(name) == "empty.krt" ? "" : "<x>");
+  // A FIFO or a folder the user picked is a file that cannot be read: no
+  // wait for a writer, the same message.
+  ASSERT_EQ(mkfifo(Path("fifo.krt").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(Path("folder.ntp").c_str(), 0700), 0);
+  for (const char* name : {"missing.krt", "empty.krt", "junk.ntp", "config.txt", "fifo.krt", "folder.ntp"}) {
+    const std::string made(name);
+    if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt")
+      std::ofstream(Path(name)) << (made == "empty.krt" ? "" : "<x>");
     LoadedGroups loaded = LoadGroupConfiguration(Path(name), Context());
     EXPECT_TRUE(loaded.groups.empty()) << name;
     EXPECT_FALSE(loaded.outcome.ok) << name;

@@ -1,0 +1,92 @@
+// The start with restore on and five saved services that accept the TCP
+// connection but never answer the login: the time from the start (the main
+// window's construction, which starts the link) until the window is shown.
+// Target: <= 500 ms. Runs under Xvfb (scripts/test).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KRTRCMainDialog.h"
+#include "fakesvc/FakeService.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/RecordCodec.h"
+#include "support/ControllerHome.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSilentServices = 5;
+
+// The saved connection of a service at `address`, as a close writes it.
+std::vector<uint8_t> SavedConnection(const std::string& address, uint16_t tcpPort) {
+  KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
+  KRTRef<KRTRemoteConnection> connection =
+      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(NewDaemon(tcpPort).get(), at.get(), nullptr, 1));
+  std::vector<uint8_t> record(kRecordLimit);
+  uint32_t position = 0;
+  SerializeObject(record.data(), uint32_t(record.size()), position, connection.get());
+  record.resize(position);
+  return record;
+}
+
+void BM_WindowShownWithFiveSilentSavedServices(benchmark::State& state) {
+  ControllerHome home(true);
+  std::vector<std::unique_ptr<FakeService>> services;
+  std::vector<uint8_t> saved;
+  for (int i = 0; i < kSilentServices; ++i) {
+    FakeServiceOptions options;
+    options.bindAddress = "127.0.0." + std::to_string(2 + i);
+    options.loginAnswer = FakeLoginAnswer::kNever;
+    services.push_back(std::make_unique<FakeService>(options));
+    if (!services.back()->Start()) return state.SkipWithError("test service did not start");
+    const std::vector<uint8_t> record = SavedConnection(options.bindAddress, services.back()->TcpPort());
+    saved.insert(saved.end(), record.begin(), record.end());
+  }
+  // The start keeps the file: one write serves every start.
+  std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    auto* window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
+    window->Show();
+    PumpUntil([window] { return window->IsShownOnScreen(); }, 5000);
+    const std::chrono::duration<double> shown = Clock::now() - start;
+    state.SetIterationTime(shown.count());
+    window->Destroy();  // the logins still under way are given up
+    wxTheApp->ProcessIdle();
+  }
+  state.SetLabel("target <= 500 ms");
+}
+BENCHMARK(BM_WindowShownWithFiveSilentSavedServices)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return 0;
+}

@@ -1,0 +1,198 @@
+// Services that try to exhaust the controller's memory, against two test
+// services on loopback: a group past what the service's MAC range allows is
+// refused before a unit is built and the connection goes on; the units held
+// for one service stay within that range however many groups it sends; an
+// allocation that fails on a connection thread ends that connection only.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+#include "model/UnitCountLimit.h"
+#include "support/ControllerHome.h"
+
+// ---- allocation failure on demand
+//
+// This test program replaces the global allocation functions (their
+// non-aligned forms, all of them, so that every new meets its delete): once
+// armed, the first allocation of at least the given size made on a
+// connection thread of the link fails.
+
+namespace {
+
+std::atomic<size_t> failFromSize{0};  // 0: not armed
+
+bool FailsNow(size_t size) {
+  const size_t from = failFromSize.load(std::memory_order_relaxed);
+  if (from == 0 || size < from) return false;
+  char name[16] = {};
+  if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || std::strcmp(name, "krt-connection") != 0)
+    return false;
+  return failFromSize.exchange(0) != 0;  // once
+}
+
+void* Allocate(size_t size) {
+  if (FailsNow(size)) throw std::bad_alloc();
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+
+void* AllocateNoThrow(size_t size) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return Allocate(size); }
+void* operator new[](size_t size) { return Allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace {
+
+using namespace std::chrono_literals;
+using ConnectionRef = KRTRef<KRTRemoteConnection>;
+
+// The hostile service's MAC range: what its groups together may hold.
+constexpr uint32_t kRange = 10000;
+
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), 0 when unknown.
+long StatusKiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+  return 0;
+}
+
+class HostileService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeServiceOptions second;
+    second.bindAddress = "127.0.0.2";
+    calm = std::make_unique<FakeService>(second);
+    // The hostile service owns a range of kRange addresses and says so in
+    // its configuration reply.
+    KRTNetAddr* low = hostile.Model()->GetMinMacAddress();
+    KRTNetAddr* high = hostile.Model()->GetMaxMacAddress();
+    high->Assign(low);
+    high->Add(kRange - 1);
+    ASSERT_TRUE(hostile.Start());
+    ASSERT_TRUE(calm->Start());
+    ASSERT_EQ(hostileLink->Connect(0, hostile.TcpPort()), 1);
+    ASSERT_EQ(calmLink->Connect(0, calm->TcpPort()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return UnitCountLimit(*Model(hostileLink)) == kRange; }, 5s));
+  }
+
+  void TearDown() override {
+    failFromSize = 0;
+    hostileLink->Disconnect(true);
+    calmLink->Disconnect(true);
+  }
+
+  static ConnectionRef NewConnection(const char* address) {
+    KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address, kKRTParseAny));
+    return ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(0).get(), at.get(), nullptr, 0));
+  }
+  static KRTDaemon* Model(const ConnectionRef& connection) { return connection->GetDaemon(); }
+  static uint32_t UnitsOf(const ConnectionRef& connection, uint32_t id) {
+    KRTDaemon* model = Model(connection);
+    KRTLock hold(model);
+    KRTUnitGroup* group = model->FindUnitGroupById(id);
+    return group ? group->GetUnitCount() : 0;
+  }
+  static uint64_t HeldUnits(const ConnectionRef& connection) {
+    KRTDaemon* model = Model(connection);
+    KRTLock hold(model);
+    uint64_t units = 0;
+    for (size_t i = 0; i < model->GetUnitGroupCount(); ++i) units += model->GetUnitGroup(i)->GetUnitCount();
+    return units;
+  }
+
+  // The calm service's groups still arrive: its connection was not touched.
+  void ExpectTheCalmServiceServed() {
+    calm->SendUnitGroupsClaiming(77, 1, 3);
+    EXPECT_TRUE(WaitUntil([&] { return UnitsOf(calmLink, 77) == 3; }, 5s));
+    EXPECT_EQ(calmLink->GetState(), kKRTStateConnected);
+  }
+
+  FakeService hostile;
+  std::unique_ptr<FakeService> calm;
+  ConnectionRef hostileLink = NewConnection("127.0.0.1");
+  ConnectionRef calmLink = NewConnection("127.0.0.2");
+};
+
+TEST_F(HostileService, GroupsPastTheRangeAreRefusedAndTheConnectionGoesOn) {
+  hostile.SendUnitGroupsClaiming(1, 1, kMaxUnitsPerGroup);
+  hostile.SendUnitGroupsClaiming(2, 1, 0xFFFFFFFF);
+  hostile.SendUnitGroupsClaiming(3, 1, kRange + 1);
+  hostile.SendUnitGroupsClaiming(4, 1, kRange);  // exactly the range: taken
+  // Frames are read in order: once group 4 is there, 1 to 3 were refused.
+  ASSERT_TRUE(WaitUntil([&] { return UnitsOf(hostileLink, 4) == kRange; }, 10s));
+  EXPECT_EQ(Model(hostileLink)->GetUnitGroupCount(), 1u);
+  EXPECT_EQ(hostileLink->GetState(), kKRTStateConnected);
+  ExpectTheCalmServiceServed();
+}
+
+// Sixty groups of the whole range each, as many as memory would take: only
+// the first fits. The process's peak memory stays far below what sixty would
+// cost, even in the sanitizer builds.
+TEST_F(HostileService, ManyGroupsUpToTheRangeKeepTheUnitsWithinIt) {
+  const long before = StatusKiB("VmRSS");
+  hostile.SendUnitGroupsClaiming(100, 60, kRange);
+  // A group that replaces group 100 (its own units count for nothing then)
+  // marks the end of the flood.
+  hostile.SendUnitGroupsClaiming(100, 1, 5);
+  ASSERT_TRUE(WaitUntil([&] { return UnitsOf(hostileLink, 100) == 5; }, 60s));
+  EXPECT_EQ(Model(hostileLink)->GetUnitGroupCount(), 1u);
+  EXPECT_LE(HeldUnits(hostileLink), kRange);
+  EXPECT_EQ(hostileLink->GetState(), kKRTStateConnected);
+  const long peakGrowthMiB = (StatusKiB("VmHWM") - before) / 1024;
+  EXPECT_LT(peakGrowthMiB, 256) << "sixty groups would take several times that";
+  ExpectTheCalmServiceServed();
+}
+
+TEST_F(HostileService, AllocationFailureOnAConnectionThreadEndsThatConnectionOnly) {
+  hostile.SendUnitGroupsClaiming(1, 1, 5);
+  ASSERT_TRUE(WaitUntil([&] { return UnitsOf(hostileLink, 1) == 5; }, 5s));
+  // The next group's list of units (8 bytes a unit) is the allocation that fails.
+  failFromSize = 8 * 5000;
+  hostile.SendUnitGroupsClaiming(2, 1, 6000);
+  ASSERT_TRUE(WaitUntil([&] { return hostileLink->GetState() != kKRTStateConnected; }, 5s));
+  EXPECT_EQ(failFromSize, 0u) << "the failure was not the cause";
+  EXPECT_EQ(hostileLink->GetState(), kKRTStateOnline);  // as for a broken stream
+  EXPECT_TRUE(hostileLink->WaitForThreadEnd());
+  EXPECT_TRUE(hostile.WaitForOpenConnections(0, 5s));
+  // The model is as it was before the failed group: whole, and usable.
+  EXPECT_EQ(Model(hostileLink)->GetUnitGroupCount(), 1u);
+  EXPECT_EQ(UnitsOf(hostileLink, 1), 5u);
+  ExpectTheCalmServiceServed();
+  // The service can be logged in to again.
+  EXPECT_EQ(hostileLink->Connect(0, hostile.TcpPort()), 1);
+}
+
+}  // namespace
