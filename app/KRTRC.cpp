@@ -7,6 +7,7 @@
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
 #include "app/TerminationSignal.h"
+#include "common/OpenModalDialogs.h"
 
 wxIMPLEMENT_CLASS(KRTRC, wxApp);
 
@@ -21,6 +22,7 @@ bool KRTRC::OnInit() {
   // A service that closes its end must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   InstallProgramWindows();
+  OpenModalDialogs();  // tracks every dialog from the first
   mainWindow = new KRTRCMainDialog(nullptr, wxGetTranslation("KRT Remote Control"));
   mainWindow->WatchTerminationSignals();
   mainWindow->Show();

@@ -6,7 +6,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-#include "app/OpenModalDialogs.h"
+#include "common/OpenModalDialogs.h"
 
 // Ends the program on SIGINT or SIGTERM without a question: `stop` ends the
 // window (the main window's stops as its close box does, saving the open

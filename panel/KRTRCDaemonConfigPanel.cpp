@@ -8,6 +8,7 @@
 
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
+#include "common/OpenModalDialogs.h"
 #include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
 #include "panel/PanelWindows.h"
@@ -93,7 +94,7 @@ wxBitmap KRTRCDaemonConfigPanel::GetBitmapResource(const wxString& name) {
 
 void KRTRCDaemonConfigPanel::Discard(KRTRCDaemonConfigPanel* page) {
   if (page == nullptr) return;
-  if (page->handlerDepth == 0)
+  if (page->handlerDepth == 0 && !AnyModalDialogOpen())
     delete page;
   else
     page->Retire();
@@ -101,12 +102,28 @@ void KRTRCDaemonConfigPanel::Discard(KRTRCDaemonConfigPanel* page) {
 
 void KRTRCDaemonConfigPanel::Retire() {
   if (retired) return;
-  CloseOwnedWindows();
+  // A handler of one of the page's windows may wait in a message box: the
+  // windows only hide now and are destroyed with the page.
+  for (wxWindow* window : statusWindows) window->Hide();
+  for (wxWindow* window : summaryWindows) window->Hide();
+  if (preferencesWindow) preferencesWindow->Hide();
   LeaveNotebook();
   Hide();
   retired = true;
   overviewRow = nullptr;  // the row forgets the page and may go before it
+  retiredCheck.SetOwner(this);
+  Bind(wxEVT_TIMER, &KRTRCDaemonConfigPanel::OnRetiredCheck, this, retiredCheck.GetId());
+  retiredCheck.Start(kRetiredCheckMilliseconds);
 }
+
+void KRTRCDaemonConfigPanel::DestroyWhenIdle() {
+  if (!retired || destructionScheduled || handlerDepth > 0 || AnyModalDialogOpen()) return;
+  destructionScheduled = true;
+  retiredCheck.Stop();
+  wxTheApp->ScheduleForDestruction(this);
+}
+
+void KRTRCDaemonConfigPanel::OnRetiredCheck(wxTimerEvent&) { DestroyWhenIdle(); }
 
 void KRTRCDaemonConfigPanel::CloseOwnedWindows() {
   // Each window's own close hides it, takes it out of its list and destroys
@@ -145,5 +162,6 @@ KRTRCDaemonConfigPanel::HandlerScope::HandlerScope(KRTRCDaemonConfigPanel* page)
 }
 
 KRTRCDaemonConfigPanel::HandlerScope::~HandlerScope() {
-  if (--page->handlerDepth == 0 && page->retired) wxTheApp->ScheduleForDestruction(page);
+  --page->handlerDepth;
+  page->DestroyWhenIdle();
 }

@@ -30,8 +30,10 @@ class KRTRemoteConnection;
 // Whoever creates a page deletes it; the notebook only holds it. A service
 // page stands at 1 + the number of services listed before it that have a
 // page; the Overview page stays last. A page whose service drops out while
-// one of its own handlers waits in a modal dialog is retired instead: it
-// leaves the notebook at once and is destroyed once the handler has returned.
+// one of its own handlers waits in a modal dialog, or while any dialog or
+// message box is open (a handler of one of its windows may wait in it), is
+// retired instead: it leaves the notebook and hides its windows at once and
+// is destroyed, with them, once nothing waits any more.
 class KRTRCDaemonConfigPanel : public krtPanel {
  public:
   enum {
@@ -63,8 +65,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   ~KRTRCDaemonConfigPanel() override;
 
   // Takes the page out of the notebook at once and deletes it now, or, while
-  // one of its handlers is still running, right after that handler returns.
-  // The overview row calls this in place of deleting its page.
+  // one of its handlers is still running or a modal dialog is open, as soon
+  // as neither is the case. The overview row calls this in place of deleting
+  // its page.
   static void Discard(KRTRCDaemonConfigPanel* page);
   bool IsRetired() const { return retired; }
 
@@ -248,8 +251,16 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   int ballWidth = 16;
   size_t rowsPastGroups = 0;  // trailing rows of the last refresh that had no group
   std::vector<std::string> shownStatistics;
+  // Destroys a retired page once no handler of its own runs and no dialog is
+  // open; the page's windows go with it.
+  void DestroyWhenIdle();
+  void OnRetiredCheck(wxTimerEvent& event);
+
+  static const int kRetiredCheckMilliseconds = 250;
   int handlerDepth = 0;
   bool retired = false;
+  bool destructionScheduled = false;
+  wxTimer retiredCheck;
   bool discardQuestionPending = false;
 
   wxDECLARE_CLASS(KRTRCDaemonConfigPanel);

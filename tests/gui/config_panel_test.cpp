@@ -1,6 +1,7 @@
 // The unit-group page inside the real main window, without the network:
 // services go into the link's list directly and the tick runs by hand.
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/weakref.h>
 
@@ -13,6 +14,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
+#include "common/OpenModalDialogs.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTNetIf.h"
@@ -431,6 +433,37 @@ TEST_F(ConfigPanelTest, ConnectionLostWhileAQuestionOfThePageIsOpen) {
   ASSERT_TRUE(page);
   EXPECT_TRUE(page->IsRetired());
   EXPECT_TRUE(PumpUntil([&] { return !page; }));  // destroyed once the handler had returned
+}
+
+// The service drops out while some dialog is open, in which a handler of
+// one of the page's windows may be waiting: the page leaves the notebook and
+// its windows hide at once, and both are destroyed only once the dialog has
+// ended.
+TEST_F(ConfigPanelTest, ConnectionLostWhileADialogIsOpenKeepsThePageUntilItEnds) {
+  OpenModalDialogs();  // as the program does at start
+  KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1", 1);
+  Tick();
+  wxWeakRef<KRTRCDaemonConfigPanel> page(Page(0));
+  ASSERT_TRUE(page);
+  wxWeakRef<wxWindow> owned(new wxFrame(page.get(), wxID_ANY, "status"));
+  owned->Show();
+  page->GetStatusWindows().push_back(owned.get());
+
+  bool pageKept = false, windowKeptHidden = false;
+  wxDialog busy(window, wxID_ANY, "busy");
+  busy.CallAfter([&] {
+    connection->SetState(kKRTStateOffline);
+    Tick();
+    PumpEvents(300);  // idle passes and the page's own checks run inside the dialog
+    pageKept = page && page->IsRetired();
+    windowKeptHidden = owned && !owned->IsShown();
+    busy.EndModal(wxID_OK);
+  });
+  busy.ShowModal();
+  EXPECT_TRUE(pageKept);
+  EXPECT_TRUE(windowKeptHidden);
+  EXPECT_EQ(Row(0)->GetConfigPanel(), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return !page && !owned; }));
 }
 
 }  // namespace

@@ -29,3 +29,10 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
 
   std::vector<wxWeakRef<wxDialog>> open;
 };
+
+// The program's own tracker, registered on first use; the program makes
+// that use at start, before any dialog opens.
+KRTOpenModalDialogs& OpenModalDialogs();
+// Whether a modal dialog or message box is on the stack: a handler of some
+// window may be waiting in it, so no window may be destroyed under it.
+inline bool AnyModalDialogOpen() { return OpenModalDialogs().IsAnyOpen(); }

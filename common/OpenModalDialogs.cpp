@@ -1,4 +1,4 @@
-#include "app/OpenModalDialogs.h"
+#include "common/OpenModalDialogs.h"
 
 #include <dlfcn.h>
 
@@ -52,6 +52,12 @@ void KRTOpenModalDialogs::Prune() {
 bool KRTOpenModalDialogs::IsAnyOpen() {
   Prune();
   return !open.empty();
+}
+
+KRTOpenModalDialogs& OpenModalDialogs() {
+  // Never destroyed: it stays registered until the process ends.
+  static auto* const tracker = new KRTOpenModalDialogs();
+  return *tracker;
 }
 
 void KRTOpenModalDialogs::CancelInnermost() {
