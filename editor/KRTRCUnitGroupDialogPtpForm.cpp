@@ -6,6 +6,7 @@
 
 #include "editor/FieldAccess.h"
 #include "editor/KRTRCUnitGroupDialog.h"
+#include "editor/PtpChoiceLists.h"
 #include "editor/PtpFieldText.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPProfileParams.h"
@@ -34,12 +35,16 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   PtpPageForm& page = form.page;
   page.version = PtpVersionFromItem(p.version->GetSelection(), stored.version);
   page.transmission = Selected(*p.transmission, stored.transmissionType);
+  // The lists as the rules built them, and the stored values' own lists.
+  const int transmission = p.transmission->GetSelection();
+  const int listProfile = transmission == kPtpMulticast ? p.profile->GetSelection() : -1;
   const PtpListedChoice clockType =
-      ReadPtpListedChoice(p.clockType->GetSelection(), int(p.clockType->GetCount()), stored.clockMode);
+      ReadPtpListedChoice(p.clockType->GetSelection(), PtpClockTypeItems(transmission, listProfile),
+                          PtpClockTypeItems(stored.transmissionType), stored.clockMode);
   page.clockType = clockType.value;
   page.clockTypeListed = clockType.listed;
-  const PtpListedChoice profile =
-      ReadPtpListedChoice(p.profile->GetSelection(), int(p.profile->GetCount()), stored.profile);
+  const PtpListedChoice profile = ReadPtpListedChoice(p.profile->GetSelection(), PtpProfileItems(transmission),
+                                                      PtpProfileItems(stored.transmissionType), stored.profile);
   page.profile = profile.value;
   page.profileListed = profile.listed;
   page.profileVersion = Selected(*p.profileVersion, storedProfile.powerProfileVersion);

@@ -1,6 +1,7 @@
 #include "editor/PtpFieldText.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/NumberText.h"
 #include "model/CompareNoCase.h"
@@ -40,9 +41,12 @@ uint8_t PtpAccuracyFromItem(int item, uint8_t stored) {
 
 int PtpItemOf(int64_t value, int count) { return value >= 0 && value < count ? int(value) : -1; }
 
-PtpListedChoice ReadPtpListedChoice(int selection, int itemCount, uint8_t stored) {
-  if (selection >= 0 && selection < itemCount) return {uint8_t(selection), true};
-  return {stored, stored < itemCount};
+PtpListedChoice ReadPtpListedChoice(int selection, const std::vector<const char*>& currentItems,
+                                    const std::vector<const char*>& storedItems, uint8_t stored) {
+  if (selection >= 0 && size_t(selection) < currentItems.size()) return {uint8_t(selection), true};
+  const bool listed = stored < currentItems.size() && stored < storedItems.size() &&
+                      std::strcmp(currentItems[stored], storedItems[stored]) == 0;
+  return {stored, listed};
 }
 
 std::string FormatPtpV1Variance(uint16_t stored) { return std::to_string(int16_t(stored)); }

@@ -33,13 +33,15 @@ constexpr int kPtpAccuracyUnknownItem = 18;
 int PtpItemOf(int64_t value, int count);
 
 // A clock-type or profile choice as OK reads it: the selection; without
-// one, the stored position, kept only while it is one of the current list's
-// items (never a position of the other transmission type's list).
+// one, the stored position, kept only while the item it stands for in the
+// stored list (`storedItems`) is the same item of the current list: never a
+// position of the other transmission type's list that names another item.
 struct PtpListedChoice {
   uint8_t value;
   bool listed;
 };
-PtpListedChoice ReadPtpListedChoice(int selection, int itemCount, uint8_t stored);
+PtpListedChoice ReadPtpListedChoice(int selection, const std::vector<const char*>& currentItems,
+                                    const std::vector<const char*>& storedItems, uint8_t stored);
 
 // The PTPv1 variances are kept as 16 unsigned bits and shown signed:
 // 0xF060 shows as "-4000".

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/PtpChoiceLists.h"
 #include "editor/PtpFieldText.h"
 
 TEST(PtpFieldText, ChoiceItemsOfStoredValues) {
@@ -35,12 +36,32 @@ TEST(PtpFieldText, ChoiceItemsOfStoredValues) {
 }
 
 TEST(PtpFieldText, ListedChoices) {
-  EXPECT_EQ(ReadPtpListedChoice(2, 3, 0).value, 2);
-  EXPECT_TRUE(ReadPtpListedChoice(2, 3, 0).listed);
-  EXPECT_EQ(ReadPtpListedChoice(-1, 3, 1).value, 1);  // no selection keeps the stored value
-  EXPECT_TRUE(ReadPtpListedChoice(-1, 3, 1).listed);
-  EXPECT_FALSE(ReadPtpListedChoice(-1, 2, 2).listed);  // Auto with G.8275.1's two items
-  EXPECT_FALSE(ReadPtpListedChoice(-1, 4, 4).listed);  // IEEE 802.1AS with the unicast list
+  const std::vector<const char*> unicastClocks = PtpClockTypeItems(0), multicastClocks = PtpClockTypeItems(1);
+  const std::vector<const char*> unicastProfiles = PtpProfileItems(0), multicastProfiles = PtpProfileItems(1);
+  struct Case {
+    const char* name;
+    int selection;
+    std::vector<const char*> current, stored;
+    uint8_t storedValue;
+    uint8_t value;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"a selection", 2, multicastClocks, unicastClocks, 0, 2, true},
+      {"no selection keeps the stored value", -1, multicastClocks, multicastClocks, 1, 1, true},
+      {"Auto with G.8275.1's two items", -1, PtpClockTypeItems(1, 2), multicastClocks, 2, 2, false},
+      {"a stored Master under the other list", -1, unicastClocks, multicastClocks, 0, 0, true},
+      {"a stored Auto is no Controller", -1, unicastClocks, multicastClocks, 2, 2, false},
+      {"IEEE 802.1AS with the unicast list", -1, unicastProfiles, multicastProfiles, 4, 4, false},
+      {"Power C37.238 is no Telecom G.8265.1", -1, unicastProfiles, multicastProfiles, 1, 1, false},
+      {"SMPTE is in both lists", -1, unicastProfiles, multicastProfiles, 3, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PtpListedChoice read = ReadPtpListedChoice(c.selection, c.current, c.stored, c.storedValue);
+    EXPECT_EQ(read.value, c.value);
+    EXPECT_EQ(read.listed, c.listed);
+  }
 }
 
 TEST(PtpFieldText, V1VarianceIsShownSigned) {
