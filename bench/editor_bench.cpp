@@ -12,12 +12,37 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPProfileParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
 namespace {
 
 constexpr uint32_t kGroups = 256;
+
+// Groups 2 to 4: the PTP groups whose pages the rules build up the most.
+struct PtpGroupSetup {
+  int32_t transmission;
+  uint8_t clockMode;
+  uint8_t profile;
+  int32_t protocol;
+};
+constexpr PtpGroupSetup kPtpGroups[] = {
+    {0, 1, 1, kKRTProtoIPv4},      // unicast Slave, Telecom G.8265.1
+    {1, 0, 1, kKRTProtoIEEE8023},  // multicast Master, Power C37.238
+    {1, 0, 3, kKRTProtoIPv6},      // multicast Master, SMPTE
+};
+
+void SetPtp(KRTUnitGroup& group, const PtpGroupSetup& setup) {
+  group.SetKind(kKRTKindPTP);
+  group.SetNetworkProtocol(setup.protocol);
+  KRTPTPParams* params = group.GetPTPParams();
+  params->SetTransmissionType(setup.transmission);
+  params->SetClockMode(setup.clockMode);
+  params->SetProfile(setup.profile);
+  group.GetPTPProfileParams()->SetPowerProfileVersion(1);
+}
 
 // A logged-in service of 256 groups, every tenth of them PTP.
 class Service {
@@ -31,6 +56,7 @@ class Service {
       auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
       auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
       if (id % 10 == 1) group->SetKind(kKRTKindPTP);
+      if (id >= 2 && id <= 4) SetPtp(*group, kPtpGroups[id - 2]);
       daemon->AddUnitGroup(group);
     }
     auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
@@ -59,6 +85,15 @@ BENCHMARK(BM_EditorOnNtpGroup)->Unit(benchmark::kMillisecond);
 
 void BM_EditorOnPtpGroup(benchmark::State& state) { OpenAndClose(state, 1); }
 BENCHMARK(BM_EditorOnPtpGroup)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnUnicastSlave(benchmark::State& state) { OpenAndClose(state, 2); }
+BENCHMARK(BM_EditorOnUnicastSlave)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnC37238Master(benchmark::State& state) { OpenAndClose(state, 3); }
+BENCHMARK(BM_EditorOnC37238Master)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnSmpteMaster(benchmark::State& state) { OpenAndClose(state, 4); }
+BENCHMARK(BM_EditorOnSmpteMaster)->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp {
  public:

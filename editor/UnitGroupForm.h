@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/PtpForm.h"
 #include "editor/UnitGroupDialogIds.h"
 
 constexpr int kNoSelection = -1;
@@ -81,6 +82,7 @@ struct UnitGroupForm {
   MainForm main;
   SpecialForm special;
   NtpForm ntp;
+  PtpForm ptp;
 };
 
 // The fields the checks name, by the ids of their controls.

@@ -5,6 +5,7 @@
 
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
+#include "editor/PtpFormCheck.h"
 #include "model/KRTUnitGroup.h"
 
 namespace {
@@ -313,12 +314,12 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
 }
 
 FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask) {
-  (void)ask;  // the PTP page's questions
   FormCheck check;
   if ((check.failure = CheckUnitsAndMac(form.main, service))) return check;
   if ((check.failure = CheckIpAddressing(form.main, service))) return check;
   if ((check.failure = CheckGroupSettings(form.main))) return check;
   if ((check.failure = CheckSpecialPage(form.special))) return check;
   if (form.main.mode == kKRTKindNTP) check.failure = CheckNtpPage(form.ntp, form.main.protocol, check.keys);
+  if (form.main.mode == kKRTKindPTP) check.failure = CheckPtpPages(form.ptp, form.main.protocol, ask);
   return check;
 }

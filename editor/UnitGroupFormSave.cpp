@@ -2,6 +2,7 @@
 
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
+#include "editor/PtpFormSave.h"
 #include "editor/SpecialPageRules.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
@@ -167,4 +168,7 @@ void SaveUnitGroupForm(const UnitGroupForm& form, const NtpKeyTable& keys, const
   SaveNetworkSettings(form.main, group);
   SaveSpecialPage(form.special, group);
   if (group.GetKind() == kKRTKindNTP) SaveNtpPage(form.ntp, form.main.protocol, keys, *group.GetNTPParams());
+  if (group.GetKind() == kKRTKindPTP)
+    SavePtpForm(form.ptp, form.main.protocol, *group.GetPTPParams(), *group.GetPTPProfileParams(),
+                *group.GetPTPUnicastParams());
 }

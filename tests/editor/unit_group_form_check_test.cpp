@@ -18,6 +18,7 @@ std::string BoxText(const FormFailure& failure) {
     case FailureKind::kInvalidValue: return InvalidValueText(failure.value, failure.label).ToStdString();
     case FailureKind::kEqualValues: return EqualValuesText(failure.label, failure.otherLabel).ToStdString();
     case FailureKind::kMessage: return failure.text;
+    case FailureKind::kNoBox: return std::string();
   }
   return std::string();
 }
