@@ -2,11 +2,8 @@
 // dialog (every page built, the pages loaded from the group) and destroy it,
 // once on an NTP and once on a PTP group. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/init.h>
 
-#include <cstdio>
-
+#include "GuiBenchMain.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -95,23 +92,6 @@ BENCHMARK(BM_EditorOnC37238Master)->Unit(benchmark::kMillisecond);
 void BM_EditorOnSmpteMaster(benchmark::State& state) { OpenAndClose(state, 4); }
 BENCHMARK(BM_EditorOnSmpteMaster)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start wx: is there a display?\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, BenchHome::Inherited); }
