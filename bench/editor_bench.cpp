@@ -1,19 +1,18 @@
 // The unit-group editor opened on a service with 256 groups: construct the
 // dialog (every page built, the pages loaded from the group) and destroy it,
-// on an NTP group, a PTP group and a PTPv2.1 unicast Controller with security
-// and 200 controlled masters. Runs under Xvfb (scripts/test).
+// on an NTP group, PTP groups whose pages the rules build up the most, and a
+// PTPv2.1 unicast Controller with security and 200 controlled masters. Runs
+// under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/init.h>
 
-#include <cstdio>
-
+#include "GuiBenchMain.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTPTPParams.h"
+#include "model/KRTPTPProfileParams.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
@@ -22,7 +21,7 @@
 namespace {
 
 constexpr uint32_t kGroups = 256;
-constexpr size_t kControllerGroup = 2;
+constexpr size_t kControllerGroup = 5;
 constexpr uint32_t kControlledMasters = 200;
 
 void MakeSecureController(KRTUnitGroup& group) {
@@ -39,6 +38,29 @@ void MakeSecureController(KRTUnitGroup& group) {
   }
 }
 
+// Groups 2 to 4: the PTP groups whose pages the rules build up the most.
+struct PtpGroupSetup {
+  int32_t transmission;
+  uint8_t clockMode;
+  uint8_t profile;
+  int32_t protocol;
+};
+constexpr PtpGroupSetup kPtpGroups[] = {
+    {0, 1, 1, kKRTProtoIPv4},      // unicast Slave, Telecom G.8265.1
+    {1, 0, 1, kKRTProtoIEEE8023},  // multicast Master, Power C37.238
+    {1, 0, 3, kKRTProtoIPv6},      // multicast Master, SMPTE
+};
+
+void SetPtp(KRTUnitGroup& group, const PtpGroupSetup& setup) {
+  group.SetKind(kKRTKindPTP);
+  group.SetNetworkProtocol(setup.protocol);
+  KRTPTPParams* params = group.GetPTPParams();
+  params->SetTransmissionType(setup.transmission);
+  params->SetClockMode(setup.clockMode);
+  params->SetProfile(setup.profile);
+  group.GetPTPProfileParams()->SetPowerProfileVersion(1);
+}
+
 // A logged-in service of 256 groups, every tenth of them PTP.
 class Service {
  public:
@@ -51,6 +73,7 @@ class Service {
       auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
       auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
       if (id % 10 == 1) group->SetKind(kKRTKindPTP);
+      if (id >= 2 && id <= 4) SetPtp(*group, kPtpGroups[id - 2]);
       if (id == kControllerGroup) MakeSecureController(*group);
       daemon->AddUnitGroup(group);
     }
@@ -81,26 +104,18 @@ BENCHMARK(BM_EditorOnNtpGroup)->Unit(benchmark::kMillisecond);
 void BM_EditorOnPtpGroup(benchmark::State& state) { OpenAndClose(state, 1); }
 BENCHMARK(BM_EditorOnPtpGroup)->Unit(benchmark::kMillisecond);
 
+void BM_EditorOnUnicastSlave(benchmark::State& state) { OpenAndClose(state, 2); }
+BENCHMARK(BM_EditorOnUnicastSlave)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnC37238Master(benchmark::State& state) { OpenAndClose(state, 3); }
+BENCHMARK(BM_EditorOnC37238Master)->Unit(benchmark::kMillisecond);
+
+void BM_EditorOnSmpteMaster(benchmark::State& state) { OpenAndClose(state, 4); }
+BENCHMARK(BM_EditorOnSmpteMaster)->Unit(benchmark::kMillisecond);
+
 void BM_EditorOnSecureController(benchmark::State& state) { OpenAndClose(state, kControllerGroup); }
 BENCHMARK(BM_EditorOnSecureController)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start wx: is there a display?\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, BenchHome::Inherited); }

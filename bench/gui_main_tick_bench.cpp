@@ -11,14 +11,11 @@
 // dropped outside the timing).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/init.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GuiBenchMain.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
@@ -122,34 +119,12 @@ void BM_TickLoggedInWithPages(benchmark::State& state) {
 }
 BENCHMARK(BM_TickLoggedInWithPages)->Arg(64)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  // The main window reads and writes the controller's settings: keep them
-  // in a folder of the bench's own.
-  char home[] = "/tmp/gui_main_tick_bench.XXXXXX";
-  if (mkdtemp(home) == nullptr) return 1;
-  setenv("HOME", home, 1);
-  setenv("XDG_DATA_HOME", (std::string(home) + "/.local/share").c_str(), 1);
   // A clock that stands still: no service falls silent during the run.
   KRTClock::UseManual(GetCurrentTimeOfDayMicros());
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start wx: is there a display?\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
+  const int result = RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder);
   KRTClock::UseSystem();
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
-  return 0;
+  return result;
 }

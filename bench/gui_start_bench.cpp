@@ -4,15 +4,14 @@
 // Target: <= 500 ms. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GuiBenchMain.h"
 #include "app/KRTRCMainDialog.h"
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
@@ -70,23 +69,6 @@ void BM_WindowShownWithFiveSilentSavedServices(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowShownWithFiveSilentSavedServices)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start wx: is there a display?\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, BenchHome::Inherited); }

@@ -10,6 +10,7 @@ enum class FailureKind {
   kInvalidValue,  // "\"%s\" is not a valid\n value for \"%s\"!" (title "Error")
   kEqualValues,   // "\"%s\" and \"%s\"\nmay not be equal!" (title "ERROR")
   kMessage,       // any other box: title and text below
+  kNoBox,         // none: an answer of the user keeps the dialog open
 };
 
 enum class FailureIcon { kError, kInformation };

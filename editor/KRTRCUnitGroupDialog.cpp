@@ -80,11 +80,21 @@ std::string OwnerText(KRTRemoteConnection* connection) {
 }  // namespace
 
 KRTRCUnitGroupDialog::LoadScope::LoadScope(KRTRCUnitGroupDialog& dialog) : dialog(dialog) {
-  if (dialog.loadDepth++ == 0) dialog.Freeze();
+  if (dialog.loadDepth++ > 0) return;
+  dialog.Freeze();
+  dialog.pendingPages = dialog.NotebookNow();
 }
 
 KRTRCUnitGroupDialog::LoadScope::~LoadScope() {
-  if (--dialog.loadDepth > 0) return;
+  if (dialog.loadDepth > 1) {
+    --dialog.loadDepth;
+    return;
+  }
+  // Still inside the scope: the rows shown here only mark their pages, and
+  // a handler that the notebook's changes may run moves pages on the list.
+  dialog.ShowPtpVisibility();
+  dialog.SyncNotebook();
+  dialog.loadDepth = 0;
   dialog.LayOutMarkedPages();
   dialog.Thaw();
 }
@@ -142,6 +152,12 @@ void KRTRCUnitGroupDialog::Init() {
   mainPage = MainPage();
   specialPage = SpecialPage();
   ntpPage = NtpPage();
+  ptpPage = PtpPage();
+  qualityPage = PtpQualityPage();
+  smptePage = SmptePage();
+  powerPage = PowerPage();
+  ptpRows.fill(nullptr);
+  ptpWindows.fill(nullptr);
   ulbPage = UlbPage();
   securityPage = SecurityPage();
   connection = nullptr;
@@ -157,6 +173,10 @@ void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(wor
 void KRTRCUnitGroupDialog::ShowPage(int page) {
   if (page < 0 || page >= kUnitGroupDialogPageCount || !notebook) return;
   const auto which = UnitGroupDialogPage(page);
+  if (loadDepth > 0) {
+    pendingPages.Show(which);
+    return;
+  }
   krtPanel* panel = pagePanels[which];
   if (!panel || notebook->FindPage(panel) != wxNOT_FOUND) return;
   notebook->InsertPage(UnitGroupDialogInsertPosition(which, notebook->GetPageCount()), panel,
@@ -164,8 +184,35 @@ void KRTRCUnitGroupDialog::ShowPage(int page) {
 }
 
 void KRTRCUnitGroupDialog::HidePage(UnitGroupDialogPage page) {
+  if (loadDepth > 0) {
+    pendingPages.Hide(page);
+    return;
+  }
   const int position = notebook->FindPage(pagePanels[page]);
   if (position != wxNOT_FOUND) notebook->RemovePage(size_t(position));
+}
+
+NotebookPages KRTRCUnitGroupDialog::NotebookNow() const {
+  std::vector<UnitGroupDialogPage> pages;
+  for (size_t position = 0; notebook && position < notebook->GetPageCount(); ++position) {
+    for (int page = 0; page < kUnitGroupDialogPageCount; ++page) {
+      if (notebook->GetPage(position) == pagePanels[page]) pages.push_back(UnitGroupDialogPage(page));
+    }
+  }
+  return NotebookPages(std::move(pages));
+}
+
+// Only the pages that come, go or move are touched.
+void KRTRCUnitGroupDialog::SyncNotebook() {
+  if (!notebook) return;
+  for (const NotebookStep& step : NotebookSteps(NotebookNow(), pendingPages)) {
+    if (step.kind == NotebookStep::Kind::Remove) {
+      notebook->RemovePage(step.position);
+    } else {
+      notebook->InsertPage(step.position, pagePanels[step.page],
+                           wxGetTranslation(kUnitGroupDialogPages[step.page].tabText), false);
+    }
+  }
 }
 
 wxBitmap KRTRCUnitGroupDialog::GetBitmapResource(const wxString& name) {
@@ -241,9 +288,13 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
     case kPageMain: CreateMainPage(rows); break;
     case kPageSpecial: CreateSpecialPage(rows); break;
     case kPageNTP: CreateNtpPage(rows); break;
+    case kPagePTP: CreatePtpPage(rows); break;
+    case kPagePTPQuality: CreatePtpQualityPage(rows); break;
+    case kPagePTPSMPTE: CreateSmptePage(rows); break;
+    case kPagePTPC37238: CreatePowerProfilePage(rows); break;
     case kPagePTPULB: CreateUlbPage(rows); break;
     case kPagePTPSecurity: CreateSecurityPage(rows); break;
-    default: break;  // the other pages' rows come with their pages
+    default: break;
   }
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   notebook->AddPage(panel, wxGetTranslation(info.tabText), false);

@@ -9,6 +9,10 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "editor/NotebookPages.h"
+#include "editor/ProfileDefaults.h"
+#include "editor/PtpForm.h"
+#include "editor/PtpVisibility.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
 
@@ -116,7 +120,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void ReadMainPage(MainForm& form) const;
   void ReadSpecialPage(SpecialForm& form) const;
   void ReadNtpPage(NtpForm& form) const;
-  void ReadPtpRole(PtpRoleForm& form) const;
   // The interface at a position of the interface choice; none without one.
   std::optional<uint32_t> InterfaceIndexAt(int item) const;
   void ShowFailure(const FormFailure& failure);
@@ -187,7 +190,29 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void OnNtpClientSimulationCheck(wxCommandEvent& event);
   void OnNtpPollingIntervalChoice(wxCommandEvent& event);
 
-  // PTP pages.
+  // PTP pages. The rules write their values at once and leave the rows and
+  // pages they decide to the end of the outermost LoadScope, which shows
+  // what the final state asks for.
+  void CreatePtpPage(PageRowBuilder& rows);
+  void CreatePtpQualityPage(PageRowBuilder& rows);
+  void CreateSmptePage(PageRowBuilder& rows);
+  void CreatePowerProfilePage(PageRowBuilder& rows);
+  void RunPtpVersionRule();
+  void RunTransmissionTypeRule();
+  void RunClockTypeRule();
+  void RunProfileRule();
+  void RunProfileVersionRule();
+  void RunLoadBalancingRule();
+  void RunAlternateMasterRule();
+  void RunSecurityRule();
+  void WriteProfileDefaults(const ProfileDefaults& defaults);
+  PtpVisibilityInput PtpVisibilityState() const;
+  void ShowPtpVisibility();
+  void ReadPtpForm(PtpForm& form) const;
+  // A stored value's text in full, also when it is longer than the field
+  // takes from the keyboard (the toolkit would cut it): the field's limit is
+  // lifted while such a text stands there.
+  static void SetStoredText(wxTextCtrl& field, const wxString& text);
   void LoadPtpPage(wxMouseEvent& event);
   void LoadPtpQualityPage(wxMouseEvent& event);
   void LoadPowerProfilePage(wxMouseEvent& event);
@@ -250,6 +275,11 @@ class KRTRCUnitGroupDialog : public wxDialog {
   std::vector<std::pair<krtModernButton*, const char*>> imageButtons;
   int loadDepth = 0;
   std::bitset<kUnitGroupDialogPageCount> pagesToLayOut;
+  // While a LoadScope is open the pages move on this list; the notebook
+  // follows it once at the scope's end.
+  NotebookPages pendingPages;
+  NotebookPages NotebookNow() const;
+  void SyncNotebook();
 
   // Main page; rows 10 to 19 are shown and hidden as wholes.
   struct MainPage {
@@ -352,6 +382,104 @@ class KRTRCUnitGroupDialog : public wxDialog {
     wxSizer* customIntervalRow = nullptr;
     wxSizer* keyIdRow = nullptr;
   } ntpPage;
+
+  // PTP page: the rows and controls that the rules show and hide are in
+  // ptpRows and ptpWindows.
+  struct PtpPage {
+    wxChoice* version = nullptr;
+    wxChoice* transmission = nullptr;
+    wxChoice* clockType = nullptr;
+    wxChoice* profile = nullptr;
+    wxChoice* profileVersion = nullptr;
+    wxChoice* scope = nullptr;
+    wxChoice* destinationMac = nullptr;
+    wxChoice* timestamping = nullptr;
+    wxChoice* subdomain = nullptr;
+    wxTextCtrl* customSubdomain = nullptr;
+    wxTextCtrl* sdoId = nullptr;
+    wxTextCtrl* domain = nullptr;
+    wxTextCtrl* timeout = nullptr;
+    wxChoice* announce = nullptr;
+    wxChoice* sync = nullptr;
+    wxChoice* delayRequest = nullptr;
+    wxChoice* delayMechanism = nullptr;
+    wxCheckBox* hybrid = nullptr;
+    wxTextCtrl* clockStratumV1 = nullptr;
+    wxTextCtrl* clockVarianceV1 = nullptr;
+    wxTextCtrl* clockIdentifierV1 = nullptr;
+    wxTextCtrl* capacity = nullptr;
+    wxTextCtrl* duration = nullptr;
+    wxCheckBox* loadBalancing = nullptr;
+    wxStaticText* groupIdsLabel = nullptr;
+    wxTextCtrl* groupIds = nullptr;
+    wxStaticText* validityLabel = nullptr;
+    wxTextCtrl* validity = nullptr;
+    wxStaticText* validityUnit = nullptr;
+    wxCheckBox* avoidHopping = nullptr;
+    wxStaticText* primaryLabel = nullptr;
+    wxTextCtrl* primaryMac = nullptr;
+    wxTextCtrl* primaryIPv4 = nullptr;
+    wxTextCtrl* primaryIPv6 = nullptr;
+    wxCheckBox* alternateMaster = nullptr;
+    wxStaticText* alternateLabel = nullptr;
+    wxTextCtrl* alternateMac = nullptr;
+    wxTextCtrl* alternateIPv4 = nullptr;
+    wxTextCtrl* alternateIPv6 = nullptr;
+    wxTextCtrl* messageTypeSpecific = nullptr;
+    wxTextCtrl* utcOffset = nullptr;
+    wxCheckBox* security = nullptr;
+  } ptpPage;
+
+  struct PtpQualityPage {
+    wxTextCtrl* gmClockStratumV1 = nullptr;
+    wxTextCtrl* gmClockVarianceV1 = nullptr;
+    wxTextCtrl* gmClockIdentifierV1 = nullptr;
+    wxCheckBox* gmIsPreferredV1 = nullptr;
+    wxTextCtrl* priority1 = nullptr;
+    wxTextCtrl* clockClass = nullptr;
+    wxChoice* accuracy = nullptr;
+    wxTextCtrl* clockVariance = nullptr;
+    wxTextCtrl* priority2 = nullptr;
+    wxChoice* gmClockIdChoice = nullptr;
+    wxTextCtrl* gmClockId = nullptr;
+    wxChoice* parentClockIdChoice = nullptr;
+    wxTextCtrl* parentClockId = nullptr;
+    wxChoice* timeSource = nullptr;
+    wxTextCtrl* customTimeSource = nullptr;
+    wxTextCtrl* stepsRemoved = nullptr;
+    wxChoice* timeScale = nullptr;
+    wxCheckBox* timeTraceable = nullptr;
+    wxCheckBox* frequencyTraceable = nullptr;
+    wxCheckBox* ignoreBmca = nullptr;
+  } qualityPage;
+
+  struct SmptePage {
+    wxChoice* frameRate = nullptr;
+    wxTextCtrl* customFrameRate = nullptr;
+    wxChoice* lockingStatus = nullptr;
+    wxCheckBox* dropFrame = nullptr;
+    wxCheckBox* colorFrame = nullptr;
+    wxChoice* localOffsetSign = nullptr;
+    wxTextCtrl* localOffset = nullptr;
+    wxTextCtrl* dailyJamTime = nullptr;
+    wxCheckBox* daylightSavingCurrent = nullptr;
+    wxCheckBox* daylightSavingNext = nullptr;
+    wxCheckBox* daylightSavingPrevious = nullptr;
+  } smptePage;
+
+  struct PowerPage {
+    wxTextCtrl* grandmasterId = nullptr;
+    wxTextCtrl* timeInaccuracy = nullptr;
+    wxCheckBox* includeAtoi = nullptr;
+    wxChoice* alternateOffsetSign = nullptr;
+    wxTextCtrl* alternateOffset = nullptr;
+    wxTextCtrl* alternateTimeScaleName = nullptr;
+  } powerPage;
+
+  // Each part of the PTP pages the rules show and hide: a row or block
+  // (sizer) or a single control inside a row (window).
+  std::array<wxSizer*, size_t(PtpShown::Count)> ptpRows{};
+  std::array<wxWindow*, size_t(PtpShown::Count)> ptpWindows{};
 
   // PTP ULB page: the two limits, and the controlled-master editor with its
   // list.

@@ -249,10 +249,15 @@ void KRTRCUnitGroupDialog::ApplySimulationMode() {
   }
   while (protocols.GetCount() > wanted) protocols.Delete(protocols.GetCount() - 1);
   if (protocols.GetCount() < wanted) protocols.Append(wxGetTranslation("IEEE 802.3"));
-  for (UnitGroupDialogPage page : {kPageNTP, kPagePTP, kPagePTPQuality, kPagePTPSMPTE, kPagePTPC37238, kPagePTPULB})
+  for (UnitGroupDialogPage page : {kPageNTP, kPagePTP, kPagePTPQuality, kPagePTPSecurity, kPagePTPSMPTE,
+                                    kPagePTPC37238, kPagePTPULB})
     HidePage(page);
   if (mode == int(SimulationMode::NTP)) ShowPage(kPageNTP);
-  if (mode == int(SimulationMode::PTP)) ShowPage(kPagePTP);
+  if (mode == int(SimulationMode::PTP)) {
+    ShowPage(kPagePTP);
+    // Back in PTP mode the security box decides again.
+    RunSecurityRule();
+  }
   SelectItem(protocols, ProtocolItem(workingGroup->GetNetworkProtocol(), int(protocols.GetCount())));
   ApplyNetworkProtocol();
 }

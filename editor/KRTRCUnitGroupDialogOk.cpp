@@ -11,13 +11,13 @@
 #include "editor/FieldAccess.h"
 #include "editor/FormReading.h"
 #include "editor/KRTRCUnitGroupDialog.h"
+#include "editor/ProfileQuestions.h"
 #include "editor/ServiceSnapshot.h"
 #include "editor/UnitGroupFormCheck.h"
 #include "editor/UnitGroupFormSave.h"
 #include "link/ConnectionAccess.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetIf.h"
-#include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
@@ -35,12 +35,26 @@ std::string LoginNameOrAnonymous(const KRTRemoteConnection* connection) {
 void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
   UnitGroupForm form = ReadForm();
   const ServiceSnapshot service = GatherServiceSnapshot(*ShareDaemon(connection), workingGroup);
-  const FormCheck check = ValidateUnitGroupForm(form, service, [](const FormQuestion& question) {
+  const FormAsk ask = [](const FormQuestion& question) {
     return AskQuestion(FromUtf8(question.text), FromUtf8(question.title));
-  });
+  };
+  const FormCheck check = ValidateUnitGroupForm(form, service, ask);
   if (check.failure) {
     ShowFailure(*check.failure);
     return;  // the dialog stays open, nothing written
+  }
+  const int protocol = form.main.protocol;
+  const std::optional<FormFailure> refused = AskProfileQuestions(form, service, ask);
+  // A protocol an answer chose is shown, so that a refusal of its addresses
+  // points at fields the user sees.
+  if (form.main.protocol != protocol) {
+    LoadScope load(*this);
+    SelectItem(*mainPage.networkProtocol, form.main.protocol);
+    ApplyNetworkProtocol();
+  }
+  if (refused) {
+    ShowFailure(*refused);
+    return;  // the answers given are asked again on the next OK
   }
   // The connection's lock comes before the group's.
   const std::string owner = LoginNameOrAnonymous(connection);
@@ -57,6 +71,7 @@ void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
     case FailureKind::kEqualValues:
       ShowEqualValuesError(wxGetTranslation(FromUtf8(failure.label)), wxGetTranslation(FromUtf8(failure.otherLabel)));
       break;
+    case FailureKind::kNoBox: break;
     case FailureKind::kMessage:
       if (failure.icon == FailureIcon::kInformation)
         ShowMessageBox(FromUtf8(failure.text), FromUtf8(failure.title));
@@ -79,26 +94,10 @@ UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   ReadMainPage(form.main);
   ReadSpecialPage(form.special);
   ReadNtpPage(form.ntp);
-  ReadPtpRole(form.ptpRole);
+  ReadPtpForm(form.ptp);
   form.security = ReadSecurityPage();
   ReadUlbPage(form.ulb);
   return form;
-}
-
-void KRTRCUnitGroupDialog::ReadPtpRole(PtpRoleForm& form) const {
-  // The PTP page's controls come with that page; until then the group's
-  // stored values stand for them.
-  KRTRef<KRTPTPParams> params;
-  {
-    KRTLock hold(workingGroup);
-    params = KRTRef<KRTPTPParams>::Share(workingGroup->GetPTPParams());
-  }
-  const KRTPTPParamsValues values = params->GetValues();
-  form.version = values.version;
-  form.transmission = values.transmissionType;
-  form.clockType = values.clockMode;
-  form.profile = values.profile;
-  form.security = values.securityMechanism;
 }
 
 void KRTRCUnitGroupDialog::ReadMainPage(MainForm& form) const {

@@ -70,23 +70,20 @@ void KRTRCUnitGroupDialog::CreateSpecialPage(PageRowBuilder& rows) {
 
   row = rows.Row();
   page.failureSimulation = rows.CheckBox(row, kIdFailureSimulation, "Failure Simulation");
+  // "<label> [from] to [to] sec", every window of it in the failure block.
   const wxSize narrow(92, 27);
-  row = rows.Row();
-  page.failureBlock.push_back(rows.Label(row, "Time Between Failures (TBF):"));
-  page.tbfFrom = rows.Text(row, kIdTbfFrom, narrow);
-  page.failureBlock.push_back(page.tbfFrom);
-  page.failureBlock.push_back(rows.Unit(row, "to", 10));
-  page.tbfTo = rows.Text(row, kIdTbfTo, narrow);
-  page.failureBlock.push_back(page.tbfTo);
-  page.failureBlock.push_back(rows.Unit(row, "sec"));
-  row = rows.Row();
-  page.failureBlock.push_back(rows.Label(row, "Time To Recover (TTR):"));
-  page.ttrFrom = rows.Text(row, kIdTtrFrom, narrow);
-  page.failureBlock.push_back(page.ttrFrom);
-  page.failureBlock.push_back(rows.Unit(row, "to", 10));
-  page.ttrTo = rows.Text(row, kIdTtrTo, narrow);
-  page.failureBlock.push_back(page.ttrTo);
-  page.failureBlock.push_back(rows.Unit(row, "sec"));
+  auto rangeRow = [&](const char* label, int fromId, wxTextCtrl*& from, int toId, wxTextCtrl*& to) {
+    wxBoxSizer* range = rows.Row();
+    page.failureBlock.push_back(rows.Label(range, label));
+    from = rows.Text(range, fromId, narrow);
+    page.failureBlock.push_back(from);
+    page.failureBlock.push_back(rows.Unit(range, "to", 10));
+    to = rows.Text(range, toId, narrow);
+    page.failureBlock.push_back(to);
+    page.failureBlock.push_back(rows.Unit(range, "sec"));
+  };
+  rangeRow("Time Between Failures (TBF):", kIdTbfFrom, page.tbfFrom, kIdTbfTo, page.tbfTo);
+  rangeRow("Time To Recover (TTR):", kIdTtrFrom, page.ttrFrom, kIdTtrTo, page.ttrTo);
   rows.Separator();
 
   row = rows.Row();

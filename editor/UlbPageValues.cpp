@@ -29,7 +29,8 @@ const std::vector<KRTPTPUnicastControlledMaster*>& ControllerListOf(const UlbFor
 }
 
 bool IsUnicastController(const UnitGroupForm& form) {
-  return form.main.mode == kKRTKindPTP && form.ptpRole.transmission == 0 && form.ptpRole.clockType == 2;
+  const PtpPageForm& page = form.ptp.page;
+  return form.main.mode == kKRTKindPTP && page.transmission == kPtpUnicast && page.clockType == kPtpControllerOrAuto;
 }
 
 std::optional<FormFailure> CheckUlbPage(const UlbForm& form, int32_t protocol, uint32_t units,
@@ -52,7 +53,7 @@ std::optional<FormFailure> CheckUlbPage(const UlbForm& form, int32_t protocol, u
 std::optional<FormFailure> CheckUlbPage(const UnitGroupForm& form) {
   if (!IsUnicastController(form)) return std::nullopt;
   const ControllerRecordShape shape{form.special.date, form.special.failure, form.special.vlan,
-                                    form.ptpRole.profile != 0};
+                                    form.ptp.page.profile != kPtpProfileCustom};
   return CheckUlbPage(form.ulb, form.main.protocol + 1, ReadUnitCount(form.main), shape);
 }
 

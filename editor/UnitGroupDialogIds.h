@@ -87,26 +87,95 @@ static_assert(kIdNtpKeyId == 22323, "the NTP page ends at 22323");
 
 enum PtpPageId : int {
   kIdPtpTransmissionType = 22401,
-  kIdPtpClockType = 22402,
-  kIdPtpProfile = 22403,
-  kIdPtpProfileVersion = 22404,
-  kIdPtpDelayMechanism = 22412,
-  kIdPtpLoadBalancing = 22416,
-  kIdPtpAlternateMaster = 22423,
-  kIdPtpVersion = 22428,
-  kIdPtpSubdomain = 22429,
-  kIdPtpSecurityMechanism = 22436,
+  kIdPtpClockType,
+  kIdPtpProfile,
+  kIdPtpProfileVersion,
+  kIdPtpDestinationMac,
+  kIdPtpTimestamping,
+  kIdPtpDomain,
+  kIdPtpAnnounceReceiptTimeout,
+  kIdPtpAnnounceInterval,
+  kIdPtpSyncInterval,
+  kIdPtpDelayRequestInterval,
+  kIdPtpDelayMechanism,
+  kIdPtpHybrid,
+  kIdPtpCapacity,
+  kIdPtpTransmissionDuration,
+  kIdPtpLoadBalancing,
+  kIdPtpGroupIds,
+  kIdPtpRecommendationValidity,
+  kIdPtpAvoidMasterHopping,
+  kIdPtpPrimaryMasterMac,
+  kIdPtpPrimaryMasterIPv4,
+  kIdPtpPrimaryMasterIPv6,
+  kIdPtpAlternateMaster,
+  kIdPtpAlternateMasterMac,
+  kIdPtpAlternateMasterIPv4,
+  kIdPtpAlternateMasterIPv6,
+  kIdPtpUtcOffset,
+  kIdPtpVersion,
+  kIdPtpSubdomain,
+  kIdPtpCustomSubdomain,
+  kIdPtpClockStratumV1,
+  kIdPtpClockVarianceV1,
+  kIdPtpClockIdentifierV1,
+  kIdPtpSdoId,
+  kIdPtpMessageTypeSpecific,
+  kIdPtpSecurityMechanism,
+  // The one control outside its page's block.
+  kIdPtpMulticastScope = 10005,
 };
+static_assert(kIdPtpSecurityMechanism == 22436, "the PTP page ends at 22436");
 
 enum PtpQualityPageId : int {
-  kIdGmTimeSource = 22508,
-  kIdGmClockId = 22514,
-  kIdParentClockId = 22518,
+  kIdGmPriority1 = 22501,
+  kIdGmClockClass,
+  kIdGmClockAccuracy,
+  kIdGmClockVariance,
+  kIdGmPriority2,
+  kIdGmStepsRemoved,
+  kIdGmClockIdText,
+  kIdGmTimeSource,
+  kIdGmCustomTimeSource,
+  kIdGmTimeScale,
+  kIdGmTimeTraceable,
+  kIdGmFrequencyTraceable,
+  kIdGmIgnoreBmca,
+  // The "GM Clock ID:" choice and the PTPv1 stratum text share one id.
+  kIdGmClockId,
+  kIdGmClockStratumV1 = kIdGmClockId,
+  kIdGmClockVarianceV1,
+  kIdGmClockIdentifierV1,
+  kIdGmIsPreferredV1,
+  kIdParentClockId,
+  kIdParentClockIdText,
 };
+static_assert(kIdGmClockId == 22514 && kIdParentClockIdText == 22519, "the PTP Quality page ends at 22519");
 
-enum PtpSmptePageId : int { kIdFrameRate = 22601 };
+enum PtpSmptePageId : int {
+  kIdFrameRate = 22601,
+  kIdCustomFrameRate,
+  kIdLockingStatus,
+  kIdDropFrame,
+  kIdColorFrame,
+  kIdLocalOffsetSign,
+  kIdLocalOffset,
+  kIdDailyJamTime,
+  kIdDaylightSavingCurrent,
+  kIdDaylightSavingNext,
+  kIdDaylightSavingPrevious,
+};
+static_assert(kIdDaylightSavingPrevious == 22611, "the PTP SMPTE page ends at 22611");
 
-enum PtpPowerPageId : int { kIdAlternateTimeOffset = 22709 };
+enum PtpPowerPageId : int {
+  kIdGrandmasterId = 22702,
+  kIdTimeInaccuracy,
+  kIdAlternateOffsetSign,
+  kIdAlternateOffset,
+  kIdAlternateTimeScaleName,
+  kIdAlternateTimeOffset = 22709,
+};
+static_assert(kIdAlternateTimeScaleName == 22706, "22707 and 22708 are not used");
 
 enum PtpUlbPageId : int {
   kIdMaxRecommendations = 22801,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/PtpForm.h"
 #include "editor/PtpSecurityForm.h"
 #include "editor/UlbForm.h"
 #include "editor/UnitGroupDialogIds.h"
@@ -78,23 +79,12 @@ struct NtpForm {
   std::string keyId;
 };
 
-// What of the PTP page decides whether the PTP ULB and PTP Security pages
-// count: the version, the transmission type, the clock type, the profile and
-// the "Security Mechanism" box.
-struct PtpRoleForm {
-  uint8_t version = 2;       // 1, 2 or 0x12
-  int32_t transmission = 1;  // 0 unicast, 1 multicast
-  uint8_t clockType = 1;     // 2 Controller (unicast)
-  uint8_t profile = 0;
-  bool security = false;
-};
-
 // The pages in the order the checks visit them; the PTP pages follow NTP.
 struct UnitGroupForm {
   MainForm main;
   SpecialForm special;
   NtpForm ntp;
-  PtpRoleForm ptpRole;
+  PtpForm ptp;
   PtpSecurityForm security;
   UlbForm ulb;
 };

@@ -5,6 +5,7 @@
 
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
+#include "editor/PtpFormCheck.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/UlbPageValues.h"
 #include "model/KRTUnitGroup.h"
@@ -315,7 +316,6 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
 }
 
 FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask) {
-  (void)ask;  // the PTP page's questions
   FormCheck check;
   if ((check.failure = CheckUnitsAndMac(form.main, service))) return check;
   if ((check.failure = CheckIpAddressing(form.main, service))) return check;
@@ -323,9 +323,12 @@ FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& serv
   if ((check.failure = CheckSpecialPage(form.special))) return check;
   if (form.main.mode == kKRTKindNTP) check.failure = CheckNtpPage(form.ntp, form.main.protocol, check.keys);
   if (form.main.mode == kKRTKindPTP) {
-    const PtpRoleForm& ptp = form.ptpRole;
-    if ((check.failure = CheckPtpSecurity(ptp.version, ptp.security, form.security).refusal)) return check;
-    if ((check.failure = CheckUlbPage(form))) return check;
+    PtpInterleavedChecks interleaved;
+    interleaved.securityKeys = [&form] {
+      return CheckPtpSecurity(form.ptp.page.version, form.ptp.page.security, form.security).refusal;
+    };
+    interleaved.controlledMasters = [&form] { return CheckUlbPage(form); };
+    check.failure = CheckPtpPages(form.ptp, form.main.protocol, ask, interleaved);
   }
   return check;
 }

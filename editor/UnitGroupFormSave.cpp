@@ -2,6 +2,7 @@
 
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
+#include "editor/PtpFormSave.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/SpecialPageRules.h"
 #include "editor/UlbPageValues.h"
@@ -174,7 +175,9 @@ void SaveUnitGroupForm(const UnitGroupForm& form, const NtpKeyTable& keys, const
   SaveSpecialPage(form.special, group);
   if (group.GetKind() == kKRTKindNTP) SaveNtpPage(form.ntp, form.main.protocol, keys, *group.GetNTPParams());
   if (group.GetKind() == kKRTKindPTP) {
+    SavePtpForm(form.ptp, form.main.protocol, *group.GetPTPParams(), *group.GetPTPProfileParams(),
+                *group.GetPTPUnicastParams());
     if (controller) SaveUlbPage(*group.GetPTPUnicastParams(), form.ulb, form.main.protocol + 1);
-    SavePtpSecurity(*group.GetPTPParams(), form.ptpRole.version, form.ptpRole.security, form.security);
+    SavePtpSecurity(*group.GetPTPParams(), form.ptp.page.version, form.ptp.page.security, form.security);
   }
 }

@@ -23,18 +23,16 @@
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
 #include "model/TimeOfDay.h"
+#include "model/VendorMacPrefix.h"
 
 namespace {
-
-// Locally administered, so simulated units never pose as a vendor's hardware.
-constexpr uint8_t kUnitOUI[3] = {0x02, 0x4B, 0x52};
 
 // How long a stop waits for the group's other holders to let it go.
 constexpr auto kStopWaitLimit = std::chrono::seconds(1);
 constexpr auto kStopWaitStep = std::chrono::milliseconds(1);
 
 KRTNetAddr* NewUnitMac(uint8_t b3, uint8_t b4, uint8_t b5) {
-  const uint8_t raw[6] = {kUnitOUI[0], kUnitOUI[1], kUnitOUI[2], b3, b4, b5};
+  const uint8_t raw[6] = {kVendorMacPrefix[0], kVendorMacPrefix[1], kVendorMacPrefix[2], b3, b4, b5};
   return new KRTNetAddr(raw, kKRTAddrMAC);
 }
 

@@ -8,6 +8,9 @@
 
 class KRTPTPUnicastControlledMaster;
 
+// The unicast record carries this many group IDs and drops the rest.
+constexpr size_t kKRTPTPMaxGroupIds = 7;
+
 // The plain unicast settings in their order, with their defaults: the
 // requested transmission duration in seconds, the recommendation validity in
 // intervals, the utilization in percent and the request capacity per second.

@@ -12,7 +12,8 @@ namespace {
 constexpr uint32_t kTransmissionDuration = 0, kUseLoadBalancing = 4, kAvoidMasterHopping = 5,
                    kRecommendationValidity = 6, kMaxRecommendedMasters = 7, kMaxUtilization = 8, kGroupIds = 9,
                    kGroupIdCount = 16, kMasterCount = 20, kMaxRequestsPerSecond = 24;
-constexpr uint32_t kMaxGroupIds = 7;
+constexpr uint32_t kMaxGroupIds = uint32_t(kKRTPTPMaxGroupIds);
+static_assert(kGroupIds + kMaxGroupIds <= kGroupIdCount, "the group IDs end before their count");
 
 KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out) {
   const auto& params = static_cast<const KRTPTPUnicastParams&>(object);

@@ -1,9 +1,15 @@
 #pragma once
 // A valid form of an NTP group and a service to check it against, for the
 // tables of the editor's checks and save.
+#include <string>
+
+#include "editor/ControllerListEditor.h"
 #include "editor/NtpKeyText.h"
 #include "editor/ServiceSnapshot.h"
 #include "editor/UnitGroupForm.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTPTPUnicastControlledMaster.h"
+#include "model/KRTRef.h"
 #include "support/PanelTestKit.h"
 
 // Ten IPv4 units at 02:4B:52:FF:10:00 and 172.26.1.1/16, no options, an NTP
@@ -63,5 +69,42 @@ inline UnitGroupForm ValidNtpForm() {
   ntp.fastSyncDefaultInterval = "15";
   ntp.customInterval = "1000";
   ntp.keyId = "0";
+  return form;
+}
+
+// The ULB page's controlled-master lists behind a form; the entries go with
+// the holder.
+struct FormControllerLists {
+  ControlledMasterLists lists;
+
+  FormControllerLists() = default;
+  FormControllerLists(const FormControllerLists&) = delete;
+  FormControllerLists& operator=(const FormControllerLists&) = delete;
+  ~FormControllerLists() {
+    for (auto& list : lists) KRTReleaseAll(list);
+  }
+
+  void Add(int32_t protocol, const char* address) {
+    auto parsed = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address, protocol));
+    lists[size_t(ControlledMasterListIndex(protocol))].push_back(new KRTPTPUnicastControlledMaster(parsed.get(), 0));
+  }
+};
+
+// ValidNtpForm as a PTPv2.1 unicast Controller with security on, four
+// different keys and the controlled masters of `lists`.
+inline UnitGroupForm SecureControllerForm(const FormControllerLists& lists, bool changed = false) {
+  UnitGroupForm form = ValidNtpForm();
+  form.main.mode = 1;
+  PtpPageForm& page = form.ptp.page;
+  page.version = 0x12;
+  page.transmission = kPtpUnicast;
+  page.clockType = kPtpControllerOrAuto;
+  page.security = true;
+  form.security.securityParameterPointer = "0";
+  for (int i = 0; i < 4; ++i) {
+    form.security.keyIds[i] = std::to_string(i + 1);
+    form.security.keys[i] = std::string(64, char('a' + i));
+  }
+  form.ulb = {"5", "90", &lists.lists, changed};
   return form;
 }

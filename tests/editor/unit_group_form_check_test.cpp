@@ -18,6 +18,7 @@ std::string BoxText(const FormFailure& failure) {
     case FailureKind::kInvalidValue: return InvalidValueText(failure.value, failure.label).ToStdString();
     case FailureKind::kEqualValues: return EqualValuesText(failure.label, failure.otherLabel).ToStdString();
     case FailureKind::kMessage: return failure.text;
+    case FailureKind::kNoBox: return std::string();
   }
   return std::string();
 }
@@ -425,4 +426,69 @@ TEST_F(FormCheckTest, TheKeysReadAreHandedOn) {
   ASSERT_FALSE(check.failure);
   EXPECT_EQ(check.keys[0].keyId, 4u);
   EXPECT_EQ(check.keys[1].keyId, 0u);
+}
+
+TEST_F(FormCheckTest, SecurityKeysAndControlledMastersStandAmongThePtpSteps) {
+  FormControllerLists lists;
+  lists.Add(kKRTProtoIPv4, "172.27.0.1");
+  const std::string kBadKey = InvalidValueText("abc", "Key #2:").ToStdString();
+  const std::vector<Row> rows = {
+      {"the baseline", [](UnitGroupForm&) {}, nullptr, "", 0},
+      {"a short key", [](UnitGroupForm& f) { f.security.keys[1] = "abc"; }, "Error", kBadKey, kIdKeyText1 + 4},
+      {"the keys before the unicast steps",
+       [](UnitGroupForm& f) {
+         f.security.keys[1] = "abc";
+         f.ptp.page.transmissionDuration = "0";
+       },
+       "Error", kBadKey, kIdKeyText1 + 4},
+      {"the keys only with the security mechanism on",
+       [](UnitGroupForm& f) {
+         f.security.keys[1] = "abc";
+         f.ptp.page.security = false;
+       },
+       nullptr, "", 0},
+      {"the duration before the limits",
+       [](UnitGroupForm& f) {
+         f.ptp.page.transmissionDuration = "0";
+         f.ulb.maxRecommendations = "0";
+       },
+       "Error", Invalid("0", "Transmission Duration:"), kFieldTransmissionDuration},
+      {"the limits before the PTP page's numbers",
+       [](UnitGroupForm& f) {
+         f.ulb.maxRecommendations = "0";
+         f.ptp.page.domain = "300";
+       },
+       "Error", Invalid("0", "Max. Recommendations:"), kIdMaxRecommendations},
+      {"the list of the group's protocol", [](UnitGroupForm& f) { f.main.protocol = 1; }, "ERROR",
+       "Please configure at least one\nControlled Master Address!", kFieldNone},
+      {"a Slave has no list",
+       [](UnitGroupForm& f) {
+         f.main.protocol = 1;
+         f.ptp.page.clockType = kPtpSlave;
+       },
+       nullptr, "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UnitGroupForm form = SecureControllerForm(lists);
+    row.change(form);
+    const FormCheck check = Check(form);
+    if (!row.title) {
+      EXPECT_FALSE(check.failure) << BoxText(*check.failure);
+      continue;
+    }
+    ASSERT_TRUE(check.failure);
+    EXPECT_EQ(check.failure->title, row.title);
+    EXPECT_EQ(BoxText(*check.failure), row.text);
+    EXPECT_EQ(check.failure->field, row.field);
+  }
+
+  // No to the SdoId question ends the checks before the keys.
+  UnitGroupForm form = SecureControllerForm(lists);
+  form.ptp.page.sdoId = "0FF";
+  form.security.keys[1] = "abc";
+  const ServiceSnapshot service = GatherServiceSnapshot(*daemon, nullptr);
+  const FormCheck check = ValidateUnitGroupForm(form, service, [](const FormQuestion&) { return false; });
+  ASSERT_TRUE(check.failure);
+  EXPECT_EQ(check.failure->kind, FailureKind::kNoBox);
 }

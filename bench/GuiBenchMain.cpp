@@ -1,0 +1,55 @@
+#include "GuiBenchMain.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+// Points HOME and XDG_DATA_HOME at a fresh folder; empty when none could be made.
+std::string MakeOwnHome(const char* program) {
+  std::string pattern = "/tmp/" + std::filesystem::path(program).filename().string() + ".XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  setenv("HOME", pattern.c_str(), 1);
+  setenv("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
+  return pattern;
+}
+
+}  // namespace
+
+int RunGuiBenchmarks(int argc, char** argv, BenchHome home) {
+  benchmark::Initialize(&argc, argv);
+  std::string ownHome;
+  if (home == BenchHome::OwnFolder) {
+    ownHome = MakeOwnHome(argv[0]);
+    if (ownHome.empty()) {
+      std::perror("cannot make the bench's home folder");
+      return 1;
+    }
+  }
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  if (!ownHome.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownHome, ignored);
+  }
+  return 0;
+}

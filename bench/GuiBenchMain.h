@@ -1,0 +1,10 @@
+#pragma once
+
+// The main() of every benchmark that runs real windows: starts wx (under
+// Xvfb), runs the registered benchmarks and shuts wx down again.
+
+// Windows that read and write the controller's settings get a home folder
+// of the run's own, so that a bench never touches the user's files.
+enum class BenchHome { Inherited, OwnFolder };
+
+int RunGuiBenchmarks(int argc, char** argv, BenchHome home);
