@@ -39,11 +39,24 @@ inline FormFailure InvalidValueFailure(std::string value, std::string label, int
   return failure;
 }
 
-// A box with OK and the error icon.
-inline FormFailure ErrorFailure(std::string title, std::string text, int field = kFieldNone) {
+// The equal-values box for the fields labelled `label` and `otherLabel`.
+inline FormFailure EqualValuesFailure(std::string label, std::string otherLabel, int field) {
+  FormFailure failure;
+  failure.kind = FailureKind::kEqualValues;
+  failure.title = "ERROR";
+  failure.label = std::move(label);
+  failure.otherLabel = std::move(otherLabel);
+  failure.field = field;
+  return failure;
+}
+
+// A box with OK and the error icon (or another icon).
+inline FormFailure ErrorFailure(std::string title, std::string text, int field = kFieldNone,
+                                FailureIcon icon = FailureIcon::kError) {
   FormFailure failure;
   failure.title = std::move(title);
   failure.text = std::move(text);
+  failure.icon = icon;
   failure.field = field;
   return failure;
 }

@@ -40,40 +40,22 @@ const char* const kAlternateOffsetLabel = "Alternate Time Offset:";
 constexpr int kCustomTimeSourceItem = 8;
 constexpr int32_t kCustomFrameRateItem = 6;
 
-FormFailure Invalid(const std::string& value, const char* label, int field) {
-  FormFailure failure;
-  failure.kind = FailureKind::kInvalidValue;
-  failure.title = "Error";
-  failure.value = value;
-  failure.label = label;
-  failure.field = field;
-  return failure;
-}
-
-FormFailure Message(std::string text, int field) {
-  FormFailure failure;
-  failure.title = "Error";
-  failure.text = std::move(text);
-  failure.field = field;
-  return failure;
-}
-
 // A number of at most `max` (hexadecimal with `hex`) and, unless
 // `zeroAllowed`, not 0.
 std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
                                        int field, bool hex = false) {
   const std::optional<uint64_t> value = hex ? ReadHexNumber(text, max) : ReadNumber(text, max);
-  if (!value || (!zeroAllowed && *value == 0)) return Invalid(text, label, field);
+  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label, field);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckVariance(const std::string& text, const char* label, int field) {
-  if (!ParsePtpV1Variance(text)) return Invalid(text, label, field);
+  if (!ParsePtpV1Variance(text)) return InvalidValueFailure(text, label, field);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckOffset(int sign, const std::string& text, const char* label, int field) {
-  if (!ReadPtpOffset(sign, text)) return Invalid(text, label, field);
+  if (!ReadPtpOffset(sign, text)) return InvalidValueFailure(text, label, field);
   return std::nullopt;
 }
 
@@ -94,7 +76,7 @@ std::string SdoIdQuestion(uint64_t sdoId) {
 }
 
 std::optional<FormFailure> CheckGmClockIdentity(const PtpQualityForm& quality) {
-  if (ReadGmClockIdentity(quality) == 0) return Invalid(quality.gmClockId, kGmClockIdLabel, kFieldGmClockId);
+  if (ReadGmClockIdentity(quality) == 0) return InvalidValueFailure(quality.gmClockId, kGmClockIdLabel, kFieldGmClockId);
   return std::nullopt;
 }
 
@@ -118,14 +100,14 @@ uint64_t ReadParentClockIdentity(const PtpQualityForm& quality) {
 }
 
 std::optional<FormFailure> CheckPtpChoices(const PtpPageForm& page) {
-  if (!page.clockTypeListed) return Invalid("", kClockTypeLabel, kFieldPtpClockType);
-  if (!page.profileListed) return Invalid("", kProfileLabel, kFieldPtpProfile);
+  if (!page.clockTypeListed) return InvalidValueFailure("", kClockTypeLabel, kFieldPtpClockType);
+  if (!page.profileListed) return InvalidValueFailure("", kProfileLabel, kFieldPtpProfile);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask) {
   if (page.version == 1) {
-    if (page.subdomain.empty()) return Message("Subdomain may not be empty!", kFieldSubdomain);
+    if (page.subdomain.empty()) return ErrorFailure("Error", "Subdomain may not be empty!", kFieldSubdomain);
     if (page.delayReqInterval < 0 &&
         ask({"Attention",
              "Delay Request Intervals smaller than\n1/s are not supported in PTPv1.\nShall it be changed?"}))
@@ -133,7 +115,7 @@ std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask
   }
   if (page.version == kPtpVersion21) {
     const std::optional<uint64_t> sdoId = ReadHexNumber(page.sdoId, 0xFFFF);
-    if (!sdoId) return Invalid(page.sdoId, kSdoIdLabel, kFieldSdoId);
+    if (!sdoId) return InvalidValueFailure(page.sdoId, kSdoIdLabel, kFieldSdoId);
     if (SdoIdOutsideRange(*sdoId)) {
       if (!ask({"Attention", SdoIdQuestion(*sdoId)})) {
         FormFailure stay;
@@ -154,7 +136,7 @@ std::optional<FormFailure> CheckPtpMulticast(const PtpForm& form) {
   if (V2OrLater(page)) {
     const std::optional<uint64_t> timeout = ReadNumber(page.announceReceiptTimeout, 255);
     if (!timeout || *timeout < 2 || *timeout > 10)
-      return Invalid(page.announceReceiptTimeout, kTimeoutLabel, kFieldAnnounceReceiptTimeout);
+      return InvalidValueFailure(page.announceReceiptTimeout, kTimeoutLabel, kFieldAnnounceReceiptTimeout);
   }
   if (page.clockType == kPtpMaster || page.clockType == kPtpControllerOrAuto) return CheckGmClockIdentity(form.quality);
   return std::nullopt;
@@ -176,16 +158,16 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol) {
 std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int protocol) {
   if (page.loadBalancing) {
     const std::optional<std::vector<uint8_t>> ids = ParseGroupIds(page.groupIds);
-    if (!ids || ids->empty()) return Invalid(page.groupIds, kGroupIdsLabel, kFieldGroupIds);
+    if (!ids || ids->empty()) return InvalidValueFailure(page.groupIds, kGroupIdsLabel, kFieldGroupIds);
     if (auto f = CheckNumber(page.recommendationValidity, 255, false, kValidityLabel, kFieldRecommendationValidity))
       return f;
   }
   // The labels read as the load-balancing box has set them.
   const PtpMasterLabels labels = PtpMasterLabelsFor(page.loadBalancing);
   if (ReadMasterAddress(page.primaryMaster, protocol)->IsZero())
-    return Invalid(MasterAddressText(page.primaryMaster, protocol), labels.primary, MasterField(true, protocol));
+    return InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary, MasterField(true, protocol));
   if (page.alternateMasterOn && ReadMasterAddress(page.alternateMaster, protocol)->IsZero())
-    return Invalid(MasterAddressText(page.alternateMaster, protocol), labels.alternate, MasterField(false, protocol));
+    return InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate, MasterField(false, protocol));
   return std::nullopt;
 }
 
@@ -235,7 +217,7 @@ std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
   // The 2011 edition's IDs are one byte but 0x00-0x02 and 0xFF; either
   // edition keeps 16 bits.
   const bool refused = !id || *id > 0xFFFF || (page.profileVersion == 0 && (*id < 3 || *id > 254));
-  if (refused) return Invalid(c37238.grandmasterId, kGrandmasterIdLabel, kFieldGrandmasterId);
+  if (refused) return InvalidValueFailure(c37238.grandmasterId, kGrandmasterIdLabel, kFieldGrandmasterId);
   if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kInaccuracyLabel, kFieldTimeInaccuracy)) return f;
   return CheckOffset(c37238.alternateOffsetSign, c37238.alternateOffset, kAlternateOffsetLabel, kFieldAlternateOffset);
 }

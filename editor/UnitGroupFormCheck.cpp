@@ -63,37 +63,8 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-FormFailure Invalid(const std::string& value, const char* label, int field) {
-  FormFailure failure;
-  failure.kind = FailureKind::kInvalidValue;
-  failure.title = "Error";
-  failure.value = value;
-  failure.label = label;
-  failure.field = field;
-  return failure;
-}
-
-FormFailure Equal(const char* label, const char* otherLabel, int field) {
-  FormFailure failure;
-  failure.kind = FailureKind::kEqualValues;
-  failure.title = "ERROR";
-  failure.label = label;
-  failure.otherLabel = otherLabel;
-  failure.field = field;
-  return failure;
-}
-
-FormFailure Message(const char* title, std::string text, int field, FailureIcon icon = FailureIcon::kError) {
-  FormFailure failure;
-  failure.title = title;
-  failure.text = std::move(text);
-  failure.icon = icon;
-  failure.field = field;
-  return failure;
-}
-
 FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const NetAddrValue& max, int field) {
-  return Message("Message",
+  return ErrorFailure("Message",
                  Format("One or more %s address(es)\nis outside of the allowed range.\n\nMin.:\t%s\nMax.:\t%s", what,
                         min.ToString().c_str(), max.ToString().c_str()),
                  field, FailureIcon::kInformation);
@@ -103,7 +74,7 @@ FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const
 std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
                                        int field) {
   const std::optional<uint64_t> value = ReadNumber(text, max);
-  if (!value || (!zeroAllowed && *value == 0)) return Invalid(text, label, field);
+  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label, field);
   return std::nullopt;
 }
 
@@ -134,7 +105,7 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   const int firstField = v4 ? kFieldFirstIPv4 : kFieldFirstIPv6;
   const std::optional<uint64_t> bits = ReadNumber(v4 ? main.maskBits : main.prefix, 255);
   if (!bits || *bits > (v4 ? 30u : 126u))
-    return Invalid(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel,
+    return InvalidValueFailure(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel,
                    v4 ? kFieldMaskBits : kFieldPrefix);
   auto mask = KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetmask(uint32_t(*bits), family));
   const NetAddrValue network =
@@ -142,11 +113,11 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   // IPv6 has no broadcast; its all-host-bits address is the network's last.
   const NetAddrValue top =
       NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewBroadcast(ip.first.get(), uint32_t(*bits))).get());
-  if (ip.firstValue == network) return Equal(kFirstIpLabel, kNetworkLabel, firstField);
-  if (v4 && ip.firstValue == top) return Equal(kFirstIpLabel, kBroadcastLabel, firstField);
-  if (v4 && ip.lastValue == top) return Equal(kLastIpLabel, kBroadcastLabel, firstField);
+  if (ip.firstValue == network) return EqualValuesFailure(kFirstIpLabel, kNetworkLabel, firstField);
+  if (v4 && ip.firstValue == top) return EqualValuesFailure(kFirstIpLabel, kBroadcastLabel, firstField);
+  if (v4 && ip.lastValue == top) return EqualValuesFailure(kLastIpLabel, kBroadcastLabel, firstField);
   if (ip.wraps || !IsWithin(ip.lastValue, network, top))
-    return Message("ERROR",
+    return ErrorFailure("ERROR",
                    Format("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
                           "simulated units or increase\nthe size of the network by changing the %s!",
                           v4 ? "subnet mask" : "network prefix"),
@@ -159,14 +130,14 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   const std::string& gatewayText = v4 ? main.gatewayIPv4 : main.gatewayIPv6;
   const int gatewayField = v4 ? kFieldGatewayIPv4 : kFieldGatewayIPv6;
   const KRTRef<KRTNetAddr> gatewayAddress = ReadAddress(gatewayText, v4 ? kKRTParseIPv4 : kKRTParseIPv6);
-  if (gatewayAddress->IsZero()) return Invalid(gatewayText, kGatewayLabel, gatewayField);
+  if (gatewayAddress->IsZero()) return InvalidValueFailure(gatewayText, kGatewayLabel, gatewayField);
   const NetAddrValue gateway = NetAddrValue::Of(gatewayAddress.get());
-  if (gateway == network) return Equal(kGatewayLabel, kNetworkLabel, gatewayField);
-  if (v4 && gateway == top) return Equal(kGatewayLabel, kBroadcastLabel, gatewayField);
+  if (gateway == network) return EqualValuesFailure(kGatewayLabel, kNetworkLabel, gatewayField);
+  if (v4 && gateway == top) return EqualValuesFailure(kGatewayLabel, kBroadcastLabel, gatewayField);
   if (!IsWithin(gateway, network, top))
-    return Message("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!", gatewayField);
+    return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!", gatewayField);
   if (IsWithin(gateway, ip.firstValue, ip.lastValue))
-    return Message("ERROR", "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!",
+    return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!",
                    gatewayField);
   return std::nullopt;
 }
@@ -176,11 +147,11 @@ std::optional<FormFailure> CheckKeyText(const std::string& text, NtpKeyTable& ke
   switch (read.status) {
     case NtpKeyTextStatus::kRead: keys = read.keys; return std::nullopt;
     case NtpKeyTextStatus::kNoKey:
-      return Message("Error", "Authentication has been enabled, but no key has been configured!", kFieldKeys);
+      return ErrorFailure("Error", "Authentication has been enabled, but no key has been configured!", kFieldKeys);
     case NtpKeyTextStatus::kBadLine:
-      return Message("Error", read.badLine + " is not a valid symmetric key!", kFieldKeys);
+      return ErrorFailure("Error", read.badLine + " is not a valid symmetric key!", kFieldKeys);
     case NtpKeyTextStatus::kTooManyKeys:
-      return Message("Error", Format("More than %u symmetric keys may not be configured!", unsigned(keys.size())),
+      return ErrorFailure("Error", Format("More than %u symmetric keys may not be configured!", unsigned(keys.size())),
                      kFieldKeys);
   }
   return std::nullopt;
@@ -213,14 +184,14 @@ bool HasKeyId(const NtpKeyTable& keys, uint32_t id) {
 std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service) {
   // A group above the cap is refused by every reader: never save one.
   const std::optional<uint64_t> units = ReadNumber(main.units, kMaxUnitsPerGroup);
-  if (!units || *units == 0) return Invalid(main.units, kUnitsLabel, kFieldUnits);
+  if (!units || *units == 0) return InvalidValueFailure(main.units, kUnitsLabel, kFieldUnits);
   const UnitRange mac = RangeFrom(ReadFirstMac(main), uint32_t(*units));
-  if (mac.first->IsZero()) return Invalid(main.firstMac, kFirstMacLabel, kFieldFirstMac);
+  if (mac.first->IsZero()) return InvalidValueFailure(main.firstMac, kFirstMacLabel, kFieldFirstMac);
   // A wrapped range has no meaningful ends; the limits below refuse it.
   if (!mac.wraps) {
     for (const GroupRange& other : service.others) {
       if (RangesOverlap(mac.firstValue, mac.lastValue, other.firstMac, other.lastMac))
-        return Message("Error", "One or more MAC address(es)\nalready in use in \"" + other.name + "\"!",
+        return ErrorFailure("Error", "One or more MAC address(es)\nalready in use in \"" + other.name + "\"!",
                        kFieldFirstMac);
     }
   }
@@ -235,11 +206,11 @@ std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const Service
   const bool v4 = main.protocol == kProtocolItemIPv4;
   const int firstField = v4 ? kFieldFirstIPv4 : kFieldFirstIPv6;
   const UnitRange ip = RangeFrom(ReadFirstIp(main), ReadUnitCount(main));
-  if (ip.first->IsZero()) return Invalid(v4 ? main.firstIPv4 : main.firstIPv6, kFirstIpLabel, firstField);
+  if (ip.first->IsZero()) return InvalidValueFailure(v4 ? main.firstIPv4 : main.firstIPv6, kFirstIpLabel, firstField);
   if (auto f = CheckNetwork(main, service, ip)) return f;
   for (const GroupRange& other : service.others) {
     if (RangesOverlap(ip.firstValue, ip.lastValue, other.firstIp, other.lastIp))
-      return Message("Error", "One or more IP address(es)\nalready in use in \"" + other.name + "\"!", firstField);
+      return ErrorFailure("Error", "One or more IP address(es)\nalready in use in \"" + other.name + "\"!", firstField);
   }
   return CheckNumber(main.ttl, 255, false, kTtlLabel, kFieldTtl);
 }
@@ -253,7 +224,7 @@ std::optional<FormFailure> CheckGroupSettings(const MainForm& main) {
     return f;
   // Six bits: the DSCP field of the IP header.
   if (main.dscpClass == kDscpCustom && !ReadHexNumber(main.customDscp, 0x3F))
-    return Invalid(main.customDscp, kDscpLabel, kFieldCustomDscp);
+    return InvalidValueFailure(main.customDscp, kDscpLabel, kFieldCustomDscp);
   return std::nullopt;
 }
 
@@ -268,14 +239,14 @@ std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
     const uint64_t tbfFrom = ReadCheckedNumber(special.tbfFrom, UINT32_MAX);
     const uint64_t tbfTo = ReadCheckedNumber(special.tbfTo, UINT32_MAX);
     if (tbfTo < tbfFrom)
-      return Message("Error",
+      return ErrorFailure("Error",
                      Format("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom), unsigned(tbfTo),
                             "Time Between Failures (TBF)"),
                      kFieldTbfFrom);
     const uint64_t ttrFrom = ReadCheckedNumber(special.ttrFrom, UINT32_MAX);
     const uint64_t ttrTo = ReadCheckedNumber(special.ttrTo, UINT32_MAX);
     if (ttrTo < ttrFrom)
-      return Message("Error",
+      return ErrorFailure("Error",
                      Format("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom), unsigned(ttrTo),
                             "Time To Recover (TTR)"),
                      kFieldTtrFrom);
@@ -289,10 +260,10 @@ std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
 
 std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKeyTable& keys) {
   if (ntp.refIdType == kRefIdItemIPv4 && ReadAddress(ntp.refIdIPv4, kKRTParseIPv4)->IsZero())
-    return Invalid(ntp.refIdIPv4, kReferenceIdLabel, kFieldRefIdIPv4);
+    return InvalidValueFailure(ntp.refIdIPv4, kReferenceIdLabel, kFieldRefIdIPv4);
   if (ntp.refIdType == kRefIdItemMD5) {
     const std::optional<uint64_t> hash = ReadHexNumber(ntp.refIdHex, UINT32_MAX);
-    if (!hash || *hash == 0) return Invalid(ntp.refIdHex, kReferenceIdLabel, kFieldRefIdHex);
+    if (!hash || *hash == 0) return InvalidValueFailure(ntp.refIdHex, kReferenceIdLabel, kFieldRefIdHex);
   }
   if (auto f = CheckNumber(ntp.rootDelay, UINT32_MAX, true, kRootDelayLabel, kFieldRootDelay)) return f;
   if (auto f = CheckNumber(ntp.rootDispersion, UINT32_MAX, true, kRootDispersionLabel, kFieldRootDispersion)) return f;
@@ -303,7 +274,7 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
   if (ntp.clientSimulation) {
     const bool v6 = protocol == kProtocolItemIPv6;
     if (ReadIpAddress(protocol, ntp.serverIPv4, ntp.serverIPv6)->IsZero())
-      return Invalid(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel, v6 ? kFieldServerIPv6 : kFieldServerIPv4);
+      return InvalidValueFailure(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel, v6 ? kFieldServerIPv6 : kFieldServerIPv4);
     if (auto f = CheckPolling(ntp)) return f;
   }
   // The key ID is saved whatever the boxes say; it is looked up only when
@@ -311,7 +282,7 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
   if (auto f = CheckNumber(ntp.keyId, UINT32_MAX, true, kKeyIdLabel, kFieldKeyId)) return f;
   const uint32_t keyId = uint32_t(ReadCheckedNumber(ntp.keyId, UINT32_MAX));
   if (ntp.clientSimulation && ntp.authentication && keyId != 0 && !HasKeyId(keys, keyId))
-    return Message("Error", Format("Symmetric key with ID %u has not been configured!", unsigned(keyId)), kFieldKeyId);
+    return ErrorFailure("Error", Format("Symmetric key with ID %u has not been configured!", unsigned(keyId)), kFieldKeyId);
   return std::nullopt;
 }
 
