@@ -8,6 +8,7 @@
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
+#include "prefs/CancelOkButtons.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/ServiceFieldText.h"
 
@@ -101,15 +102,9 @@ void KRTRCDaemonPreferencesDialog::CreateControls() {
   CreateAddressingPage();
   CreateStatisticsPage();
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-  cancelButton =
-      new krtButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  cancelButton->SetForegroundColour(LookFrameBlue());
-  buttons->Add(cancelButton, 0, wxALL, 5);
-  okButton = new krtButton(this, kOkId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  okButton->SetForegroundColour(LookFrameBlue());
-  buttons->Add(okButton, 0, wxALL, 5);
+  const CancelOkButtons buttons = AddCancelOkButtons(this, top, kOkId);
+  cancelButton = buttons.cancel;
+  okButton = buttons.ok;
 
   BindRunTimeHandlers();
   UpdateGeneralPage();

@@ -12,6 +12,7 @@
 #include "common/ModelText.h"
 #include "common/PortText.h"
 #include "link/KRTRemoteControl.h"
+#include "prefs/CancelOkButtons.h"
 
 wxIMPLEMENT_CLASS(KRTRCRemoteControlPreferencesDialog, wxDialog);
 
@@ -131,15 +132,9 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   statisticsFolderField = newField(row, kStatsLocationId, 167, 0);
   newBrowse(row, kChooseStatisticsFolderId);
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-  cancelButton =
-      new krtButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  cancelButton->SetForegroundColour(LookFrameBlue());
-  buttons->Add(cancelButton, 0, wxALL, 5);
-  okButton = new krtButton(this, kOkId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  okButton->SetForegroundColour(LookFrameBlue());
-  buttons->Add(okButton, 0, wxALL, 5);
+  const CancelOkButtons buttons = AddCancelOkButtons(this, top, kOkId);
+  cancelButton = buttons.cancel;
+  okButton = buttons.ok;
 
   for (krtTextCtrl* field : {udpPortField, tcpPortField})
     field->Bind(wxEVT_KEY_UP, [](wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Digits, FilterWrite::Always); });
