@@ -1,7 +1,5 @@
 #include "editor/ProfileQuestions.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,20 +9,11 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnitGroup.h"
 #include "model/PTPTextForms.h"
+#include "model/TextFormat.h"
 
 namespace {
 
 using Values = ProfileQuestionValues;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
 
 struct QuestionRow {
   bool (*applies)(const Values&);
@@ -48,7 +37,7 @@ const std::vector<QuestionRow>& C37238Rows() {
   static const std::vector<QuestionRow> rows = {
       {[](const Values& v) { return v.protocol != kIEEE8023; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "IEEE 802.3 shall be used in C37.238 profiles.\nCurrently configured network protocol is "
              "%s.\nShall it be changed?",
              ProtocolName(v));
@@ -65,7 +54,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        }},
       {[](const Values& v) { return MasterOrAuto(v) && v.announceInterval != 0; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Announce interval shall be '0' in C37.238 profiles.\nCurrently configured announce interval "
              "is '%d'.\nShall it be changed?\n",
              v.announceInterval);
@@ -73,7 +62,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.announceInterval = 0; }},
       {[](const Values& v) { return MasterOrAuto(v) && v.syncInterval != 0; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Sync interval shall be '0' in C37.238 profiles.\nCurrently configured sync interval is "
              "'%d'.\nShall it be changed?\n",
              v.syncInterval);
@@ -81,7 +70,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.syncInterval = 0; }},
       {[](const Values& v) { return MasterOrAuto(v) && v.priority1 != 128; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Priority 1 shall be '128' in C37.238 profiles.\nCurrently configured priorty 1 is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.priority1));
@@ -89,7 +78,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.priority1 = 128; }},
       {[](const Values& v) { return MasterOrAuto(v) && v.priority2 != 128; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Priority 2 shall be '128' in C37.238 profiles.\nCurrently configured priorty 2 is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.priority2));
@@ -97,7 +86,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.priority2 = 128; }},
       {[](const Values& v) { return v.delayReqInterval != 0; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Request interval shall be '0' in C37.238 profiles.\nCurrently configured request interval "
              "is '%d'.\nShall it be changed?\n",
              v.delayReqInterval);
@@ -105,7 +94,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.delayReqInterval = 0; }},
       {[](const Values& v) { return v.delayMechanism != 0; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Delay mechanism shall be P2P in C37.238 profiles.\nCurrently configured delay mechanism is "
              "%s.\nShall it be changed?\n",
              MechanismName(v));
@@ -113,7 +102,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.delayMechanism = 0; }},
       {[](const Values& v) { return Edition2011(v) && v.domain != 0; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Domain number shall be '0' in C37.238-2011 profile.\nCurrently configured domain number is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.domain));
@@ -121,7 +110,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.domain = 0; }},
       {[](const Values& v) { return Edition2011(v) && (v.grandmasterId < 3 || v.grandmasterId > 254); },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Grandmaster ID shall be '0x03-0xFE' in C37.238-2011 profile.\nCurrently configured ID is "
              "'%u'.\nShall it be set to 0x03?\n",
              unsigned(v.grandmasterId));
@@ -129,7 +118,7 @@ const std::vector<QuestionRow>& C37238Rows() {
        [](Values& v) { v.grandmasterId = 3; }},
       {[](const Values& v) { return Edition2017(v) && v.domain > 127 && v.domain != 254; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Domain number shall be '0-127' or '254' in C37.238-2017 profile.\nCurrently configured "
              "domain number is '%u'.\nShall it be set to 254?\n",
              unsigned(v.domain));
@@ -143,7 +132,7 @@ const std::vector<QuestionRow>& G82751Rows() {
   static const std::vector<QuestionRow> rows = {
       {[](const Values& v) { return v.protocol != kIEEE8023; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "IEEE 802.3 shall be used in G.8275.1 profile.\nCurrently configured network protocol is "
              "%s.\nShall it be changed?",
              ProtocolName(v));
@@ -156,7 +145,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.vlan = false; }},
       {[](const Values& v) { return v.domain < 24 || v.domain > 43; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Domain number shall be between '24' and '43' in G.8275.1 profile.\nCurrently configured "
              "domain number is '%u'.\nShall it be set to '24'?\n",
              unsigned(v.domain));
@@ -164,7 +153,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.domain = 24; }},
       {[](const Values& v) { return Master(v) && v.announceInterval != -3; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Announce interval shall be '-3' in G.8275.1 profile.\nCurrently configured announce "
              "interval is '%d'.\nShall it be changed?\n",
              v.announceInterval);
@@ -172,7 +161,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.announceInterval = -3; }},
       {[](const Values& v) { return Master(v) && v.syncInterval != -4; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Sync interval shall be '-4' in G.8275.1 profile.\nCurrently configured sync interval is "
              "'%d'.\nShall it be changed?\n",
              v.syncInterval);
@@ -180,7 +169,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.syncInterval = -4; }},
       {[](const Values& v) { return Master(v) && v.priority1 != 128; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Priority 1 shall be '128' in G.8275.1 profile.\nCurrently configured priorty 1 is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.priority1));
@@ -188,7 +177,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.priority1 = 128; }},
       {[](const Values& v) { return Master(v) && v.clockAccuracy != 0x21 && v.clockAccuracy != 0xFE; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Clock accuracy shall be '0x21' or '0xFE' in G.8275.1 profile.\nCurrently configured clock "
              "accuracy is '%02X'.\nShall it be set to '0xFE'?\n",
              unsigned(v.clockAccuracy));
@@ -196,7 +185,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.clockAccuracy = 0xFE; }},
       {[](const Values& v) { return Master(v) && v.clockVariance != 20061 && v.clockVariance != 65535; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Clock variance shall be '20061' or '65535' in G.8275.1 profile.\nCurrently configured clock "
              "variance is '%u'.\nShall it be set to '65535'?\n",
              unsigned(v.clockVariance));
@@ -204,7 +193,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.clockVariance = 65535; }},
       {[](const Values& v) { return Master(v) && v.priority2 != 128; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Priority 2 shall be '128' in G.8275.1 profile.\nCurrently configured priorty 2 is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.priority2));
@@ -212,7 +201,7 @@ const std::vector<QuestionRow>& G82751Rows() {
        [](Values& v) { v.priority2 = 128; }},
       {[](const Values& v) { return v.delayReqInterval != -4; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Request interval shall be '-4' in G.8275.1 profile.\nCurrently configured request interval "
              "is '%d'.\nShall it be changed?\n",
              v.delayReqInterval);
@@ -226,7 +215,7 @@ const std::vector<QuestionRow>& SmpteRows() {
   static const std::vector<QuestionRow> rows = {
       {[](const Values& v) { return v.protocol == kIEEE8023; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "IPv4 or IPv6 shall be used in SMPTE profile.\nCurrently configured network protocol is "
              "%s.\nShall it be set to IPv4?",
              ProtocolName(v));
@@ -234,7 +223,7 @@ const std::vector<QuestionRow>& SmpteRows() {
        [](Values& v) { v.protocol = kIPv4; }},
       {[](const Values& v) { return v.domain != 127; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Domain number shall be '127' in SMPTE profile.\nCurrently configured domain number is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.domain));
@@ -242,7 +231,7 @@ const std::vector<QuestionRow>& SmpteRows() {
        [](Values& v) { v.domain = 127; }},
       {[](const Values& v) { return AnyMaster(v) && v.announceInterval != -2; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Announce interval shall be '-2' in SMPTE profile.\nCurrently configured announce interval "
              "is '%d'.\nShall it be changed?\n",
              v.announceInterval);
@@ -250,7 +239,7 @@ const std::vector<QuestionRow>& SmpteRows() {
        [](Values& v) { v.announceInterval = -2; }},
       {[](const Values& v) { return AnyMaster(v) && v.syncInterval != -3; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Sync interval shall be '-3' in SMPTE profile.\nCurrently configured sync interval is "
              "'%d'.\nShall it be changed?\n",
              v.syncInterval);
@@ -258,7 +247,7 @@ const std::vector<QuestionRow>& SmpteRows() {
        [](Values& v) { v.syncInterval = -3; }},
       {[](const Values& v) { return v.delayReqInterval != -3; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Request interval shall be '-3' in SMPTE profile.\nCurrently configured request interval is "
              "'%d'.\nShall it be changed?\n",
              v.delayReqInterval);
@@ -278,7 +267,7 @@ const std::vector<QuestionRow>& Ieee8021ASRows() {
        [](Values& v) { v.twoStep = true; }},
       {[](const Values& v) { return v.protocol != kIEEE8023; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "IEEE 802.3 shall be used in IEEE 802.1AS profile.\nCurrently configured network protocol is "
              "%s.\nShall it be changed?",
              ProtocolName(v));
@@ -286,7 +275,7 @@ const std::vector<QuestionRow>& Ieee8021ASRows() {
        [](Values& v) { v.protocol = kIEEE8023; }},
       {[](const Values& v) { return v.delayMechanism != 0; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Delay mechanism shall be P2P in IEEE 802.1AS profile.\nCurrently configured delay mechanism "
              "is %s.\nShall it be changed?\n",
              MechanismName(v));
@@ -300,7 +289,7 @@ const std::vector<QuestionRow>& G82651Rows() {
   static const std::vector<QuestionRow> rows = {
       {[](const Values& v) { return v.protocol == kIEEE8023; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "IPv4 or IPv6 shall be used in G.8265.1 profile.\nCurrently configured network protocol is "
              "%s.\nShall it be set to IPv4?",
              ProtocolName(v));
@@ -308,7 +297,7 @@ const std::vector<QuestionRow>& G82651Rows() {
        [](Values& v) { v.protocol = kIPv4; }},
       {[](const Values& v) { return v.domain != 4; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Domain number shall be '4' in G.8265.1 profile.\nCurrently configured domain number is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.domain));
@@ -316,7 +305,7 @@ const std::vector<QuestionRow>& G82651Rows() {
        [](Values& v) { v.domain = 4; }},
       {[](const Values& v) { return Master(v) && (v.clockClass < 80 || v.clockClass > 110); },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Clock class shall be between '80' and '110' in G.8265.1 profile.\nCurrently configured clock "
              "class is '%u'.\nShall it be set to '80'?\n",
              unsigned(v.clockClass));
@@ -324,7 +313,7 @@ const std::vector<QuestionRow>& G82651Rows() {
        [](Values& v) { v.clockClass = 80; }},
       {[](const Values& v) { return Slave(v) && v.announceInterval != 1; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Announce interval shall be '1' in G.8265.1 profile.\nCurrently configured announce interval "
              "is '%d'.\nShall it be changed?\n",
              v.announceInterval);
@@ -332,7 +321,7 @@ const std::vector<QuestionRow>& G82651Rows() {
        [](Values& v) { v.announceInterval = 1; }},
       {[](const Values& v) { return Slave(v) && v.syncInterval != -4; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Sync interval shall be '-4' in G.8265.1 profile.\nCurrently configured sync interval is "
              "'%d'.\nShall it be changed?\n",
              v.syncInterval);
@@ -340,7 +329,7 @@ const std::vector<QuestionRow>& G82651Rows() {
        [](Values& v) { v.syncInterval = -4; }},
       {[](const Values& v) { return Slave(v) && v.delayReqInterval != -4; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Request interval shall be '-4' in G.8265.1 profile.\nCurrently configured request interval "
              "is '%d'.\nShall it be changed?\n",
              v.delayReqInterval);
@@ -354,7 +343,7 @@ const std::vector<QuestionRow>& G82752Rows() {
   static const std::vector<QuestionRow> rows = {
       {[](const Values& v) { return v.protocol == kIEEE8023; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "IPv4 or IPv6 shall be used in G.8275.2 profile.\nCurrently configured network protocol is "
              "%s.\nShall it be set to IPv4?",
              ProtocolName(v));
@@ -362,7 +351,7 @@ const std::vector<QuestionRow>& G82752Rows() {
        [](Values& v) { v.protocol = kIPv4; }},
       {[](const Values& v) { return v.domain < 44 || v.domain > 63; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Domain number shall be between '44' and '63' in G.8275.2 profile.\nCurrently configured "
              "domain number is '%u'.\nShall it be set to '44'?\n",
              unsigned(v.domain));
@@ -370,7 +359,7 @@ const std::vector<QuestionRow>& G82752Rows() {
        [](Values& v) { v.domain = 44; }},
       {[](const Values& v) { return Master(v) && v.priority1 != 128; },
        [](const Values& v) {
-         return Format(
+         return StringPrintf(
              "Priority 1 shall be '128' in G.8275.2 profile.\nCurrently configured priorty 1 is "
              "'%u'.\nShall it be changed?\n",
              unsigned(v.priority1));
@@ -383,7 +372,7 @@ const std::vector<QuestionRow>& G82752Rows() {
 const QuestionRow kTtlRow = {
     [](const Values& v) { return v.transmission == 1 && v.protocol != kIEEE8023 && v.ttl != 1; },
     [](const Values& v) {
-      return Format(
+      return StringPrintf(
           "Default TTL for multicast packets is '1'.\nCurrently configured TTL is '%u'.\nShall it be "
           "changed?\n",
           unsigned(v.ttl));
@@ -483,7 +472,8 @@ void WriteAnswers(const ProfileQuestionValues& was, const ProfileQuestionValues&
   if (v.clockClass != was.clockClass) quality.clockClass = Decimal(v.clockClass);
   quality.clockAccuracy = v.clockAccuracy;
   if (v.clockVariance != was.clockVariance) quality.clockVariance = Decimal(v.clockVariance);
-  if (v.grandmasterId != was.grandmasterId) form.ptp.c37238.grandmasterId = Format("%X", unsigned(v.grandmasterId));
+  if (v.grandmasterId != was.grandmasterId)
+    form.ptp.c37238.grandmasterId = StringPrintf("%X", unsigned(v.grandmasterId));
   if (v.ttl != was.ttl) form.main.ttl = Decimal(v.ttl);
 }
 

@@ -76,7 +76,8 @@ std::string SdoIdQuestion(uint64_t sdoId) {
 }
 
 std::optional<FormFailure> CheckGmClockIdentity(const PtpQualityForm& quality) {
-  if (ReadGmClockIdentity(quality) == 0) return InvalidValueFailure(quality.gmClockId, kGmClockIdLabel, kFieldGmClockId);
+  if (ReadGmClockIdentity(quality) == 0)
+    return InvalidValueFailure(quality.gmClockId, kGmClockIdLabel, kFieldGmClockId);
   return std::nullopt;
 }
 
@@ -165,9 +166,11 @@ std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int pro
   // The labels read as the load-balancing box has set them.
   const PtpMasterLabels labels = PtpMasterLabelsFor(page.loadBalancing);
   if (ReadMasterAddress(page.primaryMaster, protocol)->IsZero())
-    return InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary, MasterField(true, protocol));
+    return InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary,
+                               MasterField(true, protocol));
   if (page.alternateMasterOn && ReadMasterAddress(page.alternateMaster, protocol)->IsZero())
-    return InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate, MasterField(false, protocol));
+    return InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate,
+                               MasterField(false, protocol));
   return std::nullopt;
 }
 

@@ -1,14 +1,12 @@
 #include "editor/UnitGroupFormCheck.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
 #include "editor/PtpFormCheck.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/UlbPageValues.h"
 #include "model/KRTUnitGroup.h"
+#include "model/TextFormat.h"
 
 namespace {
 
@@ -49,25 +47,12 @@ constexpr int kRefIdItemIPv4 = 1;
 constexpr int kRefIdItemMD5 = 2;
 constexpr int kSourcePortItemCustom = 1;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(size_t(length > 0 ? length : 0), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
-
 FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const NetAddrValue& max, int field) {
-  return ErrorFailure("Message",
-                 Format("One or more %s address(es)\nis outside of the allowed range.\n\nMin.:\t%s\nMax.:\t%s", what,
-                        min.ToString().c_str(), max.ToString().c_str()),
-                 field, FailureIcon::kInformation);
+  return ErrorFailure(
+      "Message",
+      StringPrintf("One or more %s address(es)\nis outside of the allowed range.\n\nMin.:\t%s\nMax.:\t%s", what,
+                   min.ToString().c_str(), max.ToString().c_str()),
+      field, FailureIcon::kInformation);
 }
 
 // A field that holds a number of at most `max` and, unless `zeroAllowed`, not 0.
@@ -106,7 +91,7 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   const std::optional<uint64_t> bits = ReadNumber(v4 ? main.maskBits : main.prefix, 255);
   if (!bits || *bits > (v4 ? 30u : 126u))
     return InvalidValueFailure(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel,
-                   v4 ? kFieldMaskBits : kFieldPrefix);
+                               v4 ? kFieldMaskBits : kFieldPrefix);
   auto mask = KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetmask(uint32_t(*bits), family));
   const NetAddrValue network =
       NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetwork(ip.first.get(), mask.get())).get());
@@ -117,11 +102,12 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   if (v4 && ip.firstValue == top) return EqualValuesFailure(kFirstIpLabel, kBroadcastLabel, firstField);
   if (v4 && ip.lastValue == top) return EqualValuesFailure(kLastIpLabel, kBroadcastLabel, firstField);
   if (ip.wraps || !IsWithin(ip.lastValue, network, top))
-    return ErrorFailure("ERROR",
-                   Format("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
-                          "simulated units or increase\nthe size of the network by changing the %s!",
-                          v4 ? "subnet mask" : "network prefix"),
-                   firstField);
+    return ErrorFailure(
+        "ERROR",
+        StringPrintf("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
+                     "simulated units or increase\nthe size of the network by changing the %s!",
+                     v4 ? "subnet mask" : "network prefix"),
+        firstField);
   const NetAddrValue& min = v4 ? service.minIPv4 : service.minIPv6;
   const NetAddrValue& max = v4 ? service.maxIPv4 : service.maxIPv6;
   if (!IsWithin(ip.firstValue, min, max) || !IsWithin(ip.lastValue, min, max))
@@ -137,8 +123,9 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   if (!IsWithin(gateway, network, top))
     return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!", gatewayField);
   if (IsWithin(gateway, ip.firstValue, ip.lastValue))
-    return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!",
-                   gatewayField);
+    return ErrorFailure("ERROR",
+                        "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!",
+                        gatewayField);
   return std::nullopt;
 }
 
@@ -151,8 +138,9 @@ std::optional<FormFailure> CheckKeyText(const std::string& text, NtpKeyTable& ke
     case NtpKeyTextStatus::kBadLine:
       return ErrorFailure("Error", read.badLine + " is not a valid symmetric key!", kFieldKeys);
     case NtpKeyTextStatus::kTooManyKeys:
-      return ErrorFailure("Error", Format("More than %u symmetric keys may not be configured!", unsigned(keys.size())),
-                     kFieldKeys);
+      return ErrorFailure("Error",
+                          StringPrintf("More than %u symmetric keys may not be configured!", unsigned(keys.size())),
+                          kFieldKeys);
   }
   return std::nullopt;
 }
@@ -192,7 +180,7 @@ std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceS
     for (const GroupRange& other : service.others) {
       if (RangesOverlap(mac.firstValue, mac.lastValue, other.firstMac, other.lastMac))
         return ErrorFailure("Error", "One or more MAC address(es)\nalready in use in \"" + other.name + "\"!",
-                       kFieldFirstMac);
+                            kFieldFirstMac);
     }
   }
   if (mac.wraps || !IsWithin(mac.firstValue, service.minMac, service.maxMac) ||
@@ -240,16 +228,16 @@ std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
     const uint64_t tbfTo = ReadCheckedNumber(special.tbfTo, UINT32_MAX);
     if (tbfTo < tbfFrom)
       return ErrorFailure("Error",
-                     Format("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom), unsigned(tbfTo),
-                            "Time Between Failures (TBF)"),
-                     kFieldTbfFrom);
+                          StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom),
+                                       unsigned(tbfTo), "Time Between Failures (TBF)"),
+                          kFieldTbfFrom);
     const uint64_t ttrFrom = ReadCheckedNumber(special.ttrFrom, UINT32_MAX);
     const uint64_t ttrTo = ReadCheckedNumber(special.ttrTo, UINT32_MAX);
     if (ttrTo < ttrFrom)
       return ErrorFailure("Error",
-                     Format("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom), unsigned(ttrTo),
-                            "Time To Recover (TTR)"),
-                     kFieldTtrFrom);
+                          StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom),
+                                       unsigned(ttrTo), "Time To Recover (TTR)"),
+                          kFieldTtrFrom);
   }
   if (special.date) {
     if (auto f = CheckNumber(special.hours, 23, true, kTimeLabel, kFieldHours)) return f;
@@ -274,7 +262,8 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
   if (ntp.clientSimulation) {
     const bool v6 = protocol == kProtocolItemIPv6;
     if (ReadIpAddress(protocol, ntp.serverIPv4, ntp.serverIPv6)->IsZero())
-      return InvalidValueFailure(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel, v6 ? kFieldServerIPv6 : kFieldServerIPv4);
+      return InvalidValueFailure(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel,
+                                 v6 ? kFieldServerIPv6 : kFieldServerIPv4);
     if (auto f = CheckPolling(ntp)) return f;
   }
   // The key ID is saved whatever the boxes say; it is looked up only when
@@ -282,7 +271,8 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
   if (auto f = CheckNumber(ntp.keyId, UINT32_MAX, true, kKeyIdLabel, kFieldKeyId)) return f;
   const uint32_t keyId = uint32_t(ReadCheckedNumber(ntp.keyId, UINT32_MAX));
   if (ntp.clientSimulation && ntp.authentication && keyId != 0 && !HasKeyId(keys, keyId))
-    return ErrorFailure("Error", Format("Symmetric key with ID %u has not been configured!", unsigned(keyId)), kFieldKeyId);
+    return ErrorFailure("Error", StringPrintf("Symmetric key with ID %u has not been configured!", unsigned(keyId)),
+                        kFieldKeyId);
   return std::nullopt;
 }
 

@@ -1,10 +1,11 @@
 #include "model/KRTStats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
+
+#include "model/TextFormat.h"
 
 namespace {
 
@@ -96,13 +97,6 @@ const ReportLine kMiscellaneousLines[] = {
     kBlank,
 };
 
-// Two decimals, fixed notation, independent of the process locale.
-void AppendFixed2(std::string& out, double value) {
-  char text[320];  // room for any finite double in fixed notation
-  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  if (result.ec == std::errc()) out.append(text, result.ptr);
-}
-
 // A rate per second, and per unit where the unit count is not 1; 0 when a
 // divisor is 0.
 double RatePerSecond(uint64_t count, uint64_t units, double seconds) {
@@ -129,11 +123,11 @@ std::string FormatSection(const KRTStats& stats, const char* title, const Report
       out += text;
       if (line.extra == Extra::kRate) {
         out += " (";
-        AppendFixed2(out, RatePerSecond(count, rateUnits, seconds));
+        out += FormatFixed2(RatePerSecond(count, rateUnits, seconds));
         out += "/sec)";
       } else if (line.extra == Extra::kPercent) {
         out += " (";
-        AppendFixed2(out, PercentOf(count, stats.GetCounter(line.base)));
+        out += FormatFixed2(PercentOf(count, stats.GetCounter(line.base)));
         out += "%)";
       }
     }

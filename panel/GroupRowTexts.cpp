@@ -7,7 +7,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/PTPTextForms.h"
-#include "panel/TextFormat.h"
+#include "model/TextFormat.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
+#include "model/TextFormat.h"
 #include "panel/GroupRowTexts.h"
-#include "panel/TextFormat.h"
 
 // Every read below holds the group's lock: the parameter objects are borrowed
 // and only the group's own setters replace them. Lock order: model, group,

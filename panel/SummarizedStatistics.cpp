@@ -3,7 +3,7 @@
 #include <cinttypes>
 
 #include "model/KRTUnitGroup.h"
-#include "panel/TextFormat.h"
+#include "model/TextFormat.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers of the page's formatters.
+// Text helpers of the formatters: printf into a string, numbers whatever the locale.
 #include <string>
 
 // printf into a std::string.

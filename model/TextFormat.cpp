@@ -1,4 +1,4 @@
-#include "panel/TextFormat.h"
+#include "model/TextFormat.h"
 
 #include <charconv>
 #include <cstdarg>
