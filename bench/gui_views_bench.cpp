@@ -150,10 +150,10 @@ class Scene {
 // Four ticks per iteration would hide the phases' difference: each
 // iteration is one tick, the phases taking turns; the requests queued are
 // dropped outside the timing (nothing sends them here).
-void BM_TickUnchanged(benchmark::State& state) {
-  Scene scene;
+void RunTicks(benchmark::State& state, Scene& scene, bool rowsDirty) {
   int phase = 0;
   for (auto _ : state) {
+    if (rowsDirty) scene.Daemon()->SetRowsDirty(1);
     scene.Refresh(phase);
     phase = (phase + 1) % 4;
     state.PauseTiming();
@@ -161,33 +161,23 @@ void BM_TickUnchanged(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_TickUnchanged(benchmark::State& state) {
+  Scene scene;
+  RunTicks(state, scene, false);
+}
 BENCHMARK(BM_TickUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_TickRowsDirty(benchmark::State& state) {
   Scene scene;
-  int phase = 0;
-  for (auto _ : state) {
-    scene.Daemon()->SetRowsDirty(1);
-    scene.Refresh(phase);
-    phase = (phase + 1) % 4;
-    state.PauseTiming();
-    scene.Connection()->ClearPendingCommands();
-    state.ResumeTiming();
-  }
+  RunTicks(state, scene, true);
 }
 BENCHMARK(BM_TickRowsDirty)->Unit(benchmark::kMillisecond);
 
 // The same page without any window: what the windows add is the difference.
 void BM_TickWithoutWindows(benchmark::State& state) {
   Scene scene(false);
-  int phase = 0;
-  for (auto _ : state) {
-    scene.Refresh(phase);
-    phase = (phase + 1) % 4;
-    state.PauseTiming();
-    scene.Connection()->ClearPendingCommands();
-    state.ResumeTiming();
-  }
+  RunTicks(state, scene, false);
 }
 BENCHMARK(BM_TickWithoutWindows)->Unit(benchmark::kMillisecond);
 
