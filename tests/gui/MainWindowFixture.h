@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ServiceSession.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -14,7 +15,6 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
-#include "ServiceSession.h"
 #include "support/GuiTest.h"
 
 struct ServiceSetup {
