@@ -14,6 +14,7 @@
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRemoteUser.h"
+#include "model/RecordCipher.h"
 
 wxIMPLEMENT_CLASS(KRTRCDaemonConnectDialog, wxDialog);
 
@@ -290,6 +291,7 @@ LoginForm KRTRCDaemonConnectDialog::ReadLoginForm() const {
   else
     form.name = FieldText(publicNameField);
   form.password = FieldText(passwordField);
+  form.recordKeyIgnored = RecordKeyIgnoredReason(CurrentRecordKeyCheck());
   return form;
 }
 

@@ -29,7 +29,23 @@
 KRT_DECLARE_UNERASED_CONTROL(krtButton, wxButton);
 KRT_DECLARE_UNERASED_CONTROL(krtChoice, wxChoice);
 KRT_DECLARE_UNERASED_CONTROL(krtTextCtrl, wxTextCtrl);
-KRT_DECLARE_UNERASED_CONTROL(krtStaticText, wxStaticText);
+// A static text whose best size always holds its label in its own font.
+// GTK3 measures a label with the font it had before SetFont until the window
+// has been drawn again, so a text made with a larger font in a window that is
+// already shown (an overview row, a service page) came out cut ("localhos").
+// wx measures the text with the font itself; GTK's label needs one pixel more
+// across than that extent.
+class krtStaticText : public wxStaticText {
+ public:
+  using wxStaticText::wxStaticText;
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  void OnEraseBackground(wxEraseEvent&) {}
+  wxDECLARE_EVENT_TABLE();
+};
 KRT_DECLARE_UNERASED_CONTROL(krtStaticBitmap, wxStaticBitmap);
 KRT_DECLARE_UNERASED_CONTROL(krtGrid, wxGrid);
 

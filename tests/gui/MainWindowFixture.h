@@ -3,8 +3,11 @@
 // connection list without the network.
 #include <wx/krtWx.h>
 
+#include <unistd.h>
+
 #include <string>
 
+#include "ServiceSession.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -26,6 +29,10 @@ struct ServiceSetup {
 class MainWindowTest : public GuiTest {
  protected:
   KRTRCMainDialog* OpenMainWindow() {
+    // Unless the test chose its settings, the link listens away from the
+    // default port: a service announcing on this machine (scripts/demo's)
+    // would otherwise join the test's list.
+    if (access(ControllerFile("rc_config.krtc").c_str(), F_OK) != 0) WriteControllerSettings(FreeUdpPort(), false);
     window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
     window->Show();
     return window;
