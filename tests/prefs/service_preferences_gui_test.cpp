@@ -369,9 +369,8 @@ TEST_F(ServicePreferencesTest, ExportAndImport) {
   const std::string path = home.Path() + "/users.krtu";
   dialog->ExportUsersTo(path);
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(ReadUserDatabase(path, bytes));
-  UserList read;
-  ImportUserRecords(bytes, nullptr, read);
+  ASSERT_EQ(ReadUserDatabase(path, bytes).status, FileReadStatus::kRead);
+  const UserList read = ImportUserRecords(bytes, nullptr, {}, 777).users;
   ASSERT_EQ(read.size(), 3u);
   EXPECT_EQ(read[1]->GetPassword(), "bpw");
 
