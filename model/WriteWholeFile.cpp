@@ -103,8 +103,7 @@ void RemoveLeftovers(const std::string& folder, std::initializer_list<const char
       const pid_t pid = TemporaryOf(entry->d_name, name);
       if (pid == 0 || IsOtherLiveProcess(pid) || (spareOwn && pid == getpid())) continue;
       struct stat st;
-      if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-          st.st_uid == geteuid())
+      if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
         unlinkat(dirFd, entry->d_name, 0);
     }
   }

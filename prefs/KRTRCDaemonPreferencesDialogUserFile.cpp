@@ -40,9 +40,7 @@ wxString Shown(const std::string& text) { return wxString::FromUTF8(text); }
 
 }  // namespace
 
-bool KRTRCDaemonPreferencesDialog::ServesItsService() const {
-  return IsShown() && IsLoggedIn(connection);
-}
+bool KRTRCDaemonPreferencesDialog::ServesItsService() const { return IsShown() && IsLoggedIn(connection); }
 
 size_t KRTRCDaemonPreferencesDialog::UserRoom() const {
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
@@ -55,7 +53,8 @@ void KRTRCDaemonPreferencesDialog::OnExportUsers(wxMouseEvent& event) {
       ChooseUserFile(this, chooseFile, "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (!chosen || !ServesItsService()) return;
   const std::string path = WithUserFileEnding(*chosen);
-  if (path != *chosen && Exists(path) && (!AskWarning(Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
+  if (path != *chosen && Exists(path) &&
+      (!AskWarning(Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
     return;
   ExportUsersTo(path);
 }

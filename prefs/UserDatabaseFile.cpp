@@ -143,7 +143,8 @@ std::string UserFileUnreadText(const std::string& path, const FileReadResult& re
 }
 
 std::string NothingImportedText(const std::string& path, const UserImport& import) {
-  if (import.otherRecords) return Quoted(path) + "\nis no user database:\nit holds records of another kind." + kListKept;
+  if (import.otherRecords)
+    return Quoted(path) + "\nis no user database:\nit holds records of another kind." + kListKept;
   if (import.skipped == 0) return Quoted(path) + "\nholds no user record." + kListKept;
   return Quoted(path) + "\nholds no user that could be imported:\n" + Users(import.skipped) +
          (import.skipped == 1 ? " was" : " were") +

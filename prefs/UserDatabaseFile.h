@@ -35,10 +35,10 @@ struct UserImport {
   // for an anonymous login) stays, first, and the file's users follow in
   // file order. Only worth taking when `read` is above 0.
   UserList users;
-  size_t read = 0;        // user records that could be imported, doubles included
-  size_t skipped = 0;     // users without name or password, with a role above 3,
-                          // or public beyond the page's limit (the kept login user counts)
-  size_t beyondRoom = 0;  // users past what the settings message carries
+  size_t read = 0;            // user records that could be imported, doubles included
+  size_t skipped = 0;         // users without name or password, with a role above 3,
+                              // or public beyond the page's limit (the kept login user counts)
+  size_t beyondRoom = 0;      // users past what the settings message carries
   bool otherRecords = false;  // nothing read, and the file starts with a record of another kind
 };
 

@@ -53,8 +53,7 @@ std::string TooManyUsersText(size_t room) {
          " into\nthe service's settings.";
 }
 
-std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users,
-                                         size_t room) {
+std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room) {
   if (form.name.empty()) return std::string("User may not be blank.");
   if (form.password.empty()) return std::string("Password may not be blank.");
   if (form.confirmation != form.password) return std::string("Passwords do not match.");

@@ -62,8 +62,7 @@ std::string TooManyUsersText(size_t room);
 
 // The first refusal of Save (title "Stop"), in the page's order; none when
 // the fields may be saved. A new user past `room` users is refused last.
-std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users,
-                                         size_t room);
+std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room);
 // Appends the new user (add mode) or changes the selected one (edit mode:
 // never its name; with no type chosen its stored role stays).
 void SaveUser(UserPageMode mode, const UserForm& form, UserList& users, size_t selected);

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/filedlg.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/krtWx.h>
 #include <wx/listctrl.h>
 
@@ -19,9 +19,9 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
+#include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetIf.h"
-#include "model/AppFolders.h"
 #include "model/KRTRemoteUser.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/UserDatabaseFile.h"
@@ -494,8 +494,8 @@ TEST_F(UserFileDialogTest, AnImportThatFindsNoUserChangesNothing) {
     std::string message;
   } cases[] = {
       {fifo, "'" + fifo + "'\ncould not be read:\nit is not a regular file.\n\nThe user list has not been changed."},
-      {other,
-       "'" + other + "'\nis no user database:\nit holds records of another kind.\n\nThe user list has not been changed."},
+      {other, "'" + other +
+                  "'\nis no user database:\nit holds records of another kind.\n\nThe user list has not been changed."},
   };
   for (const auto& c : cases) {
     hook.Answer(wxID_YES);

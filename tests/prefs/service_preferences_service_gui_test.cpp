@@ -16,11 +16,11 @@
 #include <wx/weakref.h>
 
 #include "app/ProgramWindows.h"
+#include "common/OpenModalDialogs.h"
 #include "fakesvc/FakeService.h"
 #include "gui/GroupPageFixture.h"
 #include "gui/ServiceSession.h"
 #include "link/FrameHeader.h"
-#include "common/OpenModalDialogs.h"
 #include "model/DaemonConfigBlock.h"
 #include "model/RecordBlockView.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"

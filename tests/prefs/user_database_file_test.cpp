@@ -204,15 +204,17 @@ TEST_F(UserDatabaseFileTest, AHugeFileIsRefusedUnread) {
   for (int i = 0; i < 10000; ++i) chunk.insert(chunk.end(), record.begin(), record.end());
   {
     std::ofstream huge(Path("huge.krtu"), std::ios::binary);
-    for (int i = 0; i < 125; ++i) huge.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size()));
+    for (int i = 0; i < 125; ++i)
+      huge.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size()));
   }
   std::vector<uint8_t> bytes;
   const FileReadResult read = ReadUserDatabase(Path("huge.krtu"), bytes);
   EXPECT_EQ(read.status, FileReadStatus::kTooLarge);
   EXPECT_EQ(bytes.capacity(), 0u);
-  EXPECT_EQ(UserFileUnreadText(Path("huge.krtu"), read),
-            "'" + Path("huge.krtu") +
-                "'\nis too large for a user database\n(more than 131072 bytes).\n\nThe user list has not been changed.");
+  EXPECT_EQ(
+      UserFileUnreadText(Path("huge.krtu"), read),
+      "'" + Path("huge.krtu") +
+          "'\nis too large for a user database\n(more than 131072 bytes).\n\nThe user list has not been changed.");
 
   std::ofstream(Path("limit.krtu"), std::ios::binary)
       .write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(kUserFileLimit));
@@ -259,8 +261,7 @@ TEST_F(UserDatabaseFileTest, ImportStopsAtTheRoomOfTheSettingsMessage) {
   EXPECT_EQ(ImportNotesText(imported, 5),
             "1 user was not imported:\nno name or password, an unknown type,\nor more than 10 public users."
             "\n\n6 users were not imported:\nat most 5 users fit into\nthe service's settings.");
-  EXPECT_EQ(ImportNotesText(ImportUserRecords(file.Vector(), &login, {}, kRoom), kRoom),
-            SkippedUsersText(1));
+  EXPECT_EQ(ImportNotesText(ImportUserRecords(file.Vector(), &login, {}, kRoom), kRoom), SkippedUsersText(1));
 }
 
 TEST_F(UserDatabaseFileTest, AnExportedNameEndsInKrtu) {
@@ -268,8 +269,8 @@ TEST_F(UserDatabaseFileTest, AnExportedNameEndsInKrtu) {
     const char* chosen;
     const char* written;
   } cases[] = {
-      {"/home/lab/users.krtu", "/home/lab/users.krtu"}, {"/home/lab/USERS.KRTU", "/home/lab/USERS.KRTU"},
-      {"/home/lab/users", "/home/lab/users.krtu"},      {"/home/lab/users.txt", "/home/lab/users.txt.krtu"},
+      {"/home/lab/users.krtu", "/home/lab/users.krtu"},      {"/home/lab/USERS.KRTU", "/home/lab/USERS.KRTU"},
+      {"/home/lab/users", "/home/lab/users.krtu"},           {"/home/lab/users.txt", "/home/lab/users.txt.krtu"},
       {"/home/lab.krtu/users", "/home/lab.krtu/users.krtu"}, {"users", "users.krtu"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithUserFileEnding(c.chosen), c.written) << c.chosen;

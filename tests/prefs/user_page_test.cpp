@@ -120,8 +120,7 @@ TEST(UserPage, AddStopsAtTheRoomOfTheSettingsMessage) {
       {M::Add, 0, "Too many network interfaces:\nthe service's settings have\nno room for a user."},
       {M::Edit, 3, std::nullopt},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(CheckSaveUser(c.mode, Form("new", true), users, c.room), c.problem) << c.room;
+  for (const auto& c : cases) EXPECT_EQ(CheckSaveUser(c.mode, Form("new", true), users, c.room), c.problem) << c.room;
   // The name's own refusal comes first.
   EXPECT_EQ(CheckSaveUser(M::Add, Form("u1", true), users, 3), "User u1 already exists.");
 }
