@@ -29,9 +29,9 @@ void CreateDirectoryIfMissing(const std::string& path);
 
 // Reads a whole regular file. False, with `out` emptied, when the file is
 // missing, empty, unreadable, shorter than its size said or larger than
-// memory holds. The file is opened without waiting: a FIFO, a device or a
-// folder counts as a file that cannot be read. For files the user picked,
-// which may be symbolic links.
+// memory holds. Only a regular file is opened, and without waiting: a FIFO,
+// a device or a folder counts as a file that cannot be read. For files the
+// user picked, which may be symbolic links.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
 // The same for the controller's own files in its folder (settings, saved
