@@ -184,6 +184,7 @@ bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* da
     errno = EINVAL;
     return false;
   }
+  RemoveLeftovers(FolderOf(path), {NameOf(path).c_str()}, true);
   std::string temporary = TemporaryName(path);
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return false;

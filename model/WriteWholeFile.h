@@ -19,7 +19,8 @@
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // The same through a temporary file that has its name from the start, as on
-// filesystems without unnamed files: a kill before the rename leaves it.
+// filesystems without unnamed files: a kill before the rename leaves it, for
+// the next save of the target to remove.
 bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // Removes what saves of the files `names` in `folder` left when the program

@@ -198,26 +198,30 @@ TEST(WriteWholeFile, AKillWhileWritingLeavesNoFileBehind) {
   }
 }
 
-// A save killed between the naming of its file and the rename leaves a
-// whole copy under the temporary name: the next save of that file removes
-// it, and spares a save of this process that may be under way.
+// What a kill before the rename leaves (a whole copy under the temporary
+// name, or on filesystems without unnamed files a part of one) goes with the
+// next save of that file, which spares a save of this process that may be
+// under way and the leftovers of other files.
 TEST(WriteWholeFile, TheNextSaveRemovesWhatAKillBeforeTheRenameLeft) {
-  TempHome home;
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  const std::string folder = home.Path() + "/", path = folder + "users.krtu";
-  const std::string gone = "users.krtu.tmp." + std::to_string(child) + ".0";
-  const std::string own = "users.krtu.tmp." + std::to_string(getpid()) + ".99";
-  const std::string other = "keys.txt.tmp." + std::to_string(child) + ".0";
-  for (const std::string& name : {gone, own, other}) std::ofstream(folder + name) << "x";
-  ASSERT_TRUE(WriteWholeFile(path, "old", 3, 0600));
-  EXPECT_EQ(access((folder + gone).c_str(), F_OK), 0) << "a new file needs no temporary name";
-  ASSERT_TRUE(WriteWholeFile(path, "new", 3, 0600));
-  EXPECT_NE(access((folder + gone).c_str(), F_OK), 0);
-  EXPECT_EQ(access((folder + own).c_str(), F_OK), 0);
-  EXPECT_EQ(access((folder + other).c_str(), F_OK), 0);
-  EXPECT_EQ(Contents(path), "new");
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    const Writer write = writer.write;
+    TempHome home;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string folder = home.Path() + "/", path = folder + "users.krtu";
+    const std::string gone = "users.krtu.tmp." + std::to_string(child) + ".0";
+    const std::string own = "users.krtu.tmp." + std::to_string(getpid()) + ".99";
+    const std::string other = "keys.txt.tmp." + std::to_string(child) + ".0";
+    for (const std::string& name : {gone, own, other}) std::ofstream(folder + name) << "x";
+    ASSERT_TRUE(write(path, "old", 3, 0600));
+    ASSERT_TRUE(write(path, "new", 3, 0600));
+    EXPECT_NE(access((folder + gone).c_str(), F_OK), 0);
+    EXPECT_EQ(access((folder + own).c_str(), F_OK), 0);
+    EXPECT_EQ(access((folder + other).c_str(), F_OK), 0);
+    EXPECT_EQ(Contents(path), "new");
+  }
 }
 
 }  // namespace
