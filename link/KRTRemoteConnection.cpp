@@ -142,6 +142,17 @@ size_t KRTRemoteConnection::GetPendingCommandCount() const {
   return pendingCommands.size();
 }
 
+void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
+  KRTLock hold(this);
+  ++unsentCommands.count;
+  unsentCommands.lastType = type;
+}
+
+KRTRemoteConnection::UnsentCommands KRTRemoteConnection::TakeUnsentCommands() {
+  KRTLock hold(this);
+  return std::exchange(unsentCommands, UnsentCommands());
+}
+
 void KRTRemoteConnection::ClearPendingCommands() {
   std::deque<KRTRemoteControlPendingCmd*> dropped;
   {

@@ -126,6 +126,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::SendNextCommand() {
       KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakePendingCommand());
   if (!command) return false;
   uint32_t length = BuildCommandFrame(sendBuffer.data(), command->GetType(), command->GetPayload());
+  if (length == 0) owner->NoteUnsentCommand(command->GetType());
   // A frame sent in part would leave the stream out of step with the
   // service: a send that fails ends the connection.
   bool sent = length == 0 || socket->Send(sendBuffer.data(), length) == kKRTStatusSuccess;

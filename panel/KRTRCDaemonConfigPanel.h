@@ -192,6 +192,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void RequestStatistics(KRTDaemon* daemon);
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
+  void ReportUnsentCommands();
   bool ReadServiceRows(std::vector<GroupRowView>* rows);
   void ReadOverviewRows(std::vector<GroupRowView>* rows);
   bool ShowRows(const std::vector<GroupRowView>& rows);

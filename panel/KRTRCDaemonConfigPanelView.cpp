@@ -16,6 +16,7 @@
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PageActions.h"
 #include "panel/PanelWindows.h"
+#include "panel/UnsentCommandText.h"
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   if (retired) return;
@@ -29,7 +30,10 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
       if (phase == 0) RequestStatistics(daemon.get());
       CheckChangedSettings(daemon.get());
     }
+    ReportUnsentCommands();
   }
+  // A window whose group has gone closes before it would draw the group.
+  CloseStatusWindowsOfGoneGroups(this);
   // Status windows read the rows-dirty flag, which the grid's refresh
   // clears: they go first. A window may close itself here, so each pass
   // works on a copy of its list.
@@ -82,6 +86,19 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
   GetPanelWindowProvider().ReloadPreferences(preferencesWindow);
+}
+
+// Commands the connection could not build were dropped unsent: the user
+// hears of it on the service's page, once the tick has given back the remote
+// control's lock.
+void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
+  const KRTRemoteConnection::UnsentCommands unsent = connection->TakeUnsentCommands();
+  if (unsent.count == 0) return;
+  const wxString text = ToDisplayText(UnsentCommandsText(unsent.count, unsent.lastType, GetAddressText(connection)));
+  mainDialog->RunModal(this, [this, text] {
+    HandlerScope scope(this);
+    if (!retired) ShowErrorBox(text, "Error");
+  });
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons() {

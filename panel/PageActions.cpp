@@ -105,3 +105,21 @@ void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitG
       windows.CloseStatusDetails(window);
   }
 }
+
+void CloseStatusWindowsOfGoneGroups(KRTRCDaemonConfigPanel* page) {
+  if (page->GetStatusWindows().empty() || !page->GetConnection()) return;
+  KRTRef<KRTDaemon> daemon = ShareDaemon(page->GetConnection());
+  std::vector<const KRTUnitGroup*> present;
+  if (daemon) {
+    KRTLock hold(daemon.get());
+    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) present.push_back(daemon->GetUnitGroup(i));
+  }
+  std::sort(present.begin(), present.end());
+  PanelWindowProvider& windows = GetPanelWindowProvider();
+  std::vector<KRTUnitGroup*> gone;
+  for (wxWindow* window : page->GetStatusWindows()) {
+    KRTUnitGroup* shown = windows.StatusDetailsGroup(window);
+    if (shown && !std::binary_search(present.begin(), present.end(), shown)) gone.push_back(shown);
+  }
+  if (!gone.empty()) CloseStatusWindows(page, &gone);
+}

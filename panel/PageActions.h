@@ -56,3 +56,8 @@ void OpenStatisticsSummary(KRTRCDaemonConfigPanel* page, KRTRemoteConnection* se
 // Closes every status-details window of the page that shows one of these
 // groups (all of them when `groups` is null).
 void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitGroup*>* groups);
+// Closes the status windows of a service's page whose group is no longer one
+// of the service's groups, however it went: deleted by the service or by another controller, replaced by a
+// reload or by a new login. A window shows the group object it holds, so a
+// group replaced by another of the same id is gone for it.
+void CloseStatusWindowsOfGoneGroups(KRTRCDaemonConfigPanel* page);

@@ -122,7 +122,8 @@ UserForm KRTRCDaemonPreferencesDialog::ReadUserForm() const {
 
 void KRTRCDaemonPreferencesDialog::OnSaveUser(wxCommandEvent& event) {
   const UserForm form = ReadUserForm();
-  if (const std::optional<std::string> problem = CheckSaveUser(userPageMode, form, copy.users)) {
+  const size_t room = userPageMode == UserPageMode::Add ? UserRoom() : SIZE_MAX;
+  if (const std::optional<std::string> problem = CheckSaveUser(userPageMode, form, copy.users, room)) {
     ShowErrorBox(wxString::FromUTF8(*problem), "Stop");
     return;
   }

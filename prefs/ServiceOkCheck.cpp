@@ -4,6 +4,7 @@
 
 #include "common/PortText.h"
 #include "prefs/ServiceFieldText.h"
+#include "prefs/UserPage.h"
 
 namespace {
 
@@ -64,10 +65,11 @@ Problem CheckFamily(const ServiceWorkingCopy& copy, int family) {
 }  // namespace
 
 ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePortTexts& ports,
-                                bool serviceAllowsAnonymous) {
+                                bool serviceAllowsAnonymous, const ServiceUserRoom& users) {
   Problem problem = CheckPorts(ports);
   if (!problem) problem = CheckStatisticsFile(copy);
   for (int family = 0; family < 3 && !problem; ++family) problem = CheckFamily(copy, family);
+  if (!problem && users.users > users.room) problem = TooManyUsersText(users.room);
   if (problem) return {ServiceOkVerdict::Kind::Refuse, *problem};
   if (copy.anonymousLogin && !serviceAllowsAnonymous)
     return {ServiceOkVerdict::Kind::AskAnonymous,

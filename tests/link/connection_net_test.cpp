@@ -250,6 +250,25 @@ TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirst) {
   EXPECT_EQ(received, std::vector<uint16_t>(std::begin(types), std::end(types)));
 }
 
+// A command whose frame cannot be built is not sent, and not dropped in
+// silence: the connection notes it for the service's page, and goes on.
+TEST_F(LoggedIn, ACommandThatCannotBeBuiltIsNoted) {
+  KRTRef<KRTDaemon> settings = NewDaemon(0);
+  for (int i = 0; i < 800; ++i)  // more users than a frame holds
+    settings->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 1, "pw", 0));
+  service.ClearFrames();
+  connection->QueueCommand(kKRTMsgConfiguration, settings.get());
+  auto group = Group(3);
+  connection->QueueCommand(kKRTMsgStartUnitGroup, group.get());
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStartUnitGroup, 1s));  // sent after the one that was not
+  EXPECT_EQ(service.CountFrames(kKRTMsgConfiguration), 0u);
+  const KRTRemoteConnection::UnsentCommands unsent = connection->TakeUnsentCommands();
+  EXPECT_EQ(unsent.count, 1u);
+  EXPECT_EQ(unsent.lastType, kKRTMsgConfiguration);
+  EXPECT_EQ(connection->TakeUnsentCommands().count, 0u);  // told once
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
 TEST_F(LoggedIn, DisconnectFromTheController) {
   auto group = Group(3);
   {
