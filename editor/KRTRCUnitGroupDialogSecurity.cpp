@@ -6,7 +6,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -14,6 +13,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "editor/FieldAccess.h"
@@ -143,11 +143,11 @@ void KRTRCUnitGroupDialog::OnSaveKeyFile(wxMouseEvent& event) {
     return;
   }
   wxFileDialog dialog(this, wxGetTranslation("Save Key File"), ToDisplayText(GetDocumentsBase()), "keys",
-                      "Standard Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                      FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return;
-  // Folder and name rather than GetPath: GTK's dialog fills the path only
-  // once its chooser has been shown.
-  const std::string path(wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str());
+  // The path the user chose: a typed path may name another folder than the
+  // one the chooser shows.
+  const std::string path(dialog.GetPath().fn_str());
   const PtpKeyFileSave save = WritePtpKeyFile(path, form.securityParameterPointer, form.keyIds, form.keys);
   if (!save.error.empty()) ShowErrorBox(ToDisplayText(save.error));
   event.Skip();

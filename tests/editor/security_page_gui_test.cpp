@@ -1,5 +1,6 @@
 // The editor's PTP Security page under Xvfb: what the loader shows, Generate
 // and Copy on their own row, Save Key File with its file dialog, and Reset.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +9,6 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 
-#include <fstream>
 
 #include "editor/UnitGroupDialogIds.h"
 #include "model/AppFolders.h"
@@ -65,6 +65,8 @@ class SecurityPageTest : public EditorTest {
       fileDialogs.push_back(files->GetMessage().ToStdString() + "|" + files->GetDirectory().ToStdString() + "|" +
                             files->GetFilename().ToStdString() + "|" + files->GetWildcard().ToStdString());
       files->SetPath(wxString::FromUTF8(path));
+      // GTK takes the path in once its chooser has looked at the folder.
+      EXPECT_TRUE(PumpUntil([files, path] { return files->GetPath().utf8_string() == path; }, 2000)) << path;
       return int(wxID_OK);
     });
   }
@@ -79,6 +81,27 @@ class SecurityPageTest : public EditorTest {
     std::vector<std::string> keys;
     for (int n = 1; n <= 4; ++n) keys.push_back(Value(KeyTextField(n)));
     return keys;
+  }
+
+  // Lets GTK's own chooser come up and types `typed` into its name field, as
+  // a user would type a path there, then accepts. GTK is loaded with the
+  // toolkit; its functions are found at run time.
+  void TypeIntoChooser(const std::string& typed) {
+    hook.OnOtherDialog([this, typed](wxDialog* dialog) {
+      auto* files = dynamic_cast<wxFileDialog*>(dialog);
+      if (!files) return int(wxID_CANCEL);
+      files->CallAfter([files, typed] {
+        using SetName = void (*)(void*, const char*);
+        using Respond = void (*)(void*, int);
+        static const auto setName = reinterpret_cast<SetName>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_current_name"));
+        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        ASSERT_TRUE(setName && respond);
+        constexpr int kGtkResponseAccept = -3;
+        setName(files->GetHandle(), typed.c_str());
+        respond(files->GetHandle(), kGtkResponseAccept);
+      });
+      return int(wxID_NONE);  // shown for real
+    });
   }
 
   MessageBoxHook hook;
@@ -142,7 +165,8 @@ TEST_F(SecurityPageTest, SaveKeyFile) {
   Text(KeyTextField(1)).ChangeValue(std::string(64, 'A'));
   ClickImage("Save Key File");
   ASSERT_EQ(fileDialogs.size(), 1u);
-  EXPECT_EQ(fileDialogs[0], "Save Key File|" + GetDocumentsBase() + "|keys|Standard Text File (*.txt)|*.txt");
+  EXPECT_EQ(fileDialogs[0], "Save Key File|" + GetDocumentsBase() +
+                              "|keys|Standard Text File (*.txt)|*.txt;*.[tT][xX][tT]");  // any case
   EXPECT_EQ(Contents(path), "5; 100; " + std::string(64, 'a') + "\n" +
                                 "5; 0042; 101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f\n" +
                                 "5; 102; 202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f\n" +
@@ -160,15 +184,29 @@ TEST_F(SecurityPageTest, SaveKeyFile) {
   EXPECT_EQ(hook.Last().message, "\"abc\" is not a valid\n value for \"Key #4\"!");
   EXPECT_EQ(fileDialogs.size(), 1u);
 
-  // A file that cannot be written: the group file's message.
+  // A file that cannot be written (a folder stands in its place): the group
+  // file's message.
   Text(KeyTextField(4)).ChangeValue(std::string(64, '4'));
-  const std::string notAFolder = home.Path() + "/plain";
-  std::ofstream(notAFolder) << "x";
-  ChooseFile(notAFolder + "/keys.txt");
+  const std::string taken = home.Path() + "/taken.txt";
+  ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+  ChooseFile(taken);
   ClickImage("Save Key File");
   ASSERT_EQ(hook.Count(), 4u);
   EXPECT_EQ(hook.Last().title, "Error");
-  EXPECT_EQ(hook.Last().message.ToStdString().rfind("Could not write\n'" + notAFolder + "/keys.txt':\n", 0), 0u);
+  EXPECT_EQ(hook.Last().message.ToStdString().rfind("Could not write\n'" + taken + "':\n", 0), 0u);
+}
+
+// The file goes where the user's typed path points, not into the folder the
+// chooser showed.
+TEST_F(SecurityPageTest, SaveKeyFileWritesTheTypedPath) {
+  Open(SecureGroup());
+  const std::string folder = home.Path() + "/lab";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  TypeIntoChooser(folder + "/lab-keys.txt");
+  ClickImage("Save Key File");
+  EXPECT_EQ(Contents(folder + "/lab-keys.txt").substr(0, 6), "17; 10");
+  struct stat info;
+  EXPECT_NE(stat((GetDocumentsBase() + "/lab-keys.txt").c_str(), &info), 0);
 }
 
 TEST_F(SecurityPageTest, ResetDiscardsThePagesEdits) {
