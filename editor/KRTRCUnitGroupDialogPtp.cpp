@@ -338,7 +338,7 @@ void KRTRCUnitGroupDialog::RunProfileRule() {
   HidePage(kPagePTPSMPTE);
   HidePage(kPagePTPC37238);
   const int transmission = page.transmission->GetSelection();
-  const int profile = page.profile->GetSelection();
+  const int profile = PtpProfileInUse(page.version->GetSelection(), page.profile->GetSelection());
   if (transmission == kPtpMulticast) {
     const int clockType = page.clockType->GetSelection();
     const std::vector<const char*> clockTypes = PtpClockTypeItems(transmission, profile);
@@ -374,7 +374,8 @@ void KRTRCUnitGroupDialog::WriteProfileDefaults(const ProfileDefaults& d) {
 
 void KRTRCUnitGroupDialog::RunProfileVersionRule() {
   PtpPage& page = ptpPage;
-  if (page.transmission->GetSelection() != kPtpMulticast || page.profile->GetSelection() != kPtpProfileC37238) return;
+  const int profile = PtpProfileInUse(page.version->GetSelection(), page.profile->GetSelection());
+  if (page.transmission->GetSelection() != kPtpMulticast || profile != kPtpProfileC37238) return;
   const ProfileVersionDefaults d =
       ProfileVersionDefaultsFor(page.profileVersion->GetSelection(), page.clockType->GetSelection());
   if (d.domain) SetFieldText(*page.domain, Decimal(*d.domain));
