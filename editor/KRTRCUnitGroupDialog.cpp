@@ -334,6 +334,7 @@ void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
     case FieldKeyAction::SimulatedUnits: handler = &KRTRCUnitGroupDialog::OnSimulatedUnitsKey; break;
     case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
     case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
+    case FieldKeyAction::KeyLines: handler = &KRTRCUnitGroupDialog::OnKeyFieldKey; break;
     case FieldKeyAction::Filter:
       switch (row->filter) {
         case InputFilter::Digits: handler = &KRTRCUnitGroupDialog::FilterDigits; break;

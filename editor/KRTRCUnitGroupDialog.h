@@ -259,6 +259,8 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void LoadPtpSecurityPage(wxMouseEvent& event);
   PtpSecurityForm ReadSecurityPage() const;
   void ReadUlbPage(UlbForm& form) const;
+  void SetKeyText(size_t key, const std::string& text);
+  void OnKeyFieldKey(wxKeyEvent& event);
   void OnGenerateKey(wxMouseEvent& event);
   void OnCopyKeyToClipboard(wxMouseEvent& event);
   void OnSaveKeyFile(wxMouseEvent& event);
@@ -511,6 +513,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
     std::array<wxChoice*, 8> messageTypes{};
     wxCheckBox* allowCorrectionChange = nullptr;
     wxCheckBox* discardNonCompliant = nullptr;
+    size_t keyDigitsPerLine = 64;  // measured once the fields exist
   } securityPage;
 
   bool edit = false;

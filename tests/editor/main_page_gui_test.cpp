@@ -2,6 +2,8 @@
 // show and hide, the range display while typing, and Reset.
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include "editor/UnitGroupDialogIds.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTUnit.h"
@@ -329,3 +331,32 @@ TEST_F(MainPageTest, StoredValuesOutsideTheChoices) {
 }
 
 }  // namespace
+
+// The computed displays take no Tab stop: the real Tab key, as the user
+// presses it, goes from one input to the next.
+TEST_F(MainPageTest, TabPassesTheComputedDisplaysBy) {
+  KRTUnitGroup* ipv6 = AddGroup(1);
+  ipv6->SetNetworkProtocol(kKRTProtoIPv6);
+  const struct {
+    KRTUnitGroup* group;
+    std::vector<int> stops;
+  } cases[] = {
+      {AddGroup(0), {kIdFirstMac, kIdFirstIPv4, kIdSubnetMask, kIdGateway}},
+      {ipv6, {kIdFirstIPv6, kIdNetworkPrefix, kIdGateway}},
+  };
+  for (const auto& c : cases) {
+    Open(c.group);
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
+    wxUIActionSimulator keys;
+    keys.MouseMove(dialog->GetScreenPosition() + wxPoint(20, 20));  // the keyboard goes where the pointer is
+    Text(c.stops.front()).SetFocus();
+    for (size_t i = 1; i < c.stops.size(); ++i) {
+      ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(c.stops[i - 1]); }));
+      keys.Char(WXK_TAB);
+      EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(c.stops[i]); }, 2000))
+          << "after " << c.stops[i - 1] << " came " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
+    }
+    dialog->Destroy();
+  }
+}

@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 
 
+#include "editor/PtpKeyLines.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "model/AppFolders.h"
 #include "model/KRTPTPParams.h"
@@ -77,10 +78,33 @@ class SecurityPageTest : public EditorTest {
     return std::string(data.begin(), data.end());
   }
 
+  // A key as its field shows it, less the lines the page lays it out in.
+  std::string Key(int n) const { return KeyOfLines(Value(KeyTextField(n))); }
+
   std::vector<std::string> Keys() const {
     std::vector<std::string> keys;
-    for (int n = 1; n <= 4; ++n) keys.push_back(Value(KeyTextField(n)));
+    for (int n = 1; n <= 4; ++n) keys.push_back(Key(n));
     return keys;
+  }
+
+  // The lines GTK shows a multi-line field in: more than its text has when
+  // the field broke a line itself. GTK is loaded with the toolkit.
+  static int DisplayLines(wxTextCtrl& field) {
+    using GetChild = void* (*)(void*);
+    using GetBuffer = void* (*)(void*);
+    using StartIter = void (*)(void*, void*);
+    using Forward = int (*)(void*, void*);
+    static const auto child = reinterpret_cast<GetChild>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    static const auto buffer = reinterpret_cast<GetBuffer>(dlsym(RTLD_DEFAULT, "gtk_text_view_get_buffer"));
+    static const auto start = reinterpret_cast<StartIter>(dlsym(RTLD_DEFAULT, "gtk_text_buffer_get_start_iter"));
+    static const auto forward = reinterpret_cast<Forward>(dlsym(RTLD_DEFAULT, "gtk_text_view_forward_display_line"));
+    if (!child || !buffer || !start || !forward) return -1;
+    void* view = child(field.GetHandle());  // the text view in its scrolled window
+    alignas(16) unsigned char iter[256] = {};  // a GtkTextIter
+    start(buffer(view), iter);
+    int lines = 1;
+    while (forward(view, iter)) ++lines;
+    return lines;
   }
 
   // Lets GTK's own chooser come up and types `typed` into its name field, as
@@ -113,12 +137,38 @@ TEST_F(SecurityPageTest, ShowsTheGroupsKeys) {
   EXPECT_EQ(Value(kIdSecurityParameterPointer), "17");
   EXPECT_EQ(Value(KeyIdField(1)), "100");
   EXPECT_EQ(Value(KeyIdField(4)), "103");
-  EXPECT_EQ(Value(KeyTextField(2)), "101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f");
+  EXPECT_EQ(Key(2), "101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f");
   // The default assignment, and the model's defaults for the two boxes.
   const int expected[] = {1, 2, 3, 4, 4, 4, 0, 0};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(Choice(kIdAnnounceKey + c).GetSelection(), expected[c]) << c;
   EXPECT_TRUE(Box(kIdAllowCorrectionChange).GetValue());
   EXPECT_FALSE(Box(kIdDiscardNonCompliant).GetValue());
+}
+
+// The page lays each key out in lines the field shows as they are: a line
+// the field broke itself would end in a hyphen that is no part of the key.
+TEST_F(SecurityPageTest, KeysShowInTheirOwnLines) {
+  Open(SecureGroup());
+  dialog->Show();
+  krtNotebook* notebook = dialog->GetNotebook();
+  notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(kPagePTPSecurity))));
+  wxTextCtrl& field = Text(KeyTextField(1));
+  ASSERT_TRUE(PumpUntil([&field] { return field.IsShownOnScreen() && field.GetClientSize().y > 0; }));
+  const auto lines = [&field] { return int(field.GetNumberOfLines()); };
+  PumpEvents(100);
+  EXPECT_GT(lines(), 1);
+  EXPECT_EQ(DisplayLines(field), lines());
+  // Typed and filtered the same way: a digit inserted at the start moves
+  // every line's end one digit on.
+  field.SetInsertionPoint(0);
+  field.WriteText("Fx");
+  wxKeyEvent up(wxEVT_KEY_UP);
+  up.SetEventObject(&field);
+  field.GetEventHandler()->ProcessEvent(up);
+  EXPECT_EQ(Key(1), "F000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+  EXPECT_EQ(field.GetInsertionPoint(), 1);
+  PumpEvents(100);
+  EXPECT_EQ(DisplayLines(field), lines());
 }
 
 TEST_F(SecurityPageTest, GenerateChangesOnlyItsRow) {
@@ -139,7 +189,7 @@ TEST_F(SecurityPageTest, GenerateChangesOnlyItsRow) {
   EXPECT_EQ(once[2].size(), 64u);
   EXPECT_EQ(once[2].find_first_not_of("0123456789abcdef"), std::string::npos);
   ClickImage(GenerateKeyButton(3));
-  EXPECT_NE(Value(KeyTextField(3)), once[2]);
+  EXPECT_NE(Key(3), once[2]);
 }
 
 TEST_F(SecurityPageTest, CopyPutsTheFieldsTextOnTheClipboard) {
