@@ -147,7 +147,10 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void LoadMainPage(wxMouseEvent& event);
   void LoadMainValues(const KRTDaemon& daemon);
   void LoadDscp();
-  void ApplySimulationMode();
+  // The loader shows the stored protocol or none; a change of the mode falls
+  // back to IPv4 where the stored one is not offered.
+  enum class ProtocolPick { StoredOnly, OrIPv4 };
+  void ApplySimulationMode(ProtocolPick pick);
   void ApplyNetworkProtocol();
   void ApplyGateway();
   void ApplyDscp();
@@ -209,10 +212,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   PtpVisibilityInput PtpVisibilityState() const;
   void ShowPtpVisibility();
   void ReadPtpForm(PtpForm& form) const;
-  // A stored value's text in full, also when it is longer than the field
-  // takes from the keyboard (the toolkit would cut it): the field's limit is
-  // lifted while such a text stands there.
-  static void SetStoredText(wxTextCtrl& field, const wxString& text);
   void LoadPtpPage(wxMouseEvent& event);
   void LoadPtpQualityPage(wxMouseEvent& event);
   void LoadPowerProfilePage(wxMouseEvent& event);

@@ -101,9 +101,9 @@ void KRTRCUnitGroupDialog::LoadPtpSecurityPage(wxMouseEvent& event) {
     params = KRTRef<KRTPTPParams>::Share(workingGroup->GetPTPParams());
   }
   const PtpSecurityForm form = PtpSecurityPageFrom(*params);
-  SetFieldText(*page.securityParameterPointer, wxString::FromUTF8(form.securityParameterPointer));
+  SetStoredText(*page.securityParameterPointer, wxString::FromUTF8(form.securityParameterPointer));
   for (size_t i = 0; i < page.keys.size(); ++i) {
-    SetFieldText(*page.keyIds[i], wxString::FromUTF8(form.keyIds[i]));
+    SetStoredText(*page.keyIds[i], wxString::FromUTF8(form.keyIds[i]));
     SetKeyText(i, form.keys[i]);
   }
   for (size_t c = 0; c < page.messageTypes.size(); ++c) SelectItem(*page.messageTypes[c], form.messageTypes[c]);

@@ -81,9 +81,9 @@ TEST_F(MainPageTest, InterfacesByAliasAndName) {
   EXPECT_EQ(interfaces.GetString(1), "Test LAN (eth1)");
   EXPECT_EQ(interfaces.GetSelection(), 1);
   dialog->Destroy();
-  group->SetInterfaceIndex(99);  // gone from the service: the first
+  group->SetInterfaceIndex(99);  // gone from the service: none, never another
   Open(group);
-  EXPECT_EQ(Choice(kIdNetworkInterface).GetSelection(), 0);
+  EXPECT_EQ(Choice(kIdNetworkInterface).GetSelection(), wxNOT_FOUND);
 }
 
 TEST_F(MainPageTest, TheProtocolShowsItsRows) {
@@ -135,10 +135,10 @@ TEST_F(MainPageTest, StoredDscp) {
     int item;   // its item, or -1
     const char* custom;
   } cases[] = {
-      {4, 0x28, 4, kIdDscpCs, 5, ""},  // CS5
-      {4, 0x2A, 0, 0, -1, ""},         // no CS value: "Default PHB (0x00)"
-      {3, 0x1C, 3, kIdDscpAf, 7, ""},  // AF32
-      {3, 0x28, 0, 0, -1, ""},        {5, 0x05, 5, kIdDscpCustom, -1, "05"}, {1, 0x2E, 1, 0, -1, ""},
+      {4, 0x28, 4, kIdDscpCs, 5, ""},   // CS5
+      {4, 0x2A, 4, kIdDscpCs, -1, ""},  // no CS value: the class with no CS item
+      {3, 0x1C, 3, kIdDscpAf, 7, ""},   // AF32
+      {3, 0x28, 3, kIdDscpAf, -1, ""},  {5, 0x05, 5, kIdDscpCustom, -1, "05"}, {1, 0x2E, 1, 0, -1, ""},
   };
   KRTUnitGroup* group = AddGroup(0);
   for (const auto& c : cases) {
@@ -322,11 +322,11 @@ TEST_F(MainPageTest, StoredValuesOutsideTheChoices) {
   dialog->Destroy();
 
   group->SetKind(-1);
-  group->SetNetworkProtocol(9);  // beyond the list: IPv4
+  group->SetNetworkProtocol(9);  // beyond the list: none, never IPv4
   group->SetDSCPClass(6);
   Open(group);
   EXPECT_EQ(Choice(kIdSimulationMode).GetSelection(), wxNOT_FOUND);
-  EXPECT_EQ(Choice(kIdNetworkProtocol).GetSelection(), 0);
+  EXPECT_EQ(Choice(kIdNetworkProtocol).GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(Choice(kIdDscp).GetSelection(), wxNOT_FOUND);
 }
 
