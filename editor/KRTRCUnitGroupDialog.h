@@ -19,7 +19,7 @@
 class krtButton;
 class krtModernButton;
 class krtNotebook;
-class krtPanel;
+class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
 class wxCheckBox;
@@ -78,7 +78,9 @@ class KRTRCUnitGroupDialog : public wxDialog {
   // Takes a page out of the notebook without destroying it.
   void HidePage(UnitGroupDialogPage page);
   krtNotebook* GetNotebook() const { return notebook; }
-  krtPanel* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
+  // A page: a window that scrolls its rows when the dialog is lower than
+  // they are.
+  krtScrolledWindow* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
@@ -105,11 +107,14 @@ class KRTRCUnitGroupDialog : public wxDialog {
 
   // The frame.
   void CreateControls();
+  // The size every page fits (or the screen's work area allows), fixed once.
+  void FitToScreen();
   void CreatePage(UnitGroupDialogPage page);
   void CreateButtonRow();
   void DressImageButtons();
   void LayOutPage(UnitGroupDialogPage page);
   void LayOutMarkedPages();
+  void RefitPage(UnitGroupDialogPage page);
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnCancel(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
@@ -267,7 +272,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
   // The frame.
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
-  std::array<krtPanel*, kUnitGroupDialogPageCount> pagePanels{};
+  std::array<krtScrolledWindow*, kUnitGroupDialogPageCount> pagePanels{};
   std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;

@@ -258,8 +258,8 @@ void KRTRCUnitGroupDialog::ApplySimulationMode(ProtocolPick pick) {
   }
   const int32_t stored = workingGroup->GetNetworkProtocol();
   const int items = int(protocols.GetCount());
-  SelectItem(protocols, pick == ProtocolPick::StoredOnly ? StoredProtocolItem(stored, items)
-                                                         : ProtocolItem(stored, items));
+  SelectItem(protocols,
+             pick == ProtocolPick::StoredOnly ? StoredProtocolItem(stored, items) : ProtocolItem(stored, items));
   ApplyNetworkProtocol();
 }
 

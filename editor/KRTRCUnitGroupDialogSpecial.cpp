@@ -138,9 +138,9 @@ void KRTRCUnitGroupDialog::LoadSpecialPage(wxMouseEvent& event) {
   // The picker shows a calendar date of its own: the UTC date goes in as it
   // reads, whatever the machine's time zone.
   const UtcStart start = SplitUtcStart(params.date->GetSimulatedDateTime());
-  page.simulatedDate->SetValue(
-      start.dayInPicker ? wxDateTime(wxDateTime::wxDateTime_t(start.day), wxDateTime::Month(start.month - 1), start.year)
-                        : wxInvalidDateTime);
+  page.simulatedDate->SetValue(start.dayInPicker ? wxDateTime(wxDateTime::wxDateTime_t(start.day),
+                                                              wxDateTime::Month(start.month - 1), start.year)
+                                                 : wxInvalidDateTime);
   SetStoredText(*page.hours, Decimal(uint32_t(start.hour)));
   SetStoredText(*page.minutes, Decimal(uint32_t(start.minute)));
   SelectItem(*page.leapSecond, StoredChoiceItem(params.date->GetLeapSecondIndicator(), kLeapSecondItems));

@@ -9,9 +9,7 @@ constexpr size_t kKeyDigits = 64;
 constexpr int kFieldMargins = 12;
 
 // Where the digit position lands once the line breaks are in.
-long ShownPosition(long digits, size_t perLine) {
-  return digits > 0 ? digits + (digits - 1) / long(perLine) : 0;
-}
+long ShownPosition(long digits, size_t perLine) { return digits > 0 ? digits + (digits - 1) / long(perLine) : 0; }
 
 }  // namespace
 

@@ -138,7 +138,7 @@ TEST_F(MainPageTest, StoredDscp) {
       {4, 0x28, 4, kIdDscpCs, 5, ""},   // CS5
       {4, 0x2A, 4, kIdDscpCs, -1, ""},  // no CS value: the class with no CS item
       {3, 0x1C, 3, kIdDscpAf, 7, ""},   // AF32
-      {3, 0x28, 3, kIdDscpAf, -1, ""},  {5, 0x05, 5, kIdDscpCustom, -1, "05"}, {1, 0x2E, 1, 0, -1, ""},
+      {3, 0x28, 3, kIdDscpAf, -1, ""}, {5, 0x05, 5, kIdDscpCustom, -1, "05"}, {1, 0x2E, 1, 0, -1, ""},
   };
   KRTUnitGroup* group = AddGroup(0);
   for (const auto& c : cases) {

@@ -94,8 +94,8 @@ TEST(MainPageRules, StoredDscp) {
       {4, 0x28, 4, -1, 5, nullptr},                                    // CS5
       {4, 0x2A, 4, -1, -1, nullptr},                                   // no CS value: the class, no CS item
       {3, 0x0A, 3, 0, -1, nullptr},                                    // AF11
-      {3, 0x26, 3, 11, -1, nullptr},    {3, 0x28, 3, -1, -1, nullptr},  // no AF value: no AF item
-      {5, 0x05, 5, -1, -1, "05"},       {1, 0x00, 1, -1, -1, nullptr},  // the class carries its value
+      {3, 0x26, 3, 11, -1, nullptr},   {3, 0x28, 3, -1, -1, nullptr},  // no AF value: no AF item
+      {5, 0x05, 5, -1, -1, "05"},      {1, 0x00, 1, -1, -1, nullptr},  // the class carries its value
       {6, 0x00, -1, -1, -1, nullptr},                                  // no such class: no selection
       {-1, 0x00, -1, -1, -1, nullptr},
   };

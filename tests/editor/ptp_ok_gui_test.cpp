@@ -190,7 +190,7 @@ TEST_F(PtpOkTest, RefusalsNameTheFieldsAsThePageShowsThem) {
 }
 
 TEST_F(PtpOkTest, TheAlternateMasterBoxOffRemovesTheStoredOne) {
-  KRTUnitGroup* group = PtpGroup(0, 1, 0);  // unicast Slave
+  KRTUnitGroup* group = PtpGroup(0, 1, 0);                                         // unicast Slave
   group->GetPTPUnicastParams()->GetAlternateMasterAddress()->SetIPv4(0xAC1A000A);  // 172.26.0.10
   Open(group);
   ASSERT_TRUE(Box(kIdPtpAlternateMaster).GetValue());

@@ -9,7 +9,6 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 
-
 #include "editor/PtpKeyLines.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "model/AppFolders.h"
@@ -99,7 +98,7 @@ class SecurityPageTest : public EditorTest {
     static const auto start = reinterpret_cast<StartIter>(dlsym(RTLD_DEFAULT, "gtk_text_buffer_get_start_iter"));
     static const auto forward = reinterpret_cast<Forward>(dlsym(RTLD_DEFAULT, "gtk_text_view_forward_display_line"));
     if (!child || !buffer || !start || !forward) return -1;
-    void* view = child(field.GetHandle());  // the text view in its scrolled window
+    void* view = child(field.GetHandle());     // the text view in its scrolled window
     alignas(16) unsigned char iter[256] = {};  // a GtkTextIter
     start(buffer(view), iter);
     int lines = 1;
@@ -216,7 +215,7 @@ TEST_F(SecurityPageTest, SaveKeyFile) {
   ClickImage("Save Key File");
   ASSERT_EQ(fileDialogs.size(), 1u);
   EXPECT_EQ(fileDialogs[0], "Save Key File|" + GetDocumentsBase() +
-                              "|keys|Standard Text File (*.txt)|*.txt;*.[tT][xX][tT]");  // any case
+                                "|keys|Standard Text File (*.txt)|*.txt;*.[tT][xX][tT]");  // any case
   EXPECT_EQ(Contents(path), "5; 100; " + std::string(64, 'a') + "\n" +
                                 "5; 0042; 101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f\n" +
                                 "5; 102; 202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f\n" +

@@ -35,7 +35,8 @@ class StoredValuesTest : public EditorTest {
     });
     const int result = dialog->ShowModal();
     for (size_t i = before; i < hook.Boxes().size(); ++i)
-      if (hook.Boxes()[i].isMessageBox && hook.Boxes()[i].title == "Error") return hook.Boxes()[i].message.utf8_string();
+      if (hook.Boxes()[i].isMessageBox && hook.Boxes()[i].title == "Error")
+        return hook.Boxes()[i].message.utf8_string();
     return result == wxID_OK ? std::string() : "stayed open";
   }
 
@@ -60,13 +61,13 @@ TEST_F(StoredValuesTest, ShownAsStoredAndNeverSavedAsAnother) {
   struct Case {
     const char* name;
     std::function<void(KRTUnitGroup&)> store;
-    int id;             // the control that shows the value
-    const char* shown;  // a text's value, or "" for a choice without a selection
+    int id;               // the control that shows the value
+    const char* shown;    // a text's value, or "" for a choice without a selection
     std::string refusal;  // empty: OK saves the group as it was
   };
   const Case cases[] = {
-      {"an interface the service does not have", [](KRTUnitGroup& g) { g.SetInterfaceIndex(99); },
-       kIdNetworkInterface, "", Refused("Network Interface")},
+      {"an interface the service does not have", [](KRTUnitGroup& g) { g.SetInterfaceIndex(99); }, kIdNetworkInterface,
+       "", Refused("Network Interface")},
       {"IEEE 802.3 on an NTP group", OnLayerTwo, kIdNetworkProtocol, "", Refused("Network Protocol")},
       {"a protocol beyond every list", [](KRTUnitGroup& g) { g.SetNetworkProtocol(7); }, kIdNetworkProtocol, "",
        Refused("Network Protocol")},
