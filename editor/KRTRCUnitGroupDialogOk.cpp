@@ -105,6 +105,7 @@ void KRTRCUnitGroupDialog::ReadMainPage(MainForm& form) const {
   form.mode = page.simulationMode->GetSelection();
   form.name = FieldText(*page.groupName);
   form.units = FieldText(*page.simulatedUnits);
+  form.interfaceSelected = page.networkInterface->GetSelection() != wxNOT_FOUND;
   form.interfaceIndex = InterfaceIndexAt(page.networkInterface->GetSelection());
   form.macCache = page.macCache->GetSelection();
   form.macCacheTimeout = FieldText(*page.macCacheTimeout);
@@ -140,6 +141,7 @@ void KRTRCUnitGroupDialog::ReadSpecialPage(SpecialForm& form) const {
   form.date = page.dateSimulation->GetValue();
   // The picked calendar day, taken as a UTC day whatever the time zone.
   const wxDateTime day = page.simulatedDate->GetValue();
+  form.simulatedDate = std::nullopt;
   if (day.IsValid()) form.simulatedDate = UtcDaySeconds(day.GetYear(), int(day.GetMonth()) + 1, day.GetDay());
   form.hours = FieldText(*page.hours);
   form.minutes = FieldText(*page.minutes);
