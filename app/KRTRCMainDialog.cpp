@@ -355,11 +355,20 @@ bool KRTRCMainDialog::IsTerminationRequested() const { return termination && ter
 void KRTRCMainDialog::OnTimer(wxTimerEvent&) { Tick(); }
 
 void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
-  if (!overviewShown && overviewPage && notebook->GetCurrentPage() == overviewPage) {
+  wxWindow* current = notebook->GetCurrentPage();
+  if (!overviewShown && overviewPage && current == overviewPage) {
     overviewShown = true;
+    overviewPage->BuildControls();
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
+  // A service page shows at once what the ticks left alone while it was hidden.
+  if (auto* page = wxDynamicCast(current, KRTRCDaemonConfigPanel)) page->CatchUp();
   event.Skip();
+}
+
+KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
+  if (overviewPage) overviewPage->BuildControls();
+  return overviewPage;
 }
 
 void KRTRCMainDialog::Tick() {

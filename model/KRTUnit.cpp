@@ -19,10 +19,8 @@ struct KRTUnit::PTPDetails {
 KRTUnit::KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
                  uint32_t timeBetweenFailures, uint32_t timeToRecover)
     : KRTDefClass(kKRTClassUnit),
-      macAddress(new KRTNetAddr(macAddress)),
-      ipAddress(new KRTNetAddr(ipAddress)),
-      ntpServer(new KRTNTPServer()),
-      ptpMaster(new KRTPTPMaster()),
+      macAddress(macAddress, this),
+      ipAddress(ipAddress, this),
       timeBetweenFailures(timeBetweenFailures),
       timeToRecover(timeToRecover) {}
 
@@ -32,10 +30,8 @@ KRTUnit::~KRTUnit() {
     KRTReleaseAll(details->peerAddresses);
     KRTReleaseAll(details->unicastSlaves);
   }
-  macAddress->Release();
-  ipAddress->Release();
-  ntpServer->Release();
-  ptpMaster->Release();
+  if (ntpServer) ntpServer->Release();
+  if (ptpMaster) ptpMaster->Release();
 }
 
 KRTUnit::PTPDetails& KRTUnit::Details() {
@@ -43,10 +39,20 @@ KRTUnit::PTPDetails& KRTUnit::Details() {
   return *details;
 }
 
-KRTNetAddr* KRTUnit::GetMacAddress() const { return macAddress; }
-KRTNetAddr* KRTUnit::GetIPAddress() const { return ipAddress; }
-KRTNTPServer* KRTUnit::GetNTPServer() const { return ntpServer; }
-KRTPTPMaster* KRTUnit::GetPTPMaster() const { return ptpMaster; }
+KRTNetAddr* KRTUnit::GetMacAddress() const { return &macAddress; }
+KRTNetAddr* KRTUnit::GetIPAddress() const { return &ipAddress; }
+
+KRTNTPServer* KRTUnit::GetNTPServer() const {
+  KRTLock hold(this);
+  if (!ntpServer) ntpServer = new KRTNTPServer();
+  return ntpServer;
+}
+
+KRTPTPMaster* KRTUnit::GetPTPMaster() const {
+  KRTLock hold(this);
+  if (!ptpMaster) ptpMaster = new KRTPTPMaster();
+  return ptpMaster;
+}
 
 uint32_t KRTUnit::GetTimeBetweenFailures() const {
   KRTLock hold(this);

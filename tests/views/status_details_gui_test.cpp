@@ -62,7 +62,7 @@ class StatusDetailsTest : public GroupPageTest {
     return out;
   }
 
-  static wxString Text(krtStaticText* value) { return value->GetLabelText(); }
+  static wxString Text(const wxStaticTextBase* value) { return value->GetLabelText(); }
 
   static bool IsDestroyed(wxWindow* window) { return wxPendingDelete.Member(window); }
 
@@ -119,7 +119,7 @@ TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   EXPECT_TRUE(status->GetPart(KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
   EXPECT_FALSE(status->GetPart(KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown());
   // The units are listed before the window shows; the values wait for the tick.
-  krtChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = status->GetNtpChoice();
   ASSERT_EQ(choice->GetCount(), 10u);
   EXPECT_EQ(choice->GetSelection(), 0);
   EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingType)), "");
@@ -165,7 +165,7 @@ TEST_F(StatusDetailsTest, RefillKeepsTheSelectionWhileItsUnitExists) {
   KRTUnitGroup* group = AddGroup(connection, 1);
   KRTRCDaemonConfigPanel* page = ShowPage();
   KRTRCStatusDetailsDialog* status = Open(page, 0);
-  krtChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = status->GetNtpChoice();
   page->UpdateView(1);
   choice->SetSelection(5);
   page->UpdateView(1);
