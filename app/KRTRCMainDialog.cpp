@@ -361,8 +361,10 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
     overviewPage->BuildControls();
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
-  // A service page shows at once what the ticks left alone while it was hidden.
-  if (auto* page = wxDynamicCast(current, KRTRCDaemonConfigPanel)) page->CatchUp();
+  // A page shows at once what the ticks left alone while it was hidden.
+  if (current == overviewPage) overviewPage->CatchUp();
+  for (KRTRCDaemonOverviewPanel* row : daemonRows)
+    if (row->GetConfigPanel() && row->GetConfigPanel() == current) row->GetConfigPanel()->CatchUp();
   event.Skip();
 }
 

@@ -173,6 +173,12 @@ void RunScene(benchmark::State& state, const Scene& scene, const char* target) {
     state.SetIterationTime(wall.count());
     state.counters["cpu_percent"] = 100.0 * (after - before) / wall.count();
   }
+  // A service the program let go of (or logged in to again) would make
+  // the figure one of churn, not of rest.
+  size_t open = 0;
+  for (int i = 0; i < scene.loggedIn; ++i) open += services[size_t(i)]->OpenConnections();
+  state.counters["logged_in"] = double(open);
+  if (open != size_t(scene.loggedIn)) return state.SkipWithError("a logged-in service was let go meanwhile");
   state.SetLabel(target);
 }
 

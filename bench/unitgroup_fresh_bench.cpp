@@ -2,14 +2,14 @@
 // connection thread of a controller that has not held such a group before
 // receives it: each measurement runs in a process of its own (a fork), whose
 // new thread decodes the group's record and builds every unit. Reported: that
-// thread's CPU time (user and system, page faults included) and the heap the
-// group holds per unit. Targets: <= 60 ms and <= 512 bytes per unit.
-// (The heap figure reads 0 under AddressSanitizer, which keeps its own.)
+// thread's CPU time (user and system, page faults included) and the memory
+// the group takes per unit (the growth of the process's resident pages).
+// Targets: <= 60 ms and <= 512 bytes per unit.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -43,6 +43,15 @@ struct Figures {
   double heapBytes = 0;
 };
 
+double ResidentBytes() {
+  long size = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
 double ThreadCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -54,13 +63,13 @@ double ThreadCpuSeconds() {
 Figures DecodeOnFreshThread(const std::vector<uint8_t>& bytes) {
   Figures figures;
   std::thread([&] {
-    const size_t before = mallinfo2().uordblks;
+    const double before = ResidentBytes();
     const double start = ThreadCpuSeconds();
     uint32_t remaining = uint32_t(bytes.size()), position = 0;
     KRTRef<KRTUnitGroup> group = DeserializeAs<KRTUnitGroup>(bytes.data(), remaining, position, kKRTClassUnitGroup);
     figures.cpuSeconds = ThreadCpuSeconds() - start;
     if (!group || group->GetUnitCount() != kUnits) figures.cpuSeconds = -1;
-    figures.heapBytes = double(mallinfo2().uordblks - before);
+    figures.heapBytes = ResidentBytes() - before;
   }).join();
   return figures;
 }

@@ -19,11 +19,38 @@ class KRTPTPUnicastSlave;
 // addresses inside it (a reference to one of them keeps the unit alive), and
 // what the service reports about it (NTP server, PTP master, PTP lists) is
 // made when it is first asked for, which happens for the few units shown.
+// Units made together (a group's) share blocks of memory (NewBatch), each
+// block freed with the last of its units.
 class KRTUnit : public KRTDefClass {
  public:
   // Copies both addresses into objects of its own; null gives IPv4 0.0.0.0.
   KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
           uint32_t timeToRecover);
+
+  // A unit of its own allocation, or one in a block of `Batch`.
+  static void* operator new(size_t size);
+  static void operator delete(void* pointer);
+
+  // Room for up to `count` units made one after the other with Make, in
+  // blocks of memory shared by the units each holds (a block goes with its
+  // last unit). A batch gone before all its units were made gives the rest
+  // of its room back.
+  class Batch {
+   public:
+    explicit Batch(size_t count);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // As the constructor; throws std::bad_alloc when no block could be had.
+    KRTUnit* Make(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
+                  uint32_t timeToRecover);
+
+   private:
+    friend class KRTUnit;
+    struct Block;
+    size_t left;
+    Block* block = nullptr;
+  };
 
   // Borrowed, never null; the editor assigns new addresses into them.
   KRTNetAddr* GetMacAddress() const;

@@ -91,6 +91,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // Brings the grid, the tool buttons and the summed statistics up to date
   // after ticks that left them alone; nothing when no tick did.
   void CatchUp();
+  // A page the notebook does not show leaves its windows out of the idle
+  // pass that follows every tick: they have nothing to do until it is shown.
+  bool SendIdleEvents(wxIdleEvent& event) override;
   void RefreshGrid();
   void UpdateButtons();
   void UpdateSummarizedStatistics();

@@ -21,9 +21,10 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   if (retired || !built) return;
   // Only the notebook's current page can be seen. The others leave their
   // grid, buttons and statistics alone (every changed text would make the
-  // toolkit measure and draw it) and catch up when they are shown.
+  // toolkit measure and draw it) and catch up when they are shown. Nothing
+  // is frozen: the toolkit draws what changed once the tick has returned,
+  // and freezing walks every child window twice.
   const bool seen = IsCurrentPage();
-  if (seen) Freeze();
   if (connection) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (daemon) {
@@ -43,7 +44,6 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
     stale = true;
   }
   for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
-  if (seen) Thaw();
 }
 
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
@@ -55,9 +55,12 @@ void KRTRCDaemonConfigPanel::RefreshShownParts() {
 
 void KRTRCDaemonConfigPanel::CatchUp() {
   if (retired || !built || !stale) return;
-  Freeze();
   RefreshShownParts();
-  Thaw();
+}
+
+bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
+  if (built && !IsCurrentPage()) return false;
+  return krtPanel::SendIdleEvents(event);
 }
 
 void KRTRCDaemonConfigPanel::KeepRowsDirty() {

@@ -15,7 +15,7 @@
 #include "views/StatusSnapshot.h"
 
 void KRTRCStatusDetailsDialog::UpdateStatus(int phase) {
-  Freeze();
+  // Not frozen: the toolkit draws what changed once the tick has returned.
   const int32_t kind = group->GetKind();
   if (VirtualChoice* choice = UnitChoice(kind)) {
     RefillUnitsWhenAsked(choice);
@@ -27,7 +27,6 @@ void KRTRCStatusDetailsDialog::UpdateStatus(int phase) {
       ShowPortStateCounts();
     }
   }
-  Thaw();
 }
 
 VirtualChoice* KRTRCStatusDetailsDialog::UnitChoice(int32_t kind) const {

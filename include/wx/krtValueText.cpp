@@ -10,6 +10,15 @@ krtValueText::krtValueText(wxWindow* parent, wxWindowID id, const wxString& labe
                            const wxSize& size, long style, const wxString& name)
     : wxGenericStaticText(parent, id, label, pos, size, style | wxST_NO_AUTORESIZE, name) {}
 
+wxVisualAttributes krtValueText::GetDefaultAttributes() const {
+  wxVisualAttributes attributes;
+  const wxWindow* parent = GetParent();
+  attributes.font = parent->GetFont();
+  attributes.colFg = parent->GetForegroundColour();
+  attributes.colBg = parent->GetBackgroundColour();
+  return attributes;
+}
+
 void krtValueText::SetLabelText(const wxString& text) {
   const wxString label = wxControl::EscapeMnemonics(text);
   if (label != GetLabel()) SetLabel(label);

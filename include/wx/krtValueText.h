@@ -14,6 +14,9 @@ class krtValueText : public wxGenericStaticText {
 
   // Shows `text` as it is (no mnemonics); nothing when it is what it shows.
   void SetLabelText(const wxString& text) override;
+  // The parent's font and colours: asking the toolkit for a label's own
+  // (which every paint does for a colour not set) builds a toolkit widget.
+  wxVisualAttributes GetDefaultAttributes() const override;
 
  private:
   void OnEraseBackground(wxEraseEvent&) {}
