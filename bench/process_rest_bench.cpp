@@ -162,6 +162,18 @@ void RunScene(benchmark::State& state, const Scene& scene, const char* target) {
     if (!x.TypeControlKey(window, XSession::kPageDown)) return state.SkipWithError("cannot type into the window");
   }
   std::this_thread::sleep_for(windows.settle);
+  // A loaded machine may still be building pages: settled once two windows
+  // of two seconds cost about the same.
+  if (!BenchShortMode()) {
+    double previous = -1;
+    for (int round = 0; round < 15; ++round) {
+      const double before = program.CpuSeconds();
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      const double spent = program.CpuSeconds() - before;
+      if (previous >= 0 && spent <= previous * 1.25 + 0.005) break;
+      previous = spent;
+    }
+  }
 
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

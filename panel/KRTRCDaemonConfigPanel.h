@@ -89,7 +89,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // windows and their requests) and keeps the rest for CatchUp.
   void UpdateView(int phase);
   // Brings the grid, the tool buttons and the summed statistics up to date
-  // after ticks that left them alone; nothing when no tick did.
+  // after ticks that left them alone, and lays the page out for a size that
+  // came while it was hidden; nothing when neither happened.
   void CatchUp();
   // A page the notebook does not show leaves its windows out of the idle
   // pass that follows every tick: they have nothing to do until it is shown.
@@ -272,6 +273,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // last shown; with a rebuild of the rows owed to the model's flag.
   bool stale = false;
   bool rebuildOwed = false;
+  bool layoutOwed = false;  // a size came while the page was hidden
   // Destroys a retired page once no handler of its own runs and no dialog is
   // open; the page's windows go with it.
   void DestroyWhenIdle();

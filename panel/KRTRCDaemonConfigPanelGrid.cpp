@@ -37,7 +37,15 @@ void KRTRCDaemonConfigPanel::RebuildColumns() {
   for (ShownRow& row : shownRows) row = ShownRow();
 }
 
-void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) { FitToSize(); }
+void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) {
+  // A page behind others is laid out when it comes to the front: the
+  // notebook sizes every page whenever a page comes or goes.
+  if (built && !IsCurrentPage()) {
+    layoutOwed = true;
+    return;
+  }
+  FitToSize();
+}
 
 void KRTRCDaemonConfigPanel::FitToSize() {
   Layout();

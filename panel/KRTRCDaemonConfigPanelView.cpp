@@ -54,8 +54,12 @@ void KRTRCDaemonConfigPanel::RefreshShownParts() {
 }
 
 void KRTRCDaemonConfigPanel::CatchUp() {
-  if (retired || !built || !stale) return;
-  RefreshShownParts();
+  if (retired || !built) return;
+  if (layoutOwed) {
+    layoutOwed = false;
+    FitToSize();
+  }
+  if (stale) RefreshShownParts();
 }
 
 bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
