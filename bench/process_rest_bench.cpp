@@ -10,9 +10,11 @@
 //     service's page shown: <= 3;
 //   - 64 such services: <= 5.
 // Pin the run to two cores (taskset -c 0,1) for figures to compare.
-// KRT_BENCH_SHORT=1 shortens the windows to a check that it works.
+// KRT_BENCH_SHORT=1 makes it a check that it works: short windows, at most
+// eight services.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -43,7 +45,7 @@ struct Windows {
 };
 
 Windows MeasureWindows() {
-  if (BenchShortMode()) return {milliseconds(1500), milliseconds(1000)};
+  if (BenchShortMode()) return {milliseconds(300), milliseconds(500)};
   return {milliseconds(5000), milliseconds(20000)};
 }
 
@@ -117,8 +119,12 @@ struct Scene {
   bool pageShown = false;
 };
 
-void RunScene(benchmark::State& state, const Scene& scene, const char* target) {
+void RunScene(benchmark::State& state, Scene scene, const char* target) {
   const Windows windows = MeasureWindows();
+  if (BenchShortMode()) {
+    scene.announcing = std::min(scene.announcing, 8);
+    scene.loggedIn = std::min(scene.loggedIn, 8);
+  }
   ControllerHome home(scene.loggedIn > 0);
   std::vector<std::unique_ptr<FakeService>> services;
   std::vector<uint8_t> saved;

@@ -11,9 +11,10 @@
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 
-// Decoding a unit-group record builds every unit (seven objects each, each
-// with its own lock); the targets are 50 ms and 1,024 bytes per unit for a
-// group of 65,536 units.
+// Decoding a unit-group record builds every unit (in blocks the group's
+// units share, each unit's addresses inside it); the targets are 50 ms and
+// 1,024 bytes per unit for a group of 65,536 units. What a connection thread
+// pays for such a group in fresh memory is unitgroup_fresh_bench's figure.
 //
 // Freed memory stays with the process between iterations, as it does in a
 // running controller between groups, so the decode figures measure the
