@@ -129,9 +129,17 @@ void KRTUnit::operator delete(void* pointer) {
     std::free(header);
 }
 
-// A block asks for room for at most this many units: a group of a few units
-// takes no more than it needs, a large one mapped blocks of huge pages.
-constexpr size_t kUnitsPerBlock = 8192;
+// What a block asks room for: a mapped block's worth while the units still
+// to come fill one, else at most a heap block's worth (a size the heap serves
+// from what earlier groups gave back, below its own mapping threshold).
+constexpr size_t kUnitsPerHeapBlock = 256;
+
+size_t UnitsForNextBlock(size_t left, size_t slotSize) {
+  // A mapped block is one huge page: a unit held after its group is gone
+  // keeps no more than that.
+  if (left * slotSize >= BlockMemory::kMappedFrom) return std::min(left, BlockMemory::kHugePage / slotSize - 1);
+  return std::max<size_t>(1, std::min(left, kUnitsPerHeapBlock));
+}
 
 KRTUnit::Batch::Batch(size_t count) : left(count) {}
 
@@ -142,7 +150,7 @@ KRTUnit::Batch::~Batch() {
 KRTUnit* KRTUnit::Batch::Make(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
                               uint32_t timeBetweenFailures, uint32_t timeToRecover) {
   if (block == nullptr || block->used == block->slots) {
-    Block* next = Block::New(std::max<size_t>(1, std::min(left, kUnitsPerBlock)));
+    Block* next = Block::New(UnitsForNextBlock(left, Block::SlotSize()));
     if (block) block->Drop();
     block = next;
   }
