@@ -128,8 +128,7 @@ class XSession {
     Load(x11, "XSetInputFocus", setInputFocus);
     Load(x11, "XWarpPointer", warpPointer);
     if (xtst) Load(xtst, "XTestFakeKeyEvent", fakeKey);
-    if (openDisplay && closeDisplay && defaultRoot && selectInput && pending && nextEvent && connectionNumber &&
-        sync)
+    if (openDisplay && closeDisplay && defaultRoot && selectInput && pending && nextEvent && connectionNumber && sync)
       display = openDisplay(nullptr);
     if (display) {
       selectInput(display, defaultRoot(display), kSubstructureNotifyMask);

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>

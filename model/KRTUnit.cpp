@@ -55,7 +55,8 @@ class BlockMemory {
     const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
     const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
     if (aligned > start) munmap(mapped, aligned - start);
-    if (const size_t tail = start + size + kHugePage - (aligned + size)) munmap(reinterpret_cast<void*>(aligned + size), tail);
+    if (const size_t tail = start + size + kHugePage - (aligned + size))
+      munmap(reinterpret_cast<void*>(aligned + size), tail);
     void* block = reinterpret_cast<void*>(aligned);
     // Both are hints: without them the pages come one fault at a time.
     madvise(block, size, MADV_HUGEPAGE);
@@ -147,8 +148,8 @@ KRTUnit::Batch::~Batch() {
   if (block) block->Drop();
 }
 
-KRTUnit* KRTUnit::Batch::Make(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
-                              uint32_t timeBetweenFailures, uint32_t timeToRecover) {
+KRTUnit* KRTUnit::Batch::Make(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
+                              uint32_t timeToRecover) {
   if (block == nullptr || block->used == block->slots) {
     Block* next = Block::New(UnitsForNextBlock(left, Block::SlotSize()));
     if (block) block->Drop();
@@ -160,8 +161,8 @@ KRTUnit* KRTUnit::Batch::Make(const KRTNetAddr* macAddress, const KRTNetAddr* ip
   return ::new (slot) KRTUnit(macAddress, ipAddress, timeBetweenFailures, timeToRecover);
 }
 
-KRTUnit::KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress,
-                 uint32_t timeBetweenFailures, uint32_t timeToRecover)
+KRTUnit::KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
+                 uint32_t timeToRecover)
     : KRTDefClass(kKRTClassUnit),
       macAddress(macAddress, this),
       ipAddress(ipAddress, this),

@@ -111,7 +111,7 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   void CreateControlledMasterPart(wxBoxSizer* row);
   krtModernButton* NewArrow(krtPanel* part, const char* image);
   VirtualChoice* AddUnitRow(krtPanel* part, wxBoxSizer* sizer, int choiceId, krtModernButton** left,
-                        krtModernButton** right);
+                            krtModernButton** right);
   void ShowParts();
   void BindArrows();
 

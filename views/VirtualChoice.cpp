@@ -27,9 +27,7 @@ class VirtualChoicePopup : public wxVListBox, public wxComboPopup {
   bool LazyCreate() override { return true; }
   wxWindow* GetControl() override { return this; }
   void SetStringValue(const wxString&) override {}
-  wxString GetStringValue() const override {
-    return choice->GetString(unsigned(std::max(choice->GetSelection(), 0)));
-  }
+  wxString GetStringValue() const override { return choice->GetString(unsigned(std::max(choice->GetSelection(), 0))); }
 
   void OnPopup() override {
     SetItemCount(choice->GetCount());
