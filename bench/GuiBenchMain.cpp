@@ -12,6 +12,15 @@
 #include <string>
 #include <system_error>
 
+// Under AddressSanitizer (the sanitizer build runs the benchmarks too):
+// GTK, GLib, D-Bus and fontconfig keep process-lifetime allocations that
+// the leak checker would report; our own code is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\n"
+         "leak:libX11.so\nleak:libatk\nleak:libharfbuzz.so\nleak:libgdk_pixbuf\nleak:libcrypto.so\n";
+}
+
 namespace {
 
 class BenchApp : public wxApp {
