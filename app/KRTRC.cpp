@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include "app/CommandLine.h"
+#include "app/IdleWork.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
 #include "app/RecordKeyNotes.h"
@@ -28,6 +29,7 @@ bool KRTRC::OnInit() {
   wxImage::AddHandler(new wxGIFHandler);
   // A service that closes its end must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  SendIdleWorkOnlyWhereAsked();
   InstallProgramWindows();
   OpenModalDialogs();  // tracks every dialog from the first
   mainWindow = new KRTRCMainDialog(nullptr, wxGetTranslation("KRT Remote Control"));

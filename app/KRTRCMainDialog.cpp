@@ -78,6 +78,18 @@ krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxStr
   return button;
 }
 
+// The Main page. While another page is in front, its rows (which the tick
+// keeps up to date) have nothing to do in the idle pass after each tick.
+class MainPage : public krtPanel {
+ public:
+  using krtPanel::krtPanel;
+  bool SendIdleEvents(wxIdleEvent& event) override {
+    const auto* book = dynamic_cast<const wxBookCtrlBase*>(GetParent());
+    if (book != nullptr && book->GetCurrentPage() != this) return false;
+    return krtPanel::SendIdleEvents(event);
+  }
+};
+
 // Counts ticks on the stack, so that a termination request waits for them.
 class TickScope {
  public:
@@ -243,7 +255,7 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 }
 
 void KRTRCMainDialog::CreateMainPage() {
-  mainPage = new krtPanel(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
+  mainPage = new MainPage(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
                           wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
   mainPage->SetForegroundColour(LookFrameBlue());
   mainPage->SetBackgroundColour(*wxWHITE);
@@ -355,11 +367,22 @@ bool KRTRCMainDialog::IsTerminationRequested() const { return termination && ter
 void KRTRCMainDialog::OnTimer(wxTimerEvent&) { Tick(); }
 
 void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
-  if (!overviewShown && overviewPage && notebook->GetCurrentPage() == overviewPage) {
+  wxWindow* current = notebook->GetCurrentPage();
+  if (!overviewShown && overviewPage && current == overviewPage) {
     overviewShown = true;
+    overviewPage->BuildControls();
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
+  // A page shows at once what the ticks left alone while it was hidden.
+  if (current == overviewPage) overviewPage->CatchUp();
+  for (KRTRCDaemonOverviewPanel* row : daemonRows)
+    if (row->GetConfigPanel() && row->GetConfigPanel() == current) row->GetConfigPanel()->CatchUp();
   event.Skip();
+}
+
+KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
+  if (overviewPage) overviewPage->BuildControls();
+  return overviewPage;
 }
 
 void KRTRCMainDialog::Tick() {

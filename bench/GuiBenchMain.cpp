@@ -1,5 +1,7 @@
 #include "GuiBenchMain.h"
 
+#include "app/IdleWork.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -10,11 +12,23 @@
 #include <string>
 #include <system_error>
 
+// Under AddressSanitizer (the sanitizer build runs the benchmarks too):
+// GTK, GLib, D-Bus and fontconfig keep process-lifetime allocations that
+// the leak checker would report; our own code is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\n"
+         "leak:libX11.so\nleak:libatk\nleak:libharfbuzz.so\nleak:libgdk_pixbuf\nleak:libcrypto.so\n";
+}
+
 namespace {
 
 class BenchApp : public wxApp {
  public:
-  bool OnInit() override { return true; }
+  bool OnInit() override {
+    SendIdleWorkOnlyWhereAsked();  // as the program runs
+    return true;
+  }
 };
 
 // Points HOME and XDG_DATA_HOME at a fresh folder; empty when none could be made.

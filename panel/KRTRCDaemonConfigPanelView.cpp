@@ -19,11 +19,13 @@
 #include "panel/UnsentCommandText.h"
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
-  if (retired) return;
-  // Freezing walks every child window. Only the notebook's current page can
-  // be seen; the others are not repainted while they are hidden anyway.
+  if (retired || !built) return;
+  // Only the notebook's current page can be seen. The others leave their
+  // grid, buttons and statistics alone (every changed text would make the
+  // toolkit measure and draw it) and catch up when they are shown. Nothing
+  // is frozen: the toolkit draws what changed once the tick has returned,
+  // and freezing walks every child window twice.
   const bool seen = IsCurrentPage();
-  if (seen) Freeze();
   if (connection) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (daemon) {
@@ -34,16 +36,52 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   }
   // A window whose group has gone closes before it would draw the group.
   CloseStatusWindowsOfGoneGroups(this);
-  // Status windows read the rows-dirty flag, which the grid's refresh
-  // clears: they go first. A window may close itself here, so each pass
-  // works on a copy of its list.
+  // Status windows read the rows-dirty flag, which the grid's refresh (or,
+  // on a page not seen, KeepRowsDirty) clears: they go first. A window may
+  // close itself here, so each pass works on a copy of its list.
   PanelWindowProvider& windows = GetPanelWindowProvider();
   for (wxWindow* window : std::vector<wxWindow*>(statusWindows)) windows.UpdateStatusDetails(window, phase);
+  if (seen) {
+    RefreshShownParts();
+  } else {
+    KeepRowsDirty();
+    stale = true;
+  }
+  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
+}
+
+void KRTRCDaemonConfigPanel::RefreshShownParts() {
+  stale = false;
   RefreshGrid();
   UpdateButtons();
   UpdateSummarizedStatistics();
-  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
-  if (seen) Thaw();
+}
+
+void KRTRCDaemonConfigPanel::CatchUp() {
+  if (retired || !built) return;
+  if (layoutOwed) {
+    layoutOwed = false;
+    FitToSize();
+  }
+  if (stale) RefreshShownParts();
+}
+
+bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
+  if (built && !IsCurrentPage()) return false;
+  return krtPanel::SendIdleEvents(event);
+}
+
+void KRTRCDaemonConfigPanel::KeepRowsDirty() {
+  // The flag is taken as the grid's refresh would take it, so that the
+  // service's status windows see it for one tick only, as they did; the page
+  // owes itself the rebuild.
+  if (!connection) return;
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return;
+  KRTLock hold(daemon.get());
+  if (daemon->GetRowsDirty() == 0) return;
+  daemon->SetRowsDirty(0);
+  rebuildOwed = true;
 }
 
 bool KRTRCDaemonConfigPanel::IsCurrentPage() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ServiceSession.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -15,6 +16,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/GuiTest.h"
 
 struct ServiceSetup {
@@ -57,6 +59,18 @@ class MainWindowTest : public GuiTest {
   void Tick() { window->Tick(); }
 
   KRTRCDaemonOverviewPanel* Row(size_t index) const { return window->GetRows().at(index); }
+
+  // The row's service page (none without a login), brought to the front as
+  // a user brings the page they work on: only the notebook's current page
+  // keeps its grid, buttons and statistics up to date on the tick.
+  KRTRCDaemonConfigPanel* ShownPage(size_t row) const {
+    KRTRCDaemonConfigPanel* page = Row(row)->GetConfigPanel();
+    if (page == nullptr) return nullptr;
+    const int position = window->GetNotebook()->FindPage(page);
+    if (position != wxNOT_FOUND && window->GetNotebook()->GetSelection() != position)
+      window->GetNotebook()->SetSelection(size_t(position));
+    return page;
+  }
 
   KRTRCMainDialog* window = nullptr;
 };

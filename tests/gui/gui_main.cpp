@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/IdleWork.h"
+
 // GTK, GLib, D-Bus and fontconfig keep process-lifetime allocations that the
 // leak checker would report; our own code is still checked.
 extern "C" const char* __lsan_default_suppressions() {
@@ -29,6 +31,7 @@ class TestApp : public wxApp {
  public:
   bool OnInit() override {
     wxInitAllImageHandlers();
+    SendIdleWorkOnlyWhereAsked();  // as the program runs
     return true;
   }
   void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,

@@ -77,7 +77,7 @@ class ViewsServiceTest : public GroupPageTest {
     return Page(0);
   }
 
-  static wxString Text(krtStaticText* value) { return value->GetLabelText(); }
+  static wxString Text(const wxStaticTextBase* value) { return value->GetLabelText(); }
 
   uint16_t udpPort = 0;
   ProgramWindows program;
