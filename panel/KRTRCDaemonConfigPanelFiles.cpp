@@ -1,7 +1,6 @@
 // The page's files: the unit-group configuration (save and open, legacy
 // files included) and the statistics report.
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -37,9 +36,9 @@ std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const
   wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wxString::FromUTF8(wildcard),
                       style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  // Folder and name rather than GetPath: GTK's dialog fills the path only
-  // once its chooser has been shown.
-  return std::string(wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str());
+  // The path itself: a name typed with a folder in it does not change the
+  // folder the chooser shows.
+  return std::string(dialog.GetPath().fn_str());
 }
 
 void Report(const FileOutcome& outcome) {
