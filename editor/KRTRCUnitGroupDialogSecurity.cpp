@@ -149,6 +149,6 @@ void KRTRCUnitGroupDialog::OnSaveKeyFile(wxMouseEvent& event) {
   // once its chooser has been shown.
   const std::string path(wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str());
   const PtpKeyFileSave save = WritePtpKeyFile(path, form.securityParameterPointer, form.keyIds, form.keys);
-  if (!save.error.empty()) ShowErrorBox(ToDisplayText(save.error));
+  if (!save.error.empty()) ShowErrorBox(this, ToDisplayText(save.error));
   event.Skip();
 }

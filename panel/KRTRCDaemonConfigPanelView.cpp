@@ -78,7 +78,7 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
     discardQuestionPending = false;
     return;
   }
-  const bool discard = AskWarning("Preferences have been changed.\nDiscard changes?", "Attention", true);
+  const bool discard = AskWarning(this, "Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
   GetPanelWindowProvider().ReloadPreferences(preferencesWindow);

@@ -42,7 +42,7 @@ void KRTRCDaemonPreferencesDialog::ExportUsersTo(const wxString& path) {
   const std::vector<uint8_t> records = GatherUserRecords(*model);
   if (WriteUserDatabase(std::string(path.fn_str()), records)) return;
   const wxString reason = wxString::FromUTF8(std::strerror(errno));
-  ShowErrorBox(wxString::Format("Could not write\n'%s':\n%s", path, reason), "Error");
+  ShowErrorBox(this, wxString::Format("Could not write\n'%s':\n%s", path, reason), "Error");
 }
 
 void KRTRCDaemonPreferencesDialog::OnImportUsers(wxMouseEvent& event) {
@@ -56,10 +56,10 @@ void KRTRCDaemonPreferencesDialog::ImportUsersFrom(const wxString& path) {
   const bool withLogin = connection && GetLoginName(connection, &loginName);
   const std::string* login = withLogin ? &loginName : nullptr;
   size_t skipped = 0;
-  if (AskWarning(wxString::FromUTF8(ImportQuestion(login)), "Attention")) {
+  if (AskWarning(this, wxString::FromUTF8(ImportQuestion(login)), "Attention")) {
     std::vector<uint8_t> bytes;
     if (ReadUserDatabase(std::string(path.fn_str()), bytes)) skipped = ImportUserRecords(bytes, login, copy.users);
   }
   UpdateUserPage(true);
-  if (skipped > 0) ShowWarningBox(wxString::FromUTF8(SkippedUsersText(skipped)));
+  if (skipped > 0) ShowWarningBox(this, wxString::FromUTF8(SkippedUsersText(skipped)));
 }

@@ -205,12 +205,12 @@ ControllerForm KRTRCRemoteControlPreferencesDialog::ReadForm() const {
 void KRTRCRemoteControlPreferencesDialog::OnOK(wxCommandEvent&) {
   const ControllerForm form = ReadForm();
   if (const std::optional<std::string> problem = CheckControllerPreferences(form)) {
-    ShowErrorBox(wxString::FromUTF8(*problem), "Error");
+    ShowErrorBox(this, wxString::FromUTF8(*problem), "Error");
     return;
   }
   if (!remoteControl) return Finish(wxID_CANCEL);
   const std::optional<std::string> failure = ApplyControllerPreferences(*remoteControl, form);
-  if (failure) ShowErrorBox(wxString::FromUTF8(*failure), "Error");
+  if (failure) ShowErrorBox(this, wxString::FromUTF8(*failure), "Error");
   Finish(failure ? wxID_CANCEL : wxID_OK);
 }
 

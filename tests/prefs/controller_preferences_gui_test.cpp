@@ -105,6 +105,7 @@ TEST_F(ControllerPreferencesTest, RefusalsKeepTheDialogAndWriteNothing) {
     Field(Dialog::kConfigLocationId)->SetValue(c.folder);
     PressOk();
     EXPECT_EQ(hook.Last().title, "Error");
+    EXPECT_EQ(hook.Last().parent, dialog);
     EXPECT_EQ(hook.Last().message, c.message);
     EXPECT_FALSE(wxPendingDelete.Member(dialog));
   }

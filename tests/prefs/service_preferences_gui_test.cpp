@@ -219,6 +219,7 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
   PressOk();
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().parent, dialog);  // the preferences' own box
   EXPECT_EQ(hook.Last().message, "70000 is not a valid port!");
   EXPECT_TRUE(dialog->IsShown());
   Type(Dialog::kUdpSourcePortId, "65000");
