@@ -130,12 +130,11 @@ void KRTRCDaemonPreferencesDialog::CreateGeneralPage() {
   anonymousLoginBox = rows.Check(kAnonymousLoginId, _("Anonymous Login (Disable User Authentication)"));
   rows.Separator();
   announcementsBox = rows.Check(kAnnouncementsId, _("Send Daemon Information periodically (UDP Broadcast)"));
-  udpSourcePortField =
-      rows.LabelledField(_("UDP Source Port (def.: 65352):"), kUdpSourcePortId, 0, &udpSourcePortLabel);
+  udpSourcePortField = rows.LabelledField(_(kUdpSourcePortLabel), kUdpSourcePortId, 0, &udpSourcePortLabel);
   udpDestinationPortField =
-      rows.LabelledField(_("UDP Dest. Port (def.: 63353):"), kUdpDestinationPortId, 0, &udpDestinationPortLabel);
+      rows.LabelledField(_(kUdpDestinationPortLabel), kUdpDestinationPortId, 0, &udpDestinationPortLabel);
   rows.Separator();
-  tcpPortField = rows.LabelledField(_("TCP Source Port (def.: 63624):"), kTcpPortId, 0, &tcpPortLabel);
+  tcpPortField = rows.LabelledField(_(kTcpPortLabel), kTcpPortId, 0, &tcpPortLabel);
 }
 
 void KRTRCDaemonPreferencesDialog::CreateUserPage() {

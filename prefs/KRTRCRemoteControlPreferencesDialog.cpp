@@ -117,10 +117,10 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   row->Add(0, 33, 0, wxALIGN_CENTER_VERTICAL, 0);
   newLine();
   row = newRow();
-  newLabel(row, _("UDP Listening Port (def.: 65353):"));
+  newLabel(row, _(kUdpListeningPortLabel));
   udpPortField = newField(row, kUdpListenPortId, 200, 5);
   row = newRow();
-  newLabel(row, _("TCP Source Port (def.: 63625):"));
+  newLabel(row, _(kTcpSourcePortLabel));
   tcpPortField = newField(row, kTcpSourcePortId, 200, 0);
   newLine();
   row = newRow();

@@ -94,8 +94,8 @@ TEST_F(ControllerPreferencesTest, RefusalsKeepTheDialogAndWriteNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {"65536", "1", "", "65536 is not a valid port!"},
-      {"1", "70000", "", "70000 is not a valid port!"},
+      {"65536", "1", "", "UDP Listening Port: 65536 is not a valid port!"},
+      {"1", "70000", "", "TCP Source Port: 70000 is not a valid port!"},
       {"5000", "5000", "", "UDP/TCP ports may not be equal!"},
       {"1", "2", std::string(65, 'c'), "\"Default Configuration Location\" is too long:\nat most 64 bytes fit."},
   };

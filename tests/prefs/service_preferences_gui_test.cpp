@@ -144,6 +144,16 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
 
   EXPECT_EQ(Field(Dialog::kUdpSourcePortId)->GetValue(), "65352");
   EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "63624");
+  // The UDP labels name the ports a new service model has.
+  auto fresh = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+  std::vector<std::string> portLabels;
+  for (wxWindow* child : dialog->FindWindow(Dialog::kGeneralPageId)->GetChildren())
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) portLabels.push_back(label->GetLabel().utf8_string());
+  EXPECT_EQ(portLabels,
+            (std::vector<std::string>{
+                wxString::Format("UDP Source Port (def.: %u):", fresh->GetUdpSourcePort()).utf8_string(),
+                wxString::Format("UDP Dest. Port (def.: %u):", fresh->GetUdpDestinationPort()).utf8_string(),
+                "TCP Source Port (def.: 63624):"}));
   EXPECT_TRUE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
   // Loopback limits show as numbers and read back into the copy.
   EXPECT_EQ(dialog->GetLimitField(kMinIPv4Limit)->GetValue(), "127.0.0.1");
@@ -220,7 +230,7 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_EQ(hook.Last().parent, dialog);  // the preferences' own box
-  EXPECT_EQ(hook.Last().message, "70000 is not a valid port!");
+  EXPECT_EQ(hook.Last().message, "UDP Source Port: 70000 is not a valid port!");
   EXPECT_TRUE(dialog->IsShown());
   Type(Dialog::kUdpSourcePortId, "65000");
 
