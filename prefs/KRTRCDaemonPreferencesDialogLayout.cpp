@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include <algorithm>
+
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
@@ -101,6 +103,8 @@ void KRTRCDaemonPreferencesDialog::CreateControls() {
   CreateInterfacesPage();
   CreateAddressingPage();
   CreateStatisticsPage();
+  // As wide as the tab row, so that every page's tab is in sight.
+  notebook->SetMinSize(wxSize(std::max(notebook->GetBestSize().x, notebook->GetTabRowWidth()), -1));
 
   const CancelOkButtons buttons = AddCancelOkButtons(this, top, kOkId);
   cancelButton = buttons.cancel;

@@ -2,6 +2,7 @@
 // network: its pages show the model, its fields feed the working copy, OK
 // writes it and queues one configuration, and the user and interface pages
 // work on their copies.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -181,6 +182,26 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   EXPECT_EQ(dialog->GetInterfaceAddressesField()->GetValue(), "10.0.0.1\n10.0.0.2\n2001:db8::1\n");
   EXPECT_EQ(dialog->GetAliasField()->GetValue(), "lab");
   EXPECT_FALSE(dialog->GetAliasField()->IsEnabled());
+}
+
+// Every tab shows in the row, none behind the row's scroll arrows: GTK
+// keeps a tab that does not fit out of sight.
+TEST_F(ServicePreferencesTest, OpensWithEveryTabInSight) {
+  using ChildFunction = void* (*)(void*, void*);
+  using FlagFunction = int (*)(void*);
+  auto tabLabel = reinterpret_cast<ChildFunction>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+  auto childVisible = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+  auto mapped = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  ASSERT_TRUE(tabLabel && childVisible && mapped);
+  Open();
+  krtNotebook* notebook = dialog->GetNotebook();
+  ASSERT_TRUE(PumpUntil([&] { return mapped(notebook->GetHandle()) != 0; }));
+  PumpEvents(100);  // laid out
+  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+    void* tab = tabLabel(notebook->GetHandle(), notebook->GetPage(i)->GetHandle());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(childVisible(tab) && mapped(tab)) << notebook->GetPageText(i);
+  }
 }
 
 TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
