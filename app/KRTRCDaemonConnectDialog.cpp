@@ -76,7 +76,7 @@ KRTRCDaemonConnectDialog::KRTRCDaemonConnectDialog(wxWindow* parent, KRTRemoteCo
 KRTRCDaemonConnectDialog::~KRTRCDaemonConnectDialog() { connection->Release(); }
 
 void KRTRCDaemonConnectDialog::CreateControls() {
-  SetBackgroundColour(wxColour(0x02, 0x6B, 0xB9));
+  SetBackgroundColour(LookWindowBlue());
   SetFont(LookFont(9));
   auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(dialogSizer);
