@@ -37,7 +37,9 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
   Centre(wxBOTH);
   // The units are listed before the window shows, so that it opens on the
   // first unit.
-  if (VirtualChoice* choice = UnitChoice(group->GetKind())) RefillUnitsWhenAsked(choice);
+  const StatusTickSnapshot tick = ReadTick();
+  VirtualChoice* choice = UnitChoice(tick.kind);
+  if (choice && tick.unitItems) FillUnits(choice, *tick.unitItems, tick.selected);
 }
 
 KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {
@@ -98,11 +100,11 @@ void KRTRCStatusDetailsDialog::OnNextPtpUnit(wxMouseEvent& event) {
 }
 
 void KRTRCStatusDetailsDialog::OnNtpDeviceChoice(wxCommandEvent& event) {
-  ShowNtpUnit();
+  ShowNtpUnit(ReadNtpUnit(*group, ntpChoice->GetSelection()));
   event.Skip();
 }
 
 void KRTRCStatusDetailsDialog::OnPtpDeviceChoice(wxCommandEvent& event) {
-  ShowPtpUnit();
+  ShowPtpUnit(ReadPtpUnit(*group, ptpChoice->GetSelection()));
   event.Skip();
 }

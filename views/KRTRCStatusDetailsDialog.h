@@ -11,6 +11,7 @@
 #include "views/ShownText.h"
 #include "views/StatusParts.h"
 #include "views/UnitSelection.h"
+#include "views/StatusSnapshot.h"
 #include "views/VirtualChoice.h"
 
 class krtButton;
@@ -117,13 +118,14 @@ class KRTRCStatusDetailsDialog : public wxDialog {
 
   // The tick and the views (KRTRCStatusDetailsDialogViews.cpp).
   VirtualChoice* UnitChoice(int32_t kind) const;
-  void RefillUnitsWhenAsked(VirtualChoice* choice);
-  void QueueRequests(int phase, int32_t kind, int selected);
+  StatusTickSnapshot ReadTick() const;
+  void FillUnits(VirtualChoice* choice, std::vector<std::string> texts, int selection);
+  void QueueRequests(int phase, const StatusTickSnapshot& tick);
   void StepUnit(VirtualChoice* choice, ArrowStep step);
   void ShowArrows(krtModernButton* left, krtModernButton* right, int selected, int count);
-  void ShowNtpUnit();
-  void ShowPtpUnit();
-  void ShowPortStateCounts();
+  void ShowNtpUnit(const NtpUnitSnapshot& unit);
+  void ShowPtpUnit(const PtpUnitSnapshot& unit);
+  void ShowPortStateCounts(const std::array<uint32_t, kKRTPortStateCount>& counts);
   void ShowMaster(const PtpMasterTexts& texts);
   void ShowSlaves(const std::vector<PtpSlaveValues>& slaves);
   void ShowSlaveDetails(const std::vector<PtpSlaveValues>& slaves);
