@@ -352,6 +352,10 @@ void KRTRCMainDialog::ConnectHandlers() {
 
 // ---- modal work and termination
 
+std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
+  return std::vector<PanelRow*>(daemonRows.begin(), daemonRows.end());
+}
+
 void KRTRCMainDialog::RunModal(wxWindow* owner, std::function<void()> work) { modalWork.Add(owner, std::move(work)); }
 
 bool KRTRCMainDialog::WatchTerminationSignals() {

@@ -6,8 +6,6 @@
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
-#include "app/KRTRCDaemonOverviewPanel.h"
-#include "app/KRTRCMainDialog.h"
 #include "common/OpenModalDialogs.h"
 #include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
@@ -36,13 +34,9 @@ wxBEGIN_EVENT_TABLE(KRTRCDaemonConfigPanel, krtPanel)
                  KRTRCDaemonConfigPanel::OnMenuStatisticsSummary)
 wxEND_EVENT_TABLE()
 
-KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook,
-                                               KRTRCDaemonOverviewPanel* overviewRow, KRTRemoteConnection* connection) {
-  statusWindows.clear();
-  summaryWindows.clear();
-  Init();
-  this->mainDialog = mainDialog;
-  this->overviewRow = overviewRow;
+KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(PanelHost* host, krtNotebook* notebook, PanelRow* overviewRow,
+                                               KRTRemoteConnection* connection)
+    : host(host), overviewRow(overviewRow) {
   SetConnection(connection);
   Create(notebook, kPageId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN,
          "panel");
@@ -55,7 +49,7 @@ KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtN
 KRTRCDaemonConfigPanel::~KRTRCDaemonConfigPanel() {
   CloseOwnedWindows();
   if (!retired) LeaveNotebook();
-  mainDialog = nullptr;
+  host = nullptr;
   overviewRow = nullptr;
   SetConnection(nullptr);
   statusWindows.clear();
@@ -77,7 +71,7 @@ void KRTRCDaemonConfigPanel::Init() {
   ntpTitle = nullptr;
   statisticsLabels.clear();
   statisticsValues.clear();
-  mainDialog = nullptr;
+  host = nullptr;
   overviewRow = nullptr;
   connection = nullptr;
 }
@@ -152,10 +146,10 @@ void KRTRCDaemonConfigPanel::CloseOwnedWindows() {
 }
 
 void KRTRCDaemonConfigPanel::LeaveNotebook() {
-  if (mainDialog == nullptr) return;
-  krtNotebook* notebook = mainDialog->GetNotebook();
+  if (host == nullptr) return;
+  krtNotebook* notebook = host->GetNotebook();
   notebook->SetSelection(0);
-  mainDialog->GetContentSizer()->Layout();
+  host->GetContentSizer()->Layout();
   const int position = notebook->FindPage(this);
   if (position != wxNOT_FOUND) notebook->RemovePage(size_t(position));
 }

@@ -9,6 +9,7 @@
 #include "panel/GridTextWidths.h"
 #include "panel/GroupGridColumns.h"
 #include "panel/GroupRowView.h"
+#include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
@@ -17,8 +18,6 @@ class krtNotebook;
 class wxBoxSizer;
 class wxGridEvent;
 class KRTDaemon;
-class KRTRCDaemonOverviewPanel;
-class KRTRCMainDialog;
 class KRTRemoteConnection;
 
 // One page of the main window's notebook: a logged-in service's page (with
@@ -61,8 +60,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   static_assert(kStatusDetailsMenuId + kMenuRowCount <= kStatisticsSummaryMenuId,
                 "status details ids run into the summary's");
 
-  KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook, KRTRCDaemonOverviewPanel* overviewRow,
-                         KRTRemoteConnection* connection);
+  KRTRCDaemonConfigPanel(PanelHost* host, krtNotebook* notebook, PanelRow* overviewRow, KRTRemoteConnection* connection);
   ~KRTRCDaemonConfigPanel() override;
 
   // Takes the page out of the notebook at once and deletes it now, or, while
@@ -106,8 +104,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   bool IsOverviewPage() const { return connection == nullptr; }
   KRTRemoteConnection* GetConnection() const { return connection; }
-  KRTRCDaemonOverviewPanel* GetOverviewRow() const { return overviewRow; }
-  KRTRCMainDialog* GetMainDialog() const { return mainDialog; }
+  PanelHost* GetHost() const { return host; }
   krtGrid* GetGrid() const { return grid; }
   krtPanel* GetGroupPanel() const { return groupPanel; }
   krtPanel* GetStatisticsPanel() const { return statisticsPanel; }
@@ -253,8 +250,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   std::vector<krtStaticText*> statisticsLabels;
   std::vector<krtValueText*> statisticsValues;
 
-  KRTRCMainDialog* mainDialog = nullptr;
-  KRTRCDaemonOverviewPanel* overviewRow = nullptr;
+  PanelHost* host = nullptr;
+  PanelRow* overviewRow = nullptr;
   KRTRemoteConnection* connection = nullptr;
   GroupColumnFlags columnVisible{};
 

@@ -1,7 +1,6 @@
 // The page's refresh on every tick: statistics requests, the question about
 // changed settings, the grid, the tool buttons and the summed statistics.
 
-#include "app/KRTRCMainDialog.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -85,7 +84,7 @@ void KRTRCDaemonConfigPanel::KeepRowsDirty() {
 }
 
 bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
-  const krtNotebook* notebook = mainDialog ? mainDialog->GetNotebook() : nullptr;
+  const krtNotebook* notebook = host ? host->GetNotebook() : nullptr;
   return notebook == nullptr || notebook->GetCurrentPage() == this;
 }
 
@@ -111,7 +110,7 @@ void KRTRCDaemonConfigPanel::CheckChangedSettings(KRTDaemon* daemon) {
   // Asked once the tick has given back the remote control's lock; a page
   // gone by then asks nothing.
   discardQuestionPending = true;
-  mainDialog->RunModal(this, [this] { AskDiscardChanges(); });
+  host->RunModal(this, [this] { AskDiscardChanges(); });
 }
 
 void KRTRCDaemonConfigPanel::AskDiscardChanges() {
@@ -133,7 +132,7 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   const KRTRemoteConnection::UnsentCommands unsent = connection->TakeUnsentCommands();
   if (unsent.count == 0) return;
   const wxString text = ToDisplayText(UnsentCommandsText(unsent.count, unsent.lastType, GetAddressText(connection)));
-  mainDialog->RunModal(this, [this, text] {
+  host->RunModal(this, [this, text] {
     HandlerScope scope(this);
     if (!retired) ShowErrorBox(this, text, "Error");
   });

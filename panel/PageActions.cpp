@@ -4,7 +4,6 @@
 
 #include <wx/krtWx.h>
 
-#include "app/KRTRCMainDialog.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -39,7 +38,7 @@ std::vector<KRTRef<KRTUnitGroup>> GroupsToSum(const KRTRCDaemonConfigPanel& page
     }
     return groups;
   }
-  for (const KRTRef<KRTRemoteConnection>& service : page.GetMainDialog()->GetRemoteControl()->GetConnections()) {
+  for (const KRTRef<KRTRemoteConnection>& service : page.GetHost()->GetRemoteControl()->GetConnections()) {
     KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
     if (!daemon) continue;
     for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
