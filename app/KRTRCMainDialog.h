@@ -59,7 +59,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   ~KRTRCMainDialog() override;
 
   bool Create(wxWindow* parent, const wxString& title);
-  void Init();
   void CreateControls();
   static wxBitmap GetBitmapResource(const wxString& name);
   static wxIcon GetIconResource(const wxString& name);

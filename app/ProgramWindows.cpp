@@ -7,14 +7,37 @@
 
 #include <wx/weakref.h>
 
+#include <algorithm>
+
+namespace {
+
+using WindowList = std::vector<wxWindow*>& (KRTRCDaemonConfigPanel::*)();
+
+// The window leaves the page's list as it closes, unless the page has gone
+// first.
+template <typename Window>
+Window* LeavesListWhenClosed(Window* window, KRTRCDaemonConfigPanel* owner, WindowList list) {
+  wxWeakRef<KRTRCDaemonConfigPanel> page(owner);
+  window->SetOnClosed([page, window, list] {
+    if (!page) return;
+    std::vector<wxWindow*>& open = (page.get()->*list)();
+    open.erase(std::remove(open.begin(), open.end(), window), open.end());
+  });
+  return window;
+}
+
+}  // namespace
+
 wxWindow* ProgramWindows::NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
                                            KRTRemoteConnection* connection) {
-  return new KRTRCStatusDetailsDialog(owner, group, connection, &owner->GetStatusWindows());
+  return LeavesListWhenClosed(new KRTRCStatusDetailsDialog(owner, group, connection), owner,
+                              &KRTRCDaemonConfigPanel::GetStatusWindows);
 }
 
 wxWindow* ProgramWindows::NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
                                                KRTUnitGroup* group) {
-  return new KRTRCStatsSummaryDialog(owner, connection, group, &owner->GetSummaryWindows());
+  return LeavesListWhenClosed(new KRTRCStatsSummaryDialog(owner, connection, group), owner,
+                              &KRTRCDaemonConfigPanel::GetSummaryWindows);
 }
 
 wxWindow* ProgramWindows::NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) {

@@ -6,6 +6,7 @@
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
+#include "common/DialogShell.h"
 #include "common/OpenModalDialogs.h"
 #include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
@@ -56,26 +57,6 @@ KRTRCDaemonConfigPanel::~KRTRCDaemonConfigPanel() {
   summaryWindows.clear();
 }
 
-void KRTRCDaemonConfigPanel::Init() {
-  preferencesWindow = nullptr;
-  pageSizer = nullptr;
-  groupPanel = nullptr;
-  toolSizer = nullptr;
-  for (ButtonMember member : kToolButtonMembers) this->*member = nullptr;
-  userLabel = nullptr;
-  grid = nullptr;
-  statisticsPanel = nullptr;
-  statisticsTitle = nullptr;
-  saveStatisticsButton = nullptr;
-  macResolutionTitle = nullptr;
-  ntpTitle = nullptr;
-  statisticsLabels.clear();
-  statisticsValues.clear();
-  host = nullptr;
-  overviewRow = nullptr;
-  connection = nullptr;
-}
-
 void KRTRCDaemonConfigPanel::SetConnection(KRTRemoteConnection* value) {
   if (value) value->AddRef();
   KRTRemoteConnection* old = connection;
@@ -84,7 +65,8 @@ void KRTRCDaemonConfigPanel::SetConnection(KRTRemoteConnection* value) {
 }
 
 wxBitmap KRTRCDaemonConfigPanel::GetBitmapResource(const wxString& name) {
-  return IsToolButtonImageName(name) ? KRTGetBitmapResource(name) : wxNullBitmap;
+  const std::array<const char*, kToolButtonCount>& names = ToolButtonImageNames();
+  return ListedImage(name, names.data(), names.size());
 }
 
 // ---- lifecycle

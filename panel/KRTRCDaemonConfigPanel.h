@@ -70,7 +70,6 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   static void Discard(KRTRCDaemonConfigPanel* page);
   bool IsRetired() const { return retired; }
 
-  void Init();
   // Replaces the page's connection reference (none allowed).
   void SetConnection(KRTRemoteConnection* value);
   // The compiled-in 32 x 32 image of a tool button by its resource name;

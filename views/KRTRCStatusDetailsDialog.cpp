@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "common/DialogShell.h"
 #include "common/ModelText.h"
-#include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
 
 wxIMPLEMENT_CLASS(KRTRCStatusDetailsDialog, wxDialog);
@@ -23,8 +23,7 @@ const char* const KRTRCStatusDetailsDialog::kLeftArrowImage = "krtlib/graphics/b
 const char* const KRTRCStatusDetailsDialog::kRightArrowImage = "krtlib/graphics/buttons/24/button_right.xpm";
 
 KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group,
-                                                   KRTRemoteConnection* connection, std::vector<wxWindow*>* openList)
-    : openList(openList) {
+                                                   KRTRemoteConnection* connection) {
   if (group) group->AddRef();
   this->group = group;
   if (connection) connection->AddRef();
@@ -48,8 +47,7 @@ KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {
 }
 
 wxBitmap KRTRCStatusDetailsDialog::GetBitmapResource(const wxString& name) {
-  if (name == kLeftArrowImage || name == kRightArrowImage) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
+  return ListedImage(name, {kLeftArrowImage, kRightArrowImage});
 }
 
 krtPanel* KRTRCStatusDetailsDialog::GetPart(int panelId) const {
@@ -61,15 +59,6 @@ krtPanel* KRTRCStatusDetailsDialog::GetPart(int panelId) const {
     case kControlledMasterPanelId: return controlledMasterPart;
     default: return nullptr;
   }
-}
-
-void KRTRCStatusDetailsDialog::CloseWindow() {
-  Hide();
-  if (openList) {
-    openList->erase(std::remove(openList->begin(), openList->end(), this), openList->end());
-    openList = nullptr;
-  }
-  Destroy();
 }
 
 void KRTRCStatusDetailsDialog::OnClose(wxCloseEvent&) { CloseWindow(); }

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/DialogShell.h"
 #include "model/KRTUnitGroup.h"
 #include "views/NtpViewTexts.h"
 #include "views/PtpViewTexts.h"
 #include "views/ShownText.h"
 #include "views/StatusParts.h"
-#include "views/UnitSelection.h"
 #include "views/StatusSnapshot.h"
+#include "views/UnitSelection.h"
 #include "views/VirtualChoice.h"
 
 class krtButton;
@@ -29,11 +30,12 @@ class wxBoxSizer;
 // and, by transmission type and clock mode, its master, its unicast slaves or
 // the masters available to it.
 //
-// The page that opens it keeps it in its list of open status windows and
-// calls UpdateStatus on every tick; the window has no timer of its own. It
+// The page that opens it keeps it in its list of open status windows (the
+// window tells it through SetOnClosed when it goes) and calls UpdateStatus
+// on every tick; the window has no timer of its own. It
 // holds a reference to its group and to its connection until it is deleted,
 // so both outlive a group deleted from the service while the window is open.
-class KRTRCStatusDetailsDialog : public wxDialog {
+class KRTRCStatusDetailsDialog : public wxDialog, public ModelessClose {
  public:
   enum {
     kDialogId = 23000,
@@ -51,10 +53,7 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   static const char* const kLeftArrowImage;
   static const char* const kRightArrowImage;
 
-  // `openList` is the owner's list of open status windows, which the window
-  // leaves when it closes; none for a window without an owner.
-  KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group, KRTRemoteConnection* connection,
-                           std::vector<wxWindow*>* openList = nullptr);
+  KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group, KRTRemoteConnection* connection);
   ~KRTRCStatusDetailsDialog() override;
 
   // The two arrow images by name; the null bitmap for any other name.
@@ -63,8 +62,8 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   // The tick: refills the unit choice when asked to, queues the unit-data
   // requests in phases 0 and 2 and redraws the chosen unit.
   void UpdateStatus(int phase);
-  // Hides the window, takes it out of its owner's list and destroys it.
-  void CloseWindow();
+  // The window's own close: hidden, its owner told, destroyed.
+  void CloseWindow() { CloseModeless(this); }
 
   KRTUnitGroup* GetGroup() const { return group; }
   KRTRemoteConnection* GetConnection() const { return connection; }
@@ -133,7 +132,6 @@ class KRTRCStatusDetailsDialog : public wxDialog {
 
   KRTUnitGroup* group = nullptr;
   KRTRemoteConnection* connection = nullptr;
-  std::vector<wxWindow*>* openList = nullptr;
   StatusParts parts;
 
   krtPanel* ntpPart = nullptr;
