@@ -10,6 +10,7 @@
 #include <wx/defs.h>
 
 class krtButton;
+class KRTUnitGroup;
 class wxSizer;
 class wxString;
 class wxWindow;
@@ -48,4 +49,23 @@ class ModelessClose {
 
  private:
   std::function<void()> onClosed;
+};
+
+// A modeless window that its owner keeps, as the owner sees it: the window
+// itself for showing and hiding it, and what the owner asks of it. What a
+// kind of window does not have does nothing.
+class KeptWindow : public ModelessClose {
+ public:
+  virtual wxWindow* GetWindow() = 0;
+  // The owner's tick, phase 0..3.
+  virtual void UpdateOnTick(int) {}
+  // What it shows changed in the model and its edits are dropped: it loads
+  // them again.
+  virtual void Reload() {}
+  // The group it shows; null for a window of a whole service.
+  virtual KRTUnitGroup* GetGroup() const { return nullptr; }
+  void CloseWindow() { CloseModeless(GetWindow()); }
+
+ protected:
+  ~KeptWindow() = default;
 };

@@ -83,9 +83,9 @@ void KRTRCDaemonConfigPanel::Retire() {
   if (retired) return;
   // A handler of one of the page's windows may wait in a message box: the
   // windows only hide now and are destroyed with the page.
-  for (wxWindow* window : statusWindows) window->Hide();
-  for (wxWindow* window : summaryWindows) window->Hide();
-  if (preferencesWindow) preferencesWindow->Hide();
+  for (KeptWindow* window : statusWindows) window->GetWindow()->Hide();
+  for (KeptWindow* window : summaryWindows) window->GetWindow()->Hide();
+  if (preferencesWindow) preferencesWindow->GetWindow()->Hide();
   LeaveNotebook();
   Hide();
   retired = true;
@@ -108,22 +108,23 @@ void KRTRCDaemonConfigPanel::CloseOwnedWindows() {
   // Each window's own close hides it, takes it out of its list and destroys
   // it; one that does not is taken out and destroyed here, so that every
   // window goes and the loops end.
-  const auto closeAll = [](std::vector<wxWindow*>& list, const std::function<void(wxWindow*)>& close) {
+  const auto closeAll = [](std::vector<KeptWindow*>& list, const std::function<void(KeptWindow*)>& close) {
     while (!list.empty()) {
-      wxWindow* window = list.front();
+      KeptWindow* window = list.front();
       close(window);
       if (!list.empty() && list.front() == window) {
         list.erase(list.begin());
-        window->Destroy();
+        window->GetWindow()->Destroy();
       }
     }
   };
-  closeAll(statusWindows, [](wxWindow* window) { GetPanelWindowProvider().CloseStatusDetails(window); });
-  closeAll(summaryWindows, [](wxWindow* window) { window->Close(true); });
+  closeAll(statusWindows, [](KeptWindow* window) { window->CloseWindow(); });
+  closeAll(summaryWindows, [](KeptWindow* window) { window->GetWindow()->Close(true); });
   if (preferencesWindow) {
-    preferencesWindow->Hide();
-    preferencesWindow->Destroy();
+    wxWindow* window = preferencesWindow->GetWindow();
     preferencesWindow = nullptr;
+    window->Hide();
+    window->Destroy();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
 
+class KeptWindow;
 class krtNotebook;
 class wxBoxSizer;
 class wxGridEvent;
@@ -113,10 +114,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   krtModernButton* GetToolButton(ToolButton button) const { return this->*kToolButtonMembers[button]; }
   const std::vector<krtValueText*>& GetStatisticsValues() const { return statisticsValues; }
   const GroupColumnFlags& GetColumnVisible() const { return columnVisible; }
-  std::vector<wxWindow*>& GetStatusWindows() { return statusWindows; }
-  std::vector<wxWindow*>& GetSummaryWindows() { return summaryWindows; }
-  wxWindow* GetPreferencesWindow() const { return preferencesWindow; }
-  void SetPreferencesWindow(wxWindow* window) { preferencesWindow = window; }
+  std::vector<KeptWindow*>& GetStatusWindows() { return statusWindows; }
+  std::vector<KeptWindow*>& GetSummaryWindows() { return summaryWindows; }
+  KeptWindow* GetPreferencesWindow() const { return preferencesWindow; }
+  void SetPreferencesWindow(KeptWindow* window) { preferencesWindow = window; }
 
   // The actions of the selected rows that a tool button, the row menu and
   // (for Edit) a double click share.
@@ -216,9 +217,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   ToolButtonInputs ReadButtonInputs() const;
   void ShowStatistics(const std::vector<std::string>& values);
 
-  std::vector<wxWindow*> statusWindows;
-  std::vector<wxWindow*> summaryWindows;
-  wxWindow* preferencesWindow = nullptr;
+  std::vector<KeptWindow*> statusWindows;
+  std::vector<KeptWindow*> summaryWindows;
+  KeptWindow* preferencesWindow = nullptr;
 
   wxBoxSizer* pageSizer = nullptr;
   krtPanel* groupPanel = nullptr;

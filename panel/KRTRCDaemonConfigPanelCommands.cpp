@@ -4,6 +4,7 @@
 // whichever way the handler is reached (button, row menu, double click).
 #include <wx/krtWx.h>
 
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/ConnectionAccess.h"
@@ -164,12 +165,12 @@ void KRTRCDaemonConfigPanel::OnShowStatisticsSummary(wxMouseEvent& event) {
 void KRTRCDaemonConfigPanel::OnPreferences(wxMouseEvent& event) {
   event.Skip();
   if (!connection || LoginRole(connection) != kKRTRoleAdministrator) return;
-  if (wxWindow* old = preferencesWindow) {
+  if (KeptWindow* old = preferencesWindow) {
     // Whatever was typed into it is dropped: each press shows the service anew.
-    old->Hide();
+    old->GetWindow()->Hide();
     preferencesWindow = nullptr;
-    old->Destroy();
+    old->GetWindow()->Destroy();
   }
   preferencesWindow = GetPanelWindowProvider().NewPreferences(this, connection);
-  if (preferencesWindow) preferencesWindow->Show();
+  if (preferencesWindow) preferencesWindow->GetWindow()->Show();
 }

@@ -1,6 +1,7 @@
 // The page's refresh on every tick: statistics requests, the question about
 // changed settings, the grid, the tool buttons and the summed statistics.
 
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -38,15 +39,14 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   // Status windows read the rows-dirty flag, which the grid's refresh (or,
   // on a page not seen, KeepRowsDirty) clears: they go first. A window may
   // close itself here, so each pass works on a copy of its list.
-  PanelWindowProvider& windows = GetPanelWindowProvider();
-  for (wxWindow* window : std::vector<wxWindow*>(statusWindows)) windows.UpdateStatusDetails(window, phase);
+  for (KeptWindow* window : std::vector<KeptWindow*>(statusWindows)) window->UpdateOnTick(phase);
   if (seen) {
     RefreshShownParts();
   } else {
     KeepRowsDirty();
     stale = true;
   }
-  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
+  for (KeptWindow* window : std::vector<KeptWindow*>(summaryWindows)) window->UpdateOnTick(phase);
 }
 
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
@@ -122,7 +122,7 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
   const bool discard = AskWarning(this, "Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
-  GetPanelWindowProvider().ReloadPreferences(preferencesWindow);
+  preferencesWindow->Reload();
 }
 
 // Commands the connection could not build were dropped unsent: the user

@@ -104,8 +104,6 @@ void KRTRCDaemonPreferencesDialog::SelectAfterRefill(wxListCtrl* list, long note
 
 // ---- closing and OK
 
-void KRTRCDaemonPreferencesDialog::CloseWindow() { CloseModeless(this); }
-
 // Nothing is written: the edits are dropped with the window.
 void KRTRCDaemonPreferencesDialog::OnClose(wxCloseEvent&) { CloseWindow(); }
 

@@ -34,7 +34,7 @@ class KRTRemoteConnection;
 // model and sends it to the service. The page that opened it keeps it: the
 // dialog tells the page when it closes (title bar or a successful OK), so
 // that the page lets go of it. Cancel only hides it.
-class KRTRCDaemonPreferencesDialog : public wxDialog, public ModelessClose {
+class KRTRCDaemonPreferencesDialog : public wxDialog, public KeptWindow {
  public:
   enum {
     kDialogId = 25000,
@@ -84,7 +84,8 @@ class KRTRCDaemonPreferencesDialog : public wxDialog, public ModelessClose {
   // The service's settings changed and the edits are discarded: the copy is
   // loaded again and every page shows it, the lists refilled; the pages'
   // modes stay.
-  void Reload();
+  void Reload() override;
+  wxWindow* GetWindow() override { return this; }
 
   // Show the working copy in the pages.
   void UpdateGeneralPage();
@@ -165,7 +166,6 @@ class KRTRCDaemonPreferencesDialog : public wxDialog, public ModelessClose {
   void ApplyAnnouncementRule();
   void ApplyStatisticsFileRule();
   ServicePortTexts ReadPortTexts() const;
-  void CloseWindow();
   // After a modal step: the window is still there for its service. Its page
   // hides it when the service drops out (and destroys it later), so a hidden
   // window acts on nothing, and neither does one whose connection is no

@@ -24,7 +24,7 @@ class wxBoxSizer;
 // moves on. The page that opens it keeps it in its list of open summary
 // windows (the window tells it through SetOnClosed when it goes) and calls
 // UpdateValues on every tick.
-class KRTRCStatsSummaryDialog : public wxDialog, public ModelessClose {
+class KRTRCStatsSummaryDialog : public wxDialog, public KeptWindow {
  public:
   enum {
     kDialogId = 27000,
@@ -39,10 +39,9 @@ class KRTRCStatsSummaryDialog : public wxDialog, public ModelessClose {
 
   // The tick: sums the model and redraws when the runtime second changed.
   void UpdateValues();
-  // The window's own close: hidden, its owner told, destroyed.
-  void CloseWindow() { CloseModeless(this); }
-
-  KRTUnitGroup* GetGroup() const { return group; }
+  wxWindow* GetWindow() override { return this; }
+  void UpdateOnTick(int) override { UpdateValues(); }
+  KRTUnitGroup* GetGroup() const override { return group; }
   krtStaticText* GetHeading() const { return heading; }
   krtValueText* GetFigure(SummaryFigure figure) const { return figures[figure].Control(); }
   krtButton* GetCloseButton() const { return closeButton; }

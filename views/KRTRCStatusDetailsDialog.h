@@ -35,7 +35,7 @@ class wxBoxSizer;
 // on every tick; the window has no timer of its own. It
 // holds a reference to its group and to its connection until it is deleted,
 // so both outlive a group deleted from the service while the window is open.
-class KRTRCStatusDetailsDialog : public wxDialog, public ModelessClose {
+class KRTRCStatusDetailsDialog : public wxDialog, public KeptWindow {
  public:
   enum {
     kDialogId = 23000,
@@ -62,10 +62,9 @@ class KRTRCStatusDetailsDialog : public wxDialog, public ModelessClose {
   // The tick: refills the unit choice when asked to, queues the unit-data
   // requests in phases 0 and 2 and redraws the chosen unit.
   void UpdateStatus(int phase);
-  // The window's own close: hidden, its owner told, destroyed.
-  void CloseWindow() { CloseModeless(this); }
-
-  KRTUnitGroup* GetGroup() const { return group; }
+  wxWindow* GetWindow() override { return this; }
+  void UpdateOnTick(int phase) override { UpdateStatus(phase); }
+  KRTUnitGroup* GetGroup() const override { return group; }
   KRTRemoteConnection* GetConnection() const { return connection; }
   const StatusParts& GetParts() const { return parts; }
   krtPanel* GetPart(int panelId) const;
