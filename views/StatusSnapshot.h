@@ -15,7 +15,6 @@
 #include "views/PtpViewTexts.h"
 #include "views/StatusParts.h"
 
-
 // The unit choice's item texts, one per unit in the group's order.
 std::vector<std::string> ReadUnitItemTexts(const KRTUnitGroup& group);
 
@@ -56,10 +55,10 @@ struct StatusTickSnapshot {
   uint32_t unitCount = 0;
   // The unit texts, read when the kind's choice is to be filled again.
   std::optional<std::vector<std::string>> unitItems;
-  int selected = -1;      // the choice's selection after that fill
-  KRTRef<KRTUnit> unit;   // the selected unit, for the tick's requests
-  NtpUnitSnapshot ntp;    // of an NTP group
-  PtpUnitSnapshot ptp;    // of a PTP group
+  int selected = -1;                                           // the choice's selection after that fill
+  KRTRef<KRTUnit> unit;                                        // the selected unit, for the tick's requests
+  NtpUnitSnapshot ntp;                                         // of an NTP group
+  PtpUnitSnapshot ptp;                                         // of a PTP group
   std::array<uint32_t, kKRTPortStateCount> portStateCounts{};  // of a PTP group
 };
 // `rowsDirty`: the service's rows changed since the grid last showed them.
