@@ -6,6 +6,7 @@
 #include "app/ConnectFailureText.h"
 #include "app/LoginPlan.h"
 #include "common/FieldFilter.h"
+#include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
@@ -76,7 +77,7 @@ KRTRCDaemonConnectDialog::KRTRCDaemonConnectDialog(wxWindow* parent, KRTRemoteCo
 KRTRCDaemonConnectDialog::~KRTRCDaemonConnectDialog() { connection->Release(); }
 
 void KRTRCDaemonConnectDialog::CreateControls() {
-  SetBackgroundColour(wxColour(0x02, 0x6B, 0xB9));
+  SetBackgroundColour(LookWindowBlue());
   SetFont(LookFont(9));
   auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(dialogSizer);
@@ -97,15 +98,9 @@ void KRTRCDaemonConnectDialog::CreateControls() {
   panelSizer->Add(5, 5, 0, wxALL, 5);
   AddFormLines(column);
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  dialogSizer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 5);
-  cancelButton = new krtButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "button");
-  cancelButton->SetForegroundColour(LookFrameBlue());
-  buttons->Add(cancelButton, 0, wxALL, 5);
-  okButton = new krtButton(this, kOkId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  okButton->SetForegroundColour(LookFrameBlue());
-  buttons->Add(okButton, 0, wxALL, 5);
+  const CancelOkButtons buttons = AddCancelOkButtons(this, dialogSizer, kOkId, wxLEFT | wxRIGHT | wxBOTTOM);
+  cancelButton = buttons.cancel;
+  okButton = buttons.ok;
   okButton->SetDefault();
 
   portField->Connect(kPortId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCDaemonConnectDialog::OnPortKeyUp), nullptr,

@@ -13,6 +13,7 @@
 #include "app/RowTexts.h"
 #include "app/RowView.h"
 #include "app/ServiceVersion.h"
+#include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
@@ -82,7 +83,7 @@ bool KRTRCDaemonOverviewPanel::Create(wxWindow* parent) {
 }
 
 wxBitmap KRTRCDaemonOverviewPanel::GetBitmapResource(const wxString& name) {
-  return name == kMenuImage || name == kYellowStar ? KRTGetBitmapResource(name) : wxNullBitmap;
+  return ListedImage(name, {kMenuImage, kYellowStar});
 }
 
 krtValueText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label) {

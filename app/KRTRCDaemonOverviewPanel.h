@@ -5,6 +5,7 @@
 #include <wx/krtWx.h>
 
 #include "app/RowView.h"
+#include "panel/PanelHost.h"
 
 class wxBoxSizer;
 class KRTRCDaemonConfigPanel;
@@ -15,7 +16,7 @@ class KRTRemoteConnection;
 // icon and five lines (state, version, CPU, running units, runtime), a menu
 // with "Connect" or "Disconnect", and the service's notebook page, which the
 // row creates while the service is logged in and deletes when it falls back.
-class KRTRCDaemonOverviewPanel : public krtPanel {
+class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
  public:
   enum {
     kRowId = 20000,
@@ -44,8 +45,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   void ShowService(const RowSnapshot& service, int phase);
 
   uint32_t GetIndex() const { return index; }
-  KRTRemoteConnection* GetConnection() const { return connection; }
-  KRTRCDaemonConfigPanel* GetConfigPanel() const { return page; }
+  KRTRemoteConnection* GetConnection() const override { return connection; }
+  KRTRCDaemonConfigPanel* GetConfigPanel() const override { return page; }
   krtStaticText* GetTitle() const { return title; }
   krtValueText* GetStateValue() const { return stateValue; }
   krtValueText* GetVersionValue() const { return versionValue; }
@@ -60,7 +61,7 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   // version check and the connect dialog; the disconnect, which asks about
   // running groups first (false when the user keeps the service); the menu.
   void ConnectService();
-  bool Disconnect();
+  bool Disconnect() override;
   void ShowContextMenu();
 
   void OnConnect(wxCommandEvent& event);

@@ -18,6 +18,7 @@
 #include "app/ServiceVersion.h"
 #include "app/StatusBarText.h"
 #include "app/Termination.h"
+#include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
@@ -103,7 +104,6 @@ class TickScope {
 }  // namespace
 
 KRTRCMainDialog::KRTRCMainDialog() {
-  Init();
   remoteControl = new KRTRemoteControl();
 }
 
@@ -130,26 +130,6 @@ bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
   return true;
 }
 
-void KRTRCMainDialog::Init() {
-  versionText = nullptr;
-  contentSizer = nullptr;
-  notebook = nullptr;
-  mainPage = nullptr;
-  mainPageSizer = nullptr;
-  runServiceButton = stopServiceButton = connectButton = controllerPreferencesButton = nullptr;
-  serviceStatusBitmap = nullptr;
-  servicePidText = foundDaemonsText = nullptr;
-  addressText = nullptr;
-  includeIPv6Check = nullptr;
-  daemonList = nullptr;
-  daemonListSizer = nullptr;
-  statusBar = nullptr;
-  remoteControl = nullptr;
-  overviewPage = nullptr;
-  preferencesDialog = nullptr;
-  tickPhase = 0;
-}
-
 KRTRCMainDialog::~KRTRCMainDialog() {
   timer.Stop();
   termination.reset();
@@ -173,9 +153,7 @@ KRTRCMainDialog::~KRTRCMainDialog() {
 }
 
 wxBitmap KRTRCMainDialog::GetBitmapResource(const wxString& name) {
-  for (const char* known : {kLogoImage, kRunImage, kStopImage, kRedBulletImage, kConnectImage, kPreferencesImage})
-    if (name == known) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
+  return ListedImage(name, {kLogoImage, kRunImage, kStopImage, kRedBulletImage, kConnectImage, kPreferencesImage});
 }
 
 wxIcon KRTRCMainDialog::GetIconResource(const wxString& name) {
@@ -351,6 +329,10 @@ void KRTRCMainDialog::ConnectHandlers() {
 }
 
 // ---- modal work and termination
+
+std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
+  return std::vector<PanelRow*>(daemonRows.begin(), daemonRows.end());
+}
 
 void KRTRCMainDialog::RunModal(wxWindow* owner, std::function<void()> work) { modalWork.Add(owner, std::move(work)); }
 

@@ -9,6 +9,7 @@
 #include "app/ModalWork.h"
 #include "app/RowView.h"
 #include "model/KRTRef.h"
+#include "panel/PanelHost.h"
 
 class krtCheckBox;
 class krtModernButton;
@@ -33,7 +34,7 @@ class KRTTermination;
 // connections, gives every new connection its overview row, refreshes rows
 // and pages and writes the status bar. Its notebook holds "Main", one page
 // per logged-in service in connection order, and "Overview" last.
-class KRTRCMainDialog : public wxDialog {
+class KRTRCMainDialog : public wxDialog, public PanelHost {
  public:
   enum {
     kWindowId = 10000,
@@ -58,16 +59,16 @@ class KRTRCMainDialog : public wxDialog {
   ~KRTRCMainDialog() override;
 
   bool Create(wxWindow* parent, const wxString& title);
-  void Init();
   void CreateControls();
   static wxBitmap GetBitmapResource(const wxString& name);
   static wxIcon GetIconResource(const wxString& name);
 
   // What the rows, pages and dialogs use.
-  KRTRemoteControl* GetRemoteControl() const { return remoteControl; }
-  krtNotebook* GetNotebook() const { return notebook; }
+  KRTRemoteControl* GetRemoteControl() const override { return remoteControl; }
+  krtNotebook* GetNotebook() const override { return notebook; }
   const std::vector<KRTRCDaemonOverviewPanel*>& GetRows() const { return daemonRows; }
-  wxBoxSizer* GetContentSizer() const { return contentSizer; }
+  std::vector<PanelRow*> GetPanelRows() const override;
+  wxBoxSizer* GetContentSizer() const override { return contentSizer; }
   krtPanel* GetMainPage() const { return mainPage; }
   krtScrolledWindow* GetDaemonList() const { return daemonList; }
   wxBoxSizer* GetDaemonListSizer() const { return daemonListSizer; }
@@ -79,8 +80,6 @@ class KRTRCMainDialog : public wxDialog {
   krtStaticText* GetVersionText() const { return versionText; }
   krtStaticText* GetFoundDaemonsText() const { return foundDaemonsText; }
   krtModernButton* GetRunServiceButton() const { return runServiceButton; }
-  krtModernButton* GetConnectButton() const { return connectButton; }
-  krtModernButton* GetControllerPreferencesButton() const { return controllerPreferencesButton; }
   KRTRCRemoteControlPreferencesDialog* GetPreferencesDialog() const { return preferencesDialog; }
   int GetTickPhase() const { return tickPhase; }
 
@@ -89,7 +88,7 @@ class KRTRCMainDialog : public wxDialog {
   // Runs modal work (a dialog, a question) now, or, while a tick holds the
   // link's lock, right after the tick has let go of it. Work of a window
   // that is gone by then is dropped.
-  void RunModal(wxWindow* owner, std::function<void()> work);
+  void RunModal(wxWindow* owner, std::function<void()> work) override;
 
   // The Connect button's action on the address field's text.
   void ConnectEnteredAddress();

@@ -4,8 +4,8 @@
 #include <wx/krtWx.h>
 #include <wx/sizer.h>
 
+#include "common/DialogShell.h"
 #include "common/Look.h"
-#include "graphics/KRTImages.h"
 
 const char* const KRTRCVersionHintDialog::kDownloadUrl = "https://downloads.example.com/krt/";
 const char* const KRTRCVersionHintDialog::kSupportAddress = "support@example.com";
@@ -33,7 +33,7 @@ KRTRCVersionHintDialog::KRTRCVersionHintDialog(wxWindow* parent, const wxString&
 }
 
 wxBitmap KRTRCVersionHintDialog::GetBitmapResource(const wxString& name) {
-  return name == kStopIcon ? KRTGetBitmapResource(name) : wxNullBitmap;
+  return ListedImage(name, {kStopIcon});
 }
 
 void KRTRCVersionHintDialog::CreateControls() {

@@ -7,46 +7,48 @@
 
 #include <wx/weakref.h>
 
-wxWindow* ProgramWindows::NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
-                                           KRTRemoteConnection* connection) {
-  return new KRTRCStatusDetailsDialog(owner, group, connection, &owner->GetStatusWindows());
+#include <algorithm>
+
+namespace {
+
+using WindowList = std::vector<KeptWindow*>& (KRTRCDaemonConfigPanel::*)();
+
+// The window leaves the page's list as it closes, unless the page has gone
+// first.
+KeptWindow* LeavesListWhenClosed(KeptWindow* window, KRTRCDaemonConfigPanel* owner, WindowList list) {
+  wxWeakRef<KRTRCDaemonConfigPanel> page(owner);
+  window->SetOnClosed([page, window, list] {
+    if (!page) return;
+    std::vector<KeptWindow*>& open = (page.get()->*list)();
+    open.erase(std::remove(open.begin(), open.end(), window), open.end());
+  });
+  return window;
 }
 
-wxWindow* ProgramWindows::NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
-                                               KRTUnitGroup* group) {
-  return new KRTRCStatsSummaryDialog(owner, connection, group, &owner->GetSummaryWindows());
+}  // namespace
+
+KeptWindow* ProgramWindows::NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                                             KRTRemoteConnection* connection) {
+  return LeavesListWhenClosed(new KRTRCStatusDetailsDialog(owner, group, connection), owner,
+                              &KRTRCDaemonConfigPanel::GetStatusWindows);
 }
 
-wxWindow* ProgramWindows::NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) {
+KeptWindow* ProgramWindows::NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
+                                                 KRTUnitGroup* group) {
+  return LeavesListWhenClosed(new KRTRCStatsSummaryDialog(owner, connection, group), owner,
+                              &KRTRCDaemonConfigPanel::GetSummaryWindows);
+}
+
+KeptWindow* ProgramWindows::NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) {
   auto* dialog = new KRTRCDaemonPreferencesDialog(owner, connection);
   // The page lets go of the dialog when it closes, unless the page has
   // gone first or already keeps another one.
   wxWeakRef<KRTRCDaemonConfigPanel> page(owner);
-  dialog->SetOnClosed([page, dialog] {
-    if (page && page->GetPreferencesWindow() == dialog) page->SetPreferencesWindow(nullptr);
+  KeptWindow* window = dialog;
+  dialog->SetOnClosed([page, window] {
+    if (page && page->GetPreferencesWindow() == window) page->SetPreferencesWindow(nullptr);
   });
   return dialog;
-}
-
-void ProgramWindows::ReloadPreferences(wxWindow* window) {
-  if (auto* dialog = dynamic_cast<KRTRCDaemonPreferencesDialog*>(window)) dialog->Reload();
-}
-
-KRTUnitGroup* ProgramWindows::StatusDetailsGroup(wxWindow* window) {
-  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(window);
-  return status ? status->GetGroup() : nullptr;
-}
-
-void ProgramWindows::CloseStatusDetails(wxWindow* window) {
-  if (auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(window)) status->CloseWindow();
-}
-
-void ProgramWindows::UpdateStatusDetails(wxWindow* window, int phase) {
-  if (auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(window)) status->UpdateStatus(phase);
-}
-
-void ProgramWindows::UpdateStatisticsSummary(wxWindow* window) {
-  if (auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(window)) summary->UpdateValues();
 }
 
 void InstallProgramWindows() {

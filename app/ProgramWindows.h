@@ -6,16 +6,11 @@
 
 class ProgramWindows : public PanelWindowProvider {
  public:
-  wxWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
-                             KRTRemoteConnection* connection) override;
-  wxWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
-                                 KRTUnitGroup* group) override;
-  wxWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) override;
-  KRTUnitGroup* StatusDetailsGroup(wxWindow* window) override;
-  void CloseStatusDetails(wxWindow* window) override;
-  void UpdateStatusDetails(wxWindow* window, int phase) override;
-  void UpdateStatisticsSummary(wxWindow* window) override;
-  void ReloadPreferences(wxWindow* window) override;
+  KeptWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                               KRTRemoteConnection* connection) override;
+  KeptWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
+                                   KRTUnitGroup* group) override;
+  KeptWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) override;
 };
 
 // Installs the program's provider (at start).

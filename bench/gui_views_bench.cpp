@@ -125,18 +125,18 @@ class Scene {
     SetPanelWindowProvider(nullptr);
   }
 
-  wxWindow* OpenStatus(int row) {
+  KeptWindow* OpenStatus(int row) {
     KRTUnitGroup* group = Daemon()->GetUnitGroup(size_t(row));
-    wxWindow* status = program.NewStatusDetails(page, group, connection);
+    KeptWindow* status = program.NewStatusDetails(page, group, connection);
     page->GetStatusWindows().push_back(status);
-    status->Show();
+    status->GetWindow()->Show();
     return status;
   }
 
   void OpenSummary() {
-    wxWindow* summary = program.NewStatisticsSummary(page, connection, nullptr);
+    KeptWindow* summary = program.NewStatisticsSummary(page, connection, nullptr);
     page->GetSummaryWindows().push_back(summary);
-    summary->Show();
+    summary->GetWindow()->Show();
   }
 
   // The page's part of one tick: its requests, its windows, its grid.
@@ -192,8 +192,8 @@ BENCHMARK(BM_TickWithoutWindows)->Unit(benchmark::kMillisecond);
 void BM_OpenStatusWindow(benchmark::State& state) {
   Scene scene(false);
   for (auto _ : state) {
-    auto* status = static_cast<KRTRCStatusDetailsDialog*>(scene.OpenStatus(0));
-    status->UpdateStatus(1);
+    KeptWindow* status = scene.OpenStatus(0);
+    status->UpdateOnTick(1);
     RunPendingWork();
     state.PauseTiming();
     status->CloseWindow();
@@ -220,17 +220,17 @@ void BM_StatusWindowClickToMapped(benchmark::State& state) {
     wxCommandEvent click(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatusDetailsMenuId);
     scene.Page()->GetEventHandler()->ProcessEvent(click);
     if (scene.Page()->GetStatusWindows().empty()) return state.SkipWithError("no window opened");
-    wxWindow* status = scene.Page()->GetStatusWindows().back();
+    KeptWindow* status = scene.Page()->GetStatusWindows().back();
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
-    while (!IsMapped(status)) {
+    while (!IsMapped(status->GetWindow())) {
       if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
         return state.SkipWithError("the window was not mapped");
       if (loop.Pending()) loop.Dispatch();
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
-    static_cast<KRTRCStatusDetailsDialog*>(status)->CloseWindow();
+    status->CloseWindow();
     RunPendingWork();
     scene.Connection()->ClearPendingCommands();
     state.ResumeTiming();

@@ -6,8 +6,7 @@
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
-#include "app/KRTRCDaemonOverviewPanel.h"
-#include "app/KRTRCMainDialog.h"
+#include "common/DialogShell.h"
 #include "common/OpenModalDialogs.h"
 #include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
@@ -36,13 +35,9 @@ wxBEGIN_EVENT_TABLE(KRTRCDaemonConfigPanel, krtPanel)
                  KRTRCDaemonConfigPanel::OnMenuStatisticsSummary)
 wxEND_EVENT_TABLE()
 
-KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook,
-                                               KRTRCDaemonOverviewPanel* overviewRow, KRTRemoteConnection* connection) {
-  statusWindows.clear();
-  summaryWindows.clear();
-  Init();
-  this->mainDialog = mainDialog;
-  this->overviewRow = overviewRow;
+KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(PanelHost* host, krtNotebook* notebook, PanelRow* overviewRow,
+                                               KRTRemoteConnection* connection)
+    : host(host), overviewRow(overviewRow) {
   SetConnection(connection);
   Create(notebook, kPageId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN,
          "panel");
@@ -55,31 +50,11 @@ KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtN
 KRTRCDaemonConfigPanel::~KRTRCDaemonConfigPanel() {
   CloseOwnedWindows();
   if (!retired) LeaveNotebook();
-  mainDialog = nullptr;
+  host = nullptr;
   overviewRow = nullptr;
   SetConnection(nullptr);
   statusWindows.clear();
   summaryWindows.clear();
-}
-
-void KRTRCDaemonConfigPanel::Init() {
-  preferencesWindow = nullptr;
-  pageSizer = nullptr;
-  groupPanel = nullptr;
-  toolSizer = nullptr;
-  for (ButtonMember member : kToolButtonMembers) this->*member = nullptr;
-  userLabel = nullptr;
-  grid = nullptr;
-  statisticsPanel = nullptr;
-  statisticsTitle = nullptr;
-  saveStatisticsButton = nullptr;
-  macResolutionTitle = nullptr;
-  ntpTitle = nullptr;
-  statisticsLabels.clear();
-  statisticsValues.clear();
-  mainDialog = nullptr;
-  overviewRow = nullptr;
-  connection = nullptr;
 }
 
 void KRTRCDaemonConfigPanel::SetConnection(KRTRemoteConnection* value) {
@@ -90,7 +65,8 @@ void KRTRCDaemonConfigPanel::SetConnection(KRTRemoteConnection* value) {
 }
 
 wxBitmap KRTRCDaemonConfigPanel::GetBitmapResource(const wxString& name) {
-  return IsToolButtonImageName(name) ? KRTGetBitmapResource(name) : wxNullBitmap;
+  const std::array<const char*, kToolButtonCount>& names = ToolButtonImageNames();
+  return ListedImage(name, names.data(), names.size());
 }
 
 // ---- lifecycle
@@ -107,9 +83,9 @@ void KRTRCDaemonConfigPanel::Retire() {
   if (retired) return;
   // A handler of one of the page's windows may wait in a message box: the
   // windows only hide now and are destroyed with the page.
-  for (wxWindow* window : statusWindows) window->Hide();
-  for (wxWindow* window : summaryWindows) window->Hide();
-  if (preferencesWindow) preferencesWindow->Hide();
+  for (KeptWindow* window : statusWindows) window->GetWindow()->Hide();
+  for (KeptWindow* window : summaryWindows) window->GetWindow()->Hide();
+  if (preferencesWindow) preferencesWindow->GetWindow()->Hide();
   LeaveNotebook();
   Hide();
   retired = true;
@@ -132,30 +108,31 @@ void KRTRCDaemonConfigPanel::CloseOwnedWindows() {
   // Each window's own close hides it, takes it out of its list and destroys
   // it; one that does not is taken out and destroyed here, so that every
   // window goes and the loops end.
-  const auto closeAll = [](std::vector<wxWindow*>& list, const std::function<void(wxWindow*)>& close) {
+  const auto closeAll = [](std::vector<KeptWindow*>& list, const std::function<void(KeptWindow*)>& close) {
     while (!list.empty()) {
-      wxWindow* window = list.front();
+      KeptWindow* window = list.front();
       close(window);
       if (!list.empty() && list.front() == window) {
         list.erase(list.begin());
-        window->Destroy();
+        window->GetWindow()->Destroy();
       }
     }
   };
-  closeAll(statusWindows, [](wxWindow* window) { GetPanelWindowProvider().CloseStatusDetails(window); });
-  closeAll(summaryWindows, [](wxWindow* window) { window->Close(true); });
+  closeAll(statusWindows, [](KeptWindow* window) { window->CloseWindow(); });
+  closeAll(summaryWindows, [](KeptWindow* window) { window->GetWindow()->Close(true); });
   if (preferencesWindow) {
-    preferencesWindow->Hide();
-    preferencesWindow->Destroy();
+    wxWindow* window = preferencesWindow->GetWindow();
     preferencesWindow = nullptr;
+    window->Hide();
+    window->Destroy();
   }
 }
 
 void KRTRCDaemonConfigPanel::LeaveNotebook() {
-  if (mainDialog == nullptr) return;
-  krtNotebook* notebook = mainDialog->GetNotebook();
+  if (host == nullptr) return;
+  krtNotebook* notebook = host->GetNotebook();
   notebook->SetSelection(0);
-  mainDialog->GetContentSizer()->Layout();
+  host->GetContentSizer()->Layout();
   const int position = notebook->FindPage(this);
   if (position != wxNOT_FOUND) notebook->RemovePage(size_t(position));
 }

@@ -9,16 +9,16 @@
 #include "panel/GridTextWidths.h"
 #include "panel/GroupGridColumns.h"
 #include "panel/GroupRowView.h"
+#include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
 
+class KeptWindow;
 class krtNotebook;
 class wxBoxSizer;
 class wxGridEvent;
 class KRTDaemon;
-class KRTRCDaemonOverviewPanel;
-class KRTRCMainDialog;
 class KRTRemoteConnection;
 
 // One page of the main window's notebook: a logged-in service's page (with
@@ -61,8 +61,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   static_assert(kStatusDetailsMenuId + kMenuRowCount <= kStatisticsSummaryMenuId,
                 "status details ids run into the summary's");
 
-  KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtNotebook* notebook, KRTRCDaemonOverviewPanel* overviewRow,
-                         KRTRemoteConnection* connection);
+  KRTRCDaemonConfigPanel(PanelHost* host, krtNotebook* notebook, PanelRow* overviewRow, KRTRemoteConnection* connection);
   ~KRTRCDaemonConfigPanel() override;
 
   // Takes the page out of the notebook at once and deletes it now, or, while
@@ -72,7 +71,6 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   static void Discard(KRTRCDaemonConfigPanel* page);
   bool IsRetired() const { return retired; }
 
-  void Init();
   // Replaces the page's connection reference (none allowed).
   void SetConnection(KRTRemoteConnection* value);
   // The compiled-in 32 x 32 image of a tool button by its resource name;
@@ -106,8 +104,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   bool IsOverviewPage() const { return connection == nullptr; }
   KRTRemoteConnection* GetConnection() const { return connection; }
-  KRTRCDaemonOverviewPanel* GetOverviewRow() const { return overviewRow; }
-  KRTRCMainDialog* GetMainDialog() const { return mainDialog; }
+  PanelHost* GetHost() const { return host; }
   krtGrid* GetGrid() const { return grid; }
   krtPanel* GetGroupPanel() const { return groupPanel; }
   krtPanel* GetStatisticsPanel() const { return statisticsPanel; }
@@ -117,10 +114,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   krtModernButton* GetToolButton(ToolButton button) const { return this->*kToolButtonMembers[button]; }
   const std::vector<krtValueText*>& GetStatisticsValues() const { return statisticsValues; }
   const GroupColumnFlags& GetColumnVisible() const { return columnVisible; }
-  std::vector<wxWindow*>& GetStatusWindows() { return statusWindows; }
-  std::vector<wxWindow*>& GetSummaryWindows() { return summaryWindows; }
-  wxWindow* GetPreferencesWindow() const { return preferencesWindow; }
-  void SetPreferencesWindow(wxWindow* window) { preferencesWindow = window; }
+  std::vector<KeptWindow*>& GetStatusWindows() { return statusWindows; }
+  std::vector<KeptWindow*>& GetSummaryWindows() { return summaryWindows; }
+  KeptWindow* GetPreferencesWindow() const { return preferencesWindow; }
+  void SetPreferencesWindow(KeptWindow* window) { preferencesWindow = window; }
 
   // The actions of the selected rows that a tool button, the row menu and
   // (for Edit) a double click share.
@@ -220,9 +217,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   ToolButtonInputs ReadButtonInputs() const;
   void ShowStatistics(const std::vector<std::string>& values);
 
-  std::vector<wxWindow*> statusWindows;
-  std::vector<wxWindow*> summaryWindows;
-  wxWindow* preferencesWindow = nullptr;
+  std::vector<KeptWindow*> statusWindows;
+  std::vector<KeptWindow*> summaryWindows;
+  KeptWindow* preferencesWindow = nullptr;
 
   wxBoxSizer* pageSizer = nullptr;
   krtPanel* groupPanel = nullptr;
@@ -253,8 +250,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   std::vector<krtStaticText*> statisticsLabels;
   std::vector<krtValueText*> statisticsValues;
 
-  KRTRCMainDialog* mainDialog = nullptr;
-  KRTRCDaemonOverviewPanel* overviewRow = nullptr;
+  PanelHost* host = nullptr;
+  PanelRow* overviewRow = nullptr;
   KRTRemoteConnection* connection = nullptr;
   GroupColumnFlags columnVisible{};
 

@@ -4,7 +4,7 @@
 // whichever way the handler is reached (button, row menu, double click).
 #include <wx/krtWx.h>
 
-#include "app/KRTRCMainDialog.h"
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/ConnectionAccess.h"
@@ -30,7 +30,7 @@ void KRTRCDaemonConfigPanel::OnAddGroup(wxMouseEvent& event) {
     const size_t count = daemon->GetUnitGroupCount();
     if (count > 0) last = KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(count - 1));
   }
-  KRTRCUnitGroupDialog editor(GetMainDialog(), connection, last.get(), false);
+  KRTRCUnitGroupDialog editor(wxGetTopLevelParent(this), connection, last.get(), false);
   if (editor.ShowModal() != wxID_OK || retired) return;
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(editor.GetUnitGroup());
   QueueGroupCommands(*connection, AddGroupCommands(group.get()));
@@ -49,7 +49,7 @@ void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   if (!daemon || rows.empty()) return;
   KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, rows.front());
   if (!group || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
-  KRTRCUnitGroupDialog editor(GetMainDialog(), connection, group.get(), true);
+  KRTRCUnitGroupDialog editor(wxGetTopLevelParent(this), connection, group.get(), true);
   if (editor.ShowModal() != wxID_OK || retired) return;
   QueueGroupCommands(*connection, {{kKRTMsgUnitGroup, group}});
   daemon->SetRowsDirty(1);
@@ -165,12 +165,12 @@ void KRTRCDaemonConfigPanel::OnShowStatisticsSummary(wxMouseEvent& event) {
 void KRTRCDaemonConfigPanel::OnPreferences(wxMouseEvent& event) {
   event.Skip();
   if (!connection || LoginRole(connection) != kKRTRoleAdministrator) return;
-  if (wxWindow* old = preferencesWindow) {
+  if (KeptWindow* old = preferencesWindow) {
     // Whatever was typed into it is dropped: each press shows the service anew.
-    old->Hide();
+    old->GetWindow()->Hide();
     preferencesWindow = nullptr;
-    old->Destroy();
+    old->GetWindow()->Destroy();
   }
   preferencesWindow = GetPanelWindowProvider().NewPreferences(this, connection);
-  if (preferencesWindow) preferencesWindow->Show();
+  if (preferencesWindow) preferencesWindow->GetWindow()->Show();
 }

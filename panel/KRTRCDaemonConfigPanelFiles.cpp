@@ -6,7 +6,6 @@
 
 #include <wx/krtWx.h>
 
-#include "app/KRTRCMainDialog.h"
 #include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
@@ -51,7 +50,7 @@ void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
   HandlerScope scope(this);
   if (!connection) return;
   std::optional<std::string> path = ChoosePath(
-      this, "Save current unit group configuration", mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(),
+      this, "Save current unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(),
       "config", FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (!path) return;
   event.Skip();
@@ -69,7 +68,7 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
     return;
   }
   std::optional<std::string> path = ChoosePath(
-      this, "Open saved unit group configuration", mainDialog->GetRemoteControl()->GetDefaultConfigurationLocation(),
+      this, "Open saved unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(),
       "config",
       FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -100,7 +99,7 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
 void KRTRCDaemonConfigPanel::OnSaveStatistics(wxMouseEvent& event) {
   HandlerScope scope(this);
   std::optional<std::string> path =
-      ChoosePath(this, "Save current statistics", mainDialog->GetRemoteControl()->GetDefaultStatisticsLocation(),
+      ChoosePath(this, "Save current statistics", host->GetRemoteControl()->GetDefaultStatisticsLocation(),
                  "stats", FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (!path) return;
   event.Skip();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "app/KRTRCMainDialog.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
@@ -132,7 +131,7 @@ bool KRTRCDaemonConfigPanel::ReadServiceRows(std::vector<GroupRowView>* rows) {
 
 void KRTRCDaemonConfigPanel::ReadOverviewRows(std::vector<GroupRowView>* rows) {
   rowsPastGroups = 0;
-  for (const KRTRef<KRTRemoteConnection>& service : mainDialog->GetRemoteControl()->GetConnections()) {
+  for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
     if (!IsLoggedIn(service.get())) continue;
     const std::string daemonText = GetAddressText(service.get());
     KRTRef<KRTDaemon> daemon = ShareDaemon(service.get());

@@ -3,7 +3,6 @@
 // context menus and the files have files of their own.
 #include <wx/grid.h>
 
-#include "app/KRTRCDaemonOverviewPanel.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 
 void KRTRCDaemonConfigPanel::OnGridSelectCell(wxGridEvent& event) {

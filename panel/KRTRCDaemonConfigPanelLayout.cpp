@@ -4,8 +4,6 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/KRTRCDaemonOverviewPanel.h"
-#include "app/KRTRCMainDialog.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
 #include "graphics/KRTImages.h"
@@ -59,7 +57,7 @@ const KRTRCDaemonConfigPanel::ButtonMember KRTRCDaemonConfigPanel::kToolButtonMe
 
 size_t KRTRCDaemonConfigPanel::InsertPosition() const {
   size_t position = 1;
-  for (KRTRCDaemonOverviewPanel* row : mainDialog->GetRows()) {
+  for (PanelRow* row : host->GetPanelRows()) {
     if (row == overviewRow) break;
     if (row->GetConfigPanel()) ++position;
   }
@@ -67,7 +65,7 @@ size_t KRTRCDaemonConfigPanel::InsertPosition() const {
 }
 
 void KRTRCDaemonConfigPanel::JoinNotebook() {
-  krtNotebook* notebook = mainDialog->GetNotebook();
+  krtNotebook* notebook = host->GetNotebook();
   if (connection)
     notebook->InsertPage(InsertPosition(), this, ToDisplayText(GetAddressText(connection)), false);
   else
@@ -98,7 +96,7 @@ void KRTRCDaemonConfigPanel::BuildControls() {
   SetUpGrid();
   ResetColumnVisibility();
   RebuildColumns();
-  mainDialog->GetContentSizer()->Layout();
+  host->GetContentSizer()->Layout();
   FitToSize();
   Bind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
 }

@@ -4,8 +4,6 @@
 
 #include <wx/krtWx.h>
 
-#include "app/KRTRCDaemonOverviewPanel.h"
-#include "app/KRTRCMainDialog.h"
 #include "common/MessageBoxes.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
@@ -32,8 +30,8 @@ struct OverviewRowGroup {
   int page = 0;
 };
 
-std::optional<OverviewRowGroup> FindOverviewRow(KRTRCMainDialog* mainDialog, int row) {
-  std::vector<KRTRef<KRTRemoteConnection>> connections = mainDialog->GetRemoteControl()->GetConnections();
+std::optional<OverviewRowGroup> FindOverviewRow(PanelHost* host, int row) {
+  std::vector<KRTRef<KRTRemoteConnection>> connections = host->GetRemoteControl()->GetConnections();
   std::vector<KRTRef<KRTDaemon>> daemons;
   std::vector<OverviewService> services;
   for (const KRTRef<KRTRemoteConnection>& connection : connections) {
@@ -95,11 +93,11 @@ void KRTRCDaemonConfigPanel::OnGridCellDoubleClick(wxGridEvent& event) {
     EditSelectedGroup();
     return;
   }
-  std::optional<OverviewRowGroup> found = FindOverviewRow(mainDialog, event.GetRow());
+  std::optional<OverviewRowGroup> found = FindOverviewRow(host, event.GetRow());
   if (!found) return;
-  for (KRTRCDaemonOverviewPanel* row : mainDialog->GetRows()) {
+  for (PanelRow* row : host->GetPanelRows()) {
     if (row->GetConnection() != found->connection.get()) continue;
-    mainDialog->GetNotebook()->SetSelection(size_t(found->page));
+    host->GetNotebook()->SetSelection(size_t(found->page));
     if (KRTRCDaemonConfigPanel* page = row->GetConfigPanel()) {
       page->GetGrid()->ClearSelection();
       page->GetGrid()->SelectRow(int(found->groupIndex));
@@ -126,7 +124,7 @@ void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
   if (connection) {
     if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) group = GroupAtRow(*daemon, row);
     service = KRTRef<KRTRemoteConnection>::Share(connection);
-  } else if (std::optional<OverviewRowGroup> found = FindOverviewRow(mainDialog, row)) {
+  } else if (std::optional<OverviewRowGroup> found = FindOverviewRow(host, row)) {
     group = found->group;
     service = found->connection;
   }

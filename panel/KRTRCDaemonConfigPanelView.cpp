@@ -1,7 +1,7 @@
 // The page's refresh on every tick: statistics requests, the question about
 // changed settings, the grid, the tool buttons and the summed statistics.
 
-#include "app/KRTRCMainDialog.h"
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -39,15 +39,14 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   // Status windows read the rows-dirty flag, which the grid's refresh (or,
   // on a page not seen, KeepRowsDirty) clears: they go first. A window may
   // close itself here, so each pass works on a copy of its list.
-  PanelWindowProvider& windows = GetPanelWindowProvider();
-  for (wxWindow* window : std::vector<wxWindow*>(statusWindows)) windows.UpdateStatusDetails(window, phase);
+  for (KeptWindow* window : std::vector<KeptWindow*>(statusWindows)) window->UpdateOnTick(phase);
   if (seen) {
     RefreshShownParts();
   } else {
     KeepRowsDirty();
     stale = true;
   }
-  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
+  for (KeptWindow* window : std::vector<KeptWindow*>(summaryWindows)) window->UpdateOnTick(phase);
 }
 
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
@@ -85,7 +84,7 @@ void KRTRCDaemonConfigPanel::KeepRowsDirty() {
 }
 
 bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
-  const krtNotebook* notebook = mainDialog ? mainDialog->GetNotebook() : nullptr;
+  const krtNotebook* notebook = host ? host->GetNotebook() : nullptr;
   return notebook == nullptr || notebook->GetCurrentPage() == this;
 }
 
@@ -111,7 +110,7 @@ void KRTRCDaemonConfigPanel::CheckChangedSettings(KRTDaemon* daemon) {
   // Asked once the tick has given back the remote control's lock; a page
   // gone by then asks nothing.
   discardQuestionPending = true;
-  mainDialog->RunModal(this, [this] { AskDiscardChanges(); });
+  host->RunModal(this, [this] { AskDiscardChanges(); });
 }
 
 void KRTRCDaemonConfigPanel::AskDiscardChanges() {
@@ -123,7 +122,7 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
   const bool discard = AskWarning(this, "Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
-  GetPanelWindowProvider().ReloadPreferences(preferencesWindow);
+  preferencesWindow->Reload();
 }
 
 // Commands the connection could not build were dropped unsent: the user
@@ -133,7 +132,7 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   const KRTRemoteConnection::UnsentCommands unsent = connection->TakeUnsentCommands();
   if (unsent.count == 0) return;
   const wxString text = ToDisplayText(UnsentCommandsText(unsent.count, unsent.lastType, GetAddressText(connection)));
-  mainDialog->RunModal(this, [this, text] {
+  host->RunModal(this, [this, text] {
     HandlerScope scope(this);
     if (!retired) ShowErrorBox(this, text, "Error");
   });

@@ -4,7 +4,7 @@
 
 #include <wx/krtWx.h>
 
-#include "app/KRTRCMainDialog.h"
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -39,7 +39,7 @@ std::vector<KRTRef<KRTUnitGroup>> GroupsToSum(const KRTRCDaemonConfigPanel& page
     }
     return groups;
   }
-  for (const KRTRef<KRTRemoteConnection>& service : page.GetMainDialog()->GetRemoteControl()->GetConnections()) {
+  for (const KRTRef<KRTRemoteConnection>& service : page.GetHost()->GetRemoteControl()->GetConnections()) {
     KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
     if (!daemon) continue;
     for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
@@ -82,27 +82,25 @@ bool MayShowStatusDetails(wxWindow* asking, const KRTUnitGroup& group) {
 }
 
 void OpenStatusDetails(KRTRCDaemonConfigPanel* page, KRTUnitGroup* group, KRTRemoteConnection* service) {
-  if (wxWindow* window = GetPanelWindowProvider().NewStatusDetails(page, group, service)) {
+  if (KeptWindow* window = GetPanelWindowProvider().NewStatusDetails(page, group, service)) {
     page->GetStatusWindows().push_back(window);
-    window->Show();
+    window->GetWindow()->Show();
   }
 }
 
 void OpenStatisticsSummary(KRTRCDaemonConfigPanel* page, KRTRemoteConnection* service, KRTUnitGroup* group) {
-  if (wxWindow* window = GetPanelWindowProvider().NewStatisticsSummary(page, service, group)) {
+  if (KeptWindow* window = GetPanelWindowProvider().NewStatisticsSummary(page, service, group)) {
     page->GetSummaryWindows().push_back(window);
-    window->Show();
+    window->GetWindow()->Show();
   }
 }
 
 void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitGroup*>* groups) {
-  PanelWindowProvider& windows = GetPanelWindowProvider();
   // A closing window leaves the page's list: walk a copy.
-  const std::vector<wxWindow*> open = page->GetStatusWindows();
-  for (wxWindow* window : open) {
-    KRTUnitGroup* shown = windows.StatusDetailsGroup(window);
-    if (!groups || std::find(groups->begin(), groups->end(), shown) != groups->end())
-      windows.CloseStatusDetails(window);
+  const std::vector<KeptWindow*> open = page->GetStatusWindows();
+  for (KeptWindow* window : open) {
+    KRTUnitGroup* shown = window->GetGroup();
+    if (!groups || std::find(groups->begin(), groups->end(), shown) != groups->end()) window->CloseWindow();
   }
 }
 
@@ -115,10 +113,9 @@ void CloseStatusWindowsOfGoneGroups(KRTRCDaemonConfigPanel* page) {
     for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) present.push_back(daemon->GetUnitGroup(i));
   }
   std::sort(present.begin(), present.end());
-  PanelWindowProvider& windows = GetPanelWindowProvider();
   std::vector<KRTUnitGroup*> gone;
-  for (wxWindow* window : page->GetStatusWindows()) {
-    KRTUnitGroup* shown = windows.StatusDetailsGroup(window);
+  for (KeptWindow* window : page->GetStatusWindows()) {
+    KRTUnitGroup* shown = window->GetGroup();
     if (shown && !std::binary_search(present.begin(), present.end(), shown)) gone.push_back(shown);
   }
   if (!gone.empty()) CloseStatusWindows(page, &gone);

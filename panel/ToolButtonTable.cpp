@@ -21,8 +21,11 @@ const ToolButtonInfo kToolButtons[kToolButtonCount] = {
     {KRT_BUTTON_IMAGE("close"), "Disconnect", true, 0, false},
 };
 
-bool IsToolButtonImageName(const wxString& name) {
-  for (const ToolButtonInfo& button : kToolButtons)
-    if (name == button.image) return true;
-  return false;
+const std::array<const char*, kToolButtonCount>& ToolButtonImageNames() {
+  static const std::array<const char*, kToolButtonCount> names = [] {
+    std::array<const char*, kToolButtonCount> images{};
+    for (size_t i = 0; i < images.size(); ++i) images[i] = kToolButtons[i].image;
+    return images;
+  }();
+  return names;
 }

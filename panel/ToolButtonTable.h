@@ -1,7 +1,8 @@
 #pragma once
 // The 16 image buttons of a unit-group page's tool row, in row order
 // (ToolButton): their image resource names and tooltips.
-#include <wx/string.h>
+#include <array>
+#include <cstddef>
 
 #include "panel/ToolButtonStates.h"
 
@@ -15,5 +16,5 @@ struct ToolButtonInfo {
 
 extern const ToolButtonInfo kToolButtons[kToolButtonCount];
 
-// One of the 16 names, compared whole (case and length included).
-bool IsToolButtonImageName(const wxString& name);
+// The 16 image names in row order.
+const std::array<const char*, kToolButtonCount>& ToolButtonImageNames();

@@ -3,10 +3,10 @@
 #include <wx/krtWx.h>
 #include <wx/sizer.h>
 
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "common/PortText.h"
-#include "graphics/KRTImages.h"
 #include "link/ConfigurationRoom.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
@@ -55,7 +55,6 @@ std::string TextOf(const krtTextCtrl* field) { return field->GetValue().utf8_str
 }  // namespace
 
 KRTRCDaemonPreferencesDialog::KRTRCDaemonPreferencesDialog(wxWindow* owner, KRTRemoteConnection* connection) {
-  Init();
   SetConnection(connection);
   const wxString title = wxString::Format("%s Preferences", wxString::FromUTF8(GetAddressText(connection)));
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
@@ -66,13 +65,6 @@ KRTRCDaemonPreferencesDialog::KRTRCDaemonPreferencesDialog(wxWindow* owner, KRTR
 }
 
 KRTRCDaemonPreferencesDialog::~KRTRCDaemonPreferencesDialog() { SetConnection(nullptr); }
-
-void KRTRCDaemonPreferencesDialog::Init() {
-  connection = nullptr;
-  userPageMode = UserPageMode::View;
-  interfacePageMode = InterfacePageMode::View;
-  limitFields.assign(kLimitCount, nullptr);
-}
 
 void KRTRCDaemonPreferencesDialog::SetConnection(KRTRemoteConnection* value) {
   // The same connection passed again stays held throughout.
@@ -97,9 +89,7 @@ wxBitmap KRTRCDaemonPreferencesDialog::GetBitmapResource(const wxString& name) {
       "krtlib/graphics/buttons/button_plus.xpm", "krtlib/graphics/buttons/button_edit.xpm",
       "krtlib/graphics/buttons/button_delete.xpm", "krtlib/graphics/buttons/button_load.xpm",
       "krtlib/graphics/buttons/button_save.xpm"};
-  for (const char* known : kNames)
-    if (name == known) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
+  return ListedImage(name, kNames);
 }
 
 void KRTRCDaemonPreferencesDialog::SelectAfterRefill(wxListCtrl* list, long noted) {
@@ -113,12 +103,6 @@ void KRTRCDaemonPreferencesDialog::SelectAfterRefill(wxListCtrl* list, long note
 }
 
 // ---- closing and OK
-
-void KRTRCDaemonPreferencesDialog::CloseWindow() {
-  Hide();
-  if (onClosed) std::exchange(onClosed, nullptr)();
-  Destroy();
-}
 
 // Nothing is written: the edits are dropped with the window.
 void KRTRCDaemonPreferencesDialog::OnClose(wxCloseEvent&) { CloseWindow(); }

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "common/DialogShell.h"
 #include "common/FileChooser.h"
 #include "prefs/InterfacePage.h"
 #include "prefs/ServiceOkCheck.h"
@@ -33,7 +34,7 @@ class KRTRemoteConnection;
 // model and sends it to the service. The page that opened it keeps it: the
 // dialog tells the page when it closes (title bar or a successful OK), so
 // that the page lets go of it. Cancel only hides it.
-class KRTRCDaemonPreferencesDialog : public wxDialog {
+class KRTRCDaemonPreferencesDialog : public wxDialog, public KeptWindow {
  public:
   enum {
     kDialogId = 25000,
@@ -77,17 +78,14 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
   KRTRCDaemonPreferencesDialog(wxWindow* owner, KRTRemoteConnection* connection);
   ~KRTRCDaemonPreferencesDialog() override;
 
-  // Run when the dialog closes for good, before it is destroyed.
-  void SetOnClosed(std::function<void()> action) { onClosed = std::move(action); }
-
-  void Init();
   // Holds the connection (null lets go) and loads the working copy from its
   // model; the former copies are dropped.
   void SetConnection(KRTRemoteConnection* value);
   // The service's settings changed and the edits are discarded: the copy is
   // loaded again and every page shows it, the lists refilled; the pages'
   // modes stay.
-  void Reload();
+  void Reload() override;
+  wxWindow* GetWindow() override { return this; }
 
   // Show the working copy in the pages.
   void UpdateGeneralPage();
@@ -168,7 +166,6 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
   void ApplyAnnouncementRule();
   void ApplyStatisticsFileRule();
   ServicePortTexts ReadPortTexts() const;
-  void CloseWindow();
   // After a modal step: the window is still there for its service. Its page
   // hides it when the service drops out (and destroys it later), so a hidden
   // window acts on nothing, and neither does one whose connection is no
@@ -235,7 +232,7 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
   krtModernButton* editAliasButton = nullptr;
 
   krtPanel* addressingPage = nullptr;
-  std::vector<krtTextCtrl*> limitFields;
+  std::vector<krtTextCtrl*> limitFields = std::vector<krtTextCtrl*>(kLimitCount);
 
   krtPanel* statisticsPage = nullptr;
   krtCheckBox* statisticsStdoutBox = nullptr;
@@ -249,7 +246,6 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
   krtButton* okButton = nullptr;
 
   KRTRemoteConnection* connection = nullptr;  // one reference
-  std::function<void()> onClosed;
   FileChooser chooseFile = ChooseWithFileDialog;
   ServiceWorkingCopy copy;
   UserPageMode userPageMode = UserPageMode::View;

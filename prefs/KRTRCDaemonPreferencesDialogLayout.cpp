@@ -10,7 +10,7 @@
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
-#include "prefs/CancelOkButtons.h"
+#include "common/DialogShell.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/ServiceFieldText.h"
 

@@ -12,7 +12,7 @@
 #include "common/ModelText.h"
 #include "common/PortText.h"
 #include "link/KRTRemoteControl.h"
-#include "prefs/CancelOkButtons.h"
+#include "common/DialogShell.h"
 
 wxIMPLEMENT_CLASS(KRTRCRemoteControlPreferencesDialog, wxDialog);
 

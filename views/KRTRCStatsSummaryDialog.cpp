@@ -46,9 +46,8 @@ std::vector<KRTRef<KRTUnitGroup>> ServiceGroups(const KRTRemoteConnection* conne
 
 }  // namespace
 
-KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConnection* connection, KRTUnitGroup* group,
-                                                 std::vector<wxWindow*>* openList)
-    : openList(openList) {
+KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConnection* connection,
+                                                 KRTUnitGroup* group) {
   if (group) group->AddRef();
   this->group = group;
   if (connection) connection->AddRef();
@@ -143,15 +142,6 @@ void KRTRCStatsSummaryDialog::UpdateValues() {
   Freeze();
   for (size_t i = 0; i < texts->size(); ++i) figures[i].Show((*texts)[i]);
   Thaw();
-}
-
-void KRTRCStatsSummaryDialog::CloseWindow() {
-  if (openList) {
-    openList->erase(std::remove(openList->begin(), openList->end(), this), openList->end());
-    openList = nullptr;
-  }
-  Hide();
-  Destroy();
 }
 
 void KRTRCStatsSummaryDialog::OnClose(wxCloseEvent& event) {

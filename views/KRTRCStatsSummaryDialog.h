@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "common/DialogShell.h"
 #include "views/ShownText.h"
 #include "views/SummaryFigures.h"
 
@@ -21,8 +22,9 @@ class wxBoxSizer;
 // the last second and on average, and the runtime. It only reads the model
 // (the page requests the statistics) and redraws when the runtime second
 // moves on. The page that opens it keeps it in its list of open summary
-// windows and calls UpdateValues on every tick.
-class KRTRCStatsSummaryDialog : public wxDialog {
+// windows (the window tells it through SetOnClosed when it goes) and calls
+// UpdateValues on every tick.
+class KRTRCStatsSummaryDialog : public wxDialog, public KeptWindow {
  public:
   enum {
     kDialogId = 27000,
@@ -31,19 +33,15 @@ class KRTRCStatsSummaryDialog : public wxDialog {
     kFirstFieldId = 27500,
   };
 
-  // `group` null sums every group of the connection's service. `openList` is
-  // the owner's list of open summary windows, which the window leaves when
-  // it closes; none for a window without an owner.
-  KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConnection* connection, KRTUnitGroup* group,
-                          std::vector<wxWindow*>* openList = nullptr);
+  // `group` null sums every group of the connection's service.
+  KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConnection* connection, KRTUnitGroup* group);
   ~KRTRCStatsSummaryDialog() override;
 
   // The tick: sums the model and redraws when the runtime second changed.
   void UpdateValues();
-  // Takes the window out of its owner's list, hides it and destroys it.
-  void CloseWindow();
-
-  KRTUnitGroup* GetGroup() const { return group; }
+  wxWindow* GetWindow() override { return this; }
+  void UpdateOnTick(int) override { UpdateValues(); }
+  KRTUnitGroup* GetGroup() const override { return group; }
   krtStaticText* GetHeading() const { return heading; }
   krtValueText* GetFigure(SummaryFigure figure) const { return figures[figure].Control(); }
   krtButton* GetCloseButton() const { return closeButton; }
@@ -60,7 +58,6 @@ class KRTRCStatsSummaryDialog : public wxDialog {
 
   KRTUnitGroup* group = nullptr;
   KRTRemoteConnection* connection = nullptr;
-  std::vector<wxWindow*>* openList = nullptr;
   SummaryFigures summary;
 
   krtTextCtrl* firstField = nullptr;

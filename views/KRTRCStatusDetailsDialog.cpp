@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "common/DialogShell.h"
 #include "common/ModelText.h"
-#include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
 
 wxIMPLEMENT_CLASS(KRTRCStatusDetailsDialog, wxDialog);
@@ -23,8 +23,7 @@ const char* const KRTRCStatusDetailsDialog::kLeftArrowImage = "krtlib/graphics/b
 const char* const KRTRCStatusDetailsDialog::kRightArrowImage = "krtlib/graphics/buttons/24/button_right.xpm";
 
 KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group,
-                                                   KRTRemoteConnection* connection, std::vector<wxWindow*>* openList)
-    : openList(openList) {
+                                                   KRTRemoteConnection* connection) {
   if (group) group->AddRef();
   this->group = group;
   if (connection) connection->AddRef();
@@ -37,7 +36,9 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
   Centre(wxBOTH);
   // The units are listed before the window shows, so that it opens on the
   // first unit.
-  if (VirtualChoice* choice = UnitChoice(group->GetKind())) RefillUnitsWhenAsked(choice);
+  const StatusTickSnapshot tick = ReadTick();
+  VirtualChoice* choice = UnitChoice(tick.kind);
+  if (choice && tick.unitItems) FillUnits(choice, *tick.unitItems, tick.selected);
 }
 
 KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {
@@ -46,8 +47,7 @@ KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {
 }
 
 wxBitmap KRTRCStatusDetailsDialog::GetBitmapResource(const wxString& name) {
-  if (name == kLeftArrowImage || name == kRightArrowImage) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
+  return ListedImage(name, {kLeftArrowImage, kRightArrowImage});
 }
 
 krtPanel* KRTRCStatusDetailsDialog::GetPart(int panelId) const {
@@ -59,15 +59,6 @@ krtPanel* KRTRCStatusDetailsDialog::GetPart(int panelId) const {
     case kControlledMasterPanelId: return controlledMasterPart;
     default: return nullptr;
   }
-}
-
-void KRTRCStatusDetailsDialog::CloseWindow() {
-  Hide();
-  if (openList) {
-    openList->erase(std::remove(openList->begin(), openList->end(), this), openList->end());
-    openList = nullptr;
-  }
-  Destroy();
 }
 
 void KRTRCStatusDetailsDialog::OnClose(wxCloseEvent&) { CloseWindow(); }
@@ -98,11 +89,11 @@ void KRTRCStatusDetailsDialog::OnNextPtpUnit(wxMouseEvent& event) {
 }
 
 void KRTRCStatusDetailsDialog::OnNtpDeviceChoice(wxCommandEvent& event) {
-  ShowNtpUnit();
+  ShowNtpUnit(ReadNtpUnit(*group, ntpChoice->GetSelection()));
   event.Skip();
 }
 
 void KRTRCStatusDetailsDialog::OnPtpDeviceChoice(wxCommandEvent& event) {
-  ShowPtpUnit();
+  ShowPtpUnit(ReadPtpUnit(*group, ptpChoice->GetSelection()));
   event.Skip();
 }

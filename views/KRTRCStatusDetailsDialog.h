@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/DialogShell.h"
 #include "model/KRTUnitGroup.h"
 #include "views/NtpViewTexts.h"
 #include "views/PtpViewTexts.h"
 #include "views/ShownText.h"
 #include "views/StatusParts.h"
+#include "views/StatusSnapshot.h"
 #include "views/UnitSelection.h"
 #include "views/VirtualChoice.h"
 
@@ -28,11 +30,12 @@ class wxBoxSizer;
 // and, by transmission type and clock mode, its master, its unicast slaves or
 // the masters available to it.
 //
-// The page that opens it keeps it in its list of open status windows and
-// calls UpdateStatus on every tick; the window has no timer of its own. It
+// The page that opens it keeps it in its list of open status windows (the
+// window tells it through SetOnClosed when it goes) and calls UpdateStatus
+// on every tick; the window has no timer of its own. It
 // holds a reference to its group and to its connection until it is deleted,
 // so both outlive a group deleted from the service while the window is open.
-class KRTRCStatusDetailsDialog : public wxDialog {
+class KRTRCStatusDetailsDialog : public wxDialog, public KeptWindow {
  public:
   enum {
     kDialogId = 23000,
@@ -50,10 +53,7 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   static const char* const kLeftArrowImage;
   static const char* const kRightArrowImage;
 
-  // `openList` is the owner's list of open status windows, which the window
-  // leaves when it closes; none for a window without an owner.
-  KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group, KRTRemoteConnection* connection,
-                           std::vector<wxWindow*>* openList = nullptr);
+  KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup* group, KRTRemoteConnection* connection);
   ~KRTRCStatusDetailsDialog() override;
 
   // The two arrow images by name; the null bitmap for any other name.
@@ -62,10 +62,9 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   // The tick: refills the unit choice when asked to, queues the unit-data
   // requests in phases 0 and 2 and redraws the chosen unit.
   void UpdateStatus(int phase);
-  // Hides the window, takes it out of its owner's list and destroys it.
-  void CloseWindow();
-
-  KRTUnitGroup* GetGroup() const { return group; }
+  wxWindow* GetWindow() override { return this; }
+  void UpdateOnTick(int phase) override { UpdateStatus(phase); }
+  KRTUnitGroup* GetGroup() const override { return group; }
   KRTRemoteConnection* GetConnection() const { return connection; }
   const StatusParts& GetParts() const { return parts; }
   krtPanel* GetPart(int panelId) const;
@@ -117,13 +116,14 @@ class KRTRCStatusDetailsDialog : public wxDialog {
 
   // The tick and the views (KRTRCStatusDetailsDialogViews.cpp).
   VirtualChoice* UnitChoice(int32_t kind) const;
-  void RefillUnitsWhenAsked(VirtualChoice* choice);
-  void QueueRequests(int phase, int32_t kind, int selected);
+  StatusTickSnapshot ReadTick() const;
+  void FillUnits(VirtualChoice* choice, std::vector<std::string> texts, int selection);
+  void QueueRequests(int phase, const StatusTickSnapshot& tick);
   void StepUnit(VirtualChoice* choice, ArrowStep step);
   void ShowArrows(krtModernButton* left, krtModernButton* right, int selected, int count);
-  void ShowNtpUnit();
-  void ShowPtpUnit();
-  void ShowPortStateCounts();
+  void ShowNtpUnit(const NtpUnitSnapshot& unit);
+  void ShowPtpUnit(const PtpUnitSnapshot& unit);
+  void ShowPortStateCounts(const std::array<uint32_t, kKRTPortStateCount>& counts);
   void ShowMaster(const PtpMasterTexts& texts);
   void ShowSlaves(const std::vector<PtpSlaveValues>& slaves);
   void ShowSlaveDetails(const std::vector<PtpSlaveValues>& slaves);
@@ -131,7 +131,6 @@ class KRTRCStatusDetailsDialog : public wxDialog {
 
   KRTUnitGroup* group = nullptr;
   KRTRemoteConnection* connection = nullptr;
-  std::vector<wxWindow*>* openList = nullptr;
   StatusParts parts;
 
   krtPanel* ntpPart = nullptr;

@@ -14,18 +14,29 @@
 #include "views/StatusRequests.h"
 #include "views/StatusSnapshot.h"
 
+StatusTickSnapshot KRTRCStatusDetailsDialog::ReadTick() const {
+  // The rows-dirty flag is read, never cleared: the page's grid refresh,
+  // after every status window of the tick, clears it.
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  const bool rowsDirty = daemon && daemon->GetRowsDirty() != 0;
+  const auto state = [](const VirtualChoice* choice) {
+    return UnitChoiceState{int(choice->GetCount()), choice->GetSelection()};
+  };
+  return ReadStatusTick(*group, state(ntpChoice), state(ptpChoice), rowsDirty);
+}
+
 void KRTRCStatusDetailsDialog::UpdateStatus(int phase) {
+  const StatusTickSnapshot tick = ReadTick();
   // Not frozen: the toolkit draws what changed once the tick has returned.
-  const int32_t kind = group->GetKind();
-  if (VirtualChoice* choice = UnitChoice(kind)) {
-    RefillUnitsWhenAsked(choice);
-    QueueRequests(phase, kind, choice->GetSelection());
-    if (kind == kKRTKindNTP) {
-      ShowNtpUnit();
-    } else {
-      ShowPtpUnit();
-      ShowPortStateCounts();
-    }
+  VirtualChoice* choice = UnitChoice(tick.kind);
+  if (choice == nullptr) return;
+  if (tick.unitItems) FillUnits(choice, *tick.unitItems, tick.selected);
+  QueueRequests(phase, tick);
+  if (tick.kind == kKRTKindNTP) {
+    ShowNtpUnit(tick.ntp);
+  } else {
+    ShowPtpUnit(tick.ptp);
+    ShowPortStateCounts(tick.portStateCounts);
   }
 }
 
@@ -37,14 +48,7 @@ VirtualChoice* KRTRCStatusDetailsDialog::UnitChoice(int32_t kind) const {
   }
 }
 
-void KRTRCStatusDetailsDialog::RefillUnitsWhenAsked(VirtualChoice* choice) {
-  // The rows-dirty flag is read, never cleared: the page's grid refresh,
-  // after every status window of the tick, clears it.
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  const bool rowsDirty = daemon && daemon->GetRowsDirty() != 0;
-  if (!NeedsUnitRefill(int(choice->GetCount()), group->GetUnitCount(), rowsDirty)) return;
-  const int remembered = choice->GetSelection();
-  std::vector<std::string> texts = ReadUnitItemTexts(*group);
+void KRTRCStatusDetailsDialog::FillUnits(VirtualChoice* choice, std::vector<std::string> texts, int selection) {
   std::vector<std::string>& shown = choice == ntpChoice ? ntpItems : ptpItems;
   // Filled again only when its items would change; the list draws its rows
   // when it is opened.
@@ -55,22 +59,19 @@ void KRTRCStatusDetailsDialog::RefillUnitsWhenAsked(VirtualChoice* choice) {
     choice->SetItems(std::move(items));
     shown = std::move(texts);
   }
-  const int selection = SelectionAfterRefill(remembered, int(choice->GetCount()));
   if (choice->GetSelection() != selection) choice->SetSelection(selection);
 }
 
-void KRTRCStatusDetailsDialog::QueueRequests(int phase, int32_t kind, int selected) {
+void KRTRCStatusDetailsDialog::QueueRequests(int phase, const StatusTickSnapshot& tick) {
   StatusRequestInputs in;
   in.phase = phase;
-  in.kind = kind;
-  in.selected = selected;
-  in.unitCount = group->GetUnitCount();
+  in.kind = tick.kind;
+  in.selected = tick.selected;
+  in.unitCount = tick.unitCount;
   in.loggedIn = IsLoggedIn(connection);
-  const std::vector<StatusRequest> requests = PlanStatusRequests(in);
-  if (requests.empty()) return;
-  const KRTRef<KRTUnit> unit = ShareSelectedUnit(*group, selected);
-  for (const StatusRequest& request : requests) {
-    KRTDefClass* payload = request.payload == RequestPayload::Group ? static_cast<KRTDefClass*>(group) : unit.get();
+  for (const StatusRequest& request : PlanStatusRequests(in)) {
+    KRTDefClass* payload =
+        request.payload == RequestPayload::Group ? static_cast<KRTDefClass*>(group) : tick.unit.get();
     if (payload) connection->QueueCommand(request.type, payload);
   }
 }
@@ -88,18 +89,15 @@ void KRTRCStatusDetailsDialog::ShowArrows(krtModernButton* left, krtModernButton
   if (right->IsButtonEnabled() != enabled.right) right->Enable(enabled.right);
 }
 
-void KRTRCStatusDetailsDialog::ShowNtpUnit() {
-  const int selected = ntpChoice->GetSelection();
-  ShowArrows(ntpLeft, ntpRight, selected, int(ntpChoice->GetCount()));
-  const NtpViewTexts texts = FormatNtpView(ReadNtpUnit(*group, selected));
+void KRTRCStatusDetailsDialog::ShowNtpUnit(const NtpUnitSnapshot& unit) {
+  ShowArrows(ntpLeft, ntpRight, ntpChoice->GetSelection(), int(ntpChoice->GetCount()));
+  const NtpViewTexts texts = FormatNtpView(unit);
   for (size_t i = 0; i < texts.size(); ++i)
     if (texts[i]) ntpValues[i].Show(*texts[i]);
 }
 
-void KRTRCStatusDetailsDialog::ShowPtpUnit() {
-  const int selected = ptpChoice->GetSelection();
-  ShowArrows(ptpLeft, ptpRight, selected, int(ptpChoice->GetCount()));
-  const PtpUnitSnapshot unit = ReadPtpUnit(*group, selected);
+void KRTRCStatusDetailsDialog::ShowPtpUnit(const PtpUnitSnapshot& unit) {
+  ShowArrows(ptpLeft, ptpRight, ptpChoice->GetSelection(), int(ptpChoice->GetCount()));
   // Without a unit every PTP text keeps what it shows.
   if (!unit.unitSelected) return;
   portState.Show(PortStateText(unit.portState));
@@ -115,8 +113,7 @@ void KRTRCStatusDetailsDialog::ShowPtpUnit() {
   }
 }
 
-void KRTRCStatusDetailsDialog::ShowPortStateCounts() {
-  const std::array<uint32_t, kKRTPortStateCount> counts = ReadPortStateCounts(*group);
+void KRTRCStatusDetailsDialog::ShowPortStateCounts(const std::array<uint32_t, kKRTPortStateCount>& counts) {
   for (size_t i = 0; i < counts.size(); ++i) portStateCounts[i].Show(std::to_string(counts[i]));
 }
 

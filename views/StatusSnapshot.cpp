@@ -171,3 +171,28 @@ std::optional<std::vector<PtpSlaveValues>> ReadPtpSlaves(const KRTUnitGroup& gro
   if (unit == nullptr) return std::nullopt;
   return ReadSlaves(*unit);
 }
+
+StatusTickSnapshot ReadStatusTick(const KRTUnitGroup& group, UnitChoiceState ntpChoice, UnitChoiceState ptpChoice,
+                                  bool rowsDirty) {
+  // The readers below take the same (recursive) lock again: this hold makes
+  // them one snapshot.
+  KRTLock hold(&group);
+  StatusTickSnapshot tick;
+  tick.kind = group.GetKind();
+  if (tick.kind != kKRTKindNTP && tick.kind != kKRTKindPTP) return tick;
+  const UnitChoiceState& choice = tick.kind == kKRTKindNTP ? ntpChoice : ptpChoice;
+  tick.unitCount = group.GetUnitCount();
+  tick.selected = choice.selected;
+  if (NeedsUnitRefill(choice.itemCount, tick.unitCount, rowsDirty)) {
+    tick.unitItems = ReadUnitItemTexts(group);
+    tick.selected = SelectionAfterRefill(choice.selected, int(tick.unitItems->size()));
+  }
+  tick.unit = ShareSelectedUnit(group, tick.selected);
+  if (tick.kind == kKRTKindNTP) {
+    tick.ntp = ReadNtpUnit(group, tick.selected);
+  } else {
+    tick.ptp = ReadPtpUnit(group, tick.selected);
+    tick.portStateCounts = ReadPortStateCounts(group);
+  }
+  return tick;
+}

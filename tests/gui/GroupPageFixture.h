@@ -6,17 +6,38 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MainWindowFixture.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
+#include "common/DialogShell.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+
+// A plain frame that a page keeps in place of one of its windows, with the
+// group it stands for and what its tick does.
+class FrameWindow : public wxFrame, public KeptWindow {
+ public:
+  explicit FrameWindow(wxWindow* parent, const char* title = "window", KRTUnitGroup* group = nullptr,
+                       std::function<void(int)> onTick = nullptr)
+      : wxFrame(parent, wxID_ANY, title), group(group), onTick(std::move(onTick)) {}
+  wxWindow* GetWindow() override { return this; }
+  void UpdateOnTick(int phase) override {
+    if (onTick) onTick(phase);
+  }
+  KRTUnitGroup* GetGroup() const override { return group; }
+
+ private:
+  KRTUnitGroup* group;
+  std::function<void(int)> onTick;
+};
 
 // Stands in for the status, summary and preferences windows: each is a
 // plain frame, remembered with what it was opened for. Menus are recorded
@@ -25,7 +46,7 @@ class RecordingWindows : public PanelWindowProvider {
  public:
   struct Opened {
     std::string kind;
-    wxWindow* window;
+    FrameWindow* window;
     KRTRCDaemonConfigPanel* owner;
     KRTUnitGroup* group;
     KRTRemoteConnection* connection;
@@ -37,31 +58,26 @@ class RecordingWindows : public PanelWindowProvider {
     bool checked;
   };
 
-  wxWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
-                             KRTRemoteConnection* connection) override {
-    return Open("status", owner, group, connection);
+  KeptWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                               KRTRemoteConnection* connection) override {
+    FrameWindow* window = Open("status", owner, group, connection);
+    // Its close is recorded and takes it out of its page's list.
+    window->SetOnClosed([this, window, owner] {
+      closed.push_back(window);
+      std::vector<KeptWindow*>& list = owner->GetStatusWindows();
+      list.erase(std::remove(list.begin(), list.end(), window), list.end());
+    });
+    return window;
   }
-  wxWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
-                                 KRTUnitGroup* group) override {
+  KeptWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
+                                   KRTUnitGroup* group) override {
     return Open("summary", owner, group, connection);
   }
-  wxWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) override {
+  KeptWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) override {
     return Open("preferences", owner, nullptr, connection);
   }
-  KRTUnitGroup* StatusDetailsGroup(wxWindow* window) override {
-    for (const Opened& o : opened)
-      if (o.window == window && o.kind == "status") return o.group;
-    return nullptr;
-  }
-  void CloseStatusDetails(wxWindow* window) override {
-    closed.push_back(window);
-    for (const Opened& o : opened) {
-      if (o.window != window) continue;
-      std::vector<wxWindow*>& list = o.owner->GetStatusWindows();
-      list.erase(std::remove(list.begin(), list.end(), window), list.end());
-    }
-    window->Destroy();
-  }
+  // A status window's tick.
+  virtual void UpdateStatusDetails(int) {}
   void ShowPopupMenu(wxWindow* page, wxMenu* menu) override {
     menuItems.clear();
     for (wxMenuItem* item : menu->GetMenuItems()) {
@@ -90,9 +106,12 @@ class RecordingWindows : public PanelWindowProvider {
   int choice = 0;  // the menu entry to choose, none for 0
 
  private:
-  wxWindow* Open(const char* kind, KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
-                 KRTRemoteConnection* connection) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, kind);
+  FrameWindow* Open(const std::string& kind, KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
+                    KRTRemoteConnection* connection) {
+    const bool status = kind == "status";
+    std::function<void(int)> onTick;
+    if (status) onTick = [this](int phase) { UpdateStatusDetails(phase); };
+    auto* frame = new FrameWindow(nullptr, kind.c_str(), status ? group : nullptr, std::move(onTick));
     opened.push_back({kind, frame, owner, group, connection});
     return frame;
   }

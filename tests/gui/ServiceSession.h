@@ -15,20 +15,8 @@
 
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "model/AppFolders.h"
+#include "support/LoopbackPorts.h"
 #include "support/MessageBoxHook.h"
-
-// A loopback port of the given socket type that nobody uses at the moment.
-inline uint16_t FreeLoopbackPort(int type) {
-  const int fd = socket(AF_INET, type, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 inline uint16_t FreeUdpPort() { return FreeLoopbackPort(SOCK_DGRAM); }
 

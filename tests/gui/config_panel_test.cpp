@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "GroupPageFixture.h"
 #include "MainWindowFixture.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "common/OpenModalDialogs.h"
@@ -355,7 +356,7 @@ TEST_F(ConfigPanelTest, ChangedSettingsAskOnceAfterTheTickLetGoOfTheLink) {
 
   // With one open: one question, asked while nobody holds the link's lock,
   // and none again from the ticks that run while it is open.
-  auto* preferences = new wxFrame(window, wxID_ANY, "preferences");
+  auto* preferences = new FrameWindow(window, "preferences");
   page->SetPreferencesWindow(preferences);
   bool linkFree = false;
   hook.OnOtherDialog([](wxDialog*) { return int(wxID_CANCEL); });
@@ -390,11 +391,15 @@ TEST_F(ConfigPanelTest, DeletedPageClosesItsWindows) {
   KRTRemoteConnection* connection = AddLoggedIn("10.0.0.1");
   Tick();
   KRTRCDaemonConfigPanel* page = Page(0);
+  std::vector<FrameWindow*> kept;
   std::vector<wxWeakRef<wxWindow>> windows;
-  for (int i = 0; i < 4; ++i) windows.emplace_back(new wxFrame(window, wxID_ANY, "window"));
-  page->GetStatusWindows() = {windows[0], windows[1]};
-  page->GetSummaryWindows() = {windows[2]};
-  page->SetPreferencesWindow(windows[3]);
+  for (int i = 0; i < 4; ++i) {
+    kept.push_back(new FrameWindow(window));
+    windows.emplace_back(kept.back());
+  }
+  page->GetStatusWindows() = {kept[0], kept[1]};
+  page->GetSummaryWindows() = {kept[2]};
+  page->SetPreferencesWindow(kept[3]);
   EXPECT_EQ(connection->GetRefCount(), 3);  // the list, the row and the page
   connection->SetState(kKRTStateOffline);
   Tick();
@@ -448,9 +453,10 @@ TEST_F(ConfigPanelTest, ConnectionLostWhileADialogIsOpenKeepsThePageUntilItEnds)
   Tick();
   wxWeakRef<KRTRCDaemonConfigPanel> page(Page(0));
   ASSERT_TRUE(page);
-  wxWeakRef<wxWindow> owned(new wxFrame(page.get(), wxID_ANY, "status"));
+  auto* status = new FrameWindow(page.get(), "status");
+  wxWeakRef<wxWindow> owned(status);
   owned->Show();
-  page->GetStatusWindows().push_back(owned.get());
+  page->GetStatusWindows().push_back(status);
 
   bool pageKept = false, windowKeptHidden = false;
   wxDialog busy(window, wxID_ANY, "busy");

@@ -12,9 +12,6 @@
 
 namespace {
 
-// A loopback TCP port nobody listens on.
-uint16_t ClosedTcpPort() { return FreeLoopbackPort(SOCK_STREAM); }
-
 class ConnectDialogTest : public GuiTest {
  protected:
   KRTRemoteConnection* Service(bool enteredByHand, uint8_t anonymousLogin = 0) {

@@ -126,7 +126,7 @@ TEST_F(GroupPageCommandsTest, DeleteClosesOnlyTheDeletedGroupsStatusWindows) {
   Select(page, {2});
   page->OnDeleteGroups(click);
   EXPECT_EQ(windows.closed, (std::vector<wxWindow*>{windows.opened[1].window}));
-  EXPECT_EQ(page->GetStatusWindows(), (std::vector<wxWindow*>{windows.opened[0].window}));
+  EXPECT_EQ(page->GetStatusWindows(), (std::vector<KeptWindow*>{windows.opened[0].window}));
 }
 
 // A group that leaves the model by any other way (the service's delete, a
@@ -149,7 +149,7 @@ TEST_F(GroupPageCommandsTest, AGroupGoneFromTheModelClosesItsStatusWindows) {
   }
   Tick();
   EXPECT_EQ(windows.closed, (std::vector<wxWindow*>{windows.opened[1].window, windows.opened[3].window}));
-  EXPECT_EQ(page->GetStatusWindows(), (std::vector<wxWindow*>{windows.opened[0].window, windows.opened[2].window}));
+  EXPECT_EQ(page->GetStatusWindows(), (std::vector<KeptWindow*>{windows.opened[0].window, windows.opened[2].window}));
 }
 
 TEST_F(GroupPageCommandsTest, WindowsOfTheSelection) {
@@ -275,9 +275,9 @@ TEST_F(GroupPageCommandsTest, PreferencesForAdministratorsAndAnonymousLogins) {
   wxMouseEvent click = Click();
   page->OnPreferences(click);  // anonymous
   ASSERT_EQ(windows.opened.size(), 1u);
-  wxWindow* first = page->GetPreferencesWindow();
+  KeptWindow* first = page->GetPreferencesWindow();
   EXPECT_EQ(first, windows.opened[0].window);
-  EXPECT_TRUE(first->IsShown());
+  EXPECT_TRUE(windows.opened[0].window->IsShown());
   page->OnPreferences(click);  // a fresh one replaces it
   ASSERT_EQ(windows.opened.size(), 2u);
   EXPECT_EQ(page->GetPreferencesWindow(), windows.opened[1].window);

@@ -13,7 +13,7 @@ namespace {
 // take the link's lock at that moment.
 class LockProbingWindows : public RecordingWindows {
  public:
-  void UpdateStatusDetails(wxWindow*, int) override {
+  void UpdateStatusDetails(int) override {
     auto listener = std::async(std::launch::async, [this] {
       link->Lock();
       link->Unlock();

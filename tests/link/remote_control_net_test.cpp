@@ -19,6 +19,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/RecordCodec.h"
 #include "support/ControllerHome.h"
+#include "support/LoopbackPorts.h"
 
 namespace {
 
@@ -74,19 +75,6 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 bool Exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
-}
-
-// A TCP port nothing listens on: connects to it are refused at once.
-uint16_t ClosedTcpPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
-  socklen_t length = sizeof any;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&any), &length);
-  close(fd);
-  return ntohs(any.sin_port);
 }
 
 TEST(RemoteControlConfig, ReadAtStartAndSavedWhole) {

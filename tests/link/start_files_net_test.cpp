@@ -23,6 +23,7 @@
 #include "model/RecordCipher.h"
 #include "model/RecordCodec.h"
 #include "support/ControllerHome.h"
+#include "support/LoopbackPorts.h"
 
 namespace {
 
@@ -114,19 +115,6 @@ Started Start(const std::string& fifoToRelease) {
   result.keyFromFile = enciphered != Enciphered();
   ReloadRecordKey();
   return result;
-}
-
-// A TCP port nothing listens on: the restored connection's login fails at once.
-uint16_t ClosedTcpPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
-  socklen_t length = sizeof any;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&any), &length);
-  close(fd);
-  return ntohs(any.sin_port);
 }
 
 Bytes SavedConnection() {

@@ -89,7 +89,8 @@ class ServicePreferencesServiceTest : public GroupPageTest {
   }
 
   Dialog* Preferences(KRTRCDaemonConfigPanel* page) const {
-    return dynamic_cast<Dialog*>(page->GetPreferencesWindow());
+    KeptWindow* window = page->GetPreferencesWindow();
+    return window ? dynamic_cast<Dialog*>(window->GetWindow()) : nullptr;
   }
   static wxTextCtrl* Field(Dialog* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
 

@@ -21,7 +21,7 @@ class StatisticsSummaryTest : public GroupPageTest {
     Select(page, rows);
     wxMouseEvent click = Click();
     page->OnShowStatisticsSummary(click);
-    return dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().back());
+    return dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().back()->GetWindow());
   }
 
   static wxString Figure(KRTRCStatsSummaryDialog* summary, SummaryFigure figure) {
@@ -87,7 +87,7 @@ TEST_F(StatisticsSummaryTest, EveryWayOfClosingLeavesThePagesList) {
   KRTRCStatsSummaryDialog* two = Open(page, {0});
   EXPECT_EQ(group->GetRefCount(), groupRefs + 2);
   one->Close();
-  EXPECT_EQ(page->GetSummaryWindows(), std::vector<wxWindow*>{two});
+  EXPECT_EQ(page->GetSummaryWindows(), std::vector<KeptWindow*>{two});
   wxCommandEvent button(wxEVT_BUTTON, KRTRCStatsSummaryDialog::kCloseId);
   two->GetEventHandler()->ProcessEvent(button);
   EXPECT_TRUE(page->GetSummaryWindows().empty());

@@ -50,7 +50,7 @@ class StatusDetailsTest : public GroupPageTest {
     Select(page, {row});
     wxMouseEvent click = Click();
     page->OnShowStatusDetails(click);
-    return dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().back());
+    return dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().back()->GetWindow());
   }
 
   Commands TakeAll() {
@@ -84,7 +84,7 @@ TEST_F(StatusDetailsTest, BothEntryPointsServeUpToAThousandUnits) {
   EXPECT_EQ(hook.Last().message, "Status Details are not available\nfor groups bigger than 1000 units.\n");
   EXPECT_TRUE(hook.Last().style & wxICON_ERROR);
   ASSERT_EQ(page->GetStatusWindows().size(), 2u);
-  auto* thousand = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows()[0]);
+  auto* thousand = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows()[0]->GetWindow());
   ASSERT_NE(thousand, nullptr);
   EXPECT_EQ(thousand->GetGroup()->GetUnitCount(), 1000u);
   EXPECT_TRUE(thousand->IsShown());
@@ -405,7 +405,7 @@ TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
   one->Close();
   EXPECT_FALSE(one->IsShown());
   EXPECT_TRUE(IsDestroyed(one));
-  EXPECT_EQ(page->GetStatusWindows(), std::vector<wxWindow*>{two});
+  EXPECT_EQ(page->GetStatusWindows(), std::vector<KeptWindow*>{two});
   page->UpdateView(1);
   EXPECT_EQ(two->GetNtpChoice()->GetCount(), 10u);
 
@@ -425,7 +425,7 @@ TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
   wxMouseEvent click = Click();
   page->OnDeleteGroups(click);
   EXPECT_TRUE(IsDestroyed(deleted));
-  EXPECT_EQ(page->GetStatusWindows(), std::vector<wxWindow*>{kept});
+  EXPECT_EQ(page->GetStatusWindows(), std::vector<KeptWindow*>{kept});
 
   // The page goes when its service logs out, and its windows with it.
   Open(page, 0);

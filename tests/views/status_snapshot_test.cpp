@@ -108,4 +108,49 @@ TEST(StatusSnapshot, PortStateCountsOfOneReply) {
   EXPECT_EQ(ShareSelectedUnit(*group, 2).get(), group->GetUnit(2));
 }
 
+// One tick's read: the unit list only when the window's choice is out of
+// step, the selection as that fill leaves it, and the view of the group's
+// kind at that selection.
+TEST(StatusSnapshot, TickReadsListSelectionAndViewTogether) {
+  KRTRef<KRTUnitGroup> group = TenUnits();
+  group->SetKind(kKRTKindPTP);
+  struct Case {
+    UnitChoiceState ptp;
+    bool rowsDirty;
+    bool refilled;
+    int selected;
+  } cases[] = {
+      {{10, 4}, false, false, 4},   // in step: no list, the selection stays
+      {{10, 4}, true, true, 4},     // the rows changed: list again, selection kept
+      {{0, -1}, false, true, 0},    // first fill: the first unit
+      {{12, 11}, false, true, 0},   // the remembered unit is gone
+      {{10, -1}, false, false, -1}, // nothing chosen and in step
+  };
+  for (const Case& c : cases) {
+    const StatusTickSnapshot tick = ReadStatusTick(*group, UnitChoiceState{3, 2}, c.ptp, c.rowsDirty);
+    SCOPED_TRACE(c.ptp.itemCount * 100 + c.ptp.selected);
+    EXPECT_EQ(tick.kind, kKRTKindPTP);
+    EXPECT_EQ(tick.unitCount, 10u);
+    EXPECT_EQ(tick.unitItems.has_value(), c.refilled);
+    EXPECT_EQ(tick.unitItems ? tick.unitItems->size() : 10u, 10u);
+    EXPECT_EQ(tick.selected, c.selected);
+    EXPECT_EQ(tick.unit.get(), c.selected >= 0 ? group->GetUnit(size_t(c.selected)) : nullptr);
+    EXPECT_EQ(tick.ptp.unitSelected, c.selected >= 0);
+    EXPECT_FALSE(tick.ntp.unitSelected);
+  }
+
+  group->SetKind(kKRTKindNTP);  // the NTP choice's state counts now
+  const StatusTickSnapshot ntp = ReadStatusTick(*group, UnitChoiceState{10, 7}, UnitChoiceState{0, -1}, false);
+  EXPECT_FALSE(ntp.unitItems.has_value());
+  EXPECT_EQ(ntp.selected, 7);
+  EXPECT_TRUE(ntp.ntp.unitSelected);
+  EXPECT_FALSE(ntp.ptp.unitSelected);
+
+  group->SetKind(2);  // neither kind: nothing but the kind
+  const StatusTickSnapshot other = ReadStatusTick(*group, UnitChoiceState{0, -1}, UnitChoiceState{0, -1}, true);
+  EXPECT_EQ(other.kind, 2);
+  EXPECT_FALSE(other.unitItems.has_value());
+  EXPECT_FALSE(other.unit);
+}
+
 }  // namespace

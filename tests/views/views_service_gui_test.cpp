@@ -98,7 +98,7 @@ TEST_F(ViewsServiceTest, NtpWindowShowsTheServersAnswer) {
   Select(page, {0});
   wxMouseEvent click = Click();
   page->OnShowStatusDetails(click);
-  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0));
+  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0)->GetWindow());
   EXPECT_EQ(status->GetNtpChoice()->GetCount(), 10u);
   // Unit 0 learnt nothing; the tick draws that.
   ASSERT_TRUE(PumpUntil([&] { return Text(status->GetNtpValue(kNtpAddress)) == "-"; }));
@@ -131,7 +131,7 @@ TEST_F(ViewsServiceTest, PtpWindowShowsCountsPortStateAndMasters) {
   Select(page, {0});
   wxMouseEvent click = Click();
   page->OnShowStatusDetails(click);
-  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0));
+  auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0)->GetWindow());
   ASSERT_TRUE(status->GetParts().controlledMaster);
   ASSERT_TRUE(PumpUntil([&] { return status->GetMasterList()->GetItemCount() == 2; }));
   EXPECT_EQ(status->GetMasterList()->GetItemText(1, 1), "10.0.9.2");
@@ -152,7 +152,7 @@ TEST_F(ViewsServiceTest, SummaryShowsTheServicesStatistics) {
   ASSERT_NE(page, nullptr);
   wxMouseEvent click = Click();
   page->OnShowStatisticsSummary(click);  // no row selected: the whole service
-  auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0));
+  auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0)->GetWindow());
   const auto figure = [&](SummaryFigure which) { return summary->GetFigure(which)->GetLabelText(); };
   ASSERT_TRUE(PumpUntil([&] { return figure(kSummaryRuntime) == "01:02:05"; }));
   EXPECT_EQ(figure(kSummarySentAverage), "2");
@@ -174,7 +174,7 @@ TEST_F(ViewsServiceTest, StatusWindowsCloseWhenTheirGroupGoes) {
     Select(page, {row});
     wxMouseEvent click = Click();
     page->OnShowStatusDetails(click);
-    windows.emplace_back(page->GetStatusWindows().back());
+    windows.emplace_back(page->GetStatusWindows().back()->GetWindow());
   }
   ASSERT_EQ(page->GetStatusWindows().size(), 3u);
   KRTDaemon* own = service->Model();

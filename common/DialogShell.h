@@ -1,0 +1,71 @@
+#pragma once
+// What every window of the program builds the same way: its own images by
+// name, the Cancel/OK row at a dialog's foot, and the one way a modeless
+// window tells its owner that it has gone.
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+
+#include <wx/bitmap.h>
+#include <wx/defs.h>
+
+class krtButton;
+class KRTUnitGroup;
+class wxSizer;
+class wxString;
+class wxWindow;
+
+// The compiled-in image `name` when the window lists it among its own
+// `names`, the null bitmap for any other name (compared whole, case
+// included).
+wxBitmap ListedImage(const wxString& name, const char* const* names, size_t count);
+inline wxBitmap ListedImage(const wxString& name, std::initializer_list<const char*> names) {
+  return ListedImage(name, names.begin(), names.size());
+}
+template <size_t N>
+wxBitmap ListedImage(const wxString& name, const char* const (&names)[N]) {
+  return ListedImage(name, names, N);
+}
+
+struct CancelOkButtons {
+  krtButton* cancel = nullptr;
+  krtButton* ok = nullptr;
+};
+// Adds "Cancel" (wxID_CANCEL) and "OK" (`okId`, so that the dialog checks
+// before it ends) right-aligned in a row of `column`, the dialog's top
+// sizer; `rowBorders` are the sides of the row's 5-pixel border.
+CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, int rowBorders = wxALL);
+
+// A modeless window's close. Its owner sets what is to happen when the
+// window goes (leave the owner's list, forget the window); the window's own
+// close hides it, runs that once and destroys it.
+class ModelessClose {
+ public:
+  void SetOnClosed(std::function<void()> action) { onClosed = std::move(action); }
+
+ protected:
+  ~ModelessClose() = default;
+  void CloseModeless(wxWindow* self);
+
+ private:
+  std::function<void()> onClosed;
+};
+
+// A modeless window that its owner keeps, as the owner sees it: the window
+// itself for showing and hiding it, and what the owner asks of it. What a
+// kind of window does not have does nothing.
+class KeptWindow : public ModelessClose {
+ public:
+  virtual wxWindow* GetWindow() = 0;
+  // The owner's tick, phase 0..3.
+  virtual void UpdateOnTick(int) {}
+  // What it shows changed in the model and its edits are dropped: it loads
+  // them again.
+  virtual void Reload() {}
+  // The group it shows; null for a window of a whole service.
+  virtual KRTUnitGroup* GetGroup() const { return nullptr; }
+  void CloseWindow() { CloseModeless(GetWindow()); }
+
+ protected:
+  ~KeptWindow() = default;
+};
