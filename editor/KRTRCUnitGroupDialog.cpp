@@ -56,7 +56,6 @@ wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
   EVT_CHOICE(kIdParentClockId, KRTRCUnitGroupDialog::OnParentClockIdChoice)
   EVT_CHOICE(kIdGmTimeSource, KRTRCUnitGroupDialog::OnGmTimeSourceChoice)
   EVT_CHOICE(kIdFrameRate, KRTRCUnitGroupDialog::OnFrameRateChoice)
-  EVT_CHECKBOX(kIdAlternateTimeOffset, KRTRCUnitGroupDialog::OnAlternateTimeOffsetCheck)
   EVT_BUTTON(kIdControllerEditOk, KRTRCUnitGroupDialog::OnControllerEditOk)
   EVT_BUTTON(kIdControllerEditCancel, KRTRCUnitGroupDialog::OnControllerEditCancel)
   EVT_LISTBOX(kIdControllerListEvent, KRTRCUnitGroupDialog::OnControllerSelected)
@@ -69,15 +68,6 @@ namespace {
 // Pixels a page scrolls per step (arrow, wheel notch).
 constexpr int kPageScrollStep = 10;
 
-// The images the editor's buttons are made of, by the names the pages use.
-constexpr const char* kButtonImages[] = {
-    "krtlib/graphics/buttons/button_reset.xpm",      "krtlib/graphics/buttons/button_plus.xpm",
-    "krtlib/graphics/buttons/button_up.xpm",         "krtlib/graphics/buttons/button_down.xpm",
-    "krtlib/graphics/buttons/button_edit.xpm",       "krtlib/graphics/buttons/button_delete.xpm",
-    "krtlib/graphics/buttons/button_delete_all.xpm", "krtlib/graphics/buttons/button_save.xpm",
-    "krtlib/graphics/buttons/button_refresh.xpm",    "krtlib/graphics/buttons/button_copy.xpm",
-};
-
 std::string OwnerText(KRTRemoteConnection* connection) {
   std::string name;
   return GetLoginName(connection, &name) ? name : "Anonymous";
@@ -85,24 +75,24 @@ std::string OwnerText(KRTRemoteConnection* connection) {
 
 }  // namespace
 
-KRTRCUnitGroupDialog::LoadScope::LoadScope(KRTRCUnitGroupDialog& dialog) : dialog(dialog) {
-  if (dialog.loadDepth++ > 0) return;
-  dialog.Freeze();
-  dialog.pendingPages = dialog.NotebookNow();
+void KRTRCUnitGroupDialog::BeginLoad() {
+  if (loadDepth++ > 0) return;
+  Freeze();
+  pendingPages = NotebookNow();
 }
 
-KRTRCUnitGroupDialog::LoadScope::~LoadScope() {
-  if (dialog.loadDepth > 1) {
-    --dialog.loadDepth;
+void KRTRCUnitGroupDialog::EndLoad() {
+  if (loadDepth > 1) {
+    --loadDepth;
     return;
   }
   // Still inside the scope: the rows shown here only mark their pages, and
   // a handler that the notebook's changes may run moves pages on the list.
-  dialog.ShowPtpVisibility();
-  dialog.SyncNotebook();
-  dialog.loadDepth = 0;
-  dialog.LayOutMarkedPages();
-  dialog.Thaw();
+  ShowPtpVisibility();
+  SyncNotebook();
+  loadDepth = 0;
+  LayOutMarkedPages();
+  Thaw();
 }
 
 KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection* connection, KRTUnitGroup* group,
@@ -131,7 +121,7 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   LoadNtpPage(none);
   LoadPtpPage(none);
   LoadPtpQualityPage(none);
-  LoadPowerProfilePage(none);
+  powerPage.Load();
   LoadSmptePage(none);
   LoadUlbPage(none);
   LoadPtpSecurityPage(none);
@@ -156,9 +146,6 @@ void KRTRCUnitGroupDialog::Init() {
   ptpPage = PtpPage();
   qualityPage = PtpQualityPage();
   smptePage = SmptePage();
-  powerPage = PowerPage();
-  ptpRows.fill(nullptr);
-  ptpWindows.fill(nullptr);
   ulbPage = UlbPage();
   securityPage = SecurityPage();
   connection = nullptr;
@@ -187,9 +174,15 @@ void KRTRCUnitGroupDialog::SetConnection(KRTRemoteConnection* value) { KRTReplac
 
 void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(workingGroup, value); }
 
+KRTRef<KRTDaemon> KRTRCUnitGroupDialog::Service() const { return ShareDaemon(connection); }
+
 void KRTRCUnitGroupDialog::ShowPage(int page) {
-  if (page < 0 || page >= kUnitGroupDialogPageCount || !notebook) return;
-  const auto which = UnitGroupDialogPage(page);
+  if (page < 0 || page >= kUnitGroupDialogPageCount) return;
+  ShowPage(UnitGroupDialogPage(page));
+}
+
+void KRTRCUnitGroupDialog::ShowPage(UnitGroupDialogPage which) {
+  if (!notebook) return;
   if (loadDepth > 0) {
     pendingPages.Show(which);
     return;
@@ -230,12 +223,6 @@ void KRTRCUnitGroupDialog::SyncNotebook() {
                            wxGetTranslation(kUnitGroupDialogPages[step.page].tabText), false);
     }
   }
-}
-
-wxBitmap KRTRCUnitGroupDialog::GetBitmapResource(const wxString& name) {
-  for (const char* image : kButtonImages)
-    if (name == image) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
 }
 
 void KRTRCUnitGroupDialog::LayOutPage(UnitGroupDialogPage page) {
@@ -286,7 +273,7 @@ void KRTRCUnitGroupDialog::CreateControls() {
   for (UnitGroupDialogPage page : kUnitGroupDialogBuildOrder) CreatePage(page);
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
-  DressImageButtons();
+  images.Dress();
   ArrangeControllerButtons();
   FillInterfaceChoice();
   // Escape and the close box act as Cancel.
@@ -306,8 +293,7 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   pageSizers[page] = sizer;
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   PageRowBuilder rows(
-      panel, sizer, [this](wxTextCtrl* field) { BindFilteredField(field); },
-      [this](krtModernButton* button, const char* image) { imageButtons.emplace_back(button, image); });
+      panel, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
   switch (page) {
     case kPageMain: CreateMainPage(rows); break;
     case kPageSpecial: CreateSpecialPage(rows); break;
@@ -315,7 +301,11 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
     case kPagePTP: CreatePtpPage(rows); break;
     case kPagePTPQuality: CreatePtpQualityPage(rows); break;
     case kPagePTPSMPTE: CreateSmptePage(rows); break;
-    case kPagePTPC37238: CreatePowerProfilePage(rows); break;
+    case kPagePTPC37238: {
+      PageRowBuilder pageRows = powerPage.RowsOn(panel, sizer);
+      powerPage.Build(pageRows);
+      break;
+    }
     case kPagePTPULB: CreateUlbPage(rows); break;
     case kPagePTPSecurity: CreateSecurityPage(rows); break;
     default: break;
@@ -338,17 +328,21 @@ void KRTRCUnitGroupDialog::CreateButtonRow() {
   row->Add(okButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 }
 
-void KRTRCUnitGroupDialog::DressImageButtons() {
-  for (const auto& [button, image] : imageButtons) KRTSetButtonImages(*button, image);
-  imageButtons.clear();
-}
-
 // Text fields.
 
-void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
-  const FilteredField* row = FindFilteredField(field->GetId());
+void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl& field, std::function<void(wxKeyEvent&)> onKeyUp) {
+  const FilteredField* row = FindFilteredField(field.GetId());
   if (!row) return;
-  if (row->maxLength > 0) field->SetMaxLength(unsigned(row->maxLength));
+  if (row->maxLength > 0) field.SetMaxLength(unsigned(row->maxLength));
+  if (!onKeyUp) onKeyUp = [filter = row->filter](wxKeyEvent& event) { FilterKeyUp(event, filter); };
+  field.Bind(wxEVT_KEY_UP, std::move(onKeyUp));
+}
+
+void KRTRCUnitGroupDialog::BindField(wxTextCtrl* field) { BindFilteredField(*field, KeyUpHandler(field->GetId())); }
+
+std::function<void(wxKeyEvent&)> KRTRCUnitGroupDialog::KeyUpHandler(int id) {
+  const FilteredField* row = FindFilteredField(id);
+  if (!row) return {};
   using Handler = void (KRTRCUnitGroupDialog::*)(wxKeyEvent&);
   Handler handler = nullptr;
   switch (row->action) {
@@ -359,31 +353,7 @@ void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
     case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
     case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
     case FieldKeyAction::KeyLines: handler = &KRTRCUnitGroupDialog::OnKeyFieldKey; break;
-    case FieldKeyAction::Filter:
-      switch (row->filter) {
-        case InputFilter::Digits: handler = &KRTRCUnitGroupDialog::FilterDigits; break;
-        case InputFilter::NumberList: handler = &KRTRCUnitGroupDialog::FilterNumberList; break;
-        case InputFilter::HexDigits: handler = &KRTRCUnitGroupDialog::FilterHexDigits; break;
-        case InputFilter::Int16: handler = &KRTRCUnitGroupDialog::FilterInt16; break;
-        case InputFilter::IPv4: handler = &KRTRCUnitGroupDialog::FilterIPv4Chars; break;
-        case InputFilter::IPv6: handler = &KRTRCUnitGroupDialog::FilterIPv6Chars; break;
-        case InputFilter::Mac: handler = &KRTRCUnitGroupDialog::FilterMacChars; break;
-        case InputFilter::Percent: handler = &KRTRCUnitGroupDialog::FilterPercent; break;
-        case InputFilter::UInt8: handler = &KRTRCUnitGroupDialog::FilterUInt8; break;
-        case InputFilter::UInt16: handler = &KRTRCUnitGroupDialog::FilterUInt16; break;
-      }
-      break;
+    case FieldKeyAction::Filter: return {};
   }
-  field->Bind(wxEVT_KEY_UP, handler, this);
+  return [this, handler](wxKeyEvent& event) { (this->*handler)(event); };
 }
-
-void KRTRCUnitGroupDialog::FilterDigits(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Digits); }
-void KRTRCUnitGroupDialog::FilterNumberList(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::NumberList); }
-void KRTRCUnitGroupDialog::FilterHexDigits(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::HexDigits); }
-void KRTRCUnitGroupDialog::FilterInt16(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Int16); }
-void KRTRCUnitGroupDialog::FilterIPv4Chars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::IPv4); }
-void KRTRCUnitGroupDialog::FilterIPv6Chars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::IPv6); }
-void KRTRCUnitGroupDialog::FilterMacChars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Mac); }
-void KRTRCUnitGroupDialog::FilterPercent(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Percent); }
-void KRTRCUnitGroupDialog::FilterUInt8(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::UInt8); }
-void KRTRCUnitGroupDialog::FilterUInt16(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::UInt16); }

@@ -9,12 +9,16 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "editor/EditorImages.h"
 #include "editor/NotebookPages.h"
 #include "editor/ProfileDefaults.h"
 #include "editor/PtpForm.h"
 #include "editor/PtpVisibility.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
+#include "editor/pages/PageHost.h"
+#include "editor/pages/PtpPowerPage.h"
+#include "editor/pages/PtpShownParts.h"
 
 class krtButton;
 class krtModernButton;
@@ -51,7 +55,7 @@ struct FormFailure;
 // its rules; the constructor runs all of them, a page's Reset image its own.
 // Setting a choice or a check box from code raises no event, so loaders and
 // rules call the rules they depend on by name (Apply...).
-class KRTRCUnitGroupDialog : public wxDialog {
+class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
  public:
   enum {
     kDialogId = 22000,
@@ -75,8 +79,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
   // Inserts a page at its notebook position (not selected); a page that is
   // already there stays as it is, and other numbers do nothing.
   void ShowPage(int page);
-  // Takes a page out of the notebook without destroying it.
-  void HidePage(UnitGroupDialogPage page);
+  void ShowPage(UnitGroupDialogPage page) override;
   krtNotebook* GetNotebook() const { return notebook; }
   // A page: a window that scrolls its rows when the dialog is lower than
   // they are.
@@ -84,7 +87,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
-  static wxBitmap GetBitmapResource(const wxString& name);
+  static wxBitmap GetBitmapResource(const wxString& name) { return EditorImages::Lookup(name); }
 
   // While the controlled-master editor of the PTP ULB page is open the user
   // stays on that page.
@@ -92,18 +95,18 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void SetControllerEditorOpen(bool open) { controllerEditorOpen = open ? 1 : 0; }
 
  private:
+  // The pages' host.
+  void HidePage(UnitGroupDialogPage page) override;
+  void LayOutPage(UnitGroupDialogPage page) override;
+  void BindFilteredField(wxTextCtrl& field, std::function<void(wxKeyEvent&)> onKeyUp) override;
+  KRTUnitGroup& WorkingGroup() const override { return *workingGroup; }
+  KRTRef<KRTDaemon> Service() const override;
+  EditorImages& Images() override { return images; }
+  void ShowFailure(const FormFailure& failure) override;
   // Freezes the dialog while pages load and lays each page that the rules
   // changed out once at the end, however often the rules ran.
-  class LoadScope {
-   public:
-    explicit LoadScope(KRTRCUnitGroupDialog& dialog);
-    ~LoadScope();
-    LoadScope(const LoadScope&) = delete;
-    LoadScope& operator=(const LoadScope&) = delete;
-
-   private:
-    KRTRCUnitGroupDialog& dialog;
-  };
+  void BeginLoad() override;
+  void EndLoad() override;
 
   // The frame.
   void CreateControls();
@@ -111,8 +114,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void FitToScreen();
   void CreatePage(UnitGroupDialogPage page);
   void CreateButtonRow();
-  void DressImageButtons();
-  void LayOutPage(UnitGroupDialogPage page);
   void LayOutMarkedPages();
   void RefitPage(UnitGroupDialogPage page);
   void OnPageChanged(wxBookCtrlEvent& event);
@@ -127,24 +128,14 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void ReadNtpPage(NtpForm& form) const;
   // The interface at a position of the interface choice; none without one.
   std::optional<uint32_t> InterfaceIndexAt(int item) const;
-  void ShowFailure(const FormFailure& failure);
   // The invalid-value box ("Error") for a field's text and label, and the
   // equal-values box ("ERROR") for two labels.
   void ShowInvalidValueError(const wxString& value, const wxString& label);
   void ShowEqualValuesError(const wxString& labelA, const wxString& labelB);
 
-  // Text fields: the maximum length and key-up handler of the field table.
-  void BindFilteredField(wxTextCtrl* field);
-  void FilterDigits(wxKeyEvent& event);
-  void FilterNumberList(wxKeyEvent& event);
-  void FilterHexDigits(wxKeyEvent& event);
-  void FilterInt16(wxKeyEvent& event);
-  void FilterIPv4Chars(wxKeyEvent& event);
-  void FilterIPv6Chars(wxKeyEvent& event);
-  void FilterMacChars(wxKeyEvent& event);
-  void FilterPercent(wxKeyEvent& event);
-  void FilterUInt8(wxKeyEvent& event);
-  void FilterUInt16(wxKeyEvent& event);
+  // The key-up handler of a field of the pages the dialog still builds.
+  std::function<void(wxKeyEvent&)> KeyUpHandler(int id);
+  void BindField(wxTextCtrl* field);
 
   // Main page.
   void CreateMainPage(PageRowBuilder& rows);
@@ -204,7 +195,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void CreatePtpPage(PageRowBuilder& rows);
   void CreatePtpQualityPage(PageRowBuilder& rows);
   void CreateSmptePage(PageRowBuilder& rows);
-  void CreatePowerProfilePage(PageRowBuilder& rows);
   void RunPtpVersionRule();
   void RunTransmissionTypeRule();
   void RunClockTypeRule();
@@ -219,7 +209,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void ReadPtpForm(PtpForm& form) const;
   void LoadPtpPage(wxMouseEvent& event);
   void LoadPtpQualityPage(wxMouseEvent& event);
-  void LoadPowerProfilePage(wxMouseEvent& event);
   void LoadSmptePage(wxMouseEvent& event);
   void ApplyClockType();
   void OnPtpVersionChoice(wxCommandEvent& event);
@@ -236,7 +225,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void OnParentClockIdChoice(wxCommandEvent& event);
   void OnGmTimeSourceChoice(wxCommandEvent& event);
   void OnFrameRateChoice(wxCommandEvent& event);
-  void OnAlternateTimeOffsetCheck(wxCommandEvent& event);
 
   // PTP ULB page.
   void CreateUlbPage(PageRowBuilder& rows);
@@ -276,9 +264,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
   std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;
-  // The image buttons with the names of their images, dressed once every
-  // page exists.
-  std::vector<std::pair<krtModernButton*, const char*>> imageButtons;
+  EditorImages images;
   int loadDepth = 0;
   std::bitset<kUnitGroupDialogPageCount> pagesToLayOut;
   // While a LoadScope is open the pages move on this list; the notebook
@@ -473,19 +459,9 @@ class KRTRCUnitGroupDialog : public wxDialog {
     wxCheckBox* daylightSavingPrevious = nullptr;
   } smptePage;
 
-  struct PowerPage {
-    wxTextCtrl* grandmasterId = nullptr;
-    wxTextCtrl* timeInaccuracy = nullptr;
-    wxCheckBox* includeAtoi = nullptr;
-    wxChoice* alternateOffsetSign = nullptr;
-    wxTextCtrl* alternateOffset = nullptr;
-    wxTextCtrl* alternateTimeScaleName = nullptr;
-  } powerPage;
-
-  // Each part of the PTP pages the rules show and hide: a row or block
-  // (sizer) or a single control inside a row (window).
-  std::array<wxSizer*, size_t(PtpShown::Count)> ptpRows{};
-  std::array<wxWindow*, size_t(PtpShown::Count)> ptpWindows{};
+  // Each part of the PTP pages the rules show and hide.
+  PtpShownParts ptpShown;
+  PtpPowerPage powerPage{*this, ptpShown};
 
   // PTP ULB page: the two limits, and the controlled-master editor with its
   // list.

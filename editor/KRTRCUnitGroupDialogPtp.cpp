@@ -62,7 +62,7 @@ void KRTRCUnitGroupDialog::CreatePtpPage(PageRowBuilder& rows) {
   PtpPage& page = ptpPage;
   using S = PtpShown;
   const auto kept = [this](PtpShown which, wxBoxSizer* row) {
-    ptpRows[size_t(which)] = row;
+    ptpShown.Keep(which, row);
     return row;
   };
   wxBoxSizer* row = rows.Row();
@@ -103,7 +103,7 @@ void KRTRCUnitGroupDialog::CreatePtpPage(PageRowBuilder& rows) {
   page.subdomain = rows.ColumnChoice(column, kIdPtpSubdomain, {"_DFLT", "_ALT1", "_ALT2", "_ALT3", "Custom"});
   page.customSubdomain = rows.ColumnText(column, kIdPtpCustomSubdomain, Fit::Centre);
   page.customSubdomain->SetMaxLength(16);
-  ptpWindows[size_t(S::CustomSubdomainText)] = page.customSubdomain;
+  ptpShown.Keep(S::CustomSubdomainText, page.customSubdomain);
   row = kept(S::SdoIdRow, rows.Row());
   rows.Label(row, "Stand. Dev. Org. ID (SdoId):");
   page.sdoId = HexField(rows, row, kIdPtpSdoId);
@@ -130,10 +130,10 @@ void KRTRCUnitGroupDialog::CreatePtpPage(PageRowBuilder& rows) {
   page.hybrid = rows.CheckBox(row, kIdPtpHybrid, "Hybrid (Mixed Multicast/Unicast) Mode");
 
   auto* v1Block = new wxBoxSizer(wxVERTICAL);
-  ptpRows[size_t(S::V1Block)] = v1Block;
+  ptpShown.Keep(S::V1Block, v1Block);
   pageSizers[kPagePTP]->Add(v1Block, 0, wxEXPAND, 0);
   PageRowBuilder v1Rows(
-      rows.Panel(), v1Block, [this](wxTextCtrl* field) { BindFilteredField(field); }, nullptr);
+      rows.Panel(), v1Block, [this](wxTextCtrl* field) { BindField(field); }, nullptr);
   row = v1Rows.Row();
   v1Rows.Label(row, "Clock Stratum:");
   page.clockStratumV1 = v1Rows.Text(row, kIdPtpClockStratumV1);
@@ -188,17 +188,17 @@ void KRTRCUnitGroupDialog::CreatePtpPage(PageRowBuilder& rows) {
   row = kept(S::SecurityRow, rows.Row());
   page.security = rows.CheckBox(row, kIdPtpSecurityMechanism, "Security Mechanism");
 
-  ptpWindows[size_t(S::PrimaryMacText)] = page.primaryMac;
-  ptpWindows[size_t(S::PrimaryIPv4Text)] = page.primaryIPv4;
-  ptpWindows[size_t(S::PrimaryIPv6Text)] = page.primaryIPv6;
-  ptpWindows[size_t(S::AlternateMacText)] = page.alternateMac;
-  ptpWindows[size_t(S::AlternateIPv4Text)] = page.alternateIPv4;
-  ptpWindows[size_t(S::AlternateIPv6Text)] = page.alternateIPv6;
+  ptpShown.Keep(S::PrimaryMacText, page.primaryMac);
+  ptpShown.Keep(S::PrimaryIPv4Text, page.primaryIPv4);
+  ptpShown.Keep(S::PrimaryIPv6Text, page.primaryIPv6);
+  ptpShown.Keep(S::AlternateMacText, page.alternateMac);
+  ptpShown.Keep(S::AlternateIPv4Text, page.alternateIPv4);
+  ptpShown.Keep(S::AlternateIPv6Text, page.alternateIPv6);
 
   // The builder's first look: the rules decide from the loader on.
   for (S hidden : {S::ProfileVersionRow, S::DestinationMacRow, S::SubdomainRow, S::AnnounceRow, S::SyncRow, S::V1Block,
                    S::CapacityRow, S::DurationRow, S::GroupIdRow, S::AlternateRow, S::MessageTypeSpecificRow})
-    ptpRows[size_t(hidden)]->ShowItems(false);
+    ptpShown.Row(hidden)->ShowItems(false);
   page.primaryIPv4->Hide();
   page.primaryIPv6->Hide();
 }
@@ -407,20 +407,9 @@ PtpVisibilityInput KRTRCUnitGroupDialog::PtpVisibilityState() const {
   in.parentClockId = qualityPage.parentClockIdChoice->GetSelection();
   in.timeSource = qualityPage.timeSource->GetSelection();
   in.frameRate = smptePage.frameRate->GetSelection();
-  in.includeAtoi = powerPage.includeAtoi->GetValue();
+  in.includeAtoi = powerPage.IncludesAtoi();
   return in;
 }
-
-namespace {
-
-UnitGroupDialogPage PageOf(PtpShown what) {
-  if (what < PtpShown::QualityV1Block) return kPagePTP;
-  if (what < PtpShown::C37Block2017) return kPagePTPQuality;
-  if (what < PtpShown::CustomFrameRateRow) return kPagePTPC37238;
-  return kPagePTPSMPTE;
-}
-
-}  // namespace
 
 // Touches only the rows and controls whose state differs, rows first: a row
 // shown again shows all its controls, which the second pass sorts out.
@@ -429,18 +418,7 @@ void KRTRCUnitGroupDialog::ShowPtpVisibility() {
   const PtpVisibilityInput state = PtpVisibilityState();
   if (!state.ptpMode) return;
   const PtpVisibility visibility = ComputePtpVisibility(state);
-  for (size_t i = 0; i < size_t(PtpShown::Count); ++i) {
-    wxSizer* row = ptpRows[i];
-    if (!row || row->AreAnyItemsShown() == visibility.shown.test(i)) continue;
-    row->ShowItems(visibility.shown.test(i));
-    LayOutPage(PageOf(PtpShown(i)));
-  }
-  for (size_t i = 0; i < size_t(PtpShown::Count); ++i) {
-    wxWindow* window = ptpWindows[i];
-    if (!window || window->IsShown() == visibility.shown.test(i)) continue;
-    window->Show(visibility.shown.test(i));
-    LayOutPage(PageOf(PtpShown(i)));
-  }
+  ptpShown.Apply(visibility, *this);
   if (ptpPage.transmission->IsEnabled() != visibility.transmissionEnabled)
     ptpPage.transmission->Enable(visibility.transmissionEnabled);
   if (ptpPage.delayMechanism->IsEnabled() != visibility.delayMechanismEnabled)

@@ -118,12 +118,5 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   smpte.daylightSavingNext = s.daylightSavingNext->GetValue();
   smpte.daylightSavingPrevious = s.daylightSavingPrevious->GetValue();
 
-  const PowerPage& c = powerPage;
-  PtpC37238Form& c37238 = form.c37238;
-  c37238.grandmasterId = FieldText(*c.grandmasterId);
-  c37238.timeInaccuracy = FieldText(*c.timeInaccuracy);
-  c37238.alternateOffsetSign = c.alternateOffsetSign->GetSelection();
-  c37238.alternateOffset = FieldText(*c.alternateOffset);
-  c37238.alternateTimeScaleName = FieldText(*c.alternateTimeScaleName);
-  c37238.includeAtoi = c.includeAtoi->GetValue();
+  powerPage.Read(form.c37238);
 }

@@ -15,6 +15,7 @@
 #include "editor/PageRowBuilder.h"
 #include "editor/PtpPageViews.h"
 #include "editor/UnitGroupDialogIds.h"
+#include "editor/pages/PtpPageParts.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPProfileParams.h"
@@ -25,58 +26,22 @@ namespace {
 
 using Fit = PageRowBuilder::Fit;
 
-// A check box of the SMPTE page's stacks: 200 pixels wide, kept at the
-// height of a text line.
-wxCheckBox* StackedBox(wxWindow* panel, wxSizer* stack, int id, const char* text) {
-  auto* line = new wxBoxSizer(wxHORIZONTAL);
-  stack->Add(line, 0, wxEXPAND, 0);
-  auto* box = new wxCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(200, -1));
-  box->SetValue(false);
-  line->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-  line->Add(0, 33, 0, wxALIGN_CENTER_VERTICAL, 0);
-  return box;
-}
-
-// A sign choice and a magnitude that together take one input's width.
-void SignedField(PageRowBuilder& rows, wxSizer* row, int signId, int magnitudeId, wxChoice*& sign,
-                 wxTextCtrl*& magnitude) {
-  sign = rows.Choice(row, signId, {"-", "+"});
-  sign->SetMinSize(wxSize(50, 27));
-  sign->SetSize(wxSize(50, 27));
-  magnitude = rows.Text(row, magnitudeId, wxSize(147, 27));
-  row->GetItem(magnitude)->SetFlag(wxTOP | wxBOTTOM | wxRIGHT | wxALIGN_CENTER_VERTICAL);
-}
-
-wxTextCtrl* LimitedText(PageRowBuilder& rows, wxSizer* row, int id, unsigned maxLength) {
-  wxTextCtrl* text = rows.Text(row, id);
-  text->SetMaxLength(maxLength);
-  return text;
-}
-
-// The first unit's MAC, whose EUI-64 is the own clock identity.
-uint64_t FirstUnitMac(const KRTUnitGroup& group) {
-  KRTLock hold(&group);
-  const KRTUnit* unit = group.GetUnit(0);
-  return unit ? unit->GetMacAddress()->GetMac48() : 0;
-}
-
 }  // namespace
 
 void KRTRCUnitGroupDialog::CreatePtpQualityPage(PageRowBuilder& rows) {
   PtpQualityPage& page = qualityPage;
   using S = PtpShown;
   const auto kept = [this](PtpShown which, wxBoxSizer* row) {
-    ptpRows[size_t(which)] = row;
+    ptpShown.Keep(which, row);
     return row;
   };
-  const auto onText = [this](wxTextCtrl* field) { BindFilteredField(field); };
-  const auto onImage = [this](krtModernButton* button, const char* image) { imageButtons.emplace_back(button, image); };
+  const auto onText = [this](wxTextCtrl* field) { BindField(field); };
   wxWindow* panel = rows.Panel();
 
   auto* v1Block = new wxBoxSizer(wxVERTICAL);
-  ptpRows[size_t(S::QualityV1Block)] = v1Block;
+  ptpShown.Keep(S::QualityV1Block, v1Block);
   pageSizers[kPagePTPQuality]->Add(v1Block, 0, wxEXPAND, 0);
-  PageRowBuilder v1(panel, v1Block, onText, onImage);
+  PageRowBuilder v1(panel, v1Block, onText, &images);
   wxBoxSizer* row = v1.Row();
   v1.Label(row, "GM Clock Stratum:");
   // The stratum shares its id with the "GM Clock ID:" choice; a text raises
@@ -93,9 +58,9 @@ void KRTRCUnitGroupDialog::CreatePtpQualityPage(PageRowBuilder& rows) {
   page.gmIsPreferredV1 = v1.CheckBox(row, kIdGmIsPreferredV1, "GM Is Preferred");
 
   auto* v2Block = new wxBoxSizer(wxVERTICAL);
-  ptpRows[size_t(S::QualityBlock)] = v2Block;
+  ptpShown.Keep(S::QualityBlock, v2Block);
   pageSizers[kPagePTPQuality]->Add(v2Block, 0, wxEXPAND, 0);
-  PageRowBuilder v2(panel, v2Block, onText, onImage);
+  PageRowBuilder v2(panel, v2Block, onText, &images);
   row = v2.Row();
   v2.Label(row, "GM Priority 1:");
   page.priority1 = v2.Text(row, kIdGmPriority1);
@@ -122,13 +87,13 @@ void KRTRCUnitGroupDialog::CreatePtpQualityPage(PageRowBuilder& rows) {
   wxBoxSizer* column = rows.Column(row);
   page.gmClockIdChoice = rows.ColumnChoice(column, kIdGmClockId, {"Own Clock ID", "Custom"});
   page.gmClockId = rows.ColumnText(column, kIdGmClockIdText, Fit::Centre);
-  ptpWindows[size_t(S::CustomGmText)] = page.gmClockId;
+  ptpShown.Keep(S::CustomGmText, page.gmClockId);
   row = kept(S::ParentRow, rows.Row());
   rows.Label(row, "Parent Clock ID:");
   column = rows.Column(row);
   page.parentClockIdChoice = rows.ColumnChoice(column, kIdParentClockId, {"Own Clock ID", "Custom"});
   page.parentClockId = rows.ColumnText(column, kIdParentClockIdText, Fit::Centre);
-  ptpWindows[size_t(S::CustomParentText)] = page.parentClockId;
+  ptpShown.Keep(S::CustomParentText, page.parentClockId);
   row = kept(S::TimeSourceRow, rows.Row());
   rows.Label(row, "GM Time Source:");
   page.timeSource =
@@ -167,7 +132,7 @@ void KRTRCUnitGroupDialog::CreateSmptePage(PageRowBuilder& rows) {
   rows.ResetButton(line)->Bind(wxEVT_LEFT_UP, &KRTRCUnitGroupDialog::LoadSmptePage, this);
   auto* customRow = new wxBoxSizer(wxHORIZONTAL);
   column->Add(customRow, 0, wxEXPAND, 0);
-  ptpRows[size_t(PtpShown::CustomFrameRateRow)] = customRow;
+  ptpShown.Keep(PtpShown::CustomFrameRateRow, customRow);
   page.customFrameRate = rows.Text(customRow, kIdCustomFrameRate);
   rows.Unit(customRow, "Hz");
 
@@ -198,54 +163,6 @@ void KRTRCUnitGroupDialog::CreateSmptePage(PageRowBuilder& rows) {
   page.daylightSavingPrevious = StackedBox(panel, stack, kIdDaylightSavingPrevious, "Previous Daily Jam Time");
 }
 
-void KRTRCUnitGroupDialog::CreatePowerProfilePage(PageRowBuilder& rows) {
-  PowerPage& page = powerPage;
-  wxWindow* panel = rows.Panel();
-  wxSizer* pageSizer = pageSizers[kPagePTPC37238];
-  wxBoxSizer* row = rows.Row();
-  rows.Label(row, "Grandmaster ID:", 185);
-  rows.Unit(row, "0x", 15);
-  page.grandmasterId = rows.Text(row, kIdGrandmasterId);
-  rows.ResetButton(row)->Bind(wxEVT_LEFT_UP, &KRTRCUnitGroupDialog::LoadPowerProfilePage, this);
-  row = rows.Row();
-  rows.Label(row, "Network Time Inaccuracy:");
-  page.timeInaccuracy = rows.Text(row, kIdTimeInaccuracy);
-  rows.Unit(row, "ns");
-
-  const auto note = [panel](wxSizer* into, const char* text) {
-    auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text));
-    into->Add(label, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-  };
-  row = new wxBoxSizer(wxHORIZONTAL);
-  pageSizer->Add(row, 0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 5);
-  note(row, "GM Time Incaccuracy will be deduced from GM Clock Accuracy (see PTP Quality).");
-  row->Add(0, 33, 0, wxALIGN_CENTER_VERTICAL, 0);
-
-  auto* block2017 = new wxBoxSizer(wxVERTICAL);
-  pageSizer->Add(block2017, 0, wxEXPAND, 0);
-  ptpRows[size_t(PtpShown::C37Block2017)] = block2017;
-  row = new wxBoxSizer(wxHORIZONTAL);
-  block2017->Add(row, 0, wxEXPAND | wxBOTTOM | wxLEFT | wxRIGHT, 5);
-  note(row, "Total Time Inaccuracy will be the sum of Network and GM Time Inaccuracy.");
-  row = new wxBoxSizer(wxHORIZONTAL);
-  block2017->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-  page.includeAtoi = rows.CheckBox(row, kIdAlternateTimeOffset, "Include Alternate Time Offset Indicator");
-
-  auto* offsetBlock = new wxBoxSizer(wxVERTICAL);
-  pageSizer->Add(offsetBlock, 0, wxEXPAND, 0);
-  ptpRows[size_t(PtpShown::C37AlternateOffsetBlock)] = offsetBlock;
-  PageRowBuilder offsetRows(
-      panel, offsetBlock, [this](wxTextCtrl* field) { BindFilteredField(field); }, nullptr);
-  row = offsetRows.Row();
-  offsetRows.Label(row, "Alternate Time Offset:");
-  SignedField(offsetRows, row, kIdAlternateOffsetSign, kIdAlternateOffset, page.alternateOffsetSign,
-              page.alternateOffset);
-  offsetRows.Unit(row, "sec");
-  row = offsetRows.Row();
-  offsetRows.Label(row, "Alternate Time Scale Name:");
-  page.alternateTimeScaleName = LimitedText(offsetRows, row, kIdAlternateTimeScaleName, 4);
-}
-
 // Loaders.
 
 void KRTRCUnitGroupDialog::LoadPtpQualityPage(wxMouseEvent& event) {
@@ -272,19 +189,6 @@ void KRTRCUnitGroupDialog::LoadPtpQualityPage(wxMouseEvent& event) {
   page.timeTraceable->SetValue(view.timeTraceable);
   page.frequencyTraceable->SetValue(view.frequencyTraceable);
   page.ignoreBmca->SetValue(view.ignoreBmca);
-  event.Skip();
-}
-
-void KRTRCUnitGroupDialog::LoadPowerProfilePage(wxMouseEvent& event) {
-  LoadScope load(*this);
-  PowerPage& page = powerPage;
-  const PtpC37238View view = ViewPtpC37238(workingGroup->GetPTPProfileParams()->GetValues());
-  SetStoredText(*page.grandmasterId, view.grandmasterId);
-  if (view.setIncludeAtoi) page.includeAtoi->SetValue(view.includeAtoi);
-  SetStoredText(*page.timeInaccuracy, view.timeInaccuracy);
-  SelectItem(*page.alternateOffsetSign, view.alternateOffsetSignItem);
-  SetStoredText(*page.alternateOffset, view.alternateOffset);
-  SetStoredText(*page.alternateTimeScaleName, wxString::FromUTF8(view.alternateTimeScaleName));
   event.Skip();
 }
 
@@ -324,11 +228,6 @@ void KRTRCUnitGroupDialog::OnGmTimeSourceChoice(wxCommandEvent& event) {
 }
 
 void KRTRCUnitGroupDialog::OnFrameRateChoice(wxCommandEvent& event) {
-  LoadScope load(*this);
-  event.Skip();
-}
-
-void KRTRCUnitGroupDialog::OnAlternateTimeOffsetCheck(wxCommandEvent& event) {
   LoadScope load(*this);
   event.Skip();
 }

@@ -68,8 +68,7 @@ void KRTRCUnitGroupDialog::CreateUlbPage(PageRowBuilder& rows) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   editor->SetSizer(sizer);
   PageRowBuilder inner(
-      editor, sizer, [this](wxTextCtrl* field) { BindFilteredField(field); },
-      [this](krtModernButton* button, const char* image) { imageButtons.emplace_back(button, image); });
+      editor, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
 
   row = inner.Row();
   page.countLabel = inner.Label(row, "Controlled Masters:", 189);
