@@ -33,15 +33,6 @@ wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
   EVT_CHOICE(kIdNetworkProtocol, KRTRCUnitGroupDialog::OnNetworkProtocolChoice)
   EVT_CHECKBOX(kIdGateway, KRTRCUnitGroupDialog::OnGatewayCheck)
   EVT_CHOICE(kIdDscp, KRTRCUnitGroupDialog::OnDscpChoice)
-  EVT_CHECKBOX(kIdVlanTagging, KRTRCUnitGroupDialog::OnVlanTaggingCheck)
-  EVT_CHECKBOX(kIdFailureSimulation, KRTRCUnitGroupDialog::OnFailureSimulationCheck)
-  EVT_CHECKBOX(kIdDateSimulation, KRTRCUnitGroupDialog::OnDateSimulationCheck)
-  EVT_CHOICE(kIdNtpReferenceIdType, KRTRCUnitGroupDialog::OnNtpReferenceIdTypeChoice)
-  EVT_CHOICE(kIdNtpReferenceClock, KRTRCUnitGroupDialog::OnNtpReferenceClockChoice)
-  EVT_CHOICE(kIdNtpSourcePort, KRTRCUnitGroupDialog::OnNtpSourcePortChoice)
-  EVT_CHECKBOX(kIdNtpAuthentication, KRTRCUnitGroupDialog::OnNtpAuthenticationCheck)
-  EVT_CHECKBOX(kIdNtpClientSimulation, KRTRCUnitGroupDialog::OnNtpClientSimulationCheck)
-  EVT_CHOICE(kIdNtpPollingInterval, KRTRCUnitGroupDialog::OnNtpPollingIntervalChoice)
   EVT_CHOICE(kIdPtpVersion, KRTRCUnitGroupDialog::OnPtpVersionChoice)
   EVT_CHOICE(kIdPtpTransmissionType, KRTRCUnitGroupDialog::OnTransmissionTypeChoice)
   EVT_CHOICE(kIdPtpClockType, KRTRCUnitGroupDialog::OnClockTypeChoice)
@@ -52,13 +43,6 @@ wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
   EVT_CHECKBOX(kIdPtpLoadBalancing, KRTRCUnitGroupDialog::OnLoadBalancingCheck)
   EVT_CHECKBOX(kIdPtpAlternateMaster, KRTRCUnitGroupDialog::OnAlternateMasterCheck)
   EVT_CHECKBOX(kIdPtpSecurityMechanism, KRTRCUnitGroupDialog::OnSecurityMechanismCheck)
-  EVT_CHOICE(kIdGmClockId, KRTRCUnitGroupDialog::OnGmClockIdChoice)
-  EVT_CHOICE(kIdParentClockId, KRTRCUnitGroupDialog::OnParentClockIdChoice)
-  EVT_CHOICE(kIdGmTimeSource, KRTRCUnitGroupDialog::OnGmTimeSourceChoice)
-  EVT_CHOICE(kIdFrameRate, KRTRCUnitGroupDialog::OnFrameRateChoice)
-  EVT_BUTTON(kIdControllerEditOk, KRTRCUnitGroupDialog::OnControllerEditOk)
-  EVT_BUTTON(kIdControllerEditCancel, KRTRCUnitGroupDialog::OnControllerEditCancel)
-  EVT_LISTBOX(kIdControllerListEvent, KRTRCUnitGroupDialog::OnControllerSelected)
   EVT_BUTTON(KRTRCUnitGroupDialog::kCancelId, KRTRCUnitGroupDialog::OnCancel)
   EVT_BUTTON(KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::OnOk)
 wxEND_EVENT_TABLE()
@@ -117,21 +101,22 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   LoadScope load(*this);
   wxMouseEvent none(wxEVT_NULL);
   LoadMainPage(none);
-  LoadSpecialPage(none);
-  LoadNtpPage(none);
+  specialPage.Load();
+  ntpPage.Load();
   LoadPtpPage(none);
-  LoadPtpQualityPage(none);
+  qualityPage.Load();
   powerPage.Load();
-  LoadSmptePage(none);
-  LoadUlbPage(none);
-  LoadPtpSecurityPage(none);
+  smptePage.Load();
+  ulbPage.Load();
+  securityPage.Load();
 }
 
 KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
-  for (auto& list : controlledMasters) KRTReleaseAll(list);
+  // The controls go while the pages whose handlers they call are still
+  // there; pages out of the notebook are still its children and go with it.
+  DestroyChildren();
   SetConnection(nullptr);
   SetUnitGroup(nullptr);
-  // Pages out of the notebook are still its children and go with it.
 }
 
 void KRTRCUnitGroupDialog::Init() {
@@ -141,17 +126,10 @@ void KRTRCUnitGroupDialog::Init() {
   pageSizers.fill(nullptr);
   cancelButton = okButton = nullptr;
   mainPage = MainPage();
-  specialPage = SpecialPage();
-  ntpPage = NtpPage();
   ptpPage = PtpPage();
-  qualityPage = PtpQualityPage();
-  smptePage = SmptePage();
-  ulbPage = UlbPage();
-  securityPage = SecurityPage();
   connection = nullptr;
   workingGroup = nullptr;
   rememberedClockType = rememberedProfile = -1;
-  controllerEditorOpen = controllerAddMode = controllersChanged = 0;
 }
 
 // Sized while every page is in the notebook, so that each fits later on.
@@ -175,6 +153,16 @@ void KRTRCUnitGroupDialog::SetConnection(KRTRemoteConnection* value) { KRTReplac
 void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(workingGroup, value); }
 
 KRTRef<KRTDaemon> KRTRCUnitGroupDialog::Service() const { return ShareDaemon(connection); }
+
+int32_t KRTRCUnitGroupDialog::NetworkProtocol() const {
+  const int selection = mainPage.networkProtocol ? mainPage.networkProtocol->GetSelection() : wxNOT_FOUND;
+  return selection == wxNOT_FOUND ? 0 : selection + 1;
+}
+
+void KRTRCUnitGroupDialog::EnableDialogButtons(bool enable) {
+  okButton->Enable(enable);
+  cancelButton->Enable(enable);
+}
 
 void KRTRCUnitGroupDialog::ShowPage(int page) {
   if (page < 0 || page >= kUnitGroupDialogPageCount) return;
@@ -246,7 +234,7 @@ void KRTRCUnitGroupDialog::RefitPage(UnitGroupDialogPage page) {
 }
 
 void KRTRCUnitGroupDialog::OnPageChanged(wxBookCtrlEvent& event) {
-  if (controllerEditorOpen) {
+  if (ulbPage.IsEditorOpen()) {
     // Back to the page that holds the open editor; ChangeSelection raises no
     // further event.
     const int ulb = notebook->FindPage(pagePanels[kPagePTPULB]);
@@ -274,7 +262,7 @@ void KRTRCUnitGroupDialog::CreateControls() {
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
   images.Dress();
-  ArrangeControllerButtons();
+  ulbPage.ArrangeListButtons();
   FillInterfaceChoice();
   // Escape and the close box act as Cancel.
   SetEscapeId(kCancelId);
@@ -296,18 +284,42 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
       panel, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
   switch (page) {
     case kPageMain: CreateMainPage(rows); break;
-    case kPageSpecial: CreateSpecialPage(rows); break;
-    case kPageNTP: CreateNtpPage(rows); break;
+    case kPageSpecial: {
+      PageRowBuilder pageRows = specialPage.RowsOn(panel, sizer);
+      specialPage.Build(pageRows);
+      break;
+    }
+    case kPageNTP: {
+      PageRowBuilder pageRows = ntpPage.RowsOn(panel, sizer);
+      ntpPage.Build(pageRows);
+      break;
+    }
     case kPagePTP: CreatePtpPage(rows); break;
-    case kPagePTPQuality: CreatePtpQualityPage(rows); break;
-    case kPagePTPSMPTE: CreateSmptePage(rows); break;
+    case kPagePTPQuality: {
+      PageRowBuilder pageRows = qualityPage.RowsOn(panel, sizer);
+      qualityPage.Build(pageRows);
+      break;
+    }
+    case kPagePTPSMPTE: {
+      PageRowBuilder pageRows = smptePage.RowsOn(panel, sizer);
+      smptePage.Build(pageRows);
+      break;
+    }
     case kPagePTPC37238: {
       PageRowBuilder pageRows = powerPage.RowsOn(panel, sizer);
       powerPage.Build(pageRows);
       break;
     }
-    case kPagePTPULB: CreateUlbPage(rows); break;
-    case kPagePTPSecurity: CreateSecurityPage(rows); break;
+    case kPagePTPULB: {
+      PageRowBuilder pageRows = ulbPage.RowsOn(panel, sizer);
+      ulbPage.Build(pageRows);
+      break;
+    }
+    case kPagePTPSecurity: {
+      PageRowBuilder pageRows = securityPage.RowsOn(panel, sizer);
+      securityPage.Build(pageRows);
+      break;
+    }
     default: break;
   }
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -352,7 +364,7 @@ std::function<void(wxKeyEvent&)> KRTRCUnitGroupDialog::KeyUpHandler(int id) {
     case FieldKeyAction::SimulatedUnits: handler = &KRTRCUnitGroupDialog::OnSimulatedUnitsKey; break;
     case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
     case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
-    case FieldKeyAction::KeyLines: handler = &KRTRCUnitGroupDialog::OnKeyFieldKey; break;
+    case FieldKeyAction::KeyLines:
     case FieldKeyAction::Filter: return {};
   }
   return [this, handler](wxKeyEvent& event) { (this->*handler)(event); };

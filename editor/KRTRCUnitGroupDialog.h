@@ -16,9 +16,15 @@
 #include "editor/PtpVisibility.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
+#include "editor/pages/NtpPage.h"
 #include "editor/pages/PageHost.h"
 #include "editor/pages/PtpPowerPage.h"
+#include "editor/pages/PtpQualityPage.h"
+#include "editor/pages/PtpSecurityPage.h"
 #include "editor/pages/PtpShownParts.h"
+#include "editor/pages/PtpSmptePage.h"
+#include "editor/pages/PtpUlbPage.h"
+#include "editor/pages/SpecialPage.h"
 
 class krtButton;
 class krtModernButton;
@@ -91,8 +97,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
 
   // While the controlled-master editor of the PTP ULB page is open the user
   // stays on that page.
-  bool IsControllerEditorOpen() const { return controllerEditorOpen != 0; }
-  void SetControllerEditorOpen(bool open) { controllerEditorOpen = open ? 1 : 0; }
+  bool IsControllerEditorOpen() const { return ulbPage.IsEditorOpen(); }
 
  private:
   // The pages' host.
@@ -100,6 +105,8 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   void LayOutPage(UnitGroupDialogPage page) override;
   void BindFilteredField(wxTextCtrl& field, std::function<void(wxKeyEvent&)> onKeyUp) override;
   KRTUnitGroup& WorkingGroup() const override { return *workingGroup; }
+  int32_t NetworkProtocol() const override;
+  void EnableDialogButtons(bool enable) override;
   KRTRef<KRTDaemon> Service() const override;
   EditorImages& Images() override { return images; }
   void ShowFailure(const FormFailure& failure) override;
@@ -124,8 +131,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // and the refusal of the checks shown.
   UnitGroupForm ReadForm() const;
   void ReadMainPage(MainForm& form) const;
-  void ReadSpecialPage(SpecialForm& form) const;
-  void ReadNtpPage(NtpForm& form) const;
   // The interface at a position of the interface choice; none without one.
   std::optional<uint32_t> InterfaceIndexAt(int item) const;
   // The invalid-value box ("Error") for a field's text and label, and the
@@ -164,37 +169,10 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   void OnSubnetMaskKey(wxKeyEvent& event);
   void OnNetworkPrefixKey(wxKeyEvent& event);
 
-  // Special page.
-  void CreateSpecialPage(PageRowBuilder& rows);
-  void LoadSpecialPage(wxMouseEvent& event);
-  void ApplyVlanTagging();
-  void ApplyFailureSimulation();
-  void ApplyDateSimulation();
-  void OnVlanTaggingCheck(wxCommandEvent& event);
-  void OnFailureSimulationCheck(wxCommandEvent& event);
-  void OnDateSimulationCheck(wxCommandEvent& event);
-
-  // NTP page.
-  void CreateNtpPage(PageRowBuilder& rows);
-  void LoadNtpPage(wxMouseEvent& event);
-  void ApplyNtpReferenceId();
-  void ApplyNtpSourcePort();
-  void ApplyNtpAuthentication();
-  void ApplyNtpClientSimulation();
-  void ApplyNtpPolling();
-  void OnNtpReferenceIdTypeChoice(wxCommandEvent& event);
-  void OnNtpReferenceClockChoice(wxCommandEvent& event);
-  void OnNtpSourcePortChoice(wxCommandEvent& event);
-  void OnNtpAuthenticationCheck(wxCommandEvent& event);
-  void OnNtpClientSimulationCheck(wxCommandEvent& event);
-  void OnNtpPollingIntervalChoice(wxCommandEvent& event);
-
   // PTP pages. The rules write their values at once and leave the rows and
   // pages they decide to the end of the outermost LoadScope, which shows
   // what the final state asks for.
   void CreatePtpPage(PageRowBuilder& rows);
-  void CreatePtpQualityPage(PageRowBuilder& rows);
-  void CreateSmptePage(PageRowBuilder& rows);
   void RunPtpVersionRule();
   void RunTransmissionTypeRule();
   void RunClockTypeRule();
@@ -208,8 +186,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   void ShowPtpVisibility();
   void ReadPtpForm(PtpForm& form) const;
   void LoadPtpPage(wxMouseEvent& event);
-  void LoadPtpQualityPage(wxMouseEvent& event);
-  void LoadSmptePage(wxMouseEvent& event);
   void ApplyClockType();
   void OnPtpVersionChoice(wxCommandEvent& event);
   void OnTransmissionTypeChoice(wxCommandEvent& event);
@@ -221,41 +197,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   void OnLoadBalancingCheck(wxCommandEvent& event);
   void OnAlternateMasterCheck(wxCommandEvent& event);
   void OnSecurityMechanismCheck(wxCommandEvent& event);
-  void OnGmClockIdChoice(wxCommandEvent& event);
-  void OnParentClockIdChoice(wxCommandEvent& event);
-  void OnGmTimeSourceChoice(wxCommandEvent& event);
-  void OnFrameRateChoice(wxCommandEvent& event);
 
-  // PTP ULB page.
-  void CreateUlbPage(PageRowBuilder& rows);
-  void ArrangeControllerButtons();
-  void LoadUlbPage(wxMouseEvent& event);
-  ControllerListEditor ControllerEditor();
-  // The Main page's network protocol (1 IPv4, 2 IPv6, 3 IEEE 802.3; 0 none).
-  int32_t CurrentProtocol() const;
-  void RefreshControllerList();
-  void UpdateControllerEditor();
-  void ApplyControllerView(const ControllerListView& view);
-  void OnAddController(wxMouseEvent& event);
-  void OnEditController(wxMouseEvent& event);
-  void OnDeleteController(wxMouseEvent& event);
-  void OnDeleteAllControllers(wxMouseEvent& event);
-  void OnMoveControllerUp(wxMouseEvent& event);
-  void OnMoveControllerDown(wxMouseEvent& event);
-  void OnControllerEditOk(wxCommandEvent& event);
-  void OnControllerEditCancel(wxCommandEvent& event);
-  void OnControllerSelected(wxCommandEvent& event);
-
-  // PTP Security page.
-  void CreateSecurityPage(PageRowBuilder& rows);
-  void LoadPtpSecurityPage(wxMouseEvent& event);
-  PtpSecurityForm ReadSecurityPage() const;
-  void ReadUlbPage(UlbForm& form) const;
-  void SetKeyText(size_t key, const std::string& text);
-  void OnKeyFieldKey(wxKeyEvent& event);
-  void OnGenerateKey(wxMouseEvent& event);
-  void OnCopyKeyToClipboard(wxMouseEvent& event);
-  void OnSaveKeyFile(wxMouseEvent& event);
 
   // The frame.
   wxBoxSizer* topSizer = nullptr;
@@ -316,65 +258,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
     wxBoxSizer* ttlRow = nullptr;
   } mainPage;
 
-  // Special page: three blocks, each enabled by its check box.
-  struct SpecialPage {
-    wxCheckBox* vlanTagging = nullptr;
-    krtModernButton* reset = nullptr;
-    std::vector<wxWindow*> vlanBlock;
-    wxChoice* priority = nullptr;
-    wxChoice* dropEligible = nullptr;
-    wxTextCtrl* vlanId = nullptr;
-    wxCheckBox* ignoreUntagged = nullptr;
-    wxCheckBox* failureSimulation = nullptr;
-    std::vector<wxWindow*> failureBlock;
-    wxTextCtrl* tbfFrom = nullptr;
-    wxTextCtrl* tbfTo = nullptr;
-    wxTextCtrl* ttrFrom = nullptr;
-    wxTextCtrl* ttrTo = nullptr;
-    wxCheckBox* dateSimulation = nullptr;
-    std::vector<wxWindow*> dateBlock;
-    wxDatePickerCtrl* simulatedDate = nullptr;
-    wxTextCtrl* hours = nullptr;
-    wxTextCtrl* minutes = nullptr;
-    wxChoice* leapSecond = nullptr;
-  } specialPage;
-
-  // NTP page: the reference-ID and source-port columns show one input at a
-  // time; the held rows are shown and hidden as wholes; the network
-  // protocol shows one of the two server fields.
-  struct NtpPage {
-    wxChoice* stratum = nullptr;
-    krtModernButton* reset = nullptr;
-    wxChoice* precision = nullptr;
-    wxTextCtrl* rootDelay = nullptr;
-    wxTextCtrl* rootDispersion = nullptr;
-    wxChoice* refIdType = nullptr;
-    wxChoice* refIdClock = nullptr;
-    wxTextCtrl* refIdText = nullptr;
-    wxTextCtrl* refIdIPv4 = nullptr;
-    wxTextCtrl* refIdHash = nullptr;
-    wxChoice* sourcePort = nullptr;
-    wxTextCtrl* customPort = nullptr;
-    wxCheckBox* authentication = nullptr;
-    wxTextCtrl* keys = nullptr;
-    wxCheckBox* clientSimulation = nullptr;
-    std::vector<wxWindow*> clientBlock;  // enabled by client simulation
-    wxTextCtrl* serverIPv4 = nullptr;
-    wxTextCtrl* serverIPv6 = nullptr;
-    wxChoice* polling = nullptr;
-    wxTextCtrl* fastSyncInterval = nullptr;
-    wxTextCtrl* fastSyncDuration = nullptr;
-    wxTextCtrl* fastSyncPercentage = nullptr;
-    wxTextCtrl* fastSyncDefaultInterval = nullptr;
-    wxTextCtrl* customInterval = nullptr;
-    wxTextCtrl* keyId = nullptr;
-    wxSizer* keyRow = nullptr;
-    wxSizer* serverRow = nullptr;
-    std::array<wxSizer*, 4> fastSyncRows{};
-    wxSizer* customIntervalRow = nullptr;
-    wxSizer* keyIdRow = nullptr;
-  } ntpPage;
-
   // PTP page: the rows and controls that the rules show and hide are in
   // ptpRows and ptpWindows.
   struct PtpPage {
@@ -422,94 +305,23 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
     wxCheckBox* security = nullptr;
   } ptpPage;
 
-  struct PtpQualityPage {
-    wxTextCtrl* gmClockStratumV1 = nullptr;
-    wxTextCtrl* gmClockVarianceV1 = nullptr;
-    wxTextCtrl* gmClockIdentifierV1 = nullptr;
-    wxCheckBox* gmIsPreferredV1 = nullptr;
-    wxTextCtrl* priority1 = nullptr;
-    wxTextCtrl* clockClass = nullptr;
-    wxChoice* accuracy = nullptr;
-    wxTextCtrl* clockVariance = nullptr;
-    wxTextCtrl* priority2 = nullptr;
-    wxChoice* gmClockIdChoice = nullptr;
-    wxTextCtrl* gmClockId = nullptr;
-    wxChoice* parentClockIdChoice = nullptr;
-    wxTextCtrl* parentClockId = nullptr;
-    wxChoice* timeSource = nullptr;
-    wxTextCtrl* customTimeSource = nullptr;
-    wxTextCtrl* stepsRemoved = nullptr;
-    wxChoice* timeScale = nullptr;
-    wxCheckBox* timeTraceable = nullptr;
-    wxCheckBox* frequencyTraceable = nullptr;
-    wxCheckBox* ignoreBmca = nullptr;
-  } qualityPage;
-
-  struct SmptePage {
-    wxChoice* frameRate = nullptr;
-    wxTextCtrl* customFrameRate = nullptr;
-    wxChoice* lockingStatus = nullptr;
-    wxCheckBox* dropFrame = nullptr;
-    wxCheckBox* colorFrame = nullptr;
-    wxChoice* localOffsetSign = nullptr;
-    wxTextCtrl* localOffset = nullptr;
-    wxTextCtrl* dailyJamTime = nullptr;
-    wxCheckBox* daylightSavingCurrent = nullptr;
-    wxCheckBox* daylightSavingNext = nullptr;
-    wxCheckBox* daylightSavingPrevious = nullptr;
-  } smptePage;
-
+  SpecialPage specialPage{*this};
+  NtpPage ntpPage{*this};
   // Each part of the PTP pages the rules show and hide.
   PtpShownParts ptpShown;
+  PtpQualityPage qualityPage{*this, ptpShown};
+  PtpSmptePage smptePage{*this, ptpShown};
   PtpPowerPage powerPage{*this, ptpShown};
 
-  // PTP ULB page: the two limits, and the controlled-master editor with its
-  // list.
-  struct UlbPage {
-    wxTextCtrl* maxRecommendations = nullptr;
-    wxTextCtrl* maxUtilization = nullptr;
-    std::vector<wxWindow*> limits;  // both fields with their labels, Reset
-    wxStaticText* countLabel = nullptr;
-    wxSpinCtrl* count = nullptr;
-    // Address label and fields, group ID label and field, the editor's OK
-    // and Cancel.
-    std::vector<wxWindow*> entry;
-    std::array<wxTextCtrl*, 3> address{};  // by list: IEEE 802.3, IPv4, IPv6
-    wxSizer* addressColumn = nullptr;
-    wxTextCtrl* groupId = nullptr;
-    wxListBox* list = nullptr;
-    // Add, Move up, Move down, Edit, Delete, Delete all.
-    std::array<krtModernButton*, 6> buttons{};
-    wxSizer* buttonColumn = nullptr;
-  } ulbPage;
-
-  // PTP Security page; keys by number less one.
-  struct SecurityPage {
-    wxTextCtrl* securityParameterPointer = nullptr;
-    std::array<wxTextCtrl*, 4> keyIds{};
-    std::array<wxTextCtrl*, 4> keys{};
-    std::array<krtModernButton*, 4> generate{};
-    std::array<krtModernButton*, 4> copy{};
-    std::array<wxChoice*, 8> messageTypes{};
-    wxCheckBox* allowCorrectionChange = nullptr;
-    wxCheckBox* discardNonCompliant = nullptr;
-    size_t keyDigitsPerLine = 64;  // measured once the fields exist
-  } securityPage;
+  PtpUlbPage ulbPage{*this};
+  PtpSecurityPage securityPage{*this};
 
   bool edit = false;
   KRTRemoteConnection* connection = nullptr;
   KRTUnitGroup* workingGroup = nullptr;
-  // The controlled masters being edited, per network protocol (IEEE 802.3,
-  // IPv4, IPv6), one reference per entry.
-  std::array<std::vector<KRTPTPUnicastControlledMaster*>, 3> controlledMasters;
   // Kept across switches of the PTP transmission type; -1 is none.
   int32_t rememberedClockType = -1;
   int32_t rememberedProfile = -1;
-  // The controlled-master editor: open, adding (rather than editing one),
-  // and whether the lists changed.
-  uint8_t controllerEditorOpen = 0;
-  uint8_t controllerAddMode = 0;
-  uint8_t controllersChanged = 0;
 
   wxDECLARE_CLASS(KRTRCUnitGroupDialog);
   wxDECLARE_EVENT_TABLE();

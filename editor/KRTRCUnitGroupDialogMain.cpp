@@ -284,12 +284,8 @@ void KRTRCUnitGroupDialog::ApplyNetworkProtocol() {
       ApplyGateway();
       ApplyDscp();
     }
-    if (rows->ntpServer != ProtocolRows::Server::Leave && ntpPage.serverIPv4 && ntpPage.serverIPv6) {
-      ntpPage.serverIPv4->Show(rows->ntpServer == ProtocolRows::Server::IPv4);
-      ntpPage.serverIPv6->Show(rows->ntpServer == ProtocolRows::Server::IPv6);
-      if (ntpPage.serverRow) ntpPage.serverRow->Layout();
-    }
-    RefreshControllerList();
+    ntpPage.ShowServerField(rows->ntpServer);
+    ulbPage.RefreshList();
   }
   if (page.simulationMode->GetSelection() == int(SimulationMode::PTP)) ApplyClockType();
   LayOutPage(kPageMain);

@@ -343,12 +343,7 @@ void KRTRCUnitGroupDialog::WriteProfileDefaults(const ProfileDefaults& d) {
   if (d.delayRequestItem) SelectItem(*page.delayRequest, *d.delayRequestItem);
   if (d.delayMechanismItem) SelectItem(*page.delayMechanism, *d.delayMechanismItem);
   if (d.uncheckHybrid) page.hybrid->SetValue(false);
-  PtpQualityPage& quality = qualityPage;
-  if (d.priority1) SetFieldText(*quality.priority1, Decimal(*d.priority1));
-  if (d.clockClass) SetFieldText(*quality.clockClass, Decimal(*d.clockClass));
-  if (d.accuracyItem) SelectItem(*quality.accuracy, *d.accuracyItem);
-  if (d.clockVariance) SetFieldText(*quality.clockVariance, Decimal(*d.clockVariance));
-  if (d.priority2) SetFieldText(*quality.priority2, Decimal(*d.priority2));
+  qualityPage.WriteProfileDefaults(d);
 }
 
 void KRTRCUnitGroupDialog::RunProfileVersionRule() {
@@ -403,10 +398,11 @@ PtpVisibilityInput KRTRCUnitGroupDialog::PtpVisibilityState() const {
   in.security = ptpPage.security->GetValue();
   in.delayMechanism = ptpPage.delayMechanism->GetSelection();
   in.subdomain = ptpPage.subdomain->GetSelection();
-  in.gmClockId = qualityPage.gmClockIdChoice->GetSelection();
-  in.parentClockId = qualityPage.parentClockIdChoice->GetSelection();
-  in.timeSource = qualityPage.timeSource->GetSelection();
-  in.frameRate = smptePage.frameRate->GetSelection();
+  const PtpQualityPage::Choices quality = qualityPage.Selections();
+  in.gmClockId = quality.gmClockId;
+  in.parentClockId = quality.parentClockId;
+  in.timeSource = quality.timeSource;
+  in.frameRate = smptePage.FrameRateItem();
   in.includeAtoi = powerPage.IncludesAtoi();
   return in;
 }

@@ -13,20 +13,6 @@
 #include "model/KRTUnitGroup.h"
 #include "model/Utf8Text.h"
 
-namespace {
-
-// The selection, or the stored value without one.
-int32_t Selected(const wxChoice& choice, int32_t stored) {
-  const int item = choice.GetSelection();
-  return item >= 0 ? item : stored;
-}
-
-bool SelectedFlag(const wxChoice& choice, bool stored) {
-  const int item = choice.GetSelection();
-  return item >= 0 ? item > 0 : stored;
-}
-
-}  // namespace
 
 void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   const KRTPTPParamsValues stored = workingGroup->GetPTPParams()->GetValues();
@@ -34,7 +20,7 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   const PtpPage& p = ptpPage;
   PtpPageForm& page = form.page;
   page.version = PtpVersionFromItem(p.version->GetSelection(), stored.version);
-  page.transmission = Selected(*p.transmission, stored.transmissionType);
+  page.transmission = SelectionOr(*p.transmission, stored.transmissionType);
   // The lists as the rules built them, and the stored values' own lists.
   const int transmission = p.transmission->GetSelection();
   const int profileItem = PtpProfileInUse(p.version->GetSelection(), p.profile->GetSelection());
@@ -48,10 +34,10 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
                                                       PtpProfileItems(stored.transmissionType), stored.profile);
   page.profile = profile.value;
   page.profileListed = profile.listed;
-  page.profileVersion = Selected(*p.profileVersion, storedProfile.powerProfileVersion);
-  page.ipv6Scope = uint8_t(Selected(*p.scope, stored.ipv6MulticastScope));
-  page.forwardableMac = SelectedFlag(*p.destinationMac, storedProfile.forwardableDestinationMac);
-  page.twoStep = SelectedFlag(*p.timestamping, stored.twoStep);
+  page.profileVersion = SelectionOr(*p.profileVersion, storedProfile.powerProfileVersion);
+  page.ipv6Scope = uint8_t(SelectionOr(*p.scope, stored.ipv6MulticastScope));
+  page.forwardableMac = SelectedFlagOr(*p.destinationMac, storedProfile.forwardableDestinationMac);
+  page.twoStep = SelectedFlagOr(*p.timestamping, stored.twoStep);
   const int subdomain = p.subdomain->GetSelection();
   page.subdomain = subdomain >= 0 && subdomain < kPtpCustomSubdomainItem ? kPtpSubdomainNames[subdomain]
                    : subdomain == kPtpCustomSubdomainItem                ? FieldText(*p.customSubdomain)
@@ -62,7 +48,7 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   page.announceInterval = PtpIntervalFromItem(p.announce->GetSelection(), stored.announceInterval);
   page.syncInterval = PtpIntervalFromItem(p.sync->GetSelection(), stored.syncInterval);
   page.delayReqInterval = PtpIntervalFromItem(p.delayRequest->GetSelection(), stored.delayReqInterval);
-  page.delayMechanism = Selected(*p.delayMechanism, stored.delayMechanism);
+  page.delayMechanism = SelectionOr(*p.delayMechanism, stored.delayMechanism);
   page.hybrid = p.hybrid->GetValue();
   page.clockStratumV1 = FieldText(*p.clockStratumV1);
   page.clockVarianceV1 = FieldText(*p.clockVarianceV1);
@@ -80,43 +66,7 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   page.utcOffset = FieldText(*p.utcOffset);
   page.security = p.security->GetValue();
 
-  const PtpQualityPage& q = qualityPage;
-  PtpQualityForm& quality = form.quality;
-  quality.gmClockStratumV1 = FieldText(*q.gmClockStratumV1);
-  quality.gmClockVarianceV1 = FieldText(*q.gmClockVarianceV1);
-  quality.gmClockIdentifierV1 = FieldText(*q.gmClockIdentifierV1);
-  quality.gmIsPreferredV1 = q.gmIsPreferredV1->GetValue();
-  quality.priority1 = FieldText(*q.priority1);
-  quality.clockClass = FieldText(*q.clockClass);
-  quality.clockAccuracy = PtpAccuracyFromItem(q.accuracy->GetSelection(), stored.clockAccuracy);
-  quality.clockVariance = FieldText(*q.clockVariance);
-  quality.priority2 = FieldText(*q.priority2);
-  quality.stepsRemoved = FieldText(*q.stepsRemoved);
-  // As the rules show the texts: custom unless "Own Clock ID" is selected.
-  quality.customGmClockId = q.gmClockIdChoice->GetSelection() != 0;
-  quality.gmClockId = FieldText(*q.gmClockId);
-  quality.customParentClockId = q.parentClockIdChoice->GetSelection() != 0;
-  quality.parentClockId = FieldText(*q.parentClockId);
-  quality.timeSourceChoice = Selected(*q.timeSource, stored.timeSourceChoice);
-  quality.customTimeSource = FieldText(*q.customTimeSource);
-  quality.timeScale = Selected(*q.timeScale, stored.timeScale);
-  quality.timeTraceable = q.timeTraceable->GetValue();
-  quality.frequencyTraceable = q.frequencyTraceable->GetValue();
-  quality.ignoreBmca = q.ignoreBmca->GetValue();
-
-  const SmptePage& s = smptePage;
-  PtpSmpteForm& smpte = form.smpte;
-  smpte.frameRate = Selected(*s.frameRate, storedProfile.systemFrameRate);
-  smpte.customFrameRate = FieldText(*s.customFrameRate);
-  smpte.lockingStatus = Selected(*s.lockingStatus, storedProfile.masterLockingStatus);
-  smpte.dropFrame = s.dropFrame->GetValue();
-  smpte.colorFrame = s.colorFrame->GetValue();
-  smpte.localOffsetSign = s.localOffsetSign->GetSelection();
-  smpte.localOffset = FieldText(*s.localOffset);
-  smpte.dailyJamTime = FieldText(*s.dailyJamTime);
-  smpte.daylightSavingCurrent = s.daylightSavingCurrent->GetValue();
-  smpte.daylightSavingNext = s.daylightSavingNext->GetValue();
-  smpte.daylightSavingPrevious = s.daylightSavingPrevious->GetValue();
-
+  qualityPage.Read(form.quality);
+  smptePage.Read(form.smpte);
   powerPage.Read(form.c37238);
 }

@@ -3,6 +3,7 @@
 // notebook, the layout of its rows, the key-up filter of its text fields,
 // the load guard, the working group and its service, the editor's images
 // and the box that tells a refusal. A page knows nothing else of the dialog.
+#include <cstdint>
 #include <functional>
 
 #include "editor/UnitGroupDialogPages.h"
@@ -30,6 +31,13 @@ class PageHost {
   // The group the dialog edits (never null) and the service it belongs to.
   virtual KRTUnitGroup& WorkingGroup() const = 0;
   virtual KRTRef<KRTDaemon> Service() const = 0;
+
+  // The Main page's network protocol as the model numbers it (1 IPv4,
+  // 2 IPv6, 3 IEEE 802.3; 0 none selected).
+  virtual int32_t NetworkProtocol() const = 0;
+
+  // The dialog's OK and Cancel, which an open inline editor disables.
+  virtual void EnableDialogButtons(bool enable) = 0;
 
   // The images the pages' buttons are made of.
   virtual EditorImages& Images() = 0;

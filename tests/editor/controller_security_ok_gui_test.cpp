@@ -91,22 +91,6 @@ class ControllerOkTest : public EditorTest {
     event.SetEventObject(list);
     list->GetEventHandler()->ProcessEvent(event);
   }
-  void ClickUlbImage(const char* tooltip) {
-    std::vector<wxWindow*> open = {dialog->GetPagePanel(kPagePTPULB)};
-    while (!open.empty()) {
-      wxWindow* window = open.back();
-      open.pop_back();
-      if (window->GetToolTipText() == tooltip) {
-        wxMouseEvent click(wxEVT_LEFT_UP);
-        click.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(click);
-        return;
-      }
-      for (wxWindow* child : window->GetChildren()) open.push_back(child);
-    }
-    ADD_FAILURE() << "no image " << tooltip;
-  }
-
   MessageBoxHook hook;
 };
 
@@ -133,7 +117,7 @@ TEST_F(ControllerOkTest, ADeleteAloneReachesTheGroupAndEveryUnit) {
   Open(group);
   dialog->ShowPage(kPagePTPULB);
   SelectController(1);
-  ClickUlbImage("Delete");
+  ClickImage(kPagePTPULB, "Delete");
   ASSERT_EQ(PressOk(), wxID_OK) << LastBox();
   const Entries saved = MasterList(*group);
   ASSERT_EQ(saved.size(), 2u);
@@ -174,14 +158,13 @@ TEST_F(ControllerOkTest, TheUlbAndSecurityStepsRefuse) {
   EXPECT_EQ(LastBox(), "Error \"101\" is not a valid\n value for \"Max. Utilization\"!");
   Text(kIdMaxUtilization).ChangeValue("100");
   dialog->ShowPage(kPagePTPULB);
-  ClickUlbImage("Delete all");
+  ClickImage(kPagePTPULB, "Delete all");
   EXPECT_EQ(PressOk(), wxID_CANCEL);
   EXPECT_EQ(LastBox(), "ERROR Please configure at least one\nControlled Master Address!");
   EXPECT_EQ(Record(group), before);
 
-  ClickUlbImage("Add");
-  wxCommandEvent ok(wxEVT_BUTTON, kIdControllerEditOk);
-  dialog->FindWindow(kIdControllerEditOk)->GetEventHandler()->ProcessEvent(ok);
+  ClickImage(kPagePTPULB, "Add");
+  Press(kIdControllerEditOk);
   ASSERT_EQ(PressOk(), wxID_OK) << LastBox();
   ASSERT_EQ(MasterList(*group).size(), 1u);
   EXPECT_EQ(KRTPTPUnicastParams::GetEntryAddress(MasterList(*group)[0])->ToString(), "172.26.0.1");

@@ -156,13 +156,15 @@ TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
   ASSERT_EQ(Tabs(), (TabList{"Main", "Special", "PTP", "PTP ULB", "PTP Security"}));
   krtNotebook* notebook = dialog->GetNotebook();
   notebook->SetSelection(3);
-  dialog->SetControllerEditorOpen(true);
+  ClickImage(kPagePTPULB, "Add");
+  ASSERT_TRUE(dialog->IsControllerEditorOpen());
   // Back to the ULB page, which is not the last tab.
   notebook->SetSelection(0);
   EXPECT_EQ(notebook->GetSelection(), 3);
   notebook->SetSelection(4);
   EXPECT_EQ(notebook->GetSelection(), 3);
-  dialog->SetControllerEditorOpen(false);
+  Press(kIdControllerEditCancel);
+  ASSERT_FALSE(dialog->IsControllerEditorOpen());
   notebook->SetSelection(0);
   EXPECT_EQ(notebook->GetSelection(), 0);
 }

@@ -98,6 +98,33 @@ class EditorTest : public GuiTest {
     reset->GetEventHandler()->ProcessEvent(click);
   }
 
+  // A left click on the image of a page with that tooltip, wherever it
+  // stands on the page.
+  void ClickImage(UnitGroupDialogPage page, const char* tooltip) {
+    std::vector<wxWindow*> open = {dialog->GetPagePanel(page)};
+    while (!open.empty()) {
+      wxWindow* window = open.back();
+      open.pop_back();
+      if (window->GetToolTipText() == tooltip) {
+        wxMouseEvent click(wxEVT_LEFT_UP);
+        click.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(click);
+        return;
+      }
+      for (wxWindow* child : window->GetChildren()) open.push_back(child);
+    }
+    ADD_FAILURE() << "no image " << tooltip;
+  }
+
+  // A button pressed (OK, Cancel, the inline editor's OK and Cancel).
+  void Press(int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << "button " << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+  }
+
   std::vector<std::string> Tabs() const {
     std::vector<std::string> tabs;
     krtNotebook* notebook = dialog->GetNotebook();
