@@ -33,16 +33,6 @@ wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
   EVT_CHOICE(kIdNetworkProtocol, KRTRCUnitGroupDialog::OnNetworkProtocolChoice)
   EVT_CHECKBOX(kIdGateway, KRTRCUnitGroupDialog::OnGatewayCheck)
   EVT_CHOICE(kIdDscp, KRTRCUnitGroupDialog::OnDscpChoice)
-  EVT_CHOICE(kIdPtpVersion, KRTRCUnitGroupDialog::OnPtpVersionChoice)
-  EVT_CHOICE(kIdPtpTransmissionType, KRTRCUnitGroupDialog::OnTransmissionTypeChoice)
-  EVT_CHOICE(kIdPtpClockType, KRTRCUnitGroupDialog::OnClockTypeChoice)
-  EVT_CHOICE(kIdPtpProfile, KRTRCUnitGroupDialog::OnProfileChoice)
-  EVT_CHOICE(kIdPtpProfileVersion, KRTRCUnitGroupDialog::OnProfileVersionChoice)
-  EVT_CHOICE(kIdPtpSubdomain, KRTRCUnitGroupDialog::OnSubdomainChoice)
-  EVT_CHOICE(kIdPtpDelayMechanism, KRTRCUnitGroupDialog::OnDelayMechanismChoice)
-  EVT_CHECKBOX(kIdPtpLoadBalancing, KRTRCUnitGroupDialog::OnLoadBalancingCheck)
-  EVT_CHECKBOX(kIdPtpAlternateMaster, KRTRCUnitGroupDialog::OnAlternateMasterCheck)
-  EVT_CHECKBOX(kIdPtpSecurityMechanism, KRTRCUnitGroupDialog::OnSecurityMechanismCheck)
   EVT_BUTTON(KRTRCUnitGroupDialog::kCancelId, KRTRCUnitGroupDialog::OnCancel)
   EVT_BUTTON(KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::OnOk)
 wxEND_EVENT_TABLE()
@@ -72,7 +62,7 @@ void KRTRCUnitGroupDialog::EndLoad() {
   }
   // Still inside the scope: the rows shown here only mark their pages, and
   // a handler that the notebook's changes may run moves pages on the list.
-  ShowPtpVisibility();
+  ptpPage.ShowVisibility();
   SyncNotebook();
   loadDepth = 0;
   LayOutMarkedPages();
@@ -103,7 +93,7 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   LoadMainPage(none);
   specialPage.Load();
   ntpPage.Load();
-  LoadPtpPage(none);
+  ptpPage.Load();
   qualityPage.Load();
   powerPage.Load();
   smptePage.Load();
@@ -126,10 +116,8 @@ void KRTRCUnitGroupDialog::Init() {
   pageSizers.fill(nullptr);
   cancelButton = okButton = nullptr;
   mainPage = MainPage();
-  ptpPage = PtpPage();
   connection = nullptr;
   workingGroup = nullptr;
-  rememberedClockType = rememberedProfile = -1;
 }
 
 // Sized while every page is in the notebook, so that each fits later on.
@@ -154,9 +142,12 @@ void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(wor
 
 KRTRef<KRTDaemon> KRTRCUnitGroupDialog::Service() const { return ShareDaemon(connection); }
 
-int32_t KRTRCUnitGroupDialog::NetworkProtocol() const {
-  const int selection = mainPage.networkProtocol ? mainPage.networkProtocol->GetSelection() : wxNOT_FOUND;
-  return selection == wxNOT_FOUND ? 0 : selection + 1;
+int KRTRCUnitGroupDialog::SimulationModeItem() const {
+  return mainPage.simulationMode ? mainPage.simulationMode->GetSelection() : wxNOT_FOUND;
+}
+
+int KRTRCUnitGroupDialog::NetworkProtocolItem() const {
+  return mainPage.networkProtocol ? mainPage.networkProtocol->GetSelection() : wxNOT_FOUND;
 }
 
 void KRTRCUnitGroupDialog::EnableDialogButtons(bool enable) {
@@ -294,7 +285,11 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
       ntpPage.Build(pageRows);
       break;
     }
-    case kPagePTP: CreatePtpPage(rows); break;
+    case kPagePTP: {
+      PageRowBuilder pageRows = ptpPage.RowsOn(panel, sizer);
+      ptpPage.Build(pageRows);
+      break;
+    }
     case kPagePTPQuality: {
       PageRowBuilder pageRows = qualityPage.RowsOn(panel, sizer);
       qualityPage.Build(pageRows);

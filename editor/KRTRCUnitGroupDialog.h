@@ -18,6 +18,7 @@
 #include "editor/UnitGroupForm.h"
 #include "editor/pages/NtpPage.h"
 #include "editor/pages/PageHost.h"
+#include "editor/pages/PtpPage.h"
 #include "editor/pages/PtpPowerPage.h"
 #include "editor/pages/PtpQualityPage.h"
 #include "editor/pages/PtpSecurityPage.h"
@@ -105,7 +106,8 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   void LayOutPage(UnitGroupDialogPage page) override;
   void BindFilteredField(wxTextCtrl& field, std::function<void(wxKeyEvent&)> onKeyUp) override;
   KRTUnitGroup& WorkingGroup() const override { return *workingGroup; }
-  int32_t NetworkProtocol() const override;
+  int SimulationModeItem() const override;
+  int NetworkProtocolItem() const override;
   void EnableDialogButtons(bool enable) override;
   KRTRef<KRTDaemon> Service() const override;
   EditorImages& Images() override { return images; }
@@ -169,36 +171,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   void OnSubnetMaskKey(wxKeyEvent& event);
   void OnNetworkPrefixKey(wxKeyEvent& event);
 
-  // PTP pages. The rules write their values at once and leave the rows and
-  // pages they decide to the end of the outermost LoadScope, which shows
-  // what the final state asks for.
-  void CreatePtpPage(PageRowBuilder& rows);
-  void RunPtpVersionRule();
-  void RunTransmissionTypeRule();
-  void RunClockTypeRule();
-  void RunProfileRule();
-  void RunProfileVersionRule();
-  void RunLoadBalancingRule();
-  void RunAlternateMasterRule();
-  void RunSecurityRule();
-  void WriteProfileDefaults(const ProfileDefaults& defaults);
-  PtpVisibilityInput PtpVisibilityState() const;
-  void ShowPtpVisibility();
-  void ReadPtpForm(PtpForm& form) const;
-  void LoadPtpPage(wxMouseEvent& event);
-  void ApplyClockType();
-  void OnPtpVersionChoice(wxCommandEvent& event);
-  void OnTransmissionTypeChoice(wxCommandEvent& event);
-  void OnClockTypeChoice(wxCommandEvent& event);
-  void OnProfileChoice(wxCommandEvent& event);
-  void OnProfileVersionChoice(wxCommandEvent& event);
-  void OnSubdomainChoice(wxCommandEvent& event);
-  void OnDelayMechanismChoice(wxCommandEvent& event);
-  void OnLoadBalancingCheck(wxCommandEvent& event);
-  void OnAlternateMasterCheck(wxCommandEvent& event);
-  void OnSecurityMechanismCheck(wxCommandEvent& event);
-
-
   // The frame.
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
@@ -258,53 +230,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
     wxBoxSizer* ttlRow = nullptr;
   } mainPage;
 
-  // PTP page: the rows and controls that the rules show and hide are in
-  // ptpRows and ptpWindows.
-  struct PtpPage {
-    wxChoice* version = nullptr;
-    wxChoice* transmission = nullptr;
-    wxChoice* clockType = nullptr;
-    wxChoice* profile = nullptr;
-    wxChoice* profileVersion = nullptr;
-    wxChoice* scope = nullptr;
-    wxChoice* destinationMac = nullptr;
-    wxChoice* timestamping = nullptr;
-    wxChoice* subdomain = nullptr;
-    wxTextCtrl* customSubdomain = nullptr;
-    wxTextCtrl* sdoId = nullptr;
-    wxTextCtrl* domain = nullptr;
-    wxTextCtrl* timeout = nullptr;
-    wxChoice* announce = nullptr;
-    wxChoice* sync = nullptr;
-    wxChoice* delayRequest = nullptr;
-    wxChoice* delayMechanism = nullptr;
-    wxCheckBox* hybrid = nullptr;
-    wxTextCtrl* clockStratumV1 = nullptr;
-    wxTextCtrl* clockVarianceV1 = nullptr;
-    wxTextCtrl* clockIdentifierV1 = nullptr;
-    wxTextCtrl* capacity = nullptr;
-    wxTextCtrl* duration = nullptr;
-    wxCheckBox* loadBalancing = nullptr;
-    wxStaticText* groupIdsLabel = nullptr;
-    wxTextCtrl* groupIds = nullptr;
-    wxStaticText* validityLabel = nullptr;
-    wxTextCtrl* validity = nullptr;
-    wxStaticText* validityUnit = nullptr;
-    wxCheckBox* avoidHopping = nullptr;
-    wxStaticText* primaryLabel = nullptr;
-    wxTextCtrl* primaryMac = nullptr;
-    wxTextCtrl* primaryIPv4 = nullptr;
-    wxTextCtrl* primaryIPv6 = nullptr;
-    wxCheckBox* alternateMaster = nullptr;
-    wxStaticText* alternateLabel = nullptr;
-    wxTextCtrl* alternateMac = nullptr;
-    wxTextCtrl* alternateIPv4 = nullptr;
-    wxTextCtrl* alternateIPv6 = nullptr;
-    wxTextCtrl* messageTypeSpecific = nullptr;
-    wxTextCtrl* utcOffset = nullptr;
-    wxCheckBox* security = nullptr;
-  } ptpPage;
-
   SpecialPage specialPage{*this};
   NtpPage ntpPage{*this};
   // Each part of the PTP pages the rules show and hide.
@@ -312,6 +237,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   PtpQualityPage qualityPage{*this, ptpShown};
   PtpSmptePage smptePage{*this, ptpShown};
   PtpPowerPage powerPage{*this, ptpShown};
+  PtpPage ptpPage{*this, ptpShown, qualityPage, smptePage, powerPage};
 
   PtpUlbPage ulbPage{*this};
   PtpSecurityPage securityPage{*this};
@@ -319,9 +245,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   bool edit = false;
   KRTRemoteConnection* connection = nullptr;
   KRTUnitGroup* workingGroup = nullptr;
-  // Kept across switches of the PTP transmission type; -1 is none.
-  int32_t rememberedClockType = -1;
-  int32_t rememberedProfile = -1;
 
   wxDECLARE_CLASS(KRTRCUnitGroupDialog);
   wxDECLARE_EVENT_TABLE();

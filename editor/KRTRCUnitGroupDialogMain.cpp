@@ -254,7 +254,7 @@ void KRTRCUnitGroupDialog::ApplySimulationMode(ProtocolPick pick) {
   if (mode == int(SimulationMode::PTP)) {
     ShowPage(kPagePTP);
     // Back in PTP mode the security box decides again.
-    RunSecurityRule();
+    ptpPage.RunSecurityRule();
   }
   const int32_t stored = workingGroup->GetNetworkProtocol();
   const int items = int(protocols.GetCount());
@@ -287,7 +287,7 @@ void KRTRCUnitGroupDialog::ApplyNetworkProtocol() {
     ntpPage.ShowServerField(rows->ntpServer);
     ulbPage.RefreshList();
   }
-  if (page.simulationMode->GetSelection() == int(SimulationMode::PTP)) ApplyClockType();
+  if (page.simulationMode->GetSelection() == int(SimulationMode::PTP)) ptpPage.RunClockTypeRule();
   LayOutPage(kPageMain);
 }
 

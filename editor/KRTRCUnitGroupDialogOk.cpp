@@ -94,7 +94,7 @@ UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   ReadMainPage(form.main);
   specialPage.Read(form.special);
   ntpPage.Read(form.ntp);
-  ReadPtpForm(form.ptp);
+  ptpPage.Read(form.ptp);
   form.security = securityPage.Read();
   ulbPage.Read(form.ulb);
   return form;

@@ -174,9 +174,8 @@ class Rules {
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input) { return Rules(input).Run(); }
 
 void PlaceClockTypePages(NotebookPages& pages, const PtpVisibility& visibility) {
-  static constexpr UnitGroupDialogPage kMoved[] = {kPagePTPC37238, kPagePTPSMPTE, kPagePTPQuality, kPagePTPULB};
-  for (UnitGroupDialogPage page : kMoved) pages.Hide(page);
-  for (UnitGroupDialogPage page : kMoved)
+  for (UnitGroupDialogPage page : kClockTypePages) pages.Hide(page);
+  for (UnitGroupDialogPage page : kClockTypePages)
     if (visibility.HasPage(page)) pages.Show(page);
 }
 

@@ -105,6 +105,10 @@ struct PtpVisibility {
 
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input);
 
+// The pages the clock-type rule moves, in the order it moves them.
+inline constexpr UnitGroupDialogPage kClockTypePages[] = {kPagePTPC37238, kPagePTPSMPTE, kPagePTPQuality,
+                                                          kPagePTPULB};
+
 // The pages the rules move, as they move them. The clock-type rule takes
 // PTP Quality, PTP SMPTE, PTP C37.238 and PTP ULB out and puts back those
 // the visibility has (the profile's page before PTP Quality); the security

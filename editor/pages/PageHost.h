@@ -32,9 +32,10 @@ class PageHost {
   virtual KRTUnitGroup& WorkingGroup() const = 0;
   virtual KRTRef<KRTDaemon> Service() const = 0;
 
-  // The Main page's network protocol as the model numbers it (1 IPv4,
-  // 2 IPv6, 3 IEEE 802.3; 0 none selected).
-  virtual int32_t NetworkProtocol() const = 0;
+  // The Main page's simulation mode (0 NTP, 1 PTP) and network protocol
+  // (0 IPv4, 1 IPv6, 2 IEEE 802.3) as selected; -1 for none.
+  virtual int SimulationModeItem() const = 0;
+  virtual int NetworkProtocolItem() const = 0;
 
   // The dialog's OK and Cancel, which an open inline editor disables.
   virtual void EnableDialogButtons(bool enable) = 0;

@@ -15,6 +15,7 @@
 #include "editor/ControllerListEditor.h"
 #include "editor/FieldAccess.h"
 #include "editor/FormFailure.h"
+#include "editor/MainPageRules.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/UlbForm.h"
 #include "editor/UnitGroupDialogIds.h"
@@ -39,7 +40,9 @@ PtpUlbPage::~PtpUlbPage() {
   for (auto& entries : controlledMasters) KRTReleaseAll(entries);
 }
 
-ControllerListEditor PtpUlbPage::Editor() { return ControllerListEditor(controlledMasters, editorOpen, addMode, changed); }
+ControllerListEditor PtpUlbPage::Editor() {
+  return ControllerListEditor(controlledMasters, editorOpen, addMode, changed);
+}
 
 void PtpUlbPage::Build(PageRowBuilder& rows) {
   wxBoxSizer* row = rows.Row();
@@ -55,7 +58,7 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   limits.push_back(maxUtilization);
   rows.Unit(row, "%");
 
-  // The editor: a bordered panel that grows with the 
+  // The editor: a bordered panel that grows with the
   auto* editor = new wxPanel(rows.Panel(), kIdControllerEditor, wxDefaultPosition, wxDefaultSize,
                              wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
   editor->SetForegroundColour(LookFrameBlue());
@@ -68,8 +71,8 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
 
   row = inner.Row();
   countLabel = inner.Label(row, "Controlled Masters:", 189);
-  count = new wxSpinCtrl(editor, kIdControllerCount, wxEmptyString, wxDefaultPosition, wxSize(200, 27),
-                              wxSP_ARROW_KEYS, 1, 255, 1, "wxSpinCtrl");
+  count = new wxSpinCtrl(editor, kIdControllerCount, wxEmptyString, wxDefaultPosition, wxSize(200, 27), wxSP_ARROW_KEYS,
+                         1, 255, 1, "wxSpinCtrl");
   count->SetForegroundColour(LookFrameBlue());
   row->Add(count, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
 
@@ -152,10 +155,12 @@ void PtpUlbPage::Read(UlbForm& form) const {
   form.controllersChanged = changed != 0;
 }
 
-void PtpUlbPage::RefreshList() { ApplyView(Editor().Refresh(host.NetworkProtocol(), list->GetSelection())); }
+void PtpUlbPage::RefreshList() {
+  ApplyView(Editor().Refresh(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
+}
 
 void PtpUlbPage::ApplyView(const ControllerListView& view) {
-  const int index = ControlledMasterListIndex(host.NetworkProtocol());
+  const int index = ControlledMasterListIndex(ProtocolOfItem(host.NetworkProtocolItem()));
   if (view.rows) {
     count->SetValue(1);
     const int shown = ControlledMasterListIndex(view.shownProtocol);
@@ -182,27 +187,27 @@ void PtpUlbPage::ApplyView(const ControllerListView& view) {
 }
 
 void PtpUlbPage::OnAdd(wxMouseEvent& event) {
-  ApplyView(Editor().Add(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().Add(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnEdit(wxMouseEvent& event) {
-  ApplyView(Editor().Edit(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().Edit(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnEditCancel(wxCommandEvent& event) {
-  ApplyView(Editor().Cancel(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().Cancel(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnSelected(wxCommandEvent& event) {
-  ApplyView(Editor().Update(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().Update(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnEditOk(wxCommandEvent& event) {
-  const int32_t protocol = host.NetworkProtocol();
+  const int32_t protocol = ProtocolOfItem(host.NetworkProtocolItem());
   const int index = ControlledMasterListIndex(protocol);
   ControllerEditorInput input;
   input.selection = list->GetSelection();
@@ -219,21 +224,21 @@ void PtpUlbPage::OnEditOk(wxCommandEvent& event) {
 }
 
 void PtpUlbPage::OnDelete(wxMouseEvent& event) {
-  ApplyView(Editor().Delete(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().Delete(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnDeleteAll(wxMouseEvent& event) {
-  ApplyView(Editor().DeleteAll(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().DeleteAll(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnMoveUp(wxMouseEvent& event) {
-  ApplyView(Editor().MoveUp(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().MoveUp(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
 
 void PtpUlbPage::OnMoveDown(wxMouseEvent& event) {
-  ApplyView(Editor().MoveDown(host.NetworkProtocol(), list->GetSelection()));
+  ApplyView(Editor().MoveDown(ProtocolOfItem(host.NetworkProtocolItem()), list->GetSelection()));
   event.Skip();
 }
