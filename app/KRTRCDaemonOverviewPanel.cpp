@@ -276,9 +276,7 @@ bool KRTRCDaemonOverviewPanel::Disconnect() {
     }
   }
   const std::string question = FormatDisconnectQuestion(runningGroups, runningUnits);
-  if (!question.empty() &&
-      !AskQuestion(question, ToDisplayText(GetAddressText(connection))))
-    return false;
+  if (!question.empty() && !AskQuestion(this, question, ToDisplayText(GetAddressText(connection)))) return false;
   connection->QueueCommand(kKRTMsgDisconnect, nullptr);
   return true;
 }

@@ -584,7 +584,7 @@ void KRTRCMainDialog::OnRemoteControlPreferences(wxMouseEvent& event) {
 void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
   remoteControl->SetIncludeIPv6(includeIPv6Check->GetValue() ? 1 : 0);
   if (!remoteControl->SaveConfig())
-    ShowErrorBox(wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))));
+    ShowErrorBox(this, wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))));
   event.Skip();
 }
 
@@ -630,8 +630,8 @@ void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
   bool declined = false;
   if (!SaveOpenConnections(DisconnectAndCollectRecords(true, declined)))
-    ShowErrorBox(wxString::Format("Could not save the open connections:\n%s",
-                                  wxString::FromUTF8(std::strerror(errno))));
+    ShowErrorBox(
+        this, wxString::Format("Could not save the open connections:\n%s", wxString::FromUTF8(std::strerror(errno))));
   if (declined && event.CanVeto()) {
     event.Veto();  // the user keeps a service with running groups: the window stays
     return;

@@ -120,7 +120,7 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
     discardQuestionPending = false;
     return;
   }
-  const bool discard = AskWarning("Preferences have been changed.\nDiscard changes?", "Attention", true);
+  const bool discard = AskWarning(this, "Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
   GetPanelWindowProvider().ReloadPreferences(preferencesWindow);
@@ -135,7 +135,7 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   const wxString text = ToDisplayText(UnsentCommandsText(unsent.count, unsent.lastType, GetAddressText(connection)));
   mainDialog->RunModal(this, [this, text] {
     HandlerScope scope(this);
-    if (!retired) ShowErrorBox(text, "Error");
+    if (!retired) ShowErrorBox(this, text, "Error");
   });
 }
 

@@ -68,16 +68,16 @@ std::string LoginOwner(const KRTRemoteConnection* connection) {
   return GetLoginName(connection, &name) ? name : "Anonymous";
 }
 
-bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
+bool CheckUsableInterfaces(wxWindow* asking, const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
   if (daemon.GetInterfaceCount() > 0) return true;
-  ShowErrorBox(wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",
-                                ToDisplayText(GetAddressText(connection))));
+  ShowErrorBox(asking, wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",
+                                        ToDisplayText(GetAddressText(connection))));
   return false;
 }
 
-bool MayShowStatusDetails(const KRTUnitGroup& group) {
+bool MayShowStatusDetails(wxWindow* asking, const KRTUnitGroup& group) {
   if (group.GetUnitCount() <= kStatusDetailsUnitLimit) return true;
-  ShowErrorBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
+  ShowErrorBox(asking, "Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
   return false;
 }
 

@@ -133,11 +133,11 @@ void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   const ServiceUserRoom users{UsersAfterWrite(*model, copy.users), ConfigurationUserRoom(*model)};
   const ServiceOkVerdict verdict = CheckServiceOk(copy, ReadPortTexts(), model->GetAnonymousLogin() != 0, users);
   if (verdict.kind == ServiceOkVerdict::Kind::Refuse) {
-    ShowErrorBox(wxString::FromUTF8(verdict.message), "Error");
+    ShowErrorBox(this, wxString::FromUTF8(verdict.message), "Error");
     return;
   }
   if (verdict.kind == ServiceOkVerdict::Kind::AskAnonymous &&
-      !AskQuestion(wxString::FromUTF8(verdict.message), "Attention"))
+      !AskQuestion(this, wxString::FromUTF8(verdict.message), "Attention"))
     return;
   ApplyServicePreferences(*connection, copy);
   CloseWindow();

@@ -54,7 +54,7 @@ void KRTRCDaemonPreferencesDialog::OnExportUsers(wxMouseEvent& event) {
   if (!chosen || !ServesItsService()) return;
   const std::string path = WithUserFileEnding(*chosen);
   if (path != *chosen && Exists(path) &&
-      (!AskWarning(Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
+      (!AskWarning(this, Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
     return;
   ExportUsersTo(path);
 }
@@ -65,7 +65,7 @@ void KRTRCDaemonPreferencesDialog::ExportUsersTo(const std::string& path) {
   if (!model) return;
   const std::vector<uint8_t> records = GatherUserRecords(*model);
   if (WriteUserDatabase(path, records)) return;
-  ShowErrorBox(Shown(WriteFailedText(path, errno)), "Error");
+  ShowErrorBox(this, Shown(WriteFailedText(path, errno)), "Error");
 }
 
 void KRTRCDaemonPreferencesDialog::OnImportUsers(wxMouseEvent& event) {
@@ -80,23 +80,23 @@ void KRTRCDaemonPreferencesDialog::ImportUsersFrom(const std::string& path) {
   std::string loginName;
   const bool withLogin = connection && GetLoginName(connection, &loginName);
   const std::string* login = withLogin ? &loginName : nullptr;
-  const bool yes = AskWarning(Shown(ImportQuestion(login)), "Attention");
+  const bool yes = AskWarning(this, Shown(ImportQuestion(login)), "Attention");
   if (!ServesItsService()) return;  // the service went while the question was open
   if (!yes) return UpdateUserPage(true);
   std::vector<uint8_t> bytes;
   const FileReadResult read = ReadUserDatabase(path, bytes);
   if (read.status != FileReadStatus::kRead) {
     UpdateUserPage(true);
-    return ShowErrorBox(Shown(UserFileUnreadText(path, read)), "Error");
+    return ShowErrorBox(this, Shown(UserFileUnreadText(path, read)), "Error");
   }
   const size_t room = UserRoom();
   UserImport imported = ImportUserRecords(bytes, login, copy.users, room);
   if (imported.read == 0) {
     UpdateUserPage(true);
-    return ShowErrorBox(Shown(NothingImportedText(path, imported)), "Error");
+    return ShowErrorBox(this, Shown(NothingImportedText(path, imported)), "Error");
   }
   copy.users = std::move(imported.users);
   UpdateUserPage(true);
   const std::string notes = ImportNotesText(imported, room);
-  if (!notes.empty()) ShowWarningBox(Shown(notes));
+  if (!notes.empty()) ShowWarningBox(this, Shown(notes));
 }

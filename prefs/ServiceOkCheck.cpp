@@ -31,10 +31,11 @@ const FamilyTexts kFamilyTexts[3] = {
 
 Problem CheckPorts(const ServicePortTexts& texts) {
   const std::string* fields[3] = {&texts.udpSource, &texts.udpDestination, &texts.tcp};
+  const char* const labels[3] = {kUdpSourcePortLabel, kUdpDestinationPortLabel, kTcpPortLabel};
   uint16_t ports[3] = {};
   for (int i = 0; i < 3; ++i) {
     const std::optional<uint16_t> port = ParsePortText(*fields[i]);
-    if (!port) return InvalidPortText(*fields[i]);
+    if (!port) return InvalidPortText(labels[i], *fields[i]);
     ports[i] = *port;
   }
   if (ports[0] == ports[1] || ports[0] == ports[2] || ports[1] == ports[2])

@@ -42,6 +42,7 @@ TEST_F(GroupPageCommandsTest, DeleteRowsOneAndThreeAfterTheQuestion) {
   EXPECT_EQ(hook.Last().title, "Warning");
   EXPECT_EQ(hook.Last().message, "Do you really want to delete\nthe selected group(s)?");
   EXPECT_TRUE(hook.Last().style & wxNO_DEFAULT);
+  EXPECT_EQ(hook.Last().parent, window);          // the page's window
   EXPECT_TRUE(TakeCommands(connection).empty());  // "No" queues nothing
   EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
 

@@ -363,6 +363,48 @@ TEST(Session, DownloadCommandsAndAnswers) {
   EXPECT_EQ(served->GetUnitGroupCount(), 1u);
 }
 
+// A service that restarts with other groups: the next login holds exactly
+// what it reports then, running flags and units included, and nothing of
+// the first login. Ids 1 to 4 come back stopped and with two units each.
+TEST(Restart, ANewLoginStartsFromWhatTheServiceReportsThen) {
+  ConnectionRef connection = NewConnection();
+  KRTDaemon* model = connection->GetDaemon();
+  uint16_t port = 0;
+  {
+    FakeService first;
+    for (uint32_t id = 1; id <= 8; ++id) {
+      KRTRef<KRTUnitGroup> group = Group(id);
+      group->SetRunning(true);
+      first.Model()->AddUnitGroup(group.Detach());
+    }
+    ASSERT_TRUE(first.Start());
+    port = first.TcpPort();
+    ASSERT_EQ(connection->Connect(0, port), 1);
+    ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 8; }, 5s));
+  }  // the service stops: the connection drops
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetState() == kKRTStateOnline; }, 5s));
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+
+  FakeServiceOptions options;
+  options.tcpPort = port;
+  FakeService restarted(options);
+  for (uint32_t id = 1; id <= 4; ++id) restarted.Model()->AddUnitGroup(Group(id, 2).Detach());
+  ASSERT_TRUE(restarted.Start());
+  ASSERT_EQ(connection->Connect(0, port), 1);
+  Ended ended(connection.get());
+  const auto reported = [&] {
+    KRTLock hold(model);
+    if (model->GetUnitGroupCount() != 4) return false;
+    for (uint32_t i = 0; i < 4; ++i) {
+      const KRTUnitGroup* group = model->GetUnitGroup(i);
+      if (group->GetId() != i + 1 || group->IsRunning() || group->GetUnitCount() != 2) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(reported, 5s));
+  EXPECT_EQ(model->GetRowsDirty(), 1);
+}
+
 TEST(Shutdown, DisconnectsEveryLoggedInServiceAndEndsEveryThread) {
   FakeServiceOptions second;
   second.bindAddress = "127.0.0.2";

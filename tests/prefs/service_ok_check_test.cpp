@@ -40,10 +40,11 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
          p.udpSource = "65536";
          p.tcp = "";  // later faults are not reported
        },
-       "65536 is not a valid port!"},
+       "UDP Source Port: 65536 is not a valid port!"},
       {"udp destination -5", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.udpDestination = "-5"; },
-       "-5 is not a valid port!"},
-      {"tcp empty", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = ""; }, " is not a valid port!"},
+       "UDP Dest. Port: -5 is not a valid port!"},
+      {"tcp empty", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = ""; },
+       "TCP Source Port: \"\" is not a valid port!"},
       {"ports 0 and 65535 pass",
        [](ServiceWorkingCopy&, ServicePortTexts& p) {
          p.udpSource = "0";

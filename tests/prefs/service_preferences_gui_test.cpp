@@ -2,6 +2,7 @@
 // network: its pages show the model, its fields feed the working copy, OK
 // writes it and queues one configuration, and the user and interface pages
 // work on their copies.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,16 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
 
   EXPECT_EQ(Field(Dialog::kUdpSourcePortId)->GetValue(), "65352");
   EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "63624");
+  // The UDP labels name the ports a new service model has.
+  auto fresh = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+  std::vector<std::string> portLabels;
+  for (wxWindow* child : dialog->FindWindow(Dialog::kGeneralPageId)->GetChildren())
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) portLabels.push_back(label->GetLabel().utf8_string());
+  EXPECT_EQ(portLabels,
+            (std::vector<std::string>{
+                wxString::Format("UDP Source Port (def.: %u):", fresh->GetUdpSourcePort()).utf8_string(),
+                wxString::Format("UDP Dest. Port (def.: %u):", fresh->GetUdpDestinationPort()).utf8_string(),
+                "TCP Source Port (def.: 63624):"}));
   EXPECT_TRUE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
   // Loopback limits show as numbers and read back into the copy.
   EXPECT_EQ(dialog->GetLimitField(kMinIPv4Limit)->GetValue(), "127.0.0.1");
@@ -176,6 +187,26 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   EXPECT_EQ(dialog->GetInterfaceAddressesField()->GetValue(), "10.0.0.1\n10.0.0.2\n2001:db8::1\n");
   EXPECT_EQ(dialog->GetAliasField()->GetValue(), "lab");
   EXPECT_FALSE(dialog->GetAliasField()->IsEnabled());
+}
+
+// Every tab shows in the row, none behind the row's scroll arrows: GTK
+// keeps a tab that does not fit out of sight.
+TEST_F(ServicePreferencesTest, OpensWithEveryTabInSight) {
+  using ChildFunction = void* (*)(void*, void*);
+  using FlagFunction = int (*)(void*);
+  auto tabLabel = reinterpret_cast<ChildFunction>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+  auto childVisible = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+  auto mapped = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  ASSERT_TRUE(tabLabel && childVisible && mapped);
+  Open();
+  krtNotebook* notebook = dialog->GetNotebook();
+  ASSERT_TRUE(PumpUntil([&] { return mapped(notebook->GetHandle()) != 0; }));
+  PumpEvents(100);  // laid out
+  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+    void* tab = tabLabel(notebook->GetHandle(), notebook->GetPage(i)->GetHandle());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(childVisible(tab) && mapped(tab)) << notebook->GetPageText(i);
+  }
 }
 
 TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
@@ -224,7 +255,8 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
   PressOk();
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Error");
-  EXPECT_EQ(hook.Last().message, "70000 is not a valid port!");
+  EXPECT_EQ(hook.Last().parent, dialog);  // the preferences' own box
+  EXPECT_EQ(hook.Last().message, "UDP Source Port: 70000 is not a valid port!");
   EXPECT_TRUE(dialog->IsShown());
   Type(Dialog::kUdpSourcePortId, "65000");
 
