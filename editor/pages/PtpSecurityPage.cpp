@@ -182,6 +182,6 @@ void PtpSecurityPage::OnSaveKeyFile(wxMouseEvent& event) {
   // one the chooser shows.
   const std::string path(dialog.GetPath().fn_str());
   const PtpKeyFileSave save = WritePtpKeyFile(path, form.securityParameterPointer, form.keyIds, form.keys);
-  if (!save.error.empty()) ShowErrorBox(this, ToDisplayText(save.error));
+  if (!save.error.empty()) ShowErrorBox(wxGetTopLevelParent(securityParameterPointer), ToDisplayText(save.error));
   event.Skip();
 }
