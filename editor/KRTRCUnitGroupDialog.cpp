@@ -7,12 +7,15 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 #include <wx/krtWx.h>
 
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "editor/DialogFit.h"
+#include "editor/MainPageRules.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "editor/UnitGroupFieldTable.h"
@@ -60,8 +63,10 @@ void KRTRCUnitGroupDialog::EndLoad() {
     --loadDepth;
     return;
   }
-  // Still inside the scope: the rows shown here only mark their pages, and
-  // a handler that the notebook's changes may run moves pages on the list.
+  // Still inside the scope: the pages the rules showed are built and loaded
+  // first, the rows shown here only mark their pages, and a handler that the
+  // notebook's changes may run moves pages on the list.
+  BuildShownPages();
   ptpPage.ShowVisibility();
   SyncNotebook();
   loadDepth = 0;
@@ -83,7 +88,8 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   FitToScreen();
   Centre(wxBOTH);
   // Main and Special, built first, stay where they are; the other pages wait
-  // out of the notebook until their rules show them.
+  // out of the notebook until their rules show them, and are built and
+  // loaded then.
   static_assert(kUnitGroupDialogBuildOrder[0] == kPageMain && kUnitGroupDialogBuildOrder[1] == kPageSpecial);
   while (notebook->GetPageCount() > 2) notebook->RemovePage(2);
   ShowPage(kPageMain);
@@ -92,13 +98,6 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   wxMouseEvent none(wxEVT_NULL);
   LoadMainPage(none);
   specialPage.Load();
-  ntpPage.Load();
-  ptpPage.Load();
-  qualityPage.Load();
-  powerPage.Load();
-  smptePage.Load();
-  ulbPage.Load();
-  securityPage.Load();
 }
 
 KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
@@ -168,6 +167,12 @@ void KRTRCUnitGroupDialog::ShowPage(UnitGroupDialogPage which) {
   }
   krtScrolledWindow* panel = pagePanels[which];
   if (!panel || notebook->FindPage(panel) != wxNOT_FOUND) return;
+  if (!builtPages.test(which)) {
+    // Built and loaded inside a scope, whose end puts it in the notebook.
+    LoadScope load(*this);
+    pendingPages.Show(which);
+    return;
+  }
   notebook->InsertPage(UnitGroupDialogInsertPosition(which, notebook->GetPageCount()), panel,
                        wxGetTranslation(kUnitGroupDialogPages[which].tabText), false);
 }
@@ -250,15 +255,20 @@ void KRTRCUnitGroupDialog::CreateControls() {
   notebook->SetForegroundColour(LookFrameBlue());
   notebook->SetFont(LookBoldFont(9));
   for (UnitGroupDialogPage page : kUnitGroupDialogBuildOrder) CreatePage(page);
+  // Main and Special are always shown.
+  BuildPage(kPageMain);
+  BuildPage(kPageSpecial);
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
   images.Dress();
-  ulbPage.ArrangeListButtons();
   FillInterfaceChoice();
   // Escape and the close box act as Cancel.
   SetEscapeId(kCancelId);
 }
 
+// The page's panel, in the notebook; until the page is built it holds the
+// room that the largest pages need, so that the dialog is sized for every
+// page as if all were built.
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
   auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
@@ -270,55 +280,76 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   panel->SetSizer(sizer);
   pagePanels[page] = panel;
   pageSizers[page] = sizer;
-  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  PageRowBuilder rows(
-      panel, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
+  sizer->Add(kUnbuiltPageRoom.width, kUnbuiltPageRoom.height);
+  notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
+}
+
+EditorPage* KRTRCUnitGroupDialog::PageObject(UnitGroupDialogPage page) {
   switch (page) {
-    case kPageMain: CreateMainPage(rows); break;
-    case kPageSpecial: {
-      PageRowBuilder pageRows = specialPage.RowsOn(panel, sizer);
-      specialPage.Build(pageRows);
-      break;
-    }
-    case kPageNTP: {
-      PageRowBuilder pageRows = ntpPage.RowsOn(panel, sizer);
-      ntpPage.Build(pageRows);
-      break;
-    }
-    case kPagePTP: {
-      PageRowBuilder pageRows = ptpPage.RowsOn(panel, sizer);
-      ptpPage.Build(pageRows);
-      break;
-    }
-    case kPagePTPQuality: {
-      PageRowBuilder pageRows = qualityPage.RowsOn(panel, sizer);
-      qualityPage.Build(pageRows);
-      break;
-    }
-    case kPagePTPSMPTE: {
-      PageRowBuilder pageRows = smptePage.RowsOn(panel, sizer);
-      smptePage.Build(pageRows);
-      break;
-    }
-    case kPagePTPC37238: {
-      PageRowBuilder pageRows = powerPage.RowsOn(panel, sizer);
-      powerPage.Build(pageRows);
-      break;
-    }
-    case kPagePTPULB: {
-      PageRowBuilder pageRows = ulbPage.RowsOn(panel, sizer);
-      ulbPage.Build(pageRows);
-      break;
-    }
-    case kPagePTPSecurity: {
-      PageRowBuilder pageRows = securityPage.RowsOn(panel, sizer);
-      securityPage.Build(pageRows);
-      break;
-    }
-    default: break;
+    case kPageMain: return nullptr;
+    case kPageSpecial: return &specialPage;
+    case kPageNTP: return &ntpPage;
+    case kPagePTP: return &ptpPage;
+    case kPagePTPQuality: return &qualityPage;
+    case kPagePTPSMPTE: return &smptePage;
+    case kPagePTPC37238: return &powerPage;
+    case kPagePTPULB: return &ulbPage;
+    case kPagePTPSecurity: return &securityPage;
+    default: return nullptr;
+  }
+}
+
+void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
+  krtScrolledWindow* panel = pagePanels[page];
+  wxBoxSizer* sizer = pageSizers[page];
+  sizer->Clear(true);  // the room it held
+  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+  if (page == kPageMain) {
+    PageRowBuilder rows(
+        panel, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
+    CreateMainPage(rows);
+  } else {
+    PageObject(page)->BuildOn(panel, sizer);
   }
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
+  builtPages.set(page);
+}
+
+// The pages a load scope showed that are not built yet: the PTP page comes
+// with the three pages whose selections its rules read and write. Each is
+// loaded after its build, in the order of the pages' loaders, and may show
+// further pages.
+void KRTRCUnitGroupDialog::BuildShownPages() {
+  static constexpr UnitGroupDialogPage kLoadOrder[] = {kPageNTP,      kPagePTP,    kPagePTPQuality, kPagePTPC37238,
+                                                       kPagePTPSMPTE, kPagePTPULB, kPagePTPSecurity};
+  for (bool more = true; more;) {
+    more = false;
+    std::vector<UnitGroupDialogPage> built;
+    for (UnitGroupDialogPage page : kLoadOrder) {
+      const bool ptpFamily = page == kPagePTPQuality || page == kPagePTPC37238 || page == kPagePTPSMPTE;
+      const bool wanted = pendingPages.Has(page) || (ptpFamily && pendingPages.Has(kPagePTP));
+      if (wanted && !builtPages.test(page)) {
+        BuildPage(page);
+        built.push_back(page);
+      }
+    }
+    if (built.empty()) break;
+    images.Dress();
+    for (UnitGroupDialogPage page : built) {
+      if (page == kPagePTPULB) ulbPage.ArrangeListButtons();
+      PageObject(page)->Load();
+    }
+    CatchUpWithProtocol();
+    more = true;
+  }
+}
+
+// What the Main page's protocol shows on the pages built after it.
+void KRTRCUnitGroupDialog::CatchUpWithProtocol() {
+  const std::optional<ProtocolRows> rows = RowsForProtocol(mainPage.networkProtocol->GetSelection());
+  if (!rows) return;
+  if (ntpPage.IsBuilt()) ntpPage.ShowServerField(rows->ntpServer);
+  if (ulbPage.IsBuilt()) ulbPage.RefreshList();
 }
 
 void KRTRCUnitGroupDialog::CreateButtonRow() {

@@ -122,6 +122,12 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // The size every page fits (or the screen's work area allows), fixed once.
   void FitToScreen();
   void CreatePage(UnitGroupDialogPage page);
+  // A page's controls are built when the page is first shown; a page that
+  // the group's settings never show is never built.
+  EditorPage* PageObject(UnitGroupDialogPage page);
+  void BuildPage(UnitGroupDialogPage page);
+  void BuildShownPages();
+  void CatchUpWithProtocol();
   void CreateButtonRow();
   void LayOutMarkedPages();
   void RefitPage(UnitGroupDialogPage page);
@@ -181,6 +187,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   EditorImages images;
   int loadDepth = 0;
   std::bitset<kUnitGroupDialogPageCount> pagesToLayOut;
+  std::bitset<kUnitGroupDialogPageCount> builtPages;
   // While a LoadScope is open the pages move on this list; the notebook
   // follows it once at the scope's end.
   NotebookPages pendingPages;

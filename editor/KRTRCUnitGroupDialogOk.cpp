@@ -93,10 +93,14 @@ UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   UnitGroupForm form;
   ReadMainPage(form.main);
   specialPage.Read(form.special);
-  ntpPage.Read(form.ntp);
-  ptpPage.Read(form.ptp);
-  form.security = securityPage.Read();
-  ulbPage.Read(form.ulb);
+  // A page never built is one of a kind the form does not save (the pages of
+  // the chosen mode are built when the mode shows them) or one its settings
+  // never showed (PTP ULB without a Controller, PTP Security without
+  // security): checks and save never read its part of the form.
+  if (ntpPage.IsBuilt()) ntpPage.Read(form.ntp);
+  if (ptpPage.IsBuilt()) ptpPage.Read(form.ptp);
+  if (securityPage.IsBuilt()) form.security = securityPage.Read();
+  if (ulbPage.IsBuilt()) ulbPage.Read(form.ulb);
   return form;
 }
 

@@ -13,6 +13,12 @@ PageRowBuilder EditorPage::RowsOn(wxWindow* panel, wxBoxSizer* sizer) {
       &host.Images());
 }
 
+void EditorPage::BuildOn(wxWindow* panel, wxBoxSizer* sizer) {
+  PageRowBuilder rows = RowsOn(panel, sizer);
+  Build(rows);
+  built = true;
+}
+
 std::function<void(wxKeyEvent&)> EditorPage::KeyUpHandler(int) { return {}; }
 
 void EditorPage::BindReset(krtModernButton& reset) {

@@ -19,8 +19,12 @@ class EditorPage {
   EditorPage(const EditorPage&) = delete;
   EditorPage& operator=(const EditorPage&) = delete;
 
-  // The page's rows, built once.
+  // The page's rows, built once, when the page is first needed.
   virtual void Build(PageRowBuilder& rows) = 0;
+  // Builds the page's rows in `sizer` on `panel`.
+  void BuildOn(wxWindow* panel, wxBoxSizer* sizer);
+  // A page not built has no controls: its loader, reader and rules wait.
+  bool IsBuilt() const { return built; }
   // The page filled from the working group, its rules applied.
   virtual void Load() = 0;
 
@@ -38,4 +42,7 @@ class EditorPage {
   void BindReset(krtModernButton& reset);
 
   PageHost& host;
+
+ private:
+  bool built = false;
 };
