@@ -116,6 +116,22 @@ class EditorTest : public GuiTest {
     ADD_FAILURE() << "no image " << tooltip;
   }
 
+  // OK pressed while the dialog runs modally, as the user meets it; Cancel
+  // when OK leaves it open (stayedOpen). A message-box hook of the test must
+  // let the editor itself run (wxID_NONE).
+  int PressOk() {
+    dialog->CallAfter([this] {
+      wxCommandEvent ok(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
+      ok.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
+      dialog->ProcessWindowEvent(ok);
+      if (dialog->IsModal()) {
+        stayedOpen = true;
+        dialog->EndModal(wxID_CANCEL);
+      }
+    });
+    return dialog->ShowModal();
+  }
+
   // A button pressed (OK, Cancel, the inline editor's OK and Cancel).
   void Press(int id) {
     wxWindow* button = dialog->FindWindow(id);
@@ -148,4 +164,5 @@ class EditorTest : public GuiTest {
   KRTRef<KRTNetAddr> address;
   KRTRef<KRTRemoteConnection> connection;
   KRTRCUnitGroupDialog* dialog = nullptr;  // destroyed with the test's windows
+  bool stayedOpen = false;                 // the last PressOk left the dialog open
 };
