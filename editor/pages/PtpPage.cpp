@@ -314,7 +314,7 @@ void PtpPage::RunProfileRule() {
   host.HidePage(kPagePTPSMPTE);
   host.HidePage(kPagePTPC37238);
   const int transmissionItem = transmission->GetSelection();
-  const int profileItem = PtpProfileInUse(version->GetSelection(), profile->GetSelection());
+  const int profileItem = PtpProfileInUse(SelectedVersion(), profile->GetSelection());
   if (transmissionItem == kPtpMulticast) {
     const int clockItem = clockType->GetSelection();
     const std::vector<const char*> clockTypes = PtpClockTypeItems(transmissionItem, profileItem);
@@ -343,7 +343,7 @@ void PtpPage::WriteProfileDefaults(const ProfileDefaults& d) {
 }
 
 void PtpPage::RunProfileVersionRule() {
-  const int profileItem = PtpProfileInUse(version->GetSelection(), profile->GetSelection());
+  const int profileItem = PtpProfileInUse(SelectedVersion(), profile->GetSelection());
   if (transmission->GetSelection() != kPtpMulticast || profileItem != kPtpProfileC37238) return;
   const ProfileVersionDefaults d = ProfileVersionDefaultsFor(profileVersion->GetSelection(), clockType->GetSelection());
   if (d.domain) SetFieldText(*domain, Decimal(*d.domain));
@@ -377,10 +377,12 @@ void PtpPage::RunSecurityRule() {
 
 // What the rows and pages follow.
 
+uint8_t PtpPage::SelectedVersion() const { return PtpVersionFromItem(version->GetSelection(), 0); }
+
 PtpVisibilityInput PtpPage::VisibilityState() const {
   PtpVisibilityInput in;
   in.ptpMode = host.SimulationModeItem() == int(SimulationMode::PTP);
-  in.version = version->GetSelection();
+  in.version = SelectedVersion();
   in.transmission = transmission->GetSelection();
   in.clockType = clockType->GetSelection();
   in.profile = profile->GetSelection();
@@ -447,7 +449,7 @@ void PtpPage::Read(PtpForm& form) const {
   page.transmission = SelectionOr(*transmission, stored.transmissionType);
   // The lists as the rules built them, and the stored values' own lists.
   const int transmissionItem = transmission->GetSelection();
-  const int profileItem = PtpProfileInUse(version->GetSelection(), profile->GetSelection());
+  const int profileItem = PtpProfileInUse(SelectedVersion(), profile->GetSelection());
   const int listProfile = transmissionItem == kPtpMulticast ? profileItem : -1;
   const PtpListedChoice clock =
       ReadPtpListedChoice(clockType->GetSelection(), PtpClockTypeItems(transmissionItem, listProfile),

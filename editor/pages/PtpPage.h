@@ -48,6 +48,8 @@ class PtpPage : public EditorPage {
   void RunAlternateMasterRule();
   void WriteProfileDefaults(const ProfileDefaults& defaults);
   PtpVisibilityInput VisibilityState() const;
+  // The version as stored (1, 2, 0x12); 0 while none is selected.
+  uint8_t SelectedVersion() const;
   // Binds a choice or box to a rule run inside a load scope (or outside
   // one, for the rules that only enable).
   enum class Scope { Load, None };
