@@ -45,9 +45,12 @@ wxBoxSizer* PageRowBuilder::Column(wxSizer* row) {
 }
 
 wxStaticText* PageRowBuilder::NewLabel(const char* text, int width) {
-  // A text without a width of its own is measured whole.
+  // A text without a width of its own is measured whole, once; a label of
+  // a given size is never measured (the toolkit's resizing to the text
+  // would measure it while it is made).
   const int height = width > 0 ? textHeight : -1;
-  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height));
+  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height),
+                                 wxST_NO_AUTORESIZE);
   if (textHeight < 0) textHeight = label->GetSize().y;
   return label;
 }
