@@ -165,17 +165,6 @@ class ServicePage {
     wxTheApp->ProcessIdle();
   }
 
-  // Handles what the toolkit has queued until nothing is left.
-  static void RunPendingWork() {
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    for (int round = 0; round < 3; ++round) {
-      while (loop.Pending()) loop.Dispatch();
-      wxTheApp->ProcessPendingEvents();
-      wxTheApp->ProcessIdle();
-    }
-  }
-
   KRTRCDaemonConfigPanel* Page() const { return page; }
   KRTUnitGroup* Group(size_t index) const { return service.Group(index); }
 
@@ -201,7 +190,7 @@ void ClickToMapped(benchmark::State& state, size_t groupIndex) {
     }
     state.SetIterationTime(std::chrono::duration<double>(*hook.mapped - start).count());
     state.PauseTiming();
-    ServicePage::RunPendingWork();
+    RunPendingWork();
     state.ResumeTiming();
   }
   hook.Unregister();
