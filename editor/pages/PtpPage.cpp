@@ -415,19 +415,15 @@ void PtpPage::ShowVisibility() {
 // change once, and passes its event on.
 
 void PtpPage::OnChange(wxChoice* choice, void (PtpPage::*rule)(), Scope scope) {
-  choice->Bind(wxEVT_CHOICE, [this, rule, scope](wxCommandEvent& event) {
-    if (scope == Scope::Load) {
-      LoadScope load(host);
-      if (rule) (this->*rule)();
-    } else if (rule) {
-      (this->*rule)();
-    }
-    event.Skip();
-  });
+  choice->Bind(wxEVT_CHOICE, RuleHandler(rule, scope));
 }
 
 void PtpPage::OnChange(wxCheckBox* box, void (PtpPage::*rule)(), Scope scope) {
-  box->Bind(wxEVT_CHECKBOX, [this, rule, scope](wxCommandEvent& event) {
+  box->Bind(wxEVT_CHECKBOX, RuleHandler(rule, scope));
+}
+
+std::function<void(wxCommandEvent&)> PtpPage::RuleHandler(void (PtpPage::*rule)(), Scope scope) {
+  return [this, rule, scope](wxCommandEvent& event) {
     if (scope == Scope::Load) {
       LoadScope load(host);
       if (rule) (this->*rule)();
@@ -435,7 +431,7 @@ void PtpPage::OnChange(wxCheckBox* box, void (PtpPage::*rule)(), Scope scope) {
       (this->*rule)();
     }
     event.Skip();
-  });
+  };
 }
 
 // Reading into the form on OK.

@@ -6,6 +6,7 @@
 // clock quality of the PTP Quality page and read the selections of the
 // Quality, SMPTE and C37.238 pages, which it is given.
 #include <cstdint>
+#include <functional>
 
 #include "editor/PtpVisibility.h"
 #include "editor/pages/EditorPage.h"
@@ -55,6 +56,7 @@ class PtpPage : public EditorPage {
   enum class Scope { Load, None };
   void OnChange(wxChoice* choice, void (PtpPage::*rule)(), Scope scope = Scope::Load);
   void OnChange(wxCheckBox* box, void (PtpPage::*rule)(), Scope scope = Scope::Load);
+  std::function<void(wxCommandEvent&)> RuleHandler(void (PtpPage::*rule)(), Scope scope);
 
   PtpShownParts& shown;
   PtpQualityPage& quality;
