@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 
 #include <cstdio>
@@ -41,6 +42,16 @@ std::string MakeOwnHome(const char* program) {
 }
 
 }  // namespace
+
+void RunPendingWork() {
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  for (int round = 0; round < 3; ++round) {
+    while (loop.Pending()) loop.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+  }
+}
 
 int RunGuiBenchmarks(int argc, char** argv, BenchHome home) {
   benchmark::Initialize(&argc, argv);

@@ -8,3 +8,7 @@
 enum class BenchHome { Inherited, OwnFolder };
 
 int RunGuiBenchmarks(int argc, char** argv, BenchHome home);
+
+// Handles what the toolkit has queued (sizing, realizing, painting) until
+// nothing is left.
+void RunPendingWork();

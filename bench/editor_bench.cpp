@@ -1,13 +1,26 @@
-// The unit-group editor opened on a service with 256 groups: construct the
-// dialog (every page built, the pages loaded from the group) and destroy it,
-// on an NTP group, PTP groups whose pages the rules build up the most, and a
-// PTPv2.1 unicast Controller with security and 200 controlled masters. Runs
-// under Xvfb (scripts/test).
+// The unit-group editor opened on a service with 256 groups, on an NTP
+// group, a PTP group, PTP groups whose pages the rules build up the most,
+// and a PTPv2.1 unicast Controller with security and 200 controlled masters:
+// once the dialog alone, constructed (its pages loaded from the group) and
+// destroyed; once what the user waits for, from the click on the row menu's
+// "Edit" to the window being mapped and the toolkit's layout done (target
+// <= 160 ms for every kind). Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <optional>
 
 #include "GuiBenchMain.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
+#include "app/KRTRCMainDialog.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/KRTRemoteConnection.h"
+#include "link/KRTRemoteControl.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
@@ -17,6 +30,9 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+
+#include <wx/krtWx.h>
 
 namespace {
 
@@ -98,6 +114,89 @@ void OpenAndClose(benchmark::State& state, size_t groupIndex) {
   }
 }
 
+// GTK's own answer to whether a window is mapped, from the toolkit wx runs
+// on (its header is not on the include path, nor its library on the link line).
+bool IsMapped(wxWindow* window) {
+  using Mapped = int (*)(void*);
+  static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  return mapped != nullptr && mapped(window->GetHandle()) != 0;
+}
+
+// Ends the editor's modal loop at the first idle pass after its window is
+// mapped: by then the toolkit has sized, laid out and drawn what it shows.
+class MappedEditor : public wxModalDialogHook {
+ public:
+  std::optional<std::chrono::steady_clock::time_point> mapped;
+  KRTUnitGroup* editedGroup = nullptr;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* editor = dynamic_cast<KRTRCUnitGroupDialog*>(dialog)) editedGroup = editor->GetUnitGroup();
+    dialog->SetExtraStyle(dialog->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    dialog->Bind(wxEVT_IDLE, [this, dialog](wxIdleEvent& event) {
+      if (mapped || !IsMapped(dialog)) {
+        event.RequestMore();
+        return;
+      }
+      mapped = std::chrono::steady_clock::now();
+      dialog->EndModal(wxID_CANCEL);
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// The main window with the service logged in and its page shown, as the
+// user sees it before the click.
+class ServicePage {
+ public:
+  ServicePage() {
+    window = new KRTRCMainDialog(nullptr, "bench");
+    window->SetClientSize(1280, 900);
+    window->Show();
+    window->GetRemoteControl()->AppendConnection(service.Connection());
+    window->Tick();
+    page = window->GetRows().at(0)->GetConfigPanel();
+    window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));
+    RunPendingWork();
+  }
+  ~ServicePage() {
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+  }
+
+  KRTRCDaemonConfigPanel* Page() const { return page; }
+  KRTUnitGroup* Group(size_t index) const { return service.Group(index); }
+
+ private:
+  Service service;
+  KRTRCMainDialog* window = nullptr;
+  KRTRCDaemonConfigPanel* page = nullptr;
+};
+
+void ClickToMapped(benchmark::State& state, size_t groupIndex) {
+  ServicePage scene;
+  MappedEditor hook;
+  hook.Register();
+  for (auto _ : state) {
+    scene.Page()->GetGrid()->SelectRow(int(groupIndex));
+    hook.mapped.reset();
+    const auto start = std::chrono::steady_clock::now();
+    wxCommandEvent click(wxEVT_MENU, KRTRCDaemonConfigPanel::kEditGroupMenuId);
+    scene.Page()->GetEventHandler()->ProcessEvent(click);
+    if (!hook.mapped || hook.editedGroup != scene.Group(groupIndex)) {
+      hook.Unregister();
+      return state.SkipWithError("the editor of that group was not shown");
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*hook.mapped - start).count());
+    state.PauseTiming();
+    RunPendingWork();
+    state.ResumeTiming();
+  }
+  hook.Unregister();
+  state.SetLabel("target <= 160 ms");
+}
+
 void BM_EditorOnNtpGroup(benchmark::State& state) { OpenAndClose(state, 0); }
 BENCHMARK(BM_EditorOnNtpGroup)->Unit(benchmark::kMillisecond);
 
@@ -116,6 +215,28 @@ BENCHMARK(BM_EditorOnSmpteMaster)->Unit(benchmark::kMillisecond);
 void BM_EditorOnSecureController(benchmark::State& state) { OpenAndClose(state, kControllerGroup); }
 BENCHMARK(BM_EditorOnSecureController)->Unit(benchmark::kMillisecond);
 
+constexpr int kClicks = 7;
+
+void BM_ClickToMappedNtpGroup(benchmark::State& state) { ClickToMapped(state, 0); }
+BENCHMARK(BM_ClickToMappedNtpGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+
+void BM_ClickToMappedPtpGroup(benchmark::State& state) { ClickToMapped(state, 1); }
+BENCHMARK(BM_ClickToMappedPtpGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+
+void BM_ClickToMappedUnicastSlave(benchmark::State& state) { ClickToMapped(state, 2); }
+BENCHMARK(BM_ClickToMappedUnicastSlave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+
+void BM_ClickToMappedC37238Master(benchmark::State& state) { ClickToMapped(state, 3); }
+BENCHMARK(BM_ClickToMappedC37238Master)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+
+void BM_ClickToMappedSmpteMaster(benchmark::State& state) { ClickToMapped(state, 4); }
+BENCHMARK(BM_ClickToMappedSmpteMaster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+
+void BM_ClickToMappedSecureController(benchmark::State& state) { ClickToMapped(state, kControllerGroup); }
+BENCHMARK(BM_ClickToMappedSecureController)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, BenchHome::Inherited); }
+// The main window reads and writes the controller's settings: a home of the
+// run's own.
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder); }

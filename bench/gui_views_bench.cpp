@@ -44,18 +44,6 @@ constexpr int kStatusWindows = 10;  // the first five groups NTP, the next five 
 constexpr int kSummaryWindows = 10;
 constexpr int kControlledMasters = 64;
 
-// Handles what the toolkit has queued (sizing, realizing, painting) until
-// nothing is left.
-void RunPendingWork() {
-  wxGUIEventLoop loop;
-  wxEventLoopActivator active(&loop);
-  for (int round = 0; round < 3; ++round) {
-    while (loop.Pending()) loop.Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-  }
-}
-
 KRTUnitGroup* NewGroup(uint32_t id) {
   KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 12, uint16_t(0x0200)));
   KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 12) + 1));

@@ -15,3 +15,9 @@ struct FitSize {
 // covers none of its rows; it is never wider than the work area leaves
 // either.
 FitSize FitToWorkArea(FitSize natural, FitSize frame, FitSize workArea, int scrollBarWidth);
+
+// The room a page holds in the editor's notebook until it is built: the
+// width of the widest page (PTP C37.238) and the height of the highest (NTP
+// with every row), so that the window is as large as when every page was
+// built at its creation.
+inline constexpr FitSize kUnbuiltPageRoom{551, 821};

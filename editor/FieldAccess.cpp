@@ -24,3 +24,13 @@ std::string FieldText(const wxTextCtrl& field) { return std::string(field.GetVal
 void EnableBlock(const std::vector<wxWindow*>& block, bool enable) {
   for (wxWindow* window : block) window->Enable(enable);
 }
+
+int32_t SelectionOr(const wxChoice& choice, int32_t stored) {
+  const int item = choice.GetSelection();
+  return item >= 0 ? item : stored;
+}
+
+bool SelectedFlagOr(const wxChoice& choice, bool stored) {
+  const int item = choice.GetSelection();
+  return item >= 0 ? item > 0 : stored;
+}

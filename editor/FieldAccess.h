@@ -1,5 +1,6 @@
 #pragma once
 // Small reads and writes of the editor's controls that every page shares.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ class wxWindow;
 // Selects `item`, or nothing when it is not one of the choice's items: a
 // value from the model never becomes an invalid index.
 void SelectItem(wxChoice& choice, int item);
+// The selection, or the stored value while the choice has none (a stored
+// value the choice cannot show stays as it is).
+int32_t SelectionOr(const wxChoice& choice, int32_t stored);
+// A two-item choice as a flag (item 1 is on), or the stored flag.
+bool SelectedFlagOr(const wxChoice& choice, bool stored);
 // Writes a text without a change event, and only when it differs: the
 // fields on screen are touched only when their text changes.
 void SetFieldText(wxTextCtrl& field, const wxString& text);

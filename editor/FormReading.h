@@ -39,6 +39,7 @@ int64_t UtcDaySeconds(int year, int month, int day);
 // Selections of the protocol choice.
 constexpr int kProtocolItemIPv4 = 0;
 constexpr int kProtocolItemIPv6 = 1;
+constexpr int kProtocolItemIEEE8023 = 2;
 bool IsIpProtocol(int protocol);
 
 // Derived values of the Main page the checks and the save share.

@@ -7,12 +7,15 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 #include <wx/krtWx.h>
 
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "editor/DialogFit.h"
+#include "editor/MainPageRules.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "editor/UnitGroupFieldTable.h"
@@ -33,33 +36,6 @@ wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
   EVT_CHOICE(kIdNetworkProtocol, KRTRCUnitGroupDialog::OnNetworkProtocolChoice)
   EVT_CHECKBOX(kIdGateway, KRTRCUnitGroupDialog::OnGatewayCheck)
   EVT_CHOICE(kIdDscp, KRTRCUnitGroupDialog::OnDscpChoice)
-  EVT_CHECKBOX(kIdVlanTagging, KRTRCUnitGroupDialog::OnVlanTaggingCheck)
-  EVT_CHECKBOX(kIdFailureSimulation, KRTRCUnitGroupDialog::OnFailureSimulationCheck)
-  EVT_CHECKBOX(kIdDateSimulation, KRTRCUnitGroupDialog::OnDateSimulationCheck)
-  EVT_CHOICE(kIdNtpReferenceIdType, KRTRCUnitGroupDialog::OnNtpReferenceIdTypeChoice)
-  EVT_CHOICE(kIdNtpReferenceClock, KRTRCUnitGroupDialog::OnNtpReferenceClockChoice)
-  EVT_CHOICE(kIdNtpSourcePort, KRTRCUnitGroupDialog::OnNtpSourcePortChoice)
-  EVT_CHECKBOX(kIdNtpAuthentication, KRTRCUnitGroupDialog::OnNtpAuthenticationCheck)
-  EVT_CHECKBOX(kIdNtpClientSimulation, KRTRCUnitGroupDialog::OnNtpClientSimulationCheck)
-  EVT_CHOICE(kIdNtpPollingInterval, KRTRCUnitGroupDialog::OnNtpPollingIntervalChoice)
-  EVT_CHOICE(kIdPtpVersion, KRTRCUnitGroupDialog::OnPtpVersionChoice)
-  EVT_CHOICE(kIdPtpTransmissionType, KRTRCUnitGroupDialog::OnTransmissionTypeChoice)
-  EVT_CHOICE(kIdPtpClockType, KRTRCUnitGroupDialog::OnClockTypeChoice)
-  EVT_CHOICE(kIdPtpProfile, KRTRCUnitGroupDialog::OnProfileChoice)
-  EVT_CHOICE(kIdPtpProfileVersion, KRTRCUnitGroupDialog::OnProfileVersionChoice)
-  EVT_CHOICE(kIdPtpSubdomain, KRTRCUnitGroupDialog::OnSubdomainChoice)
-  EVT_CHOICE(kIdPtpDelayMechanism, KRTRCUnitGroupDialog::OnDelayMechanismChoice)
-  EVT_CHECKBOX(kIdPtpLoadBalancing, KRTRCUnitGroupDialog::OnLoadBalancingCheck)
-  EVT_CHECKBOX(kIdPtpAlternateMaster, KRTRCUnitGroupDialog::OnAlternateMasterCheck)
-  EVT_CHECKBOX(kIdPtpSecurityMechanism, KRTRCUnitGroupDialog::OnSecurityMechanismCheck)
-  EVT_CHOICE(kIdGmClockId, KRTRCUnitGroupDialog::OnGmClockIdChoice)
-  EVT_CHOICE(kIdParentClockId, KRTRCUnitGroupDialog::OnParentClockIdChoice)
-  EVT_CHOICE(kIdGmTimeSource, KRTRCUnitGroupDialog::OnGmTimeSourceChoice)
-  EVT_CHOICE(kIdFrameRate, KRTRCUnitGroupDialog::OnFrameRateChoice)
-  EVT_CHECKBOX(kIdAlternateTimeOffset, KRTRCUnitGroupDialog::OnAlternateTimeOffsetCheck)
-  EVT_BUTTON(kIdControllerEditOk, KRTRCUnitGroupDialog::OnControllerEditOk)
-  EVT_BUTTON(kIdControllerEditCancel, KRTRCUnitGroupDialog::OnControllerEditCancel)
-  EVT_LISTBOX(kIdControllerListEvent, KRTRCUnitGroupDialog::OnControllerSelected)
   EVT_BUTTON(KRTRCUnitGroupDialog::kCancelId, KRTRCUnitGroupDialog::OnCancel)
   EVT_BUTTON(KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::OnOk)
 wxEND_EVENT_TABLE()
@@ -69,15 +45,6 @@ namespace {
 // Pixels a page scrolls per step (arrow, wheel notch).
 constexpr int kPageScrollStep = 10;
 
-// The images the editor's buttons are made of, by the names the pages use.
-constexpr const char* kButtonImages[] = {
-    "krtlib/graphics/buttons/button_reset.xpm",      "krtlib/graphics/buttons/button_plus.xpm",
-    "krtlib/graphics/buttons/button_up.xpm",         "krtlib/graphics/buttons/button_down.xpm",
-    "krtlib/graphics/buttons/button_edit.xpm",       "krtlib/graphics/buttons/button_delete.xpm",
-    "krtlib/graphics/buttons/button_delete_all.xpm", "krtlib/graphics/buttons/button_save.xpm",
-    "krtlib/graphics/buttons/button_refresh.xpm",    "krtlib/graphics/buttons/button_copy.xpm",
-};
-
 std::string OwnerText(KRTRemoteConnection* connection) {
   std::string name;
   return GetLoginName(connection, &name) ? name : "Anonymous";
@@ -85,24 +52,26 @@ std::string OwnerText(KRTRemoteConnection* connection) {
 
 }  // namespace
 
-KRTRCUnitGroupDialog::LoadScope::LoadScope(KRTRCUnitGroupDialog& dialog) : dialog(dialog) {
-  if (dialog.loadDepth++ > 0) return;
-  dialog.Freeze();
-  dialog.pendingPages = dialog.NotebookNow();
+void KRTRCUnitGroupDialog::BeginLoad() {
+  if (loadDepth++ > 0) return;
+  Freeze();
+  pendingPages = NotebookNow();
 }
 
-KRTRCUnitGroupDialog::LoadScope::~LoadScope() {
-  if (dialog.loadDepth > 1) {
-    --dialog.loadDepth;
+void KRTRCUnitGroupDialog::EndLoad() {
+  if (loadDepth > 1) {
+    --loadDepth;
     return;
   }
-  // Still inside the scope: the rows shown here only mark their pages, and
-  // a handler that the notebook's changes may run moves pages on the list.
-  dialog.ShowPtpVisibility();
-  dialog.SyncNotebook();
-  dialog.loadDepth = 0;
-  dialog.LayOutMarkedPages();
-  dialog.Thaw();
+  // Still inside the scope: the pages the rules showed are built and loaded
+  // first, the rows shown here only mark their pages, and a handler that the
+  // notebook's changes may run moves pages on the list.
+  BuildShownPages();
+  ptpPage.ShowVisibility();
+  SyncNotebook();
+  loadDepth = 0;
+  LayOutMarkedPages();
+  Thaw();
 }
 
 KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection* connection, KRTUnitGroup* group,
@@ -119,7 +88,8 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   FitToScreen();
   Centre(wxBOTH);
   // Main and Special, built first, stay where they are; the other pages wait
-  // out of the notebook until their rules show them.
+  // out of the notebook until their rules show them, and are built and
+  // loaded then.
   static_assert(kUnitGroupDialogBuildOrder[0] == kPageMain && kUnitGroupDialogBuildOrder[1] == kPageSpecial);
   while (notebook->GetPageCount() > 2) notebook->RemovePage(2);
   ShowPage(kPageMain);
@@ -127,21 +97,15 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   LoadScope load(*this);
   wxMouseEvent none(wxEVT_NULL);
   LoadMainPage(none);
-  LoadSpecialPage(none);
-  LoadNtpPage(none);
-  LoadPtpPage(none);
-  LoadPtpQualityPage(none);
-  LoadPowerProfilePage(none);
-  LoadSmptePage(none);
-  LoadUlbPage(none);
-  LoadPtpSecurityPage(none);
+  specialPage.Load();
 }
 
 KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
-  for (auto& list : controlledMasters) KRTReleaseAll(list);
+  // The controls go while the pages whose handlers they call are still
+  // there; pages out of the notebook are still its children and go with it.
+  DestroyChildren();
   SetConnection(nullptr);
   SetUnitGroup(nullptr);
-  // Pages out of the notebook are still its children and go with it.
 }
 
 void KRTRCUnitGroupDialog::Init() {
@@ -151,20 +115,8 @@ void KRTRCUnitGroupDialog::Init() {
   pageSizers.fill(nullptr);
   cancelButton = okButton = nullptr;
   mainPage = MainPage();
-  specialPage = SpecialPage();
-  ntpPage = NtpPage();
-  ptpPage = PtpPage();
-  qualityPage = PtpQualityPage();
-  smptePage = SmptePage();
-  powerPage = PowerPage();
-  ptpRows.fill(nullptr);
-  ptpWindows.fill(nullptr);
-  ulbPage = UlbPage();
-  securityPage = SecurityPage();
   connection = nullptr;
   workingGroup = nullptr;
-  rememberedClockType = rememberedProfile = -1;
-  controllerEditorOpen = controllerAddMode = controllersChanged = 0;
 }
 
 // Sized while every page is in the notebook, so that each fits later on.
@@ -187,15 +139,40 @@ void KRTRCUnitGroupDialog::SetConnection(KRTRemoteConnection* value) { KRTReplac
 
 void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(workingGroup, value); }
 
+KRTRef<KRTDaemon> KRTRCUnitGroupDialog::Service() const { return ShareDaemon(connection); }
+
+int KRTRCUnitGroupDialog::SimulationModeItem() const {
+  return mainPage.simulationMode ? mainPage.simulationMode->GetSelection() : wxNOT_FOUND;
+}
+
+int KRTRCUnitGroupDialog::NetworkProtocolItem() const {
+  return mainPage.networkProtocol ? mainPage.networkProtocol->GetSelection() : wxNOT_FOUND;
+}
+
+void KRTRCUnitGroupDialog::EnableDialogButtons(bool enable) {
+  okButton->Enable(enable);
+  cancelButton->Enable(enable);
+}
+
 void KRTRCUnitGroupDialog::ShowPage(int page) {
-  if (page < 0 || page >= kUnitGroupDialogPageCount || !notebook) return;
-  const auto which = UnitGroupDialogPage(page);
+  if (page < 0 || page >= kUnitGroupDialogPageCount) return;
+  ShowPage(UnitGroupDialogPage(page));
+}
+
+void KRTRCUnitGroupDialog::ShowPage(UnitGroupDialogPage which) {
+  if (!notebook) return;
   if (loadDepth > 0) {
     pendingPages.Show(which);
     return;
   }
   krtScrolledWindow* panel = pagePanels[which];
   if (!panel || notebook->FindPage(panel) != wxNOT_FOUND) return;
+  if (!builtPages.test(which)) {
+    // Built and loaded inside a scope, whose end puts it in the notebook.
+    LoadScope load(*this);
+    pendingPages.Show(which);
+    return;
+  }
   notebook->InsertPage(UnitGroupDialogInsertPosition(which, notebook->GetPageCount()), panel,
                        wxGetTranslation(kUnitGroupDialogPages[which].tabText), false);
 }
@@ -232,12 +209,6 @@ void KRTRCUnitGroupDialog::SyncNotebook() {
   }
 }
 
-wxBitmap KRTRCUnitGroupDialog::GetBitmapResource(const wxString& name) {
-  for (const char* image : kButtonImages)
-    if (name == image) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
-}
-
 void KRTRCUnitGroupDialog::LayOutPage(UnitGroupDialogPage page) {
   if (loadDepth > 0) {
     pagesToLayOut.set(page);
@@ -259,7 +230,7 @@ void KRTRCUnitGroupDialog::RefitPage(UnitGroupDialogPage page) {
 }
 
 void KRTRCUnitGroupDialog::OnPageChanged(wxBookCtrlEvent& event) {
-  if (controllerEditorOpen) {
+  if (ulbPage.IsEditorOpen()) {
     // Back to the page that holds the open editor; ChangeSelection raises no
     // further event.
     const int ulb = notebook->FindPage(pagePanels[kPagePTPULB]);
@@ -284,15 +255,20 @@ void KRTRCUnitGroupDialog::CreateControls() {
   notebook->SetForegroundColour(LookFrameBlue());
   notebook->SetFont(LookBoldFont(9));
   for (UnitGroupDialogPage page : kUnitGroupDialogBuildOrder) CreatePage(page);
+  // Main and Special are always shown.
+  BuildPage(kPageMain);
+  BuildPage(kPageSpecial);
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
-  DressImageButtons();
-  ArrangeControllerButtons();
+  images.Dress();
   FillInterfaceChoice();
   // Escape and the close box act as Cancel.
   SetEscapeId(kCancelId);
 }
 
+// The page's panel, in the notebook; until the page is built it holds the
+// room that the largest pages need, so that the dialog is sized for every
+// page as if all were built.
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
   auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
@@ -304,24 +280,76 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   panel->SetSizer(sizer);
   pagePanels[page] = panel;
   pageSizers[page] = sizer;
-  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  PageRowBuilder rows(
-      panel, sizer, [this](wxTextCtrl* field) { BindFilteredField(field); },
-      [this](krtModernButton* button, const char* image) { imageButtons.emplace_back(button, image); });
+  sizer->Add(kUnbuiltPageRoom.width, kUnbuiltPageRoom.height);
+  notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
+}
+
+EditorPage* KRTRCUnitGroupDialog::PageObject(UnitGroupDialogPage page) {
   switch (page) {
-    case kPageMain: CreateMainPage(rows); break;
-    case kPageSpecial: CreateSpecialPage(rows); break;
-    case kPageNTP: CreateNtpPage(rows); break;
-    case kPagePTP: CreatePtpPage(rows); break;
-    case kPagePTPQuality: CreatePtpQualityPage(rows); break;
-    case kPagePTPSMPTE: CreateSmptePage(rows); break;
-    case kPagePTPC37238: CreatePowerProfilePage(rows); break;
-    case kPagePTPULB: CreateUlbPage(rows); break;
-    case kPagePTPSecurity: CreateSecurityPage(rows); break;
-    default: break;
+    case kPageMain: return nullptr;
+    case kPageSpecial: return &specialPage;
+    case kPageNTP: return &ntpPage;
+    case kPagePTP: return &ptpPage;
+    case kPagePTPQuality: return &qualityPage;
+    case kPagePTPSMPTE: return &smptePage;
+    case kPagePTPC37238: return &powerPage;
+    case kPagePTPULB: return &ulbPage;
+    case kPagePTPSecurity: return &securityPage;
+    default: return nullptr;
+  }
+}
+
+void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
+  krtScrolledWindow* panel = pagePanels[page];
+  wxBoxSizer* sizer = pageSizers[page];
+  sizer->Clear(true);  // the room it held
+  sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+  if (page == kPageMain) {
+    PageRowBuilder rows(
+        panel, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
+    CreateMainPage(rows);
+  } else {
+    PageObject(page)->BuildOn(panel, sizer);
   }
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
+  builtPages.set(page);
+}
+
+// The pages a load scope showed that are not built yet: the PTP page comes
+// with the three pages whose selections its rules read and write. Each is
+// loaded after its build, in the order of the pages' loaders, and may show
+// further pages.
+void KRTRCUnitGroupDialog::BuildShownPages() {
+  static constexpr UnitGroupDialogPage kLoadOrder[] = {kPageNTP,      kPagePTP,    kPagePTPQuality, kPagePTPC37238,
+                                                       kPagePTPSMPTE, kPagePTPULB, kPagePTPSecurity};
+  for (bool more = true; more;) {
+    more = false;
+    std::vector<UnitGroupDialogPage> built;
+    for (UnitGroupDialogPage page : kLoadOrder) {
+      const bool ptpFamily = page == kPagePTPQuality || page == kPagePTPC37238 || page == kPagePTPSMPTE;
+      const bool wanted = pendingPages.Has(page) || (ptpFamily && pendingPages.Has(kPagePTP));
+      if (wanted && !builtPages.test(page)) {
+        BuildPage(page);
+        built.push_back(page);
+      }
+    }
+    if (built.empty()) break;
+    images.Dress();
+    for (UnitGroupDialogPage page : built) {
+      if (page == kPagePTPULB) ulbPage.ArrangeListButtons();
+      PageObject(page)->Load();
+    }
+    CatchUpWithProtocol();
+    more = true;
+  }
+}
+
+// What the Main page's protocol shows on the pages built after it.
+void KRTRCUnitGroupDialog::CatchUpWithProtocol() {
+  const std::optional<ProtocolRows> rows = RowsForProtocol(mainPage.networkProtocol->GetSelection());
+  if (!rows) return;
+  if (ntpPage.IsBuilt()) ntpPage.ShowServerField(rows->ntpServer);
+  if (ulbPage.IsBuilt()) ulbPage.RefreshList();
 }
 
 void KRTRCUnitGroupDialog::CreateButtonRow() {
@@ -338,17 +366,21 @@ void KRTRCUnitGroupDialog::CreateButtonRow() {
   row->Add(okButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 }
 
-void KRTRCUnitGroupDialog::DressImageButtons() {
-  for (const auto& [button, image] : imageButtons) KRTSetButtonImages(*button, image);
-  imageButtons.clear();
-}
-
 // Text fields.
 
-void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
-  const FilteredField* row = FindFilteredField(field->GetId());
+void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl& field, std::function<void(wxKeyEvent&)> onKeyUp) {
+  const FilteredField* row = FindFilteredField(field.GetId());
   if (!row) return;
-  if (row->maxLength > 0) field->SetMaxLength(unsigned(row->maxLength));
+  if (row->maxLength > 0) field.SetMaxLength(unsigned(row->maxLength));
+  if (!onKeyUp) onKeyUp = [filter = row->filter](wxKeyEvent& event) { FilterKeyUp(event, filter); };
+  field.Bind(wxEVT_KEY_UP, std::move(onKeyUp));
+}
+
+void KRTRCUnitGroupDialog::BindField(wxTextCtrl* field) { BindFilteredField(*field, KeyUpHandler(field->GetId())); }
+
+std::function<void(wxKeyEvent&)> KRTRCUnitGroupDialog::KeyUpHandler(int id) {
+  const FilteredField* row = FindFilteredField(id);
+  if (!row) return {};
   using Handler = void (KRTRCUnitGroupDialog::*)(wxKeyEvent&);
   Handler handler = nullptr;
   switch (row->action) {
@@ -358,32 +390,8 @@ void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
     case FieldKeyAction::SimulatedUnits: handler = &KRTRCUnitGroupDialog::OnSimulatedUnitsKey; break;
     case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
     case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
-    case FieldKeyAction::KeyLines: handler = &KRTRCUnitGroupDialog::OnKeyFieldKey; break;
-    case FieldKeyAction::Filter:
-      switch (row->filter) {
-        case InputFilter::Digits: handler = &KRTRCUnitGroupDialog::FilterDigits; break;
-        case InputFilter::NumberList: handler = &KRTRCUnitGroupDialog::FilterNumberList; break;
-        case InputFilter::HexDigits: handler = &KRTRCUnitGroupDialog::FilterHexDigits; break;
-        case InputFilter::Int16: handler = &KRTRCUnitGroupDialog::FilterInt16; break;
-        case InputFilter::IPv4: handler = &KRTRCUnitGroupDialog::FilterIPv4Chars; break;
-        case InputFilter::IPv6: handler = &KRTRCUnitGroupDialog::FilterIPv6Chars; break;
-        case InputFilter::Mac: handler = &KRTRCUnitGroupDialog::FilterMacChars; break;
-        case InputFilter::Percent: handler = &KRTRCUnitGroupDialog::FilterPercent; break;
-        case InputFilter::UInt8: handler = &KRTRCUnitGroupDialog::FilterUInt8; break;
-        case InputFilter::UInt16: handler = &KRTRCUnitGroupDialog::FilterUInt16; break;
-      }
-      break;
+    case FieldKeyAction::KeyLines:
+    case FieldKeyAction::Filter: return {};
   }
-  field->Bind(wxEVT_KEY_UP, handler, this);
+  return [this, handler](wxKeyEvent& event) { (this->*handler)(event); };
 }
-
-void KRTRCUnitGroupDialog::FilterDigits(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Digits); }
-void KRTRCUnitGroupDialog::FilterNumberList(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::NumberList); }
-void KRTRCUnitGroupDialog::FilterHexDigits(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::HexDigits); }
-void KRTRCUnitGroupDialog::FilterInt16(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Int16); }
-void KRTRCUnitGroupDialog::FilterIPv4Chars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::IPv4); }
-void KRTRCUnitGroupDialog::FilterIPv6Chars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::IPv6); }
-void KRTRCUnitGroupDialog::FilterMacChars(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Mac); }
-void KRTRCUnitGroupDialog::FilterPercent(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Percent); }
-void KRTRCUnitGroupDialog::FilterUInt8(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::UInt8); }
-void KRTRCUnitGroupDialog::FilterUInt16(wxKeyEvent& event) { FilterKeyUp(event, InputFilter::UInt16); }

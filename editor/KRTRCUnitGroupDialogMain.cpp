@@ -247,14 +247,14 @@ void KRTRCUnitGroupDialog::ApplySimulationMode(ProtocolPick pick) {
   }
   while (protocols.GetCount() > wanted) protocols.Delete(protocols.GetCount() - 1);
   if (protocols.GetCount() < wanted) protocols.Append(wxGetTranslation("IEEE 802.3"));
-  for (UnitGroupDialogPage page : {kPageNTP, kPagePTP, kPagePTPQuality, kPagePTPSecurity, kPagePTPSMPTE,
-                                    kPagePTPC37238, kPagePTPULB})
+  for (UnitGroupDialogPage page :
+       {kPageNTP, kPagePTP, kPagePTPQuality, kPagePTPSecurity, kPagePTPSMPTE, kPagePTPC37238, kPagePTPULB})
     HidePage(page);
   if (mode == int(SimulationMode::NTP)) ShowPage(kPageNTP);
   if (mode == int(SimulationMode::PTP)) {
     ShowPage(kPagePTP);
     // Back in PTP mode the security box decides again.
-    RunSecurityRule();
+    if (ptpPage.IsBuilt()) ptpPage.RunSecurityRule();
   }
   const int32_t stored = workingGroup->GetNetworkProtocol();
   const int items = int(protocols.GetCount());
@@ -284,14 +284,11 @@ void KRTRCUnitGroupDialog::ApplyNetworkProtocol() {
       ApplyGateway();
       ApplyDscp();
     }
-    if (rows->ntpServer != ProtocolRows::Server::Leave && ntpPage.serverIPv4 && ntpPage.serverIPv6) {
-      ntpPage.serverIPv4->Show(rows->ntpServer == ProtocolRows::Server::IPv4);
-      ntpPage.serverIPv6->Show(rows->ntpServer == ProtocolRows::Server::IPv6);
-      if (ntpPage.serverRow) ntpPage.serverRow->Layout();
-    }
-    RefreshControllerList();
+    if (ntpPage.IsBuilt()) ntpPage.ShowServerField(rows->ntpServer);
+    if (ulbPage.IsBuilt()) ulbPage.RefreshList();
   }
-  if (page.simulationMode->GetSelection() == int(SimulationMode::PTP)) ApplyClockType();
+  // A PTP page not built yet runs its rules when it is built and loaded.
+  if (page.simulationMode->GetSelection() == int(SimulationMode::PTP) && ptpPage.IsBuilt()) ptpPage.RunClockTypeRule();
   LayOutPage(kPageMain);
 }
 

@@ -92,11 +92,15 @@ void KRTRCUnitGroupDialog::ShowEqualValuesError(const wxString& labelA, const wx
 UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   UnitGroupForm form;
   ReadMainPage(form.main);
-  ReadSpecialPage(form.special);
-  ReadNtpPage(form.ntp);
-  ReadPtpForm(form.ptp);
-  form.security = ReadSecurityPage();
-  ReadUlbPage(form.ulb);
+  specialPage.Read(form.special);
+  // A page never built is one of a kind the form does not save (the pages of
+  // the chosen mode are built when the mode shows them) or one its settings
+  // never showed (PTP ULB without a Controller, PTP Security without
+  // security): checks and save never read its part of the form.
+  if (ntpPage.IsBuilt()) ntpPage.Read(form.ntp);
+  if (ptpPage.IsBuilt()) ptpPage.Read(form.ptp);
+  if (securityPage.IsBuilt()) form.security = securityPage.Read();
+  if (ulbPage.IsBuilt()) ulbPage.Read(form.ulb);
   return form;
 }
 
@@ -124,55 +128,6 @@ void KRTRCUnitGroupDialog::ReadMainPage(MainForm& form) const {
   form.customDscp = FieldText(*page.dscpCustom);
   form.ttl = FieldText(*page.ttl);
   form.requestTimeout = FieldText(*page.requestTimeout);
-}
-
-void KRTRCUnitGroupDialog::ReadSpecialPage(SpecialForm& form) const {
-  const SpecialPage& page = specialPage;
-  form.vlan = page.vlanTagging->GetValue();
-  form.priority = page.priority->GetSelection();
-  form.dropEligible = page.dropEligible->GetSelection();
-  form.vlanId = FieldText(*page.vlanId);
-  form.ignoreUntagged = page.ignoreUntagged->GetValue();
-  form.failure = page.failureSimulation->GetValue();
-  form.tbfFrom = FieldText(*page.tbfFrom);
-  form.tbfTo = FieldText(*page.tbfTo);
-  form.ttrFrom = FieldText(*page.ttrFrom);
-  form.ttrTo = FieldText(*page.ttrTo);
-  form.date = page.dateSimulation->GetValue();
-  // The picked calendar day, taken as a UTC day whatever the time zone.
-  const wxDateTime day = page.simulatedDate->GetValue();
-  form.simulatedDate = std::nullopt;
-  if (day.IsValid()) form.simulatedDate = UtcDaySeconds(day.GetYear(), int(day.GetMonth()) + 1, day.GetDay());
-  form.hours = FieldText(*page.hours);
-  form.minutes = FieldText(*page.minutes);
-  form.leapSecond = page.leapSecond->GetSelection();
-}
-
-void KRTRCUnitGroupDialog::ReadNtpPage(NtpForm& form) const {
-  const NtpPage& page = ntpPage;
-  form.stratum = page.stratum->GetSelection();
-  form.precision = page.precision->GetSelection();
-  form.rootDelay = FieldText(*page.rootDelay);
-  form.rootDispersion = FieldText(*page.rootDispersion);
-  form.refIdType = page.refIdType->GetSelection();
-  form.refIdClock = page.refIdClock->GetSelection();
-  form.refIdText = FieldText(*page.refIdText);
-  form.refIdIPv4 = FieldText(*page.refIdIPv4);
-  form.refIdHex = FieldText(*page.refIdHash);
-  form.sourcePort = page.sourcePort->GetSelection();
-  form.customPort = FieldText(*page.customPort);
-  form.authentication = page.authentication->GetValue();
-  form.keys = FieldText(*page.keys);
-  form.clientSimulation = page.clientSimulation->GetValue();
-  form.serverIPv4 = FieldText(*page.serverIPv4);
-  form.serverIPv6 = FieldText(*page.serverIPv6);
-  form.polling = page.polling->GetSelection();
-  form.fastSyncInterval = FieldText(*page.fastSyncInterval);
-  form.fastSyncDuration = FieldText(*page.fastSyncDuration);
-  form.fastSyncPercentage = FieldText(*page.fastSyncPercentage);
-  form.fastSyncDefaultInterval = FieldText(*page.fastSyncDefaultInterval);
-  form.customInterval = FieldText(*page.customInterval);
-  form.keyId = FieldText(*page.keyId);
 }
 
 std::optional<uint32_t> KRTRCUnitGroupDialog::InterfaceIndexAt(int item) const {

@@ -95,3 +95,5 @@ int InterfaceItem(const std::vector<int32_t>& interfaceIndices, uint32_t groupIn
     if (uint32_t(interfaceIndices[i]) == groupIndex) item = int(i);
   return item;
 }
+
+int32_t ProtocolOfItem(int protocolItem) { return protocolItem < 0 ? 0 : protocolItem + 1; }

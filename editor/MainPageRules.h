@@ -24,6 +24,9 @@ int ProtocolItem(int32_t storedProtocol, int itemCount);
 // The protocol item the loader shows: protocol - 1, or none (-1) when the
 // choice has no such item, which OK then refuses: never another protocol.
 int StoredProtocolItem(int32_t storedProtocol, int itemCount);
+// The model's protocol of a protocol item (0 IPv4, 1 IPv6, 2 IEEE 802.3):
+// kKRTProtoIPv4 and on; 0 for no item.
+int32_t ProtocolOfItem(int protocolItem);
 
 // What the network protocol shows on the Main page (rows 10 to 19) and which
 // of the NTP page's server fields.

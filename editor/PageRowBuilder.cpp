@@ -12,7 +12,7 @@
 #include <wx/krtWx.h>
 
 #include "common/Look.h"
-#include "editor/KRTRCUnitGroupDialog.h"
+#include "editor/EditorImages.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ class DisplayText : public wxTextCtrl {
 }  // namespace
 
 PageRowBuilder::PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText,
-                               std::function<void(krtModernButton*, const char*)> onImage)
-    : panel(panel), pageSizer(pageSizer), onText(std::move(onText)), onImage(std::move(onImage)) {}
+                               EditorImages* images)
+    : panel(panel), pageSizer(pageSizer), onText(std::move(onText)), images(images) {}
 
 wxBoxSizer* PageRowBuilder::Row(int border, int proportion) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -45,9 +45,12 @@ wxBoxSizer* PageRowBuilder::Column(wxSizer* row) {
 }
 
 wxStaticText* PageRowBuilder::NewLabel(const char* text, int width) {
-  // A text without a width of its own is measured whole.
+  // A text without a width of its own is measured whole, once; a label of
+  // a given size is never measured (the toolkit's resizing to the text
+  // would measure it while it is made).
   const int height = width > 0 ? textHeight : -1;
-  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height));
+  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height),
+                                 wxST_NO_AUTORESIZE);
   if (textHeight < 0) textHeight = label->GetSize().y;
   return label;
 }
@@ -138,10 +141,9 @@ krtModernButton* PageRowBuilder::ResetButton(wxSizer* row) {
 }
 
 krtModernButton* PageRowBuilder::NewImageButton(int id, const char* image, const char* tooltip) {
-  auto* button =
-      new krtModernButton(panel, id, KRTRCUnitGroupDialog::GetBitmapResource(image), wxDefaultPosition, wxSize(32, 32));
+  auto* button = new krtModernButton(panel, id, EditorImages::Lookup(image), wxDefaultPosition, wxSize(32, 32));
   button->SetToolTip(wxGetTranslation(tooltip));
-  if (onImage) onImage(button, image);
+  if (images) images->Remember(*button, image);
   return button;
 }
 

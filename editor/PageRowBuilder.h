@@ -8,6 +8,7 @@
 
 #include <wx/gdicmn.h>
 
+class EditorImages;
 class krtModernButton;
 class wxBoxSizer;
 class wxCheckBox;
@@ -19,10 +20,11 @@ class wxWindow;
 
 class PageRowBuilder {
  public:
-  // `onText` sees every text field as it is made (the dialog binds its
-  // key-up filter); `onImage` every image button with its image's name.
+  // `onText` sees every text field as it is made (the page binds its
+  // key-up filter); image buttons take their images from `images`, which
+  // dresses them once the page is built (none: a builder without images).
   PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText,
-                 std::function<void(krtModernButton*, const char*)> onImage);
+                 EditorImages* images);
 
   // A new row at the bottom of the page, with `border` pixels left and
   // right; a row of proportion 1 takes the height the page has to spare.
@@ -59,6 +61,8 @@ class PageRowBuilder {
   wxChoice* ColumnChoice(wxSizer* column, int id, std::initializer_list<const char*> items);
 
   wxWindow* Panel() const { return panel; }
+  // The sizer the rows go into, for blocks of rows the rules show as wholes.
+  wxBoxSizer* Sizer() const { return pageSizer; }
 
  private:
   wxTextCtrl* NewText(int id, long style, const wxSize& size);
@@ -73,5 +77,5 @@ class PageRowBuilder {
   // spares the toolkit a text layout per label.
   int textHeight = -1;
   std::function<void(wxTextCtrl*)> onText;
-  std::function<void(krtModernButton*, const char*)> onImage;
+  EditorImages* images;
 };

@@ -21,7 +21,7 @@ struct QuestionRow {
   void (*yes)(Values&);
 };
 
-constexpr int32_t kIEEE8023 = 3, kIPv4 = 1;
+constexpr int kIEEE8023 = kProtocolItemIEEE8023, kIPv4 = kProtocolItemIPv4;
 
 bool MasterOrAuto(const Values& v) { return v.clockType == 0 || v.clockType == 2; }
 bool Master(const Values& v) { return v.clockType == 0; }
@@ -30,7 +30,14 @@ bool Slave(const Values& v) { return v.clockType == 1; }
 bool AnyMaster(const Values& v) { return v.transmission == 0 ? Master(v) : MasterOrAuto(v); }
 bool Edition2011(const Values& v) { return v.profileVersion == 0; }
 bool Edition2017(const Values& v) { return v.profileVersion == 1; }
-const char* ProtocolName(const Values& v) { return KRTNetAddrTypeName(v.protocol); }
+const char* ProtocolName(const Values& v) {
+  switch (v.protocol) {
+    case kProtocolItemIPv4: return "IPv4";
+    case kProtocolItemIPv6: return "IPv6";
+    case kProtocolItemIEEE8023: return "IEEE 802.3";
+    default: return "Unknown";
+  }
+}
 const char* MechanismName(const Values& v) { return PTPDelayMechanismToString(v.delayMechanism); }
 
 const std::vector<QuestionRow>& C37238Rows() {
@@ -410,7 +417,7 @@ std::optional<FormFailure> AskProfileQuestionRows(ProfileQuestionValues& values,
   rows.push_back(&kTtlRow);
   for (const QuestionRow* row : rows) {
     if (!row->applies(values) || !ask({"Attention", row->text(values)})) continue;
-    const int32_t protocol = values.protocol;
+    const int protocol = values.protocol;
     row->yes(values);
     if (values.protocol != protocol && protocolCheck)
       if (auto failure = protocolCheck(values)) return failure;
@@ -431,7 +438,7 @@ ProfileQuestionValues ValuesOfForm(const UnitGroupForm& form) {
   v.clockType = page.clockType;
   v.profile = page.profile;
   v.profileVersion = page.profileVersion;
-  v.protocol = form.main.protocol + 1;  // no selection: 0, no protocol the questions name
+  v.protocol = form.main.protocol;  // no selection: no protocol the questions name
   v.vlan = form.special.vlan;
   v.vlanId = uint16_t(ReadCheckedNumber(form.special.vlanId, 65535));
   v.pcp = uint8_t(PriorityCode(form.special.priority));
@@ -457,7 +464,7 @@ std::string Decimal(unsigned value) { return std::to_string(value); }
 void WriteAnswers(const ProfileQuestionValues& was, const ProfileQuestionValues& v, UnitGroupForm& form) {
   PtpPageForm& page = form.ptp.page;
   PtpQualityForm& quality = form.ptp.quality;
-  if (v.protocol != was.protocol) form.main.protocol = v.protocol - 1;
+  if (v.protocol != was.protocol) form.main.protocol = v.protocol;
   if (v.vlan != was.vlan) form.special.vlan = v.vlan;
   if (v.vlanId != was.vlanId) form.special.vlanId = Decimal(v.vlanId);
   if (v.pcp != was.pcp) form.special.priority = PriorityCode(v.pcp);
@@ -486,7 +493,7 @@ std::optional<FormFailure> AskProfileQuestions(UnitGroupForm& form, const Servic
   ProfileQuestionValues values = was;
   const std::optional<FormFailure> failure =
       AskProfileQuestionRows(values, ask, [&form, &service](const ProfileQuestionValues& now) {
-        form.main.protocol = now.protocol - 1;
+        form.main.protocol = now.protocol;
         if (auto f = CheckIpAddressing(form.main, service)) return f;
         const PtpPageForm& page = form.ptp.page;
         if (page.transmission == kPtpUnicast && page.clockType == kPtpSlave)

@@ -20,7 +20,7 @@ struct ProfileQuestionValues {
   uint8_t profile = 0;       // position in the transmission type's list
   int32_t profileVersion = 0;
   // What the answers may change.
-  int32_t protocol = 1;  // 1 IPv4, 2 IPv6, 3 IEEE 802.3
+  int protocol = 0;  // as the form holds it: 0 IPv4, 1 IPv6, 2 IEEE 802.3; -1 none
   bool vlan = false;
   uint16_t vlanId = 0;
   uint8_t pcp = 0;  // the priority code itself

@@ -31,4 +31,4 @@ PtpTransmissionSwitch SwitchPtpTransmission(int rememberedClockType, int remembe
 
 int PtpClockTypeAfterProfile(int clockType, int itemCount) { return clockType < itemCount ? clockType : 1; }
 
-int PtpProfileInUse(int versionItem, int profileItem) { return versionItem == 0 ? 0 : profileItem; }
+int PtpProfileInUse(uint8_t version, int profileItem) { return version == 1 ? 0 : profileItem; }

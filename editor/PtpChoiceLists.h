@@ -2,6 +2,7 @@
 // The clock-type and profile lists of the PTP page, which depend on the
 // transmission type and, for multicast, on the profile; and the selections
 // the page remembers across switches of the transmission type.
+#include <cstdint>
 #include <vector>
 
 // Unicast (0): "Master", "Slave", "Controller"; multicast (1): "Master",
@@ -31,7 +32,7 @@ PtpTransmissionSwitch SwitchPtpTransmission(int rememberedClockType, int remembe
 // list: the current one when still in the list (or none), else "Slave".
 int PtpClockTypeAfterProfile(int clockType, int itemCount);
 
-// The profile the page works with. PTPv1 (version item 0) has no profiles:
-// whatever the hidden choice holds counts as "Custom" (0) for the rows, the
-// pages, the questions and the save.
-int PtpProfileInUse(int versionItem, int profileItem);
+// The profile the page works with. PTPv1 (stored version 1) has no
+// profiles: whatever the hidden choice holds counts as "Custom" (0) for the
+// rows, the pages, the questions and the save.
+int PtpProfileInUse(uint8_t version, int profileItem);

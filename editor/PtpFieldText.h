@@ -17,6 +17,9 @@ constexpr int kPtpVersionV1Item = 0;
 constexpr int kPtpVersionV2Item = 1;
 constexpr int kPtpVersionV21Item = 2;
 constexpr uint8_t kPtpVersion21 = 0x12;
+// The rows and checks of PTPv2 and later, by the stored version (none, 0,
+// is neither).
+constexpr bool PtpV2OrLater(uint8_t version) { return version == 2 || version == kPtpVersion21; }
 
 // The interval choices list the log intervals -7 to 7.
 int PtpIntervalItem(int8_t logInterval);

@@ -59,8 +59,6 @@ std::optional<FormFailure> CheckOffset(int sign, const std::string& text, const 
   return std::nullopt;
 }
 
-bool V2OrLater(const PtpPageForm& page) { return page.version == 2 || page.version == kPtpVersion21; }
-
 // The SdoIds below 0x200 that are not 0x000 or 0x100.
 bool SdoIdOutsideRange(uint64_t sdoId) {
   return (sdoId >= 0x001 && sdoId <= 0x0FF) || (sdoId >= 0x101 && sdoId <= 0x1FF);
@@ -134,7 +132,7 @@ std::optional<FormFailure> CheckPtpMulticast(const PtpForm& form) {
   const PtpPageForm& page = form.page;
   if (page.transmission != kPtpMulticast) return std::nullopt;
   // A PTPv1 group hides the timeout: its value is not refused.
-  if (V2OrLater(page)) {
+  if (PtpV2OrLater(page.version)) {
     const std::optional<uint64_t> timeout = ReadNumber(page.announceReceiptTimeout, 255);
     if (!timeout || *timeout < 2 || *timeout > 10)
       return InvalidValueFailure(page.announceReceiptTimeout, kTimeoutLabel, kFieldAnnounceReceiptTimeout);

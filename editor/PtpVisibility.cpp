@@ -1,6 +1,7 @@
 #include "editor/PtpVisibility.h"
 
 #include "editor/PtpChoiceLists.h"
+#include "editor/PtpFieldText.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class Rules {
       ClockTypeRowsAndPages();
       QualityRows();
       ProfileRows();
-      out.pages.set(kPagePTPSecurity, in.version == kV21 && in.security);
+      out.pages.set(kPagePTPSecurity, in.version == kPtpVersion21 && in.security);
     }
     C37238Blocks();
     Show(PtpShown::CustomFrameRateRow, in.frameRate == 6);
@@ -26,12 +27,10 @@ class Rules {
   }
 
  private:
-  static constexpr int kV1 = 0, kV21 = 2;
-
   void Show(PtpShown what, bool shown = true) { out.shown.set(size_t(what), shown); }
-  bool V1() const { return in.version == kV1; }
+  bool V1() const { return in.version == 1; }
   // The rows of PTPv2 and later need the version choice to say so.
-  bool V2OrLater() const { return in.version == 1 || in.version == kV21; }
+  bool V2OrLater() const { return PtpV2OrLater(in.version); }
   bool IPv6() const { return in.protocol == 1; }
 
   void VersionRows() {
@@ -39,9 +38,9 @@ class Rules {
     out.transmissionEnabled = out.delayMechanismEnabled = !V1();
     Show(PtpShown::ProfileRow, !V1());
     Show(PtpShown::TimestampingRow);  // PTPv1 leaves it as the builder made it: shown
-    Show(PtpShown::SdoIdRow, in.version == kV21);
-    Show(PtpShown::MessageTypeSpecificRow, in.version == kV21);
-    Show(PtpShown::SecurityRow, in.version == kV21);
+    Show(PtpShown::SdoIdRow, in.version == kPtpVersion21);
+    Show(PtpShown::MessageTypeSpecificRow, in.version == kPtpVersion21);
+    Show(PtpShown::SecurityRow, in.version == kPtpVersion21);
     Show(PtpShown::SubdomainRow, V1());
     Show(PtpShown::CustomSubdomainText, V1() && in.subdomain == 4);
     Show(PtpShown::DomainRow, !V1());
@@ -174,9 +173,8 @@ class Rules {
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input) { return Rules(input).Run(); }
 
 void PlaceClockTypePages(NotebookPages& pages, const PtpVisibility& visibility) {
-  static constexpr UnitGroupDialogPage kMoved[] = {kPagePTPC37238, kPagePTPSMPTE, kPagePTPQuality, kPagePTPULB};
-  for (UnitGroupDialogPage page : kMoved) pages.Hide(page);
-  for (UnitGroupDialogPage page : kMoved)
+  for (UnitGroupDialogPage page : kClockTypePages) pages.Hide(page);
+  for (UnitGroupDialogPage page : kClockTypePages)
     if (visibility.HasPage(page)) pages.Show(page);
 }
 

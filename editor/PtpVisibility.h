@@ -5,6 +5,7 @@
 // of the PTP page's handlers, as one plain function: the handlers write
 // values, then make the pages look like this.
 #include <bitset>
+#include <cstdint>
 #include <string>
 
 #include "editor/NotebookPages.h"
@@ -13,7 +14,7 @@
 // Selections as the choices hold them, -1 for none.
 struct PtpVisibilityInput {
   bool ptpMode = true;      // simulation mode PTP; in NTP mode no PTP page is shown
-  int version = -1;         // 0 PTPv1, 1 PTPv2, 2 PTPv2.1
+  uint8_t version = 0;      // as stored: 1, 2 or 0x12 (PTPv2.1); 0 none selected
   int transmission = -1;    // 0 unicast, 1 multicast
   int clockType = -1;       // 0 Master, 1 Slave, 2 Controller (unicast) or Auto (multicast)
   int profile = -1;         // position in the transmission type's list
@@ -104,6 +105,9 @@ struct PtpVisibility {
 };
 
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input);
+
+// The pages the clock-type rule moves, in the order it moves them.
+inline constexpr UnitGroupDialogPage kClockTypePages[] = {kPagePTPC37238, kPagePTPSMPTE, kPagePTPQuality, kPagePTPULB};
 
 // The pages the rules move, as they move them. The clock-type rule takes
 // PTP Quality, PTP SMPTE, PTP C37.238 and PTP ULB out and puts back those

@@ -2,6 +2,7 @@
 
 #include "editor/ControllerListEditor.h"
 #include "editor/FormReading.h"
+#include "editor/MainPageRules.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
@@ -54,7 +55,7 @@ std::optional<FormFailure> CheckUlbPage(const UnitGroupForm& form) {
   if (!IsUnicastController(form)) return std::nullopt;
   const ControllerRecordShape shape{form.special.date, form.special.failure, form.special.vlan,
                                     form.ptp.page.profile != kPtpProfileCustom};
-  return CheckUlbPage(form.ulb, form.main.protocol + 1, ReadUnitCount(form.main), shape);
+  return CheckUlbPage(form.ulb, ProtocolOfItem(form.main.protocol), ReadUnitCount(form.main), shape);
 }
 
 void SaveUlbPage(KRTPTPUnicastParams& unicast, const UlbForm& form, int32_t protocol) {

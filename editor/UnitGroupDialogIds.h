@@ -2,9 +2,25 @@
 // Control ids of the unit-group editor: a page's controls follow its panel
 // id (22100, 22200, ...) in the order the page creates them.
 
+// The pages' panels, in the order the editor builds its pages; each page's
+// block of ids starts above its panel's and ends below the next.
+enum PagePanelId : int {
+  kMainPanelId = 22100,
+  kSpecialPanelId = 22200,
+  kNtpPanelId = 22300,
+  kPtpPanelId = 22400,
+  kPtpQualityPanelId = 22500,
+  kPtpSmptePanelId = 22600,
+  kPtpPowerPanelId = 22700,
+  kPtpUlbPanelId = 22800,
+  kPtpSecurityPanelId = 22900,
+  kEndOfPanelIds = 23000,
+};
+constexpr int kPanelIdBlock = 100;
+
 // Main page (panel 22100).
 enum MainPageId : int {
-  kIdSimulationMode = 22101,
+  kIdSimulationMode = kMainPanelId + 1,
   kIdGroupName,
   kIdSimulatedUnits,
   kIdNetworkInterface,
@@ -36,7 +52,7 @@ static_assert(kIdRequestTimeout == 22127, "the Main page ends at 22127");
 
 // Special page (panel 22200).
 enum SpecialPageId : int {
-  kIdVlanTagging = 22201,
+  kIdVlanTagging = kSpecialPanelId + 1,
   kIdVlanPriority,
   kIdVlanDropEligible,
   kIdVlanId,
@@ -57,7 +73,7 @@ static_assert(kIdLeapSecond == 22215, "the Special page ends at 22215");
 // NTP page (panel 22300). The authentication box and the keys, built after
 // the source port, carry the last ids.
 enum NtpPageId : int {
-  kIdNtpStratum = 22301,
+  kIdNtpStratum = kNtpPanelId + 1,
   kIdNtpPrecision,
   kIdNtpRootDelay,
   kIdNtpRootDispersion,
@@ -86,7 +102,7 @@ static_assert(kIdNtpKeyId == 22323, "the NTP page ends at 22323");
 // The controls of the other pages that the dialog's event table names.
 
 enum PtpPageId : int {
-  kIdPtpTransmissionType = 22401,
+  kIdPtpTransmissionType = kPtpPanelId + 1,
   kIdPtpClockType,
   kIdPtpProfile,
   kIdPtpProfileVersion,
@@ -128,7 +144,7 @@ enum PtpPageId : int {
 static_assert(kIdPtpSecurityMechanism == 22436, "the PTP page ends at 22436");
 
 enum PtpQualityPageId : int {
-  kIdGmPriority1 = 22501,
+  kIdGmPriority1 = kPtpQualityPanelId + 1,
   kIdGmClockClass,
   kIdGmClockAccuracy,
   kIdGmClockVariance,
@@ -153,7 +169,7 @@ enum PtpQualityPageId : int {
 static_assert(kIdGmClockId == 22514 && kIdParentClockIdText == 22519, "the PTP Quality page ends at 22519");
 
 enum PtpSmptePageId : int {
-  kIdFrameRate = 22601,
+  kIdFrameRate = kPtpSmptePanelId + 1,
   kIdCustomFrameRate,
   kIdLockingStatus,
   kIdDropFrame,
@@ -168,7 +184,7 @@ enum PtpSmptePageId : int {
 static_assert(kIdDaylightSavingPrevious == 22611, "the PTP SMPTE page ends at 22611");
 
 enum PtpPowerPageId : int {
-  kIdGrandmasterId = 22702,
+  kIdGrandmasterId = kPtpPowerPanelId + 2,
   kIdTimeInaccuracy,
   kIdAlternateOffsetSign,
   kIdAlternateOffset,
@@ -178,7 +194,7 @@ enum PtpPowerPageId : int {
 static_assert(kIdAlternateTimeScaleName == 22706, "22707 and 22708 are not used");
 
 enum PtpUlbPageId : int {
-  kIdMaxRecommendations = 22801,
+  kIdMaxRecommendations = kPtpUlbPanelId + 1,
   kIdMaxUtilization = 22802,
   kIdControllerEditor = 22803,  // the panel of the controlled-master editor
   kIdControllerCount = 22804,
@@ -196,7 +212,7 @@ enum PtpUlbPageId : int {
 // PTP Security page (panel 22900). Key n (1 to 4) has its ID field, Generate
 // button, key field and Copy button at 22902 + 4 (n - 1) onwards.
 enum PtpSecurityPageId : int {
-  kIdSecurityParameterPointer = 22901,
+  kIdSecurityParameterPointer = kPtpSecurityPanelId + 1,
   kIdKeyId1 = 22902,
   kIdGenerateKey1 = 22903,
   kIdKeyText1 = 22904,

@@ -58,7 +58,7 @@ void SaveNetworkSettings(const MainForm& main, KRTUnitGroup& group) {
   if (main.interfaceIndex) group.SetInterfaceIndex(*main.interfaceIndex);
   if (Selected(main.macCache)) group.SetMacCachePerGroup(main.macCache > 0 ? 1 : 0);
   group.SetMacCacheTimeout(uint32_t(ReadCheckedNumber(main.macCacheTimeout, UINT32_MAX)));
-  if (Selected(main.protocol)) group.SetNetworkProtocol(main.protocol + 1);
+  if (Selected(main.protocol)) group.SetNetworkProtocol(ProtocolOfItem(main.protocol));
   if (main.protocol == kProtocolItemIPv4) group.SetPrefixLength(uint8_t(ReadCheckedNumber(main.maskBits, 255)));
   if (main.protocol == kProtocolItemIPv6) group.SetPrefixLength(uint8_t(ReadCheckedNumber(main.prefix, 255)));
   // No gateway is the zero IPv4 address.
@@ -171,14 +171,14 @@ void SaveUnitGroupForm(const UnitGroupForm& form, const NtpKeyTable& keys, const
   group.SetName(ReadText(form.main.name, kUnitGroupNameBytes));
   const uint32_t kept = SaveUnits(form, group);
   const bool controller = IsUnicastController(form);
-  if (controller) SaveControllerPeers(group, form.ulb, form.main.protocol + 1, kept);
+  if (controller) SaveControllerPeers(group, form.ulb, ProtocolOfItem(form.main.protocol), kept);
   SaveNetworkSettings(form.main, group);
   SaveSpecialPage(form.special, group);
   if (group.GetKind() == kKRTKindNTP) SaveNtpPage(form.ntp, form.main.protocol, keys, *group.GetNTPParams());
   if (group.GetKind() == kKRTKindPTP) {
     SavePtpForm(form.ptp, form.main.protocol, *group.GetPTPParams(), *group.GetPTPProfileParams(),
                 *group.GetPTPUnicastParams());
-    if (controller) SaveUlbPage(*group.GetPTPUnicastParams(), form.ulb, form.main.protocol + 1);
+    if (controller) SaveUlbPage(*group.GetPTPUnicastParams(), form.ulb, ProtocolOfItem(form.main.protocol));
     SavePtpSecurity(*group.GetPTPParams(), form.ptp.page.version, form.ptp.page.security, form.security);
   }
 }

@@ -1,5 +1,5 @@
 // The editor's OK under Xvfb for a PTPv2.1 unicast Controller with security:
-// an unchanged group keeps its record, the edited controlled masters reach
+// an unchanged list keeps its entries, the edited controlled masters reach
 // the group and every unit, and the ULB and Security steps refuse what they
 // must.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
+#include "support/EditorGroups.h"
 #include "support/MessageBoxHook.h"
 
 namespace {
@@ -21,54 +22,23 @@ using Entries = std::vector<KRTDefClass*>;
 
 class ControllerOkTest : public EditorTest {
  protected:
-  // A PTPv2.1 unicast Controller with security, `units` units and three
-  // controlled masters that every unit has as its peers.
+  ControllerOkTest() {
+    hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });
+  }  // the editor itself runs
+
   KRTUnitGroup* SecureController(uint32_t units) {
     KRTUnitGroup* group = AddGroup(0);
-    group->SetKind(kKRTKindPTP);
-    KRTPTPParams& ptp = *group->GetPTPParams();
-    ptp.SetVersion(0x12);
-    ptp.SetTransmissionType(0);
-    ptp.SetClockMode(2);
-    ptp.SetSecurityMechanism(true);
-    while (group->GetUnitCount() > units) group->RemoveUnitAt(group->GetUnitCount() - 1);
-    KRTPTPUnicastParams& unicast = *group->GetPTPUnicastParams();
-    for (uint32_t i = 0; i < 3; ++i) {
-      auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xAC1B0001u + i));
-      unicast.AddMasterAddress(new KRTPTPUnicastControlledMaster(address.get(), uint8_t(i)));
-    }
-    for (uint32_t u = 0; u < group->GetUnitCount(); ++u)
-      for (KRTDefClass* entry : MasterList(*group)) {
-        entry->AddRef();
-        group->GetUnit(u)->AddPeerAddress(entry);
-      }
+    MakeSecureController(*group, units);
     group->SetOwner("bob");
     return group;
   }
 
-  static Entries MasterList(const KRTUnitGroup& group) {
-    const KRTPTPUnicastParams& unicast = *group.GetPTPUnicastParams();
-    Entries entries;
-    for (size_t i = 0; i < unicast.GetMasterAddressCount(); ++i) entries.push_back(unicast.GetMasterAddress(i));
-    return entries;
-  }
   static Entries Peers(const KRTUnit& unit) {
     Entries entries;
     for (size_t i = 0; i < unit.GetPeerAddressCount(); ++i) entries.push_back(unit.GetPeerAddress(i));
     return entries;
   }
 
-  // Runs the dialog modally: OK, and Cancel when OK leaves it open.
-  int PressOk() {
-    hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });  // the editor itself runs
-    dialog->CallAfter([this] {
-      wxCommandEvent ok(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
-      ok.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
-      dialog->ProcessWindowEvent(ok);
-      if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-    });
-    return dialog->ShowModal();
-  }
   std::string LastBox() const {
     for (auto box = hook.Boxes().rbegin(); box != hook.Boxes().rend(); ++box)
       if (box->isMessageBox) return (box->title + " " + box->message).ToStdString();
@@ -91,37 +61,15 @@ class ControllerOkTest : public EditorTest {
     event.SetEventObject(list);
     list->GetEventHandler()->ProcessEvent(event);
   }
-  void ClickUlbImage(const char* tooltip) {
-    std::vector<wxWindow*> open = {dialog->GetPagePanel(kPagePTPULB)};
-    while (!open.empty()) {
-      wxWindow* window = open.back();
-      open.pop_back();
-      if (window->GetToolTipText() == tooltip) {
-        wxMouseEvent click(wxEVT_LEFT_UP);
-        click.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(click);
-        return;
-      }
-      for (wxWindow* child : window->GetChildren()) open.push_back(child);
-    }
-    ADD_FAILURE() << "no image " << tooltip;
-  }
-
   MessageBoxHook hook;
 };
 
-TEST_F(ControllerOkTest, AnUnchangedGroupKeepsItsRecordButForTheOwner) {
-  auto user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("alice", 1, 0, "pw", 0));
-  connection->SetUser(user.get());
+// The mark is clear: the group keeps its own entries, and so do its units.
+TEST_F(ControllerOkTest, AnUnchangedListKeepsItsOwnEntries) {
   KRTUnitGroup* group = SecureController(4);
-  const std::vector<uint8_t> before = Record(group);
   const Entries masters = MasterList(*group);
   Open(group);
   ASSERT_EQ(PressOk(), wxID_OK) << LastBox();
-  EXPECT_EQ(group->GetOwner(), "alice");
-  group->SetOwner("bob");
-  EXPECT_EQ(Record(group), before);
-  // The mark is clear: the group keeps its own entries, and so do its units.
   EXPECT_EQ(MasterList(*group), masters);
   for (uint32_t u = 0; u < group->GetUnitCount(); ++u) EXPECT_EQ(Peers(*group->GetUnit(u)), masters) << u;
 }
@@ -133,7 +81,7 @@ TEST_F(ControllerOkTest, ADeleteAloneReachesTheGroupAndEveryUnit) {
   Open(group);
   dialog->ShowPage(kPagePTPULB);
   SelectController(1);
-  ClickUlbImage("Delete");
+  ClickImage(kPagePTPULB, "Delete");
   ASSERT_EQ(PressOk(), wxID_OK) << LastBox();
   const Entries saved = MasterList(*group);
   ASSERT_EQ(saved.size(), 2u);
@@ -174,14 +122,13 @@ TEST_F(ControllerOkTest, TheUlbAndSecurityStepsRefuse) {
   EXPECT_EQ(LastBox(), "Error \"101\" is not a valid\n value for \"Max. Utilization\"!");
   Text(kIdMaxUtilization).ChangeValue("100");
   dialog->ShowPage(kPagePTPULB);
-  ClickUlbImage("Delete all");
+  ClickImage(kPagePTPULB, "Delete all");
   EXPECT_EQ(PressOk(), wxID_CANCEL);
   EXPECT_EQ(LastBox(), "ERROR Please configure at least one\nControlled Master Address!");
   EXPECT_EQ(Record(group), before);
 
-  ClickUlbImage("Add");
-  wxCommandEvent ok(wxEVT_BUTTON, kIdControllerEditOk);
-  dialog->FindWindow(kIdControllerEditOk)->GetEventHandler()->ProcessEvent(ok);
+  ClickImage(kPagePTPULB, "Add");
+  Press(kIdControllerEditOk);
   ASSERT_EQ(PressOk(), wxID_OK) << LastBox();
   ASSERT_EQ(MasterList(*group).size(), 1u);
   EXPECT_EQ(KRTPTPUnicastParams::GetEntryAddress(MasterList(*group)[0])->ToString(), "172.26.0.1");

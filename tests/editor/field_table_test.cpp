@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "editor/UnitGroupDialogIds.h"
 #include "editor/UnitGroupFieldTable.h"
 
 namespace {
@@ -13,12 +14,12 @@ TEST(FieldTable, EachFieldOnceWithinTheEditorsIds) {
   std::set<int> ids;
   for (const FilteredField& field : kFilteredFields) {
     EXPECT_TRUE(ids.insert(field.id).second) << field.id;
-    EXPECT_GT(field.id, 22100);
-    EXPECT_LT(field.id, 23000);
+    EXPECT_GT(field.id, kMainPanelId);
+    EXPECT_LT(field.id, kEndOfPanelIds);
     EXPECT_EQ(FindFilteredField(field.id), &field);
   }
-  EXPECT_EQ(FindFilteredField(22102), nullptr);  // the group name takes any text
-  EXPECT_EQ(FindFilteredField(22109), nullptr);  // a display
+  EXPECT_EQ(FindFilteredField(kIdGroupName), nullptr);  // takes any text
+  EXPECT_EQ(FindFilteredField(kIdLastMac), nullptr);    // a display
 }
 
 TEST(FieldTable, FiltersInTheirNumbers) {
@@ -43,17 +44,17 @@ TEST(FieldTable, RangeDisplaysFollowTheirFilters) {
     int maxLength;
     FieldKeyAction action;
   } rows[] = {
-      {22103, InputFilter::Digits, 7, FieldKeyAction::SimulatedUnits},
-      {22108, InputFilter::Mac, 17, FieldKeyAction::MacRange},
-      {22110, InputFilter::IPv4, 15, FieldKeyAction::IPv4Range},
-      {22111, InputFilter::IPv6, 37, FieldKeyAction::IPv6Range},
-      {22114, InputFilter::Digits, 2, FieldKeyAction::SubnetMask},
-      {22115, InputFilter::Digits, 3, FieldKeyAction::NetworkPrefix},
+      {kIdSimulatedUnits, InputFilter::Digits, 7, FieldKeyAction::SimulatedUnits},
+      {kIdFirstMac, InputFilter::Mac, 17, FieldKeyAction::MacRange},
+      {kIdFirstIPv4, InputFilter::IPv4, 15, FieldKeyAction::IPv4Range},
+      {kIdFirstIPv6, InputFilter::IPv6, 37, FieldKeyAction::IPv6Range},
+      {kIdSubnetMask, InputFilter::Digits, 2, FieldKeyAction::SubnetMask},
+      {kIdNetworkPrefix, InputFilter::Digits, 3, FieldKeyAction::NetworkPrefix},
       // The four security keys: hexadecimal, laid out in the page's lines.
-      {22904, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
-      {22908, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
-      {22912, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
-      {22916, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {KeyTextField(1), InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {KeyTextField(2), InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {KeyTextField(3), InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {KeyTextField(4), InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
   };
   for (const auto& row : rows) {
     const FilteredField* field = FindFilteredField(row.id);

@@ -4,7 +4,7 @@
 
 #include "editor/FormFixtures.h"
 #include "editor/FormReading.h"
-#include "editor/NtpPage.h"
+#include "editor/NtpPageValues.h"
 #include "editor/UnitGroupFormCheck.h"
 #include "editor/UnitGroupFormSave.h"
 #include "model/KRTNTPParams.h"

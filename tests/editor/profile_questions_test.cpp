@@ -8,7 +8,7 @@
 namespace {
 
 // A group that deviates from every profile.
-ProfileQuestionValues Deviating(int32_t transmission, uint8_t profile, uint8_t clockType, int32_t protocol) {
+ProfileQuestionValues Deviating(int32_t transmission, uint8_t profile, uint8_t clockType, int protocol) {
   ProfileQuestionValues v;
   v.transmission = transmission;
   v.profile = profile;
@@ -57,7 +57,7 @@ const std::vector<bool> kAllYes(20, true);
 }  // namespace
 
 TEST(ProfileQuestions, C37238OnIPv4) {
-  ProfileQuestionValues yes = Deviating(1, 1, 0, 1);
+  ProfileQuestionValues yes = Deviating(1, 1, 0, 0);
   yes.profileVersion = 0;
   Asked run = Ask(yes, kAllYes);
   EXPECT_EQ(run.asked, (std::vector<std::string>{
@@ -73,7 +73,7 @@ TEST(ProfileQuestions, C37238OnIPv4) {
                            "Grandmaster ID shall be '0x03-0xFE' in C37.238-2011 profile.",
                        }));  // IEEE 802.3 now: no TTL question
   EXPECT_EQ(run.protocolChecks, 1);
-  EXPECT_EQ(yes.protocol, 3);
+  EXPECT_EQ(yes.protocol, 2);
   EXPECT_TRUE(yes.vlan);
   EXPECT_EQ(yes.vlanId, 0);
   EXPECT_EQ(yes.pcp, 4);
@@ -82,7 +82,7 @@ TEST(ProfileQuestions, C37238OnIPv4) {
   EXPECT_EQ(yes.domain, 0);
   EXPECT_EQ(yes.grandmasterId, 3u);
 
-  ProfileQuestionValues no = Deviating(1, 1, 1, 1);  // a Slave answering No
+  ProfileQuestionValues no = Deviating(1, 1, 1, 0);  // a Slave answering No
   no.profileVersion = 1;
   run = Ask(no, {});
   EXPECT_EQ(run.asked, (std::vector<std::string>{
@@ -93,12 +93,12 @@ TEST(ProfileQuestions, C37238OnIPv4) {
                            "Default TTL for multicast packets is '1'.",
                        }));
   EXPECT_EQ(run.protocolChecks, 0);
-  EXPECT_EQ(no.protocol, 1);
+  EXPECT_EQ(no.protocol, 0);
   EXPECT_EQ(no.ttl, 64);
 }
 
 TEST(ProfileQuestions, FullTextsCarryTheValues) {
-  ProfileQuestionValues v = Deviating(1, 2, 0, 2);
+  ProfileQuestionValues v = Deviating(1, 2, 0, 1);
   v.clockAccuracy = 0x2B;
   std::vector<std::string> texts;
   AskProfileQuestionRows(
@@ -129,9 +129,9 @@ TEST(ProfileQuestions, WhoIsAskedWhat) {
     ProfileQuestionValues values;
     std::vector<std::string> asked;
   };
-  ProfileQuestionValues autoVlan = Deviating(1, 2, 2, 3);
+  ProfileQuestionValues autoVlan = Deviating(1, 2, 2, 2);
   autoVlan.vlan = true;
-  ProfileQuestionValues custom = Deviating(1, 0, 0, 1);
+  ProfileQuestionValues custom = Deviating(1, 0, 0, 0);
   const Case cases[] = {
       {"G.8275.1 Auto",
        autoVlan,
@@ -139,29 +139,29 @@ TEST(ProfileQuestions, WhoIsAskedWhat) {
         "Domain number shall be between '24' and '43' in G.8275.1 profile.",
         "Request interval shall be '-4' in G.8275.1 profile."}},
       {"SMPTE Slave on IEEE 802.3",
-       Deviating(0, 3, 1, 3),
+       Deviating(0, 3, 1, 2),
        {"IPv4 or IPv6 shall be used in SMPTE profile.", "Domain number shall be '127' in SMPTE profile.",
         "Request interval shall be '-3' in SMPTE profile."}},
       {"SMPTE unicast Master",
-       Deviating(0, 3, 0, 1),
+       Deviating(0, 3, 0, 0),
        {"Domain number shall be '127' in SMPTE profile.", "Announce interval shall be '-2' in SMPTE profile.",
         "Sync interval shall be '-3' in SMPTE profile.", "Request interval shall be '-3' in SMPTE profile."}},
-      {"unicast Custom", Deviating(0, 0, 0, 1), {}},
+      {"unicast Custom", Deviating(0, 0, 0, 0), {}},
       {"multicast Custom on IPv4", custom, {"Default TTL for multicast packets is '1'."}},
       {"IEEE 802.1AS",
-       Deviating(1, 4, 1, 3),
+       Deviating(1, 4, 1, 2),
        {"Two-Step shall be used as timestamping mechanism in IEEE 802.1AS profile.",
         "Delay mechanism shall be P2P in IEEE 802.1AS profile."}},
       {"G.8265.1 Master",
-       Deviating(0, 1, 0, 1),
+       Deviating(0, 1, 0, 0),
        {"Domain number shall be '4' in G.8265.1 profile.",
         "Clock class shall be between '80' and '110' in G.8265.1 profile."}},
       {"G.8265.1 Slave",
-       Deviating(0, 1, 1, 2),
+       Deviating(0, 1, 1, 1),
        {"Domain number shall be '4' in G.8265.1 profile.", "Announce interval shall be '1' in G.8265.1 profile.",
         "Sync interval shall be '-4' in G.8265.1 profile.", "Request interval shall be '-4' in G.8265.1 profile."}},
       {"G.8275.2 Master on IEEE 802.3",
-       Deviating(0, 2, 0, 3),
+       Deviating(0, 2, 0, 2),
        {"IPv4 or IPv6 shall be used in G.8275.2 profile.",
         "Domain number shall be between '44' and '63' in G.8275.2 profile.",
         "Priority 1 shall be '128' in G.8275.2 profile."}},
@@ -173,7 +173,7 @@ TEST(ProfileQuestions, WhoIsAskedWhat) {
 }
 
 TEST(ProfileQuestions, ConformingValuesAskNothing) {
-  ProfileQuestionValues v = Deviating(1, 2, 0, 3);
+  ProfileQuestionValues v = Deviating(1, 2, 0, 2);
   v.domain = 24;
   v.announceInterval = -3;
   v.syncInterval = v.delayReqInterval = -4;
@@ -184,25 +184,25 @@ TEST(ProfileQuestions, ConformingValuesAskNothing) {
 }
 
 TEST(ProfileQuestions, ProtocolChangeIsCheckedBeforeTheNextQuestion) {
-  ProfileQuestionValues v = Deviating(0, 1, 1, 3);  // unicast G.8265.1 Slave on IEEE 802.3
+  ProfileQuestionValues v = Deviating(0, 1, 1, 2);  // unicast G.8265.1 Slave on IEEE 802.3
   FormFailure refusal;
   refusal.kind = FailureKind::kInvalidValue;
   refusal.label = "First IP Address:";
-  int32_t seen = 0;
+  int seen = -1;
   const Asked run = Ask(v, kAllYes, [&](const ProfileQuestionValues& values) -> std::optional<FormFailure> {
     seen = values.protocol;
     return refusal;
   });
-  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(seen, 0);
   ASSERT_TRUE(run.failure);
   EXPECT_EQ(run.failure->label, "First IP Address:");
   EXPECT_EQ(run.asked.size(), 1u);  // nothing asked after the refusal
 
-  ProfileQuestionValues accepted = Deviating(0, 1, 1, 3);
+  ProfileQuestionValues accepted = Deviating(0, 1, 1, 2);
   const Asked ok = Ask(accepted, kAllYes);
   EXPECT_FALSE(ok.failure);
   EXPECT_EQ(ok.protocolChecks, 1);
-  EXPECT_EQ(accepted.protocol, 1);
+  EXPECT_EQ(accepted.protocol, 0);
   EXPECT_EQ(accepted.domain, 4);
   EXPECT_EQ(ok.asked.size(), 5u);  // unicast: no TTL question
 }

@@ -1,6 +1,6 @@
-// OK on PTP groups under Xvfb: an unchanged group keeps its record but for
-// the owner, whatever its role and profile; a profile answer that changes
-// the network protocol shows it and checks its addresses first.
+// OK on PTP groups under Xvfb: a profile answer that changes the network
+// protocol shows it and checks its addresses first; refusals name the fields
+// as the page shows them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,26 +11,16 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
+#include "support/EditorGroups.h"
 #include "support/MessageBoxHook.h"
 
 namespace {
 
 class PtpOkTest : public EditorTest {
  protected:
-  // Runs the dialog modally: OK, and Cancel when OK leaves it open.
-  int PressOk() {
+  PtpOkTest() {
     hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });
-    dialog->CallAfter([this] {
-      wxCommandEvent ok(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
-      ok.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
-      dialog->ProcessWindowEvent(ok);
-      if (dialog->IsModal()) {
-        stayedOpen = true;
-        dialog->EndModal(wxID_CANCEL);
-      }
-    });
-    return dialog->ShowModal();
-  }
+  }  // the editor itself runs
 
   std::vector<MessageBoxHook::Box> Boxes(const char* title) const {
     std::vector<MessageBoxHook::Box> boxes;
@@ -41,103 +31,14 @@ class PtpOkTest : public EditorTest {
 
   KRTUnitGroup* PtpGroup(int32_t transmission, uint8_t clockMode, uint8_t profile) {
     KRTUnitGroup* group = AddGroup(uint32_t(daemon->GetUnitGroupCount()));
-    group->SetKind(kKRTKindPTP);
-    KRTPTPParams* params = group->GetPTPParams();
-    params->SetTransmissionType(transmission);
-    params->SetClockMode(clockMode);
-    params->SetProfile(profile);
-    // A Slave needs its master.
-    group->GetPTPUnicastParams()->GetPrimaryMasterAddress()->SetIPv4(0xAC1A0009);  // 172.26.0.9
+    MakePtp(*group, transmission, clockMode, profile);
     return group;
   }
 
-  // A group of the layer 2: its units have no IP address.
-  static void OnLayerTwo(KRTUnitGroup& group) {
-    group.SetNetworkProtocol(kKRTProtoIEEE8023);
-    for (uint32_t i = 0; i < group.GetUnitCount(); ++i) group.GetUnit(i)->GetIPAddress()->SetIPv4(0);
-  }
-
   MessageBoxHook hook;
-  bool stayedOpen = false;
 };
 
 }  // namespace
-
-TEST_F(PtpOkTest, AnUnchangedGroupKeepsItsRecordButForTheOwner) {
-  struct Case {
-    const char* name;
-    int32_t transmission;
-    uint8_t clockMode, profile;
-    std::function<void(KRTUnitGroup&)> setUp;
-  };
-  const auto none = [](KRTUnitGroup&) {};
-  std::vector<Case> cases;
-  for (uint8_t profile = 0; profile < 4; ++profile)
-    for (uint8_t clock : {0, 1}) cases.push_back({"unicast", 0, clock, profile, none});
-  for (uint8_t profile = 0; profile < 5; ++profile)
-    for (uint8_t clock : {0, 1}) cases.push_back({"multicast", 1, clock, profile, none});
-  cases.push_back({"multicast Auto, C37.238-2017 on IEEE 802.3", 1, 2, 1, [](KRTUnitGroup& g) {
-                     OnLayerTwo(g);
-                     KRTPTPProfileParams* profile = g.GetPTPProfileParams();
-                     profile->SetPowerProfileVersion(1);
-                     profile->SetGrandmasterId(0x1234);
-                     profile->SetStdUtcOffset(INT32_MIN);
-                     profile->SetIncludeAtoi(false);
-                     g.GetPTPParams()->SetDomainNumber(254);
-                   }});
-  cases.push_back({"multicast Master, PTPv1", 1, 0, 0, [](KRTUnitGroup& g) {
-                     KRTPTPParams* params = g.GetPTPParams();
-                     params->SetVersion(1);
-                     params->SetClockVarianceV1(uint16_t(-4000));
-                     params->SetGmClockVarianceV1(0xFFFF);
-                     params->SetSubdomainName("LAB");
-                     params->SetGrandmasterIdentity(0x0011223344556677ull);
-                   }});
-  cases.push_back({"multicast Slave, PTPv2.1 on IPv6", 1, 1, 0, [](KRTUnitGroup& g) {
-                     g.SetNetworkProtocol(kKRTProtoIPv6);
-                     g.SetPrefixLength(64);
-                     for (uint32_t i = 0; i < g.GetUnitCount(); ++i)
-                       g.GetUnit(i)->GetIPAddress()->SetIPv6(0x2000ull << 48, 0x100 + i);
-                     KRTPTPParams* params = g.GetPTPParams();
-                     params->SetVersion(0x12);
-                     params->SetSdoId(0x234);
-                     params->SetIPv6MulticastScope(5);
-                     params->SetMessageTypeSpecific(0x1A);
-                   }});
-  cases.push_back({"multicast Master, unlisted accuracy and a custom time source", 1, 0, 3, [](KRTUnitGroup& g) {
-                     KRTPTPParams* params = g.GetPTPParams();
-                     params->SetClockAccuracy(0x80);
-                     params->SetTimeSourceChoice(8);
-                     params->SetTimeSource(0x7);
-                     KRTPTPProfileParams* profile = g.GetPTPProfileParams();
-                     profile->SetSystemFrameRate(6);
-                     profile->SetCustomFrameRate(30);
-                     profile->SetCurrentLocalOffset(-3600);
-                   }});
-  cases.push_back({"unicast Slave with load balancing on IEEE 802.3", 0, 1, 1, [](KRTUnitGroup& g) {
-                     OnLayerTwo(g);
-                     KRTPTPUnicastParams* unicast = g.GetPTPUnicastParams();
-                     unicast->SetUseLoadBalancing(true);
-                     unicast->GetPrimaryMasterAddress()->Parse("02:4B:52:AA:00:01", kKRTParseMAC);
-                     unicast->GetAlternateMasterAddress()->Parse("02:4B:52:AA:00:02", kKRTParseMAC);
-                   }});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.name << " clock " << int(c.clockMode) << " profile " << int(c.profile));
-    KRTUnitGroup* group = PtpGroup(c.transmission, c.clockMode, c.profile);
-    c.setUp(*group);
-    group->SetOwner("Anonymous");
-    const std::vector<uint8_t> before = Record(group);
-    Open(group);
-    ASSERT_EQ(PressOk(), wxID_OK);
-    // Questions may come (and are answered No); nothing is refused.
-    EXPECT_TRUE(Boxes("Error").empty());
-    EXPECT_TRUE(Boxes("ERROR").empty());
-    EXPECT_EQ(Record(group), before);
-    dialog->Destroy();
-  }
-  // The accuracy without an item of its choice stays what it was.
-  EXPECT_EQ(daemon->GetUnitGroup(daemon->GetUnitGroupCount() - 2)->GetPTPParams()->GetClockAccuracy(), 0x80);
-}
 
 TEST_F(PtpOkTest, AProtocolAnswerShowsTheProtocolAndChecksItsAddresses) {
   KRTUnitGroup* group = PtpGroup(0, 1, 1);  // unicast Telecom G.8265.1 Slave

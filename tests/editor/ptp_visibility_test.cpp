@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "editor/PtpFieldText.h"
 #include "editor/PtpVisibility.h"
 
 namespace {
@@ -78,7 +79,7 @@ std::set<std::string> Pages(const PtpVisibility& v) {
 
 PtpVisibilityInput Input(int version, int transmission, int clockType, int profile = 0, int protocol = 0) {
   PtpVisibilityInput in;
-  in.version = version;
+  in.version = PtpVersionFromItem(version, 0);
   in.transmission = transmission;
   in.clockType = clockType;
   in.profile = profile;
@@ -241,11 +242,11 @@ TEST(PtpVisibility, SecurityPageOnlyForPtpV21InPtpMode) {
   PtpVisibilityInput in = Input(2, 1, 1);
   in.security = true;
   EXPECT_TRUE(ComputePtpVisibility(in).HasPage(kPagePTPSecurity));
-  in.version = 1;
+  in.version = 2;
   EXPECT_FALSE(ComputePtpVisibility(in).HasPage(kPagePTPSecurity));
   // NTP takes every PTP page away, the Security tab too; back in PTP mode
   // the security rule brings it again.
-  in.version = 2;
+  in.version = kPtpVersion21;
   in.ptpMode = false;
   in.clockType = 0;
   EXPECT_TRUE(ComputePtpVisibility(in).pages.none());

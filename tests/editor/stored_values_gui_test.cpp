@@ -16,33 +16,26 @@
 #include "model/KRTUnit.h"
 #include "model/KRTVLANSimParams.h"
 #include "support/EditorFixture.h"
+#include "support/EditorGroups.h"
 #include "support/MessageBoxHook.h"
 
 namespace {
 
 class StoredValuesTest : public EditorTest {
  protected:
-  // OK, and Cancel when OK leaves the dialog open; the refusal's text, or
-  // empty for none.
-  std::string PressOk() {
+  StoredValuesTest() {
     hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });
+  }  // the editor itself runs
+
+  // OK's refusal: the text of its box, "stayed open" without one, or empty
+  // when OK saved.
+  std::string Refusal() {
     const size_t before = hook.Count();
-    dialog->CallAfter([this] {
-      wxCommandEvent ok(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
-      ok.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
-      dialog->ProcessWindowEvent(ok);
-      if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-    });
-    const int result = dialog->ShowModal();
+    const int result = PressOk();
     for (size_t i = before; i < hook.Boxes().size(); ++i)
       if (hook.Boxes()[i].isMessageBox && hook.Boxes()[i].title == "Error")
         return hook.Boxes()[i].message.utf8_string();
     return result == wxID_OK ? std::string() : "stayed open";
-  }
-
-  static void OnLayerTwo(KRTUnitGroup& group) {
-    group.SetNetworkProtocol(kKRTProtoIEEE8023);
-    for (uint32_t i = 0; i < group.GetUnitCount(); ++i) group.GetUnit(i)->GetIPAddress()->SetIPv4(0);
   }
 
   static void Ptp(KRTUnitGroup& group) {
@@ -161,7 +154,7 @@ TEST_F(StoredValuesTest, ShownAsStoredAndNeverSavedAsAnother) {
     } else {
       EXPECT_FALSE(Control<wxDatePickerCtrl>(c.id).GetValue().IsValid());
     }
-    EXPECT_EQ(PressOk(), c.refusal);
+    EXPECT_EQ(Refusal(), c.refusal);
     EXPECT_EQ(Record(group), before);  // saved as it was, or not at all
     dialog->Destroy();
   }
@@ -174,11 +167,11 @@ TEST_F(StoredValuesTest, PickingAValueLetsOkSaveIt) {
   group->GetDateSimParams()->SetActive(true);
   group->GetDateSimParams()->SetSimulatedDateTime(4294967295);
   Open(group);
-  EXPECT_EQ(PressOk(), Refused("Network Interface"));
+  EXPECT_EQ(Refusal(), Refused("Network Interface"));
   Pick(kIdNetworkInterface, 1);
-  EXPECT_EQ(PressOk(), Refused("Simulated Date"));
+  EXPECT_EQ(Refusal(), Refused("Simulated Date"));
   Control<wxDatePickerCtrl>(kIdSimulatedDate).SetValue(wxDateTime(1, wxDateTime::Jan, 2100));
-  EXPECT_EQ(PressOk(), "");
+  EXPECT_EQ(Refusal(), "");
   EXPECT_EQ(group->GetInterfaceIndex(), 11u);
   EXPECT_EQ(group->GetDateSimParams()->GetSimulatedDateTime(), 4102444800 + 6 * 3600 + 28 * 60);
 }

@@ -6,15 +6,21 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <string>
+#include <vector>
 
 #include "editor/UnitGroupDialogIds.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
 #include "model/KRTNTPParams.h"
+#include "model/KRTPTPParams.h"
+#include "model/KRTPTPProfileParams.h"
+#include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnit.h"
 #include "model/KRTVLANSimParams.h"
 #include "support/EditorFixture.h"
+#include "support/EditorGroups.h"
 #include "support/MessageBoxHook.h"
 
 namespace {
@@ -59,20 +65,6 @@ std::vector<MessageBoxHook::Box> MessageBoxes(MessageBoxHook& hook) {
 
 class UnitGroupOkTest : public EditorTest {
  protected:
-  // Runs the dialog modally: OK, and Cancel when OK leaves it open.
-  int PressOk() {
-    dialog->CallAfter([this] {
-      wxCommandEvent ok(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
-      ok.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
-      dialog->ProcessWindowEvent(ok);
-      if (dialog->IsModal()) {
-        stayedOpen = true;
-        dialog->EndModal(wxID_CANCEL);
-      }
-    });
-    return dialog->ShowModal();
-  }
-
   // Logged in as "alice"; the group was made by "bob".
   void LogInAsAlice() {
     user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("alice", 1, 0, "pw", 0));
@@ -80,17 +72,18 @@ class UnitGroupOkTest : public EditorTest {
   }
 
   KRTRef<KRTRemoteUser> user;
-  bool stayedOpen = false;
 };
 
 }  // namespace
 
+// Every kind of group, its pages built as its settings show them: what OK
+// saves (and the service is sent) is the record the group had.
 TEST_F(UnitGroupOkTest, AnUnchangedGroupKeepsItsRecordButForTheOwner) {
   struct Case {
-    const char* name;
+    std::string name;
     std::function<void(KRTUnitGroup&)> setUp;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"new NTP group", [](KRTUnitGroup&) {}},
       {"keys and a fast-syncing client",
        [](KRTUnitGroup& g) {
@@ -132,9 +125,70 @@ TEST_F(UnitGroupOkTest, AnUnchangedGroupKeepsItsRecordButForTheOwner) {
          g.SetDSCPClass(5);
          g.SetDSCP(0x3F);
        }},
+      {"PTPv2.1 unicast Controller with security", [](KRTUnitGroup& g) { MakeSecureController(g, 4); }},
   };
+  const auto ptp = [](int32_t transmission, uint8_t clockMode, uint8_t profile) {
+    return [=](KRTUnitGroup& g) { MakePtp(g, transmission, clockMode, profile); };
+  };
+  for (uint8_t profile = 0; profile < 4; ++profile)
+    for (uint8_t clock : {0, 1})
+      cases.push_back({"unicast " + std::to_string(clock) + "/" + std::to_string(profile), ptp(0, clock, profile)});
+  for (uint8_t profile = 0; profile < 5; ++profile)
+    for (uint8_t clock : {0, 1})
+      cases.push_back({"multicast " + std::to_string(clock) + "/" + std::to_string(profile), ptp(1, clock, profile)});
+  cases.push_back({"multicast Auto, C37.238-2017 on IEEE 802.3", [](KRTUnitGroup& g) {
+                     MakePtp(g, 1, 2, 1);
+                     OnLayerTwo(g);
+                     KRTPTPProfileParams* profile = g.GetPTPProfileParams();
+                     profile->SetPowerProfileVersion(1);
+                     profile->SetGrandmasterId(0x1234);
+                     profile->SetStdUtcOffset(INT32_MIN);
+                     profile->SetIncludeAtoi(false);
+                     g.GetPTPParams()->SetDomainNumber(254);
+                   }});
+  cases.push_back({"multicast Master, PTPv1", [](KRTUnitGroup& g) {
+                     MakePtp(g, 1, 0, 0);
+                     KRTPTPParams* params = g.GetPTPParams();
+                     params->SetVersion(1);
+                     params->SetClockVarianceV1(uint16_t(-4000));
+                     params->SetGmClockVarianceV1(0xFFFF);
+                     params->SetSubdomainName("LAB");
+                     params->SetGrandmasterIdentity(0x0011223344556677ull);
+                   }});
+  cases.push_back({"multicast Slave, PTPv2.1 on IPv6", [](KRTUnitGroup& g) {
+                     MakePtp(g, 1, 1, 0);
+                     g.SetNetworkProtocol(kKRTProtoIPv6);
+                     g.SetPrefixLength(64);
+                     for (uint32_t i = 0; i < g.GetUnitCount(); ++i)  // beside the NTP group's
+                       g.GetUnit(i)->GetIPAddress()->SetIPv6(0x2000ull << 48, 0x200 + i);
+                     KRTPTPParams* params = g.GetPTPParams();
+                     params->SetVersion(0x12);
+                     params->SetSdoId(0x234);
+                     params->SetIPv6MulticastScope(5);
+                     params->SetMessageTypeSpecific(0x1A);
+                   }});
+  cases.push_back({"multicast Master, unlisted accuracy and a custom time source", [](KRTUnitGroup& g) {
+                     MakePtp(g, 1, 0, 3);
+                     KRTPTPParams* params = g.GetPTPParams();
+                     params->SetClockAccuracy(0x80);
+                     params->SetTimeSourceChoice(8);
+                     params->SetTimeSource(0x7);
+                     KRTPTPProfileParams* profile = g.GetPTPProfileParams();
+                     profile->SetSystemFrameRate(6);
+                     profile->SetCustomFrameRate(30);
+                     profile->SetCurrentLocalOffset(-3600);
+                   }});
+  cases.push_back({"unicast Slave with load balancing on IEEE 802.3", [](KRTUnitGroup& g) {
+                     MakePtp(g, 0, 1, 1);
+                     OnLayerTwo(g);
+                     KRTPTPUnicastParams* unicast = g.GetPTPUnicastParams();
+                     unicast->SetUseLoadBalancing(true);
+                     unicast->GetPrimaryMasterAddress()->Parse("02:4B:52:AA:00:01", kKRTParseMAC);
+                     unicast->GetAlternateMasterAddress()->Parse("02:4B:52:AA:00:02", kKRTParseMAC);
+                   }});
   LogInAsAlice();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     KRTUnitGroup* group = AddGroup(uint32_t(daemon->GetUnitGroupCount()));
     c.setUp(*group);
     group->SetOwner("bob");
@@ -142,11 +196,12 @@ TEST_F(UnitGroupOkTest, AnUnchangedGroupKeepsItsRecordButForTheOwner) {
     Open(group);
     MessageBoxHook hook;
     MessageBoxes(hook);
-    ASSERT_EQ(PressOk(), wxID_OK) << c.name;
-    EXPECT_TRUE(MessageBoxes(hook).empty()) << c.name;
-    EXPECT_EQ(group->GetOwner(), "alice") << c.name;
+    ASSERT_EQ(PressOk(), wxID_OK) << (MessageBoxes(hook).empty() ? "" : MessageBoxes(hook).back().message);
+    // Questions may come (and are answered No); nothing is refused.
+    for (const MessageBoxHook::Box& box : MessageBoxes(hook)) EXPECT_EQ(box.title, "Attention") << box.message;
+    EXPECT_EQ(group->GetOwner(), "alice");
     group->SetOwner("bob");
-    EXPECT_EQ(Record(group), before) << c.name;
+    EXPECT_EQ(Record(group), before);
     dialog->Destroy();
   }
 }

@@ -98,6 +98,49 @@ class EditorTest : public GuiTest {
     reset->GetEventHandler()->ProcessEvent(click);
   }
 
+  // A left click on the image of a page with that tooltip, wherever it
+  // stands on the page.
+  void ClickImage(UnitGroupDialogPage page, const char* tooltip) {
+    std::vector<wxWindow*> open = {dialog->GetPagePanel(page)};
+    while (!open.empty()) {
+      wxWindow* window = open.back();
+      open.pop_back();
+      if (window->GetToolTipText() == tooltip) {
+        wxMouseEvent click(wxEVT_LEFT_UP);
+        click.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(click);
+        return;
+      }
+      for (wxWindow* child : window->GetChildren()) open.push_back(child);
+    }
+    ADD_FAILURE() << "no image " << tooltip;
+  }
+
+  // OK pressed while the dialog runs modally, as the user meets it; Cancel
+  // when OK leaves it open (stayedOpen). A message-box hook of the test must
+  // let the editor itself run (wxID_NONE).
+  int PressOk() {
+    dialog->CallAfter([this] {
+      wxCommandEvent ok(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
+      ok.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
+      dialog->ProcessWindowEvent(ok);
+      if (dialog->IsModal()) {
+        stayedOpen = true;
+        dialog->EndModal(wxID_CANCEL);
+      }
+    });
+    return dialog->ShowModal();
+  }
+
+  // A button pressed (OK, Cancel, the inline editor's OK and Cancel).
+  void Press(int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << "button " << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+  }
+
   std::vector<std::string> Tabs() const {
     std::vector<std::string> tabs;
     krtNotebook* notebook = dialog->GetNotebook();
@@ -121,4 +164,5 @@ class EditorTest : public GuiTest {
   KRTRef<KRTNetAddr> address;
   KRTRef<KRTRemoteConnection> connection;
   KRTRCUnitGroupDialog* dialog = nullptr;  // destroyed with the test's windows
+  bool stayedOpen = false;                 // the last PressOk left the dialog open
 };

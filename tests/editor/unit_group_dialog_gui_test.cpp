@@ -6,7 +6,10 @@
 
 #include <functional>
 
+#include "editor/MainPageRules.h"
+#include "editor/PtpForm.h"
 #include "editor/UnitGroupDialogIds.h"
+#include "model/KRTPTPParams.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
@@ -146,6 +149,36 @@ TEST_F(UnitGroupDialogTest, ShowingKeepsTheSizeOfEveryPage) {
   EXPECT_EQ(dialog->GetClientSize(), full);
 }
 
+// A page is built when it is first shown: an NTP group never builds the PTP
+// pages, a PTP group neither the NTP page nor the pages its settings do not
+// show. A page built later is loaded from the group as it was.
+TEST_F(UnitGroupDialogTest, APageIsBuiltWhenFirstShown) {
+  KRTUnitGroup* ntp = AddGroup(0);
+  Open(ntp);
+  const wxSize opened = dialog->GetClientSize();
+  EXPECT_NE(dialog->FindWindow(kIdNtpStratum), nullptr);
+  for (int id : {int(kIdPtpVersion), int(kIdGmPriority1), int(kIdFrameRate), int(kIdGrandmasterId),
+                 int(kIdMaxRecommendations), int(kIdSecurityParameterPointer)})
+    EXPECT_EQ(dialog->FindWindow(id), nullptr) << id;
+  ntp->GetPTPParams()->SetDomainNumber(42);  // what a later build loads
+  Pick(kIdSimulationMode, int(SimulationMode::PTP));
+  EXPECT_EQ(Tabs(), (TabList{"Main", "Special", "PTP"}));
+  EXPECT_EQ(Value(kIdPtpDomain), "42");
+  EXPECT_EQ(dialog->FindWindow(kIdSecurityParameterPointer), nullptr);
+  EXPECT_EQ(dialog->GetClientSize(), opened);  // fixed once
+  dialog->Destroy();
+
+  KRTUnitGroup* ptp = AddGroup(1);
+  ptp->SetKind(kKRTKindPTP);
+  ptp->GetPTPParams()->SetTransmissionType(kPtpUnicast);
+  Open(ptp);
+  EXPECT_EQ(dialog->GetClientSize(), opened);
+  EXPECT_EQ(dialog->FindWindow(kIdNtpStratum), nullptr);
+  EXPECT_EQ(dialog->FindWindow(kIdMaxRecommendations), nullptr);
+  Pick(kIdPtpClockType, kPtpControllerOrAuto);
+  EXPECT_NE(dialog->FindWindow(kIdMaxRecommendations), nullptr);
+}
+
 TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
   KRTUnitGroup* ptp = AddGroup(0);
   ptp->SetKind(kKRTKindPTP);
@@ -156,13 +189,15 @@ TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
   ASSERT_EQ(Tabs(), (TabList{"Main", "Special", "PTP", "PTP ULB", "PTP Security"}));
   krtNotebook* notebook = dialog->GetNotebook();
   notebook->SetSelection(3);
-  dialog->SetControllerEditorOpen(true);
+  ClickImage(kPagePTPULB, "Add");
+  ASSERT_TRUE(dialog->IsControllerEditorOpen());
   // Back to the ULB page, which is not the last tab.
   notebook->SetSelection(0);
   EXPECT_EQ(notebook->GetSelection(), 3);
   notebook->SetSelection(4);
   EXPECT_EQ(notebook->GetSelection(), 3);
-  dialog->SetControllerEditorOpen(false);
+  Press(kIdControllerEditCancel);
+  ASSERT_FALSE(dialog->IsControllerEditorOpen());
   notebook->SetSelection(0);
   EXPECT_EQ(notebook->GetSelection(), 0);
 }

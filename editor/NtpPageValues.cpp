@@ -1,4 +1,4 @@
-#include "editor/NtpPage.h"
+#include "editor/NtpPageValues.h"
 
 #include <string>
 
