@@ -10,6 +10,10 @@ class KRTRC : public wxApp {
  public:
   bool OnInit() override;
   int OnExit() override;
+  // Left to right, as the program's English texts read. The toolkit's answer
+  // is the same for the locale the program runs in, but it builds a table of
+  // every language it knows to find it: a few milliseconds of every start.
+  wxLayoutDirection GetLayoutDirection() const override { return wxLayout_LeftToRight; }
 
  private:
   // Not owned: the window destroys itself (close box, termination signal).

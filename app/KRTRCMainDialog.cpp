@@ -370,7 +370,7 @@ KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
 void KRTRCMainDialog::Tick() {
   if (IsBeingDeleted()) return;
   TickScope scope(tickDepth);
-  const wxBitmap redBullet = GetBitmapResource(kRedBulletImage);
+  const wxBitmap redBullet = KRTGetBitmapResource(kRedBulletImage);
   if (!serviceStatusBitmap->GetBitmap().IsSameAs(redBullet)) serviceStatusBitmap->SetBitmap(redBullet);
   runServiceButton->Enable(false);
   stopServiceButton->Enable(false);

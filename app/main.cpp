@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FontWarmUp.h"
 #include "app/KRTRC.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KRTRC);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     case CommandLineAction::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
     case CommandLineAction::kRun: break;
   }
+  StartReadingFontConfiguration();
   return wxEntry(argc, argv);
 }

@@ -1,7 +1,12 @@
 #include "graphics/KRTImages.h"
 
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
+#include "graphics/XpmPixels.h"
 #include "graphics/images.inc"
 
 namespace {
@@ -39,10 +44,27 @@ const NamedImage kImages[] = {
     KRT_BUTTON(up),         KRT_BUTTON(down),     KRT_BUTTON_24(left),       KRT_BUTTON_24(right),
 };
 
+// Windows ask on every tick: the name is converted once, not once a
+// comparison.
 const NamedImage* Find(const wxString& name) {
+  const wxScopedCharBuffer text = name.utf8_str();
   for (const NamedImage& image : kImages)
-    if (name == image.name) return &image;
+    if (text.length() == std::strlen(image.name) && std::memcmp(text.data(), image.name, text.length()) == 0)
+      return &image;
   return nullptr;
+}
+
+// Our images by our own reader; another form by the toolkit's.
+wxImage Decode(Xpm xpm) {
+  XpmPixels pixels;
+  if (!ReadXpmPixels(xpm, pixels)) return wxImage(xpm);
+  // The image takes the buffer over and frees it with free().
+  auto* data = static_cast<unsigned char*>(std::malloc(pixels.rgb.size()));
+  if (data == nullptr) return wxImage(xpm);
+  std::memcpy(data, pixels.rgb.data(), pixels.rgb.size());
+  wxImage image(pixels.width, pixels.height, data);
+  if (pixels.masked) image.SetMaskColour(pixels.mask[0], pixels.mask[1], pixels.mask[2]);
+  return image;
 }
 
 // Decodes each XPM once. The cache lives as long as the program and is never
@@ -52,7 +74,7 @@ wxBitmap Load(Xpm xpm) {
   if (xpm == nullptr) return wxBitmap();
   static auto* const decoded = new std::map<Xpm, wxBitmap>();
   auto found = decoded->find(xpm);
-  if (found == decoded->end()) found = decoded->emplace(xpm, wxBitmap(xpm)).first;
+  if (found == decoded->end()) found = decoded->emplace(xpm, wxBitmap(Decode(xpm))).first;
   return found->second;
 }
 
@@ -65,7 +87,9 @@ wxBitmap KRTGetBitmapResource(const wxString& name) {
 
 wxIcon KRTGetIconResource(const wxString& name) {
   if (name != "krtlib/graphics/64/tallwick.xpm") return wxNullIcon;
-  return wxIcon(tallwick_xpm);
+  wxIcon icon;
+  icon.CopyFromBitmap(Load(tallwick_xpm));
+  return icon;
 }
 
 KRTButtonImages KRTGetButtonImages(const wxString& name) {

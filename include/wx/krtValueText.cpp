@@ -1,6 +1,25 @@
 #include "wx/krtValueText.h"
 
 #include <wx/control.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/settings.h>
+
+namespace {
+
+void DrawLine(wxDC& dc, const wxString& text, int x, int y) {
+  // The toolkit's drawing context measures every text it draws, for a
+  // bounding box nobody asks for here; its graphics context draws the same
+  // text in the same font and colour without.
+  wxGraphicsContext* graphics = dc.GetGraphicsContext();
+  if (graphics == nullptr || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY) {
+    dc.DrawText(text, x, y);
+    return;
+  }
+  graphics->DrawText(text, x, y);
+}
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(krtValueText, wxGenericStaticText)
   EVT_ERASE_BACKGROUND(krtValueText::OnEraseBackground)
@@ -8,7 +27,54 @@ wxEND_EVENT_TABLE()
 
 krtValueText::krtValueText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                            const wxSize& size, long style, const wxString& name)
-    : wxGenericStaticText(parent, id, label, pos, size, style | wxST_NO_AUTORESIZE, name) {}
+    : wxGenericStaticText(parent, id, label, pos, size, style | wxST_NO_AUTORESIZE, name) {
+  // Bound after the generic label's own handler, so called before it; it
+  // does not pass the event on.
+  Bind(wxEVT_PAINT, &krtValueText::OnPaint, this);
+}
+
+void krtValueText::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  const wxRect rect = GetClientRect();
+  if (!IsEnabled()) {
+    // The generic label's disabled look: a light shadow under a dark text.
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
+    wxRect shadow = rect;
+    shadow.Offset(1, 1);
+    DrawText(dc, shadow);
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+  }
+  DrawText(dc, rect);
+}
+
+void krtValueText::DrawText(wxDC& dc, const wxRect& rect) const {
+  const wxString text = WXGetVisibleLabel();
+  const int alignment = GetAlignment();
+  // Several lines or a mnemonic: as the generic label draws them.
+  if (text.find('\n') != wxString::npos || GetLabel().find('&') != wxString::npos) {
+    dc.DrawLabel(text, rect, alignment, FindAccelIndex(GetLabel()));
+    return;
+  }
+  if (text.empty()) return;
+  const bool left = (alignment & (wxALIGN_RIGHT | wxALIGN_CENTRE_HORIZONTAL)) == 0;
+  const bool top = (alignment & (wxALIGN_BOTTOM | wxALIGN_CENTRE_VERTICAL)) == 0;
+  if (left && top) {
+    DrawLine(dc, text, rect.GetLeft(), rect.GetTop());
+    return;
+  }
+  // The places the generic label's wxDC::DrawLabel gives one line.
+  const wxSize size = dc.GetTextExtent(text);
+  int x = rect.GetLeft(), y = rect.GetTop();
+  if (alignment & wxALIGN_RIGHT)
+    x = rect.GetRight() - size.x;
+  else if (alignment & wxALIGN_CENTRE_HORIZONTAL)
+    x = (rect.GetLeft() + rect.GetRight() + 1 - size.x) / 2;
+  if (alignment & wxALIGN_BOTTOM)
+    y = rect.GetBottom() - size.y;
+  else if (alignment & wxALIGN_CENTRE_VERTICAL)
+    y = (rect.GetTop() + rect.GetBottom() + 1 - size.y) / 2;
+  DrawLine(dc, text, x, y);
+}
 
 wxVisualAttributes krtValueText::GetDefaultAttributes() const {
   wxVisualAttributes attributes;

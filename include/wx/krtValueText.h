@@ -20,5 +20,10 @@ class krtValueText : public wxGenericStaticText {
 
  private:
   void OnEraseBackground(wxEraseEvent&) {}
+  // Draws as the toolkit's generic label does, but measures a one-line text
+  // once (not three times) and a left, top aligned one not at all: a text
+  // that changes every second is drawn every second.
+  void OnPaint(wxPaintEvent&);
+  void DrawText(wxDC& dc, const wxRect& rect) const;
   wxDECLARE_EVENT_TABLE();
 };

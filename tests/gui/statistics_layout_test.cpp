@@ -1,0 +1,74 @@
+// The summed statistics of a unit-group page stand where a user reads them:
+// every value in its row, right of its label, wide enough for its text. A
+// value left where it was made (the top left of the statistics frame) or
+// squeezed out by its neighbours shows nothing or shows in the wrong place.
+#include <gtest/gtest.h>
+
+#include "GroupPageFixture.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTStats.h"
+#include "support/PumpEvents.h"
+
+namespace {
+
+class StatisticsLayoutTest : public GroupPageTest {
+ protected:
+  // Lets the page draw and lay itself out as it does once first drawn.
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      PumpEvents(20);
+      wxTheApp->ProcessIdle();
+    }
+  }
+
+  // The rows whose value is not readable in place, by label.
+  static std::vector<std::string> MisplacedValues(KRTRCDaemonConfigPanel* page) {
+    std::vector<std::string> misplaced;
+    const std::vector<krtValueText*>& values = page->GetStatisticsValues();
+    for (size_t i = 0; i < values.size(); ++i) {
+      const wxRect value = values[i]->GetRect();
+      const int middle = value.GetTop() + value.GetHeight() / 2;
+      // The label of the row is the nearest text left of the value.
+      bool labelled = false;
+      for (wxWindow* child : page->GetStatisticsPanel()->GetChildren()) {
+        const wxRect label = child->GetRect();
+        if (child == values[i] || dynamic_cast<krtValueText*>(child) != nullptr) continue;
+        if (label.GetRight() < value.GetLeft() && label.GetTop() <= middle && middle <= label.GetBottom())
+          labelled = true;
+      }
+      const int needed = values[i]->GetTextExtent(values[i]->GetLabelText()).x;
+      if (!labelled || value.GetWidth() < needed)
+        misplaced.push_back(std::string(kSummaryRows[i].label) + " " + values[i]->GetLabelText().utf8_string());
+    }
+    return misplaced;
+  }
+};
+
+TEST_F(StatisticsLayoutTest, EveryValueStandsInItsRowOnEveryPage) {
+  KRTRemoteConnection* first = AddLoggedIn("10.0.0.1", 2);
+  KRTRemoteConnection* second = AddLoggedIn("10.0.0.2", 2);
+  for (KRTRemoteConnection* connection : {first, second}) {
+    KRTDaemon* daemon = connection->GetDaemon();
+    daemon->GetUnitGroup(0)->GetNTPStats()->SetRequestsSent(123456);
+    daemon->GetUnitGroup(0)->GetStats()->SetElapsed(10000000);
+  }
+  Tick();
+  // The first page in front from its start; the second built behind it and
+  // brought to the front later, when it catches up; the Overview built when
+  // first selected.
+  KRTRCDaemonConfigPanel* shown = Page(0);
+  Settle();
+  Tick();
+  Settle();
+  EXPECT_EQ(MisplacedValues(shown), std::vector<std::string>()) << "the page shown first";
+  for (int tick = 0; tick < 4; ++tick) Tick();
+  KRTRCDaemonConfigPanel* later = Page(1);
+  Settle();
+  EXPECT_EQ(MisplacedValues(later), std::vector<std::string>()) << "a page shown later";
+  window->GetNotebook()->SetSelection(window->GetNotebook()->GetPageCount() - 1);
+  Tick();
+  Settle();
+  EXPECT_EQ(MisplacedValues(Overview()), std::vector<std::string>()) << "the Overview";
+}
+
+}  // namespace
