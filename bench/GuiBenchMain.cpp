@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/GuiProcess.h"
+
 namespace {
 
 class BenchApp : public wxApp {
@@ -38,9 +40,10 @@ int RunGuiBenchmarks(int argc, char** argv, BenchHome home) {
       return 1;
     }
   }
+  KeepToTheTestDisplay();
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    ReportNoDisplay();
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();

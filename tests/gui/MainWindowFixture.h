@@ -3,11 +3,15 @@
 // connection list without the network.
 #include <wx/krtWx.h>
 
+#include <fstream>
 #include <string>
 
+#include "ServiceSession.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/RemoteControlSettings.h"
+#include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
@@ -26,6 +30,7 @@ struct ServiceSetup {
 class MainWindowTest : public GuiTest {
  protected:
   KRTRCMainDialog* OpenMainWindow() {
+    ListenOnAFreePort();
     window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
     window->Show();
     return window;
@@ -48,6 +53,18 @@ class MainWindowTest : public GuiTest {
   }
 
   void Tick() { window->Tick(); }
+
+  // The link hears announcements on a free port unless the test chose one:
+  // on the default port any service announcing on this machine (a
+  // developer's test service, say) would join the test's list.
+  static void ListenOnAFreePort() {
+    if (std::ifstream(ControllerFile("rc_config.krtc"))) return;
+    KRTRemoteControlSettings settings;
+    settings.udpListeningPort = FreeUdpPort();
+    settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
+    settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
+    SaveSettingsFile(ControllerFile("rc_config.krtc"), settings);
+  }
 
   KRTRCDaemonOverviewPanel* Row(size_t index) const { return window->GetRows().at(index); }
 
