@@ -5,8 +5,6 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include <cstring>
-
 #include "support/GuiProcess.h"
 
 namespace {
@@ -25,17 +23,11 @@ class TestApp : public wxApp {
   }
 };
 
-bool ListingOnly(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (ListingOnly(argc, argv)) return RUN_ALL_TESTS();  // no display needed to list
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // no display needed to list
   KeepToTheTestDisplay();
   wxApp::SetInstance(new TestApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
