@@ -1,17 +1,25 @@
 #include "app/KRTRC.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <wx/image.h>
 
+#include "app/CommandLine.h"
+#include "app/IdleWork.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
+#include "app/RecordKeyNotes.h"
 #include "app/TerminationSignal.h"
 #include "common/OpenModalDialogs.h"
+#include "model/RecordCipher.h"
 
 wxIMPLEMENT_CLASS(KRTRC, wxApp);
 
 bool KRTRC::OnInit() {
+  // The toolkit has taken its own options out by now.
+  for (int i = 1; i < argc; ++i) std::fputs(IgnoredArgumentNote(argv[i].utf8_string()).c_str(), stderr);
+  std::fputs(RecordKeyStartNote(RecordKeyFilePath(), RecordKeyIgnoredReason(CurrentRecordKeyCheck())).c_str(), stderr);
   // Marked now, acted on once the window watches the pipe: the link's start
   // (restoring saved connections) can take a while.
   InstallTerminationSignalHandler();
@@ -21,6 +29,7 @@ bool KRTRC::OnInit() {
   wxImage::AddHandler(new wxGIFHandler);
   // A service that closes its end must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  SendIdleWorkOnlyWhereAsked();
   InstallProgramWindows();
   OpenModalDialogs();  // tracks every dialog from the first
   mainWindow = new KRTRCMainDialog(nullptr, wxGetTranslation("KRT Remote Control"));

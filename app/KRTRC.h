@@ -4,7 +4,8 @@
 class KRTRCMainDialog;
 
 // The application object: prepares what the whole program needs, then
-// creates and shows the one main window. Command-line arguments are ignored.
+// creates and shows the one main window. Command-line arguments are ignored
+// (with a word on stderr; app/CommandLine.h).
 class KRTRC : public wxApp {
  public:
   bool OnInit() override;

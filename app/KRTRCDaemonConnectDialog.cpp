@@ -14,6 +14,7 @@
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRemoteUser.h"
+#include "model/RecordCipher.h"
 
 wxIMPLEMENT_CLASS(KRTRCDaemonConnectDialog, wxDialog);
 
@@ -252,7 +253,7 @@ void KRTRCDaemonConnectDialog::OnOK(wxCommandEvent& event) {
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   const KRTPortCheck port = CheckPort(portField->GetValue().ToStdWstring(), daemon ? daemon->GetTcpPort() : 0);
   if (!port.ok) {
-    ShowErrorBox(port.error);
+    ShowErrorBox(this, port.error);
     return;
   }
   const bool passOn = anonymousBox->GetValue() ? LoginAnonymously(port.port) : LoginWithUser(port.port);
@@ -272,7 +273,7 @@ bool KRTRCDaemonConnectDialog::LogIn(KRTRemoteUser* user, uint16_t port) {
 bool KRTRCDaemonConnectDialog::LoginAnonymously(uint16_t port) {
   // A restored connection still carries its saved user: without clearing
   // it the login would not be anonymous.
-  if (!LogIn(nullptr, port)) ShowErrorBox(AnonymousLoginFailureText(enteredByHand));
+  if (!LogIn(nullptr, port)) ShowErrorBox(this, AnonymousLoginFailureText(enteredByHand));
   return true;
 }
 
@@ -290,6 +291,7 @@ LoginForm KRTRCDaemonConnectDialog::ReadLoginForm() const {
   else
     form.name = FieldText(publicNameField);
   form.password = FieldText(passwordField);
+  form.recordKeyIgnored = RecordKeyIgnoredReason(CurrentRecordKeyCheck());
   return form;
 }
 
@@ -300,10 +302,10 @@ bool KRTRCDaemonConnectDialog::LoginWithUser(uint16_t port) {
   KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), form.name);
   const LoginPlan plan = PlanUserLogin(form, DescribeUser(user.get(), form.password));
   if (plan.refusal) {
-    ShowErrorBox(plan.refusal->text, plan.refusal->title);
+    ShowErrorBox(this, plan.refusal->text, plan.refusal->title);
     return plan.passOnAfterRefusal;
   }
-  if (plan.question && !AskQuestion(plan.question->text, plan.question->title)) return true;
+  if (plan.question && !AskQuestion(this, plan.question->text, plan.question->title)) return true;
   if (plan.createUser) {
     user = KRTRef<KRTRemoteUser>::Adopt(
         new KRTRemoteUser(form.name, kKRTRoleAdministrator, form.privateChosen ? 1 : 0, form.password, 0));
@@ -312,7 +314,7 @@ bool KRTRCDaemonConnectDialog::LoginWithUser(uint16_t port) {
   }
   if (!LogIn(user.get(), port)) {
     if (plan.createUser) RemoveUser(daemon.get(), user.get());
-    ShowErrorBox(plan.failureText);
+    ShowErrorBox(this, plan.failureText);
   }
   return true;
 }

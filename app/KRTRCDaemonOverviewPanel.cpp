@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include <optional>
+
 #include "app/DisconnectQuestion.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/KRTRCMainDialog.h"
@@ -83,14 +85,15 @@ wxBitmap KRTRCDaemonOverviewPanel::GetBitmapResource(const wxString& name) {
   return name == kMenuImage || name == kYellowStar ? KRTGetBitmapResource(name) : wxNullBitmap;
 }
 
-krtStaticText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label) {
+krtValueText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label) {
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(line, 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
   auto* labelText = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
   labelText->SetFont(LookFont(9));
   line->Add(labelText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
-  auto* value = new krtStaticText(parent, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                  "staticText");
+  // The sizer gives the value its width: a new text (the runtime's every
+  // second) is neither measured nor laid out again.
+  auto* value = new krtValueText(parent, wxID_STATIC, wxEmptyString);
   value->SetFont(LookFont(9));
   line->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 15);
   return value;
@@ -159,14 +162,15 @@ void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
   // At rest nothing differs, and the row is neither frozen nor laid out.
   const bool first = !shown;
   if (!first && *shown == view) return;
-  wxWindowUpdateLocker freeze(this);
-  bool textChanged = false;
-  const auto showText = [&](krtStaticText* text, const std::string& was, const std::string& now) {
-    if (!first && was == now) return;
-    text->SetLabelText(wxString::FromUTF8(now));
-    textChanged = true;
-  };
   const RowView was = first ? RowView() : *shown;
+  // Only a new title changes the row's layout; the values have their widths.
+  const bool relayout = first || was.title != view.title;
+  std::optional<wxWindowUpdateLocker> freeze;
+  if (relayout) freeze.emplace(this);
+  const auto showText = [&](wxControl* text, const std::string& old, const std::string& now) {
+    if (!first && old == now) return;
+    text->SetLabelText(wxString::FromUTF8(now));
+  };
   showText(title, was.title, view.title);
   if (first || was.menuEnabled != view.menuEnabled) menuButton->Enable(view.menuEnabled);
   if (first || was.image != view.image) stateIcon->SetBitmap(ServiceIcon(view.image));
@@ -175,7 +179,7 @@ void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
   showText(cpuValue, was.cpu, view.cpu);
   showText(unitsValue, was.units, view.units);
   showText(runtimeValue, was.runtime, view.runtime);
-  if (textChanged) rowSizer->Layout();
+  if (relayout) rowSizer->Layout();
   shown = view;
 }
 
@@ -272,9 +276,7 @@ bool KRTRCDaemonOverviewPanel::Disconnect() {
     }
   }
   const std::string question = FormatDisconnectQuestion(runningGroups, runningUnits);
-  if (!question.empty() &&
-      !AskQuestion(question, ToDisplayText(GetAddressText(connection))))
-    return false;
+  if (!question.empty() && !AskQuestion(this, question, ToDisplayText(GetAddressText(connection)))) return false;
   connection->QueueCommand(kKRTMsgDisconnect, nullptr);
   return true;
 }

@@ -47,11 +47,11 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   KRTRemoteConnection* GetConnection() const { return connection; }
   KRTRCDaemonConfigPanel* GetConfigPanel() const { return page; }
   krtStaticText* GetTitle() const { return title; }
-  krtStaticText* GetStateValue() const { return stateValue; }
-  krtStaticText* GetVersionValue() const { return versionValue; }
-  krtStaticText* GetCpuValue() const { return cpuValue; }
-  krtStaticText* GetUnitsValue() const { return unitsValue; }
-  krtStaticText* GetRuntimeValue() const { return runtimeValue; }
+  krtValueText* GetStateValue() const { return stateValue; }
+  krtValueText* GetVersionValue() const { return versionValue; }
+  krtValueText* GetCpuValue() const { return cpuValue; }
+  krtValueText* GetUnitsValue() const { return unitsValue; }
+  krtValueText* GetRuntimeValue() const { return runtimeValue; }
   krtBitmapButton* GetMenuButton() const { return menuButton; }
   wxBitmap GetStatusBitmap() const;
   static wxBitmap GetBitmapResource(const wxString& name);
@@ -70,7 +70,7 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   void OnDoubleClick(wxMouseEvent& event);
 
  private:
-  krtStaticText* AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label);
+  krtValueText* AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label);
   void ShowView(const RowView& view);
   void UpdatePage(int32_t state, int phase);
   void ShowVersionHint();
@@ -80,11 +80,11 @@ class KRTRCDaemonOverviewPanel : public krtPanel {
   krtStaticText* title = nullptr;
   krtBitmapButton* menuButton = nullptr;
   krtStaticBitmap* stateIcon = nullptr;
-  krtStaticText* stateValue = nullptr;
-  krtStaticText* versionValue = nullptr;
-  krtStaticText* cpuValue = nullptr;
-  krtStaticText* unitsValue = nullptr;
-  krtStaticText* runtimeValue = nullptr;
+  krtValueText* stateValue = nullptr;
+  krtValueText* versionValue = nullptr;
+  krtValueText* cpuValue = nullptr;
+  krtValueText* unitsValue = nullptr;
+  krtValueText* runtimeValue = nullptr;
   uint32_t index = 0;
   KRTRCMainDialog* mainWindow = nullptr;
   KRTRemoteConnection* connection = nullptr;

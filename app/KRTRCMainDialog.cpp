@@ -78,6 +78,18 @@ krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxStr
   return button;
 }
 
+// The Main page. While another page is in front, its rows (which the tick
+// keeps up to date) have nothing to do in the idle pass after each tick.
+class MainPage : public krtPanel {
+ public:
+  using krtPanel::krtPanel;
+  bool SendIdleEvents(wxIdleEvent& event) override {
+    const auto* book = dynamic_cast<const wxBookCtrlBase*>(GetParent());
+    if (book != nullptr && book->GetCurrentPage() != this) return false;
+    return krtPanel::SendIdleEvents(event);
+  }
+};
+
 // Counts ticks on the stack, so that a termination request waits for them.
 class TickScope {
  public:
@@ -243,7 +255,7 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 }
 
 void KRTRCMainDialog::CreateMainPage() {
-  mainPage = new krtPanel(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
+  mainPage = new MainPage(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
                           wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
   mainPage->SetForegroundColour(LookFrameBlue());
   mainPage->SetBackgroundColour(*wxWHITE);
@@ -355,11 +367,22 @@ bool KRTRCMainDialog::IsTerminationRequested() const { return termination && ter
 void KRTRCMainDialog::OnTimer(wxTimerEvent&) { Tick(); }
 
 void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
-  if (!overviewShown && overviewPage && notebook->GetCurrentPage() == overviewPage) {
+  wxWindow* current = notebook->GetCurrentPage();
+  if (!overviewShown && overviewPage && current == overviewPage) {
     overviewShown = true;
+    overviewPage->BuildControls();
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
+  // A page shows at once what the ticks left alone while it was hidden.
+  if (current == overviewPage) overviewPage->CatchUp();
+  for (KRTRCDaemonOverviewPanel* row : daemonRows)
+    if (row->GetConfigPanel() && row->GetConfigPanel() == current) row->GetConfigPanel()->CatchUp();
   event.Skip();
+}
+
+KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
+  if (overviewPage) overviewPage->BuildControls();
+  return overviewPage;
 }
 
 void KRTRCMainDialog::Tick() {
@@ -561,7 +584,7 @@ void KRTRCMainDialog::OnRemoteControlPreferences(wxMouseEvent& event) {
 void KRTRCMainDialog::OnIncludeIPv6(wxCommandEvent& event) {
   remoteControl->SetIncludeIPv6(includeIPv6Check->GetValue() ? 1 : 0);
   if (!remoteControl->SaveConfig())
-    ShowErrorBox(wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))));
+    ShowErrorBox(this, wxString::Format("Could not save the settings:\n%s", wxString::FromUTF8(std::strerror(errno))));
   event.Skip();
 }
 
@@ -607,8 +630,8 @@ void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
   bool declined = false;
   if (!SaveOpenConnections(DisconnectAndCollectRecords(true, declined)))
-    ShowErrorBox(wxString::Format("Could not save the open connections:\n%s",
-                                  wxString::FromUTF8(std::strerror(errno))));
+    ShowErrorBox(
+        this, wxString::Format("Could not save the open connections:\n%s", wxString::FromUTF8(std::strerror(errno))));
   if (declined && event.CanVeto()) {
     event.Veto();  // the user keeps a service with running groups: the window stays
     return;

@@ -72,7 +72,8 @@ class KRTRCMainDialog : public wxDialog {
   krtScrolledWindow* GetDaemonList() const { return daemonList; }
   wxBoxSizer* GetDaemonListSizer() const { return daemonListSizer; }
   krtStatusBar* GetStatusBar() const { return statusBar; }
-  KRTRCDaemonConfigPanel* GetOverviewPage() const { return overviewPage; }
+  // The Overview page, its controls built on first use.
+  KRTRCDaemonConfigPanel* GetOverviewPage() const;
   krtTextCtrl* GetAddressText() const { return addressText; }
   krtCheckBox* GetIncludeIPv6Check() const { return includeIPv6Check; }
   krtStaticText* GetVersionText() const { return versionText; }

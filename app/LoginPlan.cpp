@@ -1,6 +1,7 @@
 #include "app/LoginPlan.h"
 
 #include "app/ConnectFailureText.h"
+#include "app/RecordKeyNotes.h"
 
 namespace {
 
@@ -32,5 +33,11 @@ LoginPlan PlanDiscovered(const LoginForm& form, const KnownUser& user) {
 }  // namespace
 
 LoginPlan PlanUserLogin(const LoginForm& form, const KnownUser& user) {
-  return form.enteredByHand ? PlanEnteredByHand(user) : PlanDiscovered(form, user);
+  LoginPlan plan = form.enteredByHand ? PlanEnteredByHand(user) : PlanDiscovered(form, user);
+  const std::string note = RecordKeyLoginNote(form.recordKeyIgnored);
+  if (!plan.refusal)
+    plan.failureText += note;
+  else if (!form.enteredByHand && !user.passwordMatches)
+    plan.refusal->text += note;
+  return plan;
 }

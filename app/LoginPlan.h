@@ -11,6 +11,8 @@ struct LoginForm {
   bool privateChosen = false;  // "Private" in the type choice
   std::string name;            // model bytes
   std::string password;        // model bytes
+  // Why record.key is not used; empty when it is used or absent.
+  std::string recordKeyIgnored;
 };
 
 // The user of that name in the service model, as far as the decisions need it.
@@ -43,5 +45,7 @@ struct LoginPlan {
 // Service entered by hand: a known user needs the right password; an
 // unknown name is tried as a new user. Discovered service (whose users were
 // announced): the user must exist with that password and not be in use, and
-// "Private" for a public user is asked about.
+// "Private" for a public user is asked about. While record.key is ignored,
+// the messages of a failed login and of an unknown user say so: a key that
+// differs from the service's makes both.
 LoginPlan PlanUserLogin(const LoginForm& form, const KnownUser& user);

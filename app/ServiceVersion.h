@@ -7,6 +7,6 @@
 // play no part.
 bool IsOutdatedVersion(uint8_t major, uint8_t minor);
 
-// This program's own version as the header shows it: "2.2.4 " (an empty
-// suffix after the blank).
+// This program's own version as the header shows it, e.g. "2.2.4 " (an
+// empty suffix after the blank).
 std::string FormatProgramVersion();

@@ -1,3 +1,20 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
 #include "app/KRTRC.h"
 
-wxIMPLEMENT_APP(KRTRC);
+wxIMPLEMENT_APP_NO_MAIN(KRTRC);
+
+// --help and --version are answered before the toolkit starts: they need no
+// display and open no window.
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  switch (ReadCommandLineAction(arguments)) {
+    case CommandLineAction::kHelp: std::fputs(HelpText().c_str(), stdout); return 0;
+    case CommandLineAction::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+    case CommandLineAction::kRun: break;
+  }
+  return wxEntry(argc, argv);
+}

@@ -1,5 +1,7 @@
 #include "GuiBenchMain.h"
 
+#include "app/IdleWork.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -16,7 +18,10 @@ namespace {
 
 class BenchApp : public wxApp {
  public:
-  bool OnInit() override { return true; }
+  bool OnInit() override {
+    SendIdleWorkOnlyWhereAsked();  // as the program runs
+    return true;
+  }
 };
 
 // Points HOME and XDG_DATA_HOME at a fresh folder; empty when none could be made.

@@ -3,12 +3,17 @@
 // status windows on NTP groups, five on PTP controller groups whose shown
 // unit sees 64 controlled masters, ten summaries of the whole service. Once
 // with nothing changed, once with the rows-dirty flag set and the units as
-// they were; and the opening of one status window with its first fill, the
-// toolkit's deferred work included. Runs under Xvfb (scripts/test).
+// they were; the opening of one status window with its first fill, the
+// toolkit's deferred work included; and the time from the click on "Status
+// Details" of a 1000-unit group to the window being mapped (target
+// <= 150 ms). Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,7 @@ class Scene {
     window->GetRemoteControl()->AppendConnection(connection);
     window->Tick();
     page = window->GetRows().at(0)->GetConfigPanel();
+    window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));  // the page is seen
     if (openWindows) {
       for (int i = 0; i < kStatusWindows; ++i) OpenStatus(i);
       for (int i = 0; i < kSummaryWindows; ++i) OpenSummary();
@@ -196,6 +202,42 @@ void BM_OpenStatusWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenStatusWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// GTK's own answer to whether a window is mapped, from the toolkit wx runs
+// on (its header is not on the include path, nor its library on the link line).
+bool IsMapped(wxWindow* window) {
+  using Mapped = int (*)(void*);
+  static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  return mapped != nullptr && mapped(window->GetHandle()) != 0;
+}
+
+// What the user waits for: from the click on the row menu's "Status
+// Details" of a 1000-unit group to the window being mapped.
+void BM_StatusWindowClickToMapped(benchmark::State& state) {
+  Scene scene(false);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    wxCommandEvent click(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatusDetailsMenuId);
+    scene.Page()->GetEventHandler()->ProcessEvent(click);
+    if (scene.Page()->GetStatusWindows().empty()) return state.SkipWithError("no window opened");
+    wxWindow* status = scene.Page()->GetStatusWindows().back();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    while (!IsMapped(status)) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
+        return state.SkipWithError("the window was not mapped");
+      if (loop.Pending()) loop.Dispatch();
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    static_cast<KRTRCStatusDetailsDialog*>(status)->CloseWindow();
+    RunPendingWork();
+    scene.Connection()->ClearPendingCommands();
+    state.ResumeTiming();
+  }
+  state.SetLabel("target <= 150 ms");
+}
+BENCHMARK(BM_StatusWindowClickToMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

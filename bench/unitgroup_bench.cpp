@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "model/KRTDaemon.h"
@@ -11,9 +14,10 @@
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 
-// Decoding a unit-group record builds every unit (seven objects each, each
-// with its own lock); the targets are 50 ms and 1,024 bytes per unit for a
-// group of 65,536 units.
+// Decoding a unit-group record builds every unit (in blocks the group's
+// units share, each unit's addresses inside it); the targets are 50 ms and
+// 1,024 bytes per unit for a group of 65,536 units. What a connection thread
+// pays for such a group in fresh memory is unitgroup_fresh_bench's figure.
 //
 // Freed memory stays with the process between iterations, as it does in a
 // running controller between groups, so the decode figures measure the
@@ -47,8 +51,17 @@ GroupRef Decode(const std::vector<uint8_t>& bytes) {
   return DeserializeAs<KRTUnitGroup>(bytes.data(), remaining, position, kKRTClassUnitGroup);
 }
 
-// Walks the heap's free lists: called outside the timed loops only.
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// What a decoded group takes: the heap it holds, or, for a large group
+// whose units' blocks are mapped beside the heap, the resident memory the
+// first decode adds. Walks the heap: called outside the timed loops only.
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
 
 long PeakRssKiB() {
   rusage usage{};
@@ -59,9 +72,9 @@ long PeakRssKiB() {
 void BM_DecodeUnitGroup(benchmark::State& state) {
   const uint32_t units = uint32_t(state.range(0));
   const std::vector<uint8_t> bytes = Record(units);
-  size_t before = HeapInUse();
+  const size_t heapBefore = mallinfo2().uordblks, residentBefore = ResidentBytes();
   GroupRef measured = Decode(bytes);
-  const size_t heldBytes = HeapInUse() - before;
+  const size_t heldBytes = std::max(mallinfo2().uordblks - heapBefore, ResidentBytes() - residentBefore);
   measured = GroupRef();
   for (auto _ : state) {
     GroupRef group = Decode(bytes);

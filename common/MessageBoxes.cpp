@@ -1,24 +1,41 @@
 #include "common/MessageBoxes.h"
 
 #include <wx/msgdlg.h>
+#include <wx/window.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 
-void ShowErrorBox(const wxString& text, const wxString& title) { wxMessageBox(text, title, wxOK | wxICON_ERROR); }
+namespace {
 
-void ShowMessageBox(const wxString& text, const wxString& title) {
-  wxMessageBox(text, title, wxOK | wxICON_INFORMATION | wxCENTRE);
+// The toolkit's own box on GTK shows no icon, and leaves the title bar
+// empty for the title "Message" (its default one): the box is laid out by
+// wx instead. Transient for the asking window, it cannot end up behind it.
+int RunBox(wxWindow* asking, const wxString& text, const wxString& title, long style) {
+  wxGenericMessageDialog box(asking ? wxGetTopLevelParent(asking) : nullptr, text, title, style);
+  return box.ShowModal();
 }
 
-void ShowWarningBox(const wxString& text, const wxString& title) {
-  wxMessageBox(text, title, wxOK | wxICON_EXCLAMATION);
+}  // namespace
+
+void ShowErrorBox(wxWindow* asking, const wxString& text, const wxString& title) {
+  RunBox(asking, text, title, wxOK | wxICON_ERROR);
 }
 
-bool AskQuestion(const wxString& text, const wxString& title) {
-  return wxMessageBox(text, title, wxYES_NO | wxICON_QUESTION) == wxYES;
+void ShowMessageBox(wxWindow* asking, const wxString& text, const wxString& title) {
+  RunBox(asking, text, title, wxOK | wxICON_INFORMATION | wxCENTRE);
 }
 
-bool AskWarning(const wxString& text, const wxString& title, bool yesDefault) {
+void ShowWarningBox(wxWindow* asking, const wxString& text, const wxString& title) {
+  RunBox(asking, text, title, wxOK | wxICON_EXCLAMATION);
+}
+
+bool AskQuestion(wxWindow* asking, const wxString& text, const wxString& title) {
+  return RunBox(asking, text, title, wxYES_NO | wxICON_QUESTION) == wxID_YES;
+}
+
+bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title, bool yesDefault) {
   const long buttons = wxYES_NO | (yesDefault ? wxYES_DEFAULT : wxNO_DEFAULT);
-  return wxMessageBox(text, title, buttons | wxICON_EXCLAMATION) == wxYES;
+  return RunBox(asking, text, title, buttons | wxICON_EXCLAMATION) == wxID_YES;
 }
 
 wxString FieldName(const wxString& label) { return label.EndsWith(":") ? label.Left(label.length() - 1) : label; }
@@ -31,10 +48,10 @@ wxString EqualValuesText(const wxString& labelA, const wxString& labelB) {
   return wxString::Format("\"%s\" and \"%s\"\nmay not be equal!", FieldName(labelA), FieldName(labelB));
 }
 
-void ShowInvalidValueError(const wxString& value, const wxString& label) {
-  ShowErrorBox(InvalidValueText(value, label), "Error");
+void ShowInvalidValueError(wxWindow* asking, const wxString& value, const wxString& label) {
+  ShowErrorBox(asking, InvalidValueText(value, label), "Error");
 }
 
-void ShowEqualValuesError(const wxString& labelA, const wxString& labelB) {
-  ShowErrorBox(EqualValuesText(labelA, labelB), "ERROR");
+void ShowEqualValuesError(wxWindow* asking, const wxString& labelA, const wxString& labelB) {
+  ShowErrorBox(asking, EqualValuesText(labelA, labelB), "ERROR");
 }

@@ -1,19 +1,23 @@
 #pragma once
-// Every message box of the program: modal, without a parent window, with a
-// short title. Failures reach the user only through these.
+// Every message box of the program: modal, transient for the window that
+// asks (its top-level window: a dialog, or the main window for its pages),
+// with a title and the icon of its kind. Failures reach the user only
+// through these.
 #include <wx/string.h>
 
+class wxWindow;
+
 // OK and the error icon.
-void ShowErrorBox(const wxString& text, const wxString& title = "Error");
+void ShowErrorBox(wxWindow* asking, const wxString& text, const wxString& title = "Error");
 // OK and the information icon, centred.
-void ShowMessageBox(const wxString& text, const wxString& title = "Message");
+void ShowMessageBox(wxWindow* asking, const wxString& text, const wxString& title = "Message");
 // OK and the exclamation icon: something was left out, nothing failed.
-void ShowWarningBox(const wxString& text, const wxString& title = "Warning");
+void ShowWarningBox(wxWindow* asking, const wxString& text, const wxString& title = "Warning");
 // Yes and No with the question icon; true for Yes.
-bool AskQuestion(const wxString& text, const wxString& title);
+bool AskQuestion(wxWindow* asking, const wxString& text, const wxString& title);
 // Yes and No with the exclamation icon, No as the default unless
 // `yesDefault`; true for Yes.
-bool AskWarning(const wxString& text, const wxString& title = "Warning", bool yesDefault = false);
+bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title = "Warning", bool yesDefault = false);
 
 // How a message names a field: its label without a trailing ':' ("ID:" gives
 // "ID", "Max. Utilization" stays as it is).
@@ -23,5 +27,5 @@ wxString InvalidValueText(const wxString& value, const wxString& label);
 // "\"%s\" and \"%s\"\nmay not be equal!" with the two fields' names.
 wxString EqualValuesText(const wxString& labelA, const wxString& labelB);
 // The invalid-value box (title "Error") and the equal-values box ("ERROR").
-void ShowInvalidValueError(const wxString& value, const wxString& label);
-void ShowEqualValuesError(const wxString& labelA, const wxString& labelB);
+void ShowInvalidValueError(wxWindow* asking, const wxString& value, const wxString& label);
+void ShowEqualValuesError(wxWindow* asking, const wxString& labelA, const wxString& labelB);

@@ -3,12 +3,20 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include "editor/KeyboardLimit.h"
+
 void SelectItem(wxChoice& choice, int item) {
   choice.SetSelection(item >= 0 && unsigned(item) < choice.GetCount() ? item : wxNOT_FOUND);
 }
 
 void SetFieldText(wxTextCtrl& field, const wxString& text) {
   if (field.GetValue() != text) field.ChangeValue(text);
+}
+
+void SetStoredText(wxTextCtrl& field, const wxString& text) {
+  const unsigned limit = KeyboardLimit(field.GetId());
+  if (limit > 0) field.SetMaxLength(text.length() > limit ? 0 : limit);
+  SetFieldText(field, text);
 }
 
 std::string FieldText(const wxTextCtrl& field) { return std::string(field.GetValue().utf8_str()); }

@@ -15,6 +15,10 @@ void SelectItem(wxChoice& choice, int item);
 // Writes a text without a change event, and only when it differs: the
 // fields on screen are touched only when their text changes.
 void SetFieldText(wxTextCtrl& field, const wxString& text);
+// A stored value's text in full, also when it is longer than the field
+// takes from the keyboard (the toolkit would cut it, or show nothing): the
+// field's keyboard limit is lifted while such a text stands there.
+void SetStoredText(wxTextCtrl& field, const wxString& text);
 // A field's text as UTF-8 bytes.
 std::string FieldText(const wxTextCtrl& field);
 // Enables or disables every window of a block.

@@ -1,7 +1,9 @@
 #include "editor/KRTRCUnitGroupDialog.h"
 
 #include <wx/bookctrl.h>
+#include <wx/display.h>
 #include <wx/intl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -10,6 +12,7 @@
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
+#include "editor/DialogFit.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "editor/UnitGroupFieldTable.h"
@@ -63,6 +66,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
+// Pixels a page scrolls per step (arrow, wheel notch).
+constexpr int kPageScrollStep = 10;
+
 // The images the editor's buttons are made of, by the names the pages use.
 constexpr const char* kButtonImages[] = {
     "krtlib/graphics/buttons/button_reset.xpm",      "krtlib/graphics/buttons/button_plus.xpm",
@@ -110,12 +116,7 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   Create(parent, kDialogId, edit ? "Edit Unit Group" : "Add Unit Group", wxDefaultPosition, wxSize(400, 300),
          wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN | wxTAB_TRAVERSAL, "dialog");
   CreateControls();
-  // Sized while every page is in the notebook, so that each fits later on.
-  // The size is fixed here: a fitting left to the first Show (as the toolkit
-  // does on GTK) would follow the rows and pages shown by then.
-  const wxSize fitting = topSizer->ComputeFittingClientSize(this);
-  SetMinClientSize(fitting);
-  SetClientSize(fitting);
+  FitToScreen();
   Centre(wxBOTH);
   // Main and Special, built first, stay where they are; the other pages wait
   // out of the notebook until their rules show them.
@@ -166,6 +167,22 @@ void KRTRCUnitGroupDialog::Init() {
   controllerEditorOpen = controllerAddMode = controllersChanged = 0;
 }
 
+// Sized while every page is in the notebook, so that each fits later on.
+// The size is fixed here: a fitting left to the first Show (as the toolkit
+// does on GTK) would follow the rows and pages shown by then. A page reports
+// the height of its rows only while it does not scroll yet.
+void KRTRCUnitGroupDialog::FitToScreen() {
+  const wxSize natural = topSizer->GetMinSize();
+  const wxSize frame = GetSize() - GetClientSize();
+  const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+  const wxSize workArea = wxDisplay(unsigned(display == wxNOT_FOUND ? 0 : display)).GetClientArea().GetSize();
+  const FitSize fitted = FitToWorkArea({natural.x, natural.y}, {frame.x, frame.y}, {workArea.x, workArea.y},
+                                       wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+  for (krtScrolledWindow* page : pagePanels) page->SetScrollRate(0, kPageScrollStep);
+  SetMinClientSize(wxSize(fitted.width, fitted.height));
+  SetClientSize(wxSize(fitted.width, fitted.height));
+}
+
 void KRTRCUnitGroupDialog::SetConnection(KRTRemoteConnection* value) { KRTReplaceRef(connection, value); }
 
 void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(workingGroup, value); }
@@ -177,7 +194,7 @@ void KRTRCUnitGroupDialog::ShowPage(int page) {
     pendingPages.Show(which);
     return;
   }
-  krtPanel* panel = pagePanels[which];
+  krtScrolledWindow* panel = pagePanels[which];
   if (!panel || notebook->FindPage(panel) != wxNOT_FOUND) return;
   notebook->InsertPage(UnitGroupDialogInsertPosition(which, notebook->GetPageCount()), panel,
                        wxGetTranslation(kUnitGroupDialogPages[which].tabText), false);
@@ -226,13 +243,19 @@ void KRTRCUnitGroupDialog::LayOutPage(UnitGroupDialogPage page) {
     pagesToLayOut.set(page);
     return;
   }
-  pageSizers[page]->Layout();
+  RefitPage(page);
 }
 
 void KRTRCUnitGroupDialog::LayOutMarkedPages() {
   for (int page = 0; page < kUnitGroupDialogPageCount; ++page)
-    if (pagesToLayOut.test(size_t(page))) pageSizers[page]->Layout();
+    if (pagesToLayOut.test(size_t(page))) RefitPage(UnitGroupDialogPage(page));
   pagesToLayOut.reset();
+}
+
+// The rows shown now decide how far the page scrolls.
+void KRTRCUnitGroupDialog::RefitPage(UnitGroupDialogPage page) {
+  pagePanels[page]->FitInside();
+  pagePanels[page]->Layout();
 }
 
 void KRTRCUnitGroupDialog::OnPageChanged(wxBookCtrlEvent& event) {
@@ -272,7 +295,8 @@ void KRTRCUnitGroupDialog::CreateControls() {
 
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
-  auto* panel = new krtPanel(notebook, info.panelId, wxDefaultPosition, wxDefaultSize, info.panelStyle, "panel");
+  auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
+                                      info.panelStyle | wxVSCROLL, "panel");
   panel->SetForegroundColour(LookFrameBlue());
   panel->SetBackgroundColour(*wxWHITE);
   panel->SetFont(LookFont(9));
@@ -334,6 +358,7 @@ void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl* field) {
     case FieldKeyAction::SimulatedUnits: handler = &KRTRCUnitGroupDialog::OnSimulatedUnitsKey; break;
     case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
     case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
+    case FieldKeyAction::KeyLines: handler = &KRTRCUnitGroupDialog::OnKeyFieldKey; break;
     case FieldKeyAction::Filter:
       switch (row->filter) {
         case InputFilter::Digits: handler = &KRTRCUnitGroupDialog::FilterDigits; break;

@@ -19,7 +19,7 @@
 class krtButton;
 class krtModernButton;
 class krtNotebook;
-class krtPanel;
+class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
 class wxCheckBox;
@@ -78,7 +78,9 @@ class KRTRCUnitGroupDialog : public wxDialog {
   // Takes a page out of the notebook without destroying it.
   void HidePage(UnitGroupDialogPage page);
   krtNotebook* GetNotebook() const { return notebook; }
-  krtPanel* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
+  // A page: a window that scrolls its rows when the dialog is lower than
+  // they are.
+  krtScrolledWindow* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
@@ -105,11 +107,14 @@ class KRTRCUnitGroupDialog : public wxDialog {
 
   // The frame.
   void CreateControls();
+  // The size every page fits (or the screen's work area allows), fixed once.
+  void FitToScreen();
   void CreatePage(UnitGroupDialogPage page);
   void CreateButtonRow();
   void DressImageButtons();
   void LayOutPage(UnitGroupDialogPage page);
   void LayOutMarkedPages();
+  void RefitPage(UnitGroupDialogPage page);
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnCancel(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
@@ -147,7 +152,10 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void LoadMainPage(wxMouseEvent& event);
   void LoadMainValues(const KRTDaemon& daemon);
   void LoadDscp();
-  void ApplySimulationMode();
+  // The loader shows the stored protocol or none; a change of the mode falls
+  // back to IPv4 where the stored one is not offered.
+  enum class ProtocolPick { StoredOnly, OrIPv4 };
+  void ApplySimulationMode(ProtocolPick pick);
   void ApplyNetworkProtocol();
   void ApplyGateway();
   void ApplyDscp();
@@ -209,10 +217,6 @@ class KRTRCUnitGroupDialog : public wxDialog {
   PtpVisibilityInput PtpVisibilityState() const;
   void ShowPtpVisibility();
   void ReadPtpForm(PtpForm& form) const;
-  // A stored value's text in full, also when it is longer than the field
-  // takes from the keyboard (the toolkit would cut it): the field's limit is
-  // lifted while such a text stands there.
-  static void SetStoredText(wxTextCtrl& field, const wxString& text);
   void LoadPtpPage(wxMouseEvent& event);
   void LoadPtpQualityPage(wxMouseEvent& event);
   void LoadPowerProfilePage(wxMouseEvent& event);
@@ -259,6 +263,8 @@ class KRTRCUnitGroupDialog : public wxDialog {
   void LoadPtpSecurityPage(wxMouseEvent& event);
   PtpSecurityForm ReadSecurityPage() const;
   void ReadUlbPage(UlbForm& form) const;
+  void SetKeyText(size_t key, const std::string& text);
+  void OnKeyFieldKey(wxKeyEvent& event);
   void OnGenerateKey(wxMouseEvent& event);
   void OnCopyKeyToClipboard(wxMouseEvent& event);
   void OnSaveKeyFile(wxMouseEvent& event);
@@ -266,7 +272,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
   // The frame.
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
-  std::array<krtPanel*, kUnitGroupDialogPageCount> pagePanels{};
+  std::array<krtScrolledWindow*, kUnitGroupDialogPageCount> pagePanels{};
   std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;
@@ -511,6 +517,7 @@ class KRTRCUnitGroupDialog : public wxDialog {
     std::array<wxChoice*, 8> messageTypes{};
     wxCheckBox* allowCorrectionChange = nullptr;
     wxCheckBox* discardNonCompliant = nullptr;
+    size_t keyDigitsPerLine = 64;  // measured once the fields exist
   } securityPage;
 
   bool edit = false;

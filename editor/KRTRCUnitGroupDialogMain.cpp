@@ -179,10 +179,10 @@ void KRTRCUnitGroupDialog::LoadMainValues(const KRTDaemon& daemon) {
   MainPage& page = mainPage;
   const KRTUnitGroup& group = *workingGroup;
   SelectItem(*page.simulationMode, StoredChoiceItem(group.GetKind(), kSimulationModeItems));
-  ApplySimulationMode();
+  ApplySimulationMode(ProtocolPick::StoredOnly);
 
-  SetFieldText(*page.groupName, ToDisplayText(group.GetName()));
-  SetFieldText(*page.simulatedUnits, Decimal(group.GetUnitCount()));
+  SetStoredText(*page.groupName, ToDisplayText(group.GetName()));
+  SetStoredText(*page.simulatedUnits, Decimal(group.GetUnitCount()));
   std::vector<int32_t> interfaceIndices;
   {
     KRTLock hold(&daemon);
@@ -191,34 +191,34 @@ void KRTRCUnitGroupDialog::LoadMainValues(const KRTDaemon& daemon) {
   }
   SelectItem(*page.networkInterface, InterfaceItem(interfaceIndices, group.GetInterfaceIndex()));
   SelectItem(*page.macCache, StoredChoiceItem(group.GetMacCachePerGroup(), 2));
-  SetFieldText(*page.macCacheTimeout, Decimal(group.GetMacCacheTimeout()));
+  SetStoredText(*page.macCacheTimeout, Decimal(group.GetMacCacheTimeout()));
 
   const FirstUnitTexts first = ReadFirstUnit(group);
   const int32_t protocol = group.GetNetworkProtocol();
-  SetFieldText(*page.firstMac, first.mac);
+  SetStoredText(*page.firstMac, first.mac);
   ShowMacRange();
-  SetFieldText(*page.firstIPv4, protocol == kKRTProtoIPv4 ? first.ip : daemon.GetDefaultIPv4Address()->ToString(true));
+  SetStoredText(*page.firstIPv4, protocol == kKRTProtoIPv4 ? first.ip : daemon.GetDefaultIPv4Address()->ToString(true));
   ShowIPv4Range();
-  SetFieldText(*page.firstIPv6, protocol == kKRTProtoIPv6 ? first.ip : daemon.GetDefaultIPv6Address()->ToString(true));
+  SetStoredText(*page.firstIPv6, protocol == kKRTProtoIPv6 ? first.ip : daemon.GetDefaultIPv6Address()->ToString(true));
   ShowIPv6Range();
   const uint8_t prefixLength = group.GetPrefixLength();
-  SetFieldText(*page.subnetMask, protocol == kKRTProtoIPv4 ? Decimal(prefixLength) : wxString("16"));
-  SetFieldText(*page.networkPrefix, protocol == kKRTProtoIPv6 ? Decimal(prefixLength) : wxString("64"));
+  SetStoredText(*page.subnetMask, protocol == kKRTProtoIPv4 ? Decimal(prefixLength) : wxString("16"));
+  SetStoredText(*page.networkPrefix, protocol == kKRTProtoIPv6 ? Decimal(prefixLength) : wxString("64"));
 
   const KRTNetAddr* gateway = group.GetGateway();
   const bool hasGateway = !gateway->IsZero();
   page.gateway->SetValue(hasGateway);
   ApplyGateway();
   const std::string gatewayText = gateway->ToString(true);
-  SetFieldText(*page.gatewayIPv4, protocol == kKRTProtoIPv4 && hasGateway ? gatewayText : kGatewayIPv4Default);
-  SetFieldText(*page.gatewayIPv6, protocol == kKRTProtoIPv6 && hasGateway ? gatewayText : kGatewayIPv6Default);
+  SetStoredText(*page.gatewayIPv4, protocol == kKRTProtoIPv4 && hasGateway ? gatewayText : kGatewayIPv4Default);
+  SetStoredText(*page.gatewayIPv6, protocol == kKRTProtoIPv6 && hasGateway ? gatewayText : kGatewayIPv6Default);
   // With the Gateway box off the proposals replace the fixed addresses.
   ShowIPv4Range();
   ShowIPv6Range();
 
   LoadDscp();
-  SetFieldText(*page.ttl, Decimal(group.GetTTL()));
-  SetFieldText(*page.requestTimeout, Decimal(group.GetRequestTimeout()));
+  SetStoredText(*page.ttl, Decimal(group.GetTTL()));
+  SetStoredText(*page.requestTimeout, Decimal(group.GetRequestTimeout()));
 }
 
 void KRTRCUnitGroupDialog::LoadDscp() {
@@ -226,18 +226,16 @@ void KRTRCUnitGroupDialog::LoadDscp() {
   const DscpView view = ViewDscp(workingGroup->GetDSCPClass(), workingGroup->GetDSCP());
   SelectItem(*page.dscp, view.classItem);
   ApplyDscp();
-  if (view.afItem >= 0) page.dscpAf->SetSelection(view.afItem);
-  if (view.csItem >= 0) page.dscpCs->SetSelection(view.csItem);
+  // The class's own choice shows the stored value, or no item for one
+  // outside its table.
+  if (view.classItem == kDscpAssured) SelectItem(*page.dscpAf, view.afItem);
+  if (view.classItem == kDscpClassSelector) SelectItem(*page.dscpCs, view.csItem);
   if (view.customText) SetFieldText(*page.dscpCustom, *view.customText);
-  if (view.fallbackToDefault) {
-    page.dscp->SetSelection(kDscpDefault);
-    ApplyDscp();
-  }
 }
 
 // The simulation mode decides between the NTP and the PTP pages and which
 // protocols are offered; the protocol always returns to the stored one.
-void KRTRCUnitGroupDialog::ApplySimulationMode() {
+void KRTRCUnitGroupDialog::ApplySimulationMode(ProtocolPick pick) {
   const int mode = mainPage.simulationMode->GetSelection();
   wxChoice& protocols = *mainPage.networkProtocol;
   // The two IP protocols stay in place; only IEEE 802.3 comes and goes.
@@ -258,7 +256,10 @@ void KRTRCUnitGroupDialog::ApplySimulationMode() {
     // Back in PTP mode the security box decides again.
     RunSecurityRule();
   }
-  SelectItem(protocols, ProtocolItem(workingGroup->GetNetworkProtocol(), int(protocols.GetCount())));
+  const int32_t stored = workingGroup->GetNetworkProtocol();
+  const int items = int(protocols.GetCount());
+  SelectItem(protocols,
+             pick == ProtocolPick::StoredOnly ? StoredProtocolItem(stored, items) : ProtocolItem(stored, items));
   ApplyNetworkProtocol();
 }
 
@@ -343,7 +344,7 @@ void KRTRCUnitGroupDialog::ShowIPv6Range() {
 }
 
 void KRTRCUnitGroupDialog::OnSimulationModeChoice(wxCommandEvent& event) {
-  ApplySimulationMode();
+  ApplySimulationMode(ProtocolPick::OrIPv4);
   event.Skip();
 }
 

@@ -35,8 +35,8 @@ std::string LoginNameOrAnonymous(const KRTRemoteConnection* connection) {
 void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
   UnitGroupForm form = ReadForm();
   const ServiceSnapshot service = GatherServiceSnapshot(*ShareDaemon(connection), workingGroup);
-  const FormAsk ask = [](const FormQuestion& question) {
-    return AskQuestion(FromUtf8(question.text), FromUtf8(question.title));
+  const FormAsk ask = [this](const FormQuestion& question) {
+    return AskQuestion(this, FromUtf8(question.text), FromUtf8(question.title));
   };
   const FormCheck check = ValidateUnitGroupForm(form, service, ask);
   if (check.failure) {
@@ -74,19 +74,19 @@ void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
     case FailureKind::kNoBox: break;
     case FailureKind::kMessage:
       if (failure.icon == FailureIcon::kInformation)
-        ShowMessageBox(FromUtf8(failure.text), FromUtf8(failure.title));
+        ShowMessageBox(this, FromUtf8(failure.text), FromUtf8(failure.title));
       else
-        ShowErrorBox(FromUtf8(failure.text), FromUtf8(failure.title));
+        ShowErrorBox(this, FromUtf8(failure.text), FromUtf8(failure.title));
       break;
   }
 }
 
 void KRTRCUnitGroupDialog::ShowInvalidValueError(const wxString& value, const wxString& label) {
-  ::ShowInvalidValueError(value, label);
+  ::ShowInvalidValueError(this, value, label);
 }
 
 void KRTRCUnitGroupDialog::ShowEqualValuesError(const wxString& labelA, const wxString& labelB) {
-  ::ShowEqualValuesError(labelA, labelB);
+  ::ShowEqualValuesError(this, labelA, labelB);
 }
 
 UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
@@ -105,6 +105,7 @@ void KRTRCUnitGroupDialog::ReadMainPage(MainForm& form) const {
   form.mode = page.simulationMode->GetSelection();
   form.name = FieldText(*page.groupName);
   form.units = FieldText(*page.simulatedUnits);
+  form.interfaceSelected = page.networkInterface->GetSelection() != wxNOT_FOUND;
   form.interfaceIndex = InterfaceIndexAt(page.networkInterface->GetSelection());
   form.macCache = page.macCache->GetSelection();
   form.macCacheTimeout = FieldText(*page.macCacheTimeout);
@@ -140,6 +141,7 @@ void KRTRCUnitGroupDialog::ReadSpecialPage(SpecialForm& form) const {
   form.date = page.dateSimulation->GetValue();
   // The picked calendar day, taken as a UTC day whatever the time zone.
   const wxDateTime day = page.simulatedDate->GetValue();
+  form.simulatedDate = std::nullopt;
   if (day.IsValid()) form.simulatedDate = UtcDaySeconds(day.GetYear(), int(day.GetMonth()) + 1, day.GetDay());
   form.hours = FieldText(*page.hours);
   form.minutes = FieldText(*page.minutes);

@@ -20,7 +20,6 @@
 #include "editor/PtpFieldText.h"
 #include "editor/PtpPageViews.h"
 #include "editor/UnitGroupDialogIds.h"
-#include "editor/UnitGroupFieldTable.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPProfileParams.h"
 #include "model/KRTPTPUnicastParams.h"
@@ -56,19 +55,6 @@ void SetChoiceItems(wxChoice& choice, const std::vector<const char*>& items) {
 }
 
 wxString Decimal(unsigned value) { return wxString::Format("%u", value); }
-
-// The keyboard limits of the PTP texts without a filter.
-unsigned UnfilteredLimit(int id) {
-  switch (id) {
-    case kIdPtpCustomSubdomain: return 16;
-    case kIdPtpClockIdentifierV1: return 4;
-    case kIdGmClockStratumV1: return 3;
-    case kIdGmClockVarianceV1: return 5;
-    case kIdGmClockIdentifierV1: return 4;
-    case kIdAlternateTimeScaleName: return 4;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -217,13 +203,6 @@ void KRTRCUnitGroupDialog::CreatePtpPage(PageRowBuilder& rows) {
   page.primaryIPv6->Hide();
 }
 
-void KRTRCUnitGroupDialog::SetStoredText(wxTextCtrl& field, const wxString& text) {
-  const FilteredField* filtered = FindFilteredField(field.GetId());
-  const unsigned limit = filtered ? unsigned(filtered->maxLength) : UnfilteredLimit(field.GetId());
-  if (limit > 0) field.SetMaxLength(text.length() > limit ? 0 : limit);
-  SetFieldText(field, text);
-}
-
 // Loader.
 
 void KRTRCUnitGroupDialog::LoadPtpPage(wxMouseEvent& event) {
@@ -338,7 +317,7 @@ void KRTRCUnitGroupDialog::RunProfileRule() {
   HidePage(kPagePTPSMPTE);
   HidePage(kPagePTPC37238);
   const int transmission = page.transmission->GetSelection();
-  const int profile = page.profile->GetSelection();
+  const int profile = PtpProfileInUse(page.version->GetSelection(), page.profile->GetSelection());
   if (transmission == kPtpMulticast) {
     const int clockType = page.clockType->GetSelection();
     const std::vector<const char*> clockTypes = PtpClockTypeItems(transmission, profile);
@@ -374,7 +353,8 @@ void KRTRCUnitGroupDialog::WriteProfileDefaults(const ProfileDefaults& d) {
 
 void KRTRCUnitGroupDialog::RunProfileVersionRule() {
   PtpPage& page = ptpPage;
-  if (page.transmission->GetSelection() != kPtpMulticast || page.profile->GetSelection() != kPtpProfileC37238) return;
+  const int profile = PtpProfileInUse(page.version->GetSelection(), page.profile->GetSelection());
+  if (page.transmission->GetSelection() != kPtpMulticast || profile != kPtpProfileC37238) return;
   const ProfileVersionDefaults d =
       ProfileVersionDefaultsFor(page.profileVersion->GetSelection(), page.clockType->GetSelection());
   if (d.domain) SetFieldText(*page.domain, Decimal(*d.domain));

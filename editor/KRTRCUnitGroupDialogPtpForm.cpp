@@ -37,13 +37,14 @@ void KRTRCUnitGroupDialog::ReadPtpForm(PtpForm& form) const {
   page.transmission = Selected(*p.transmission, stored.transmissionType);
   // The lists as the rules built them, and the stored values' own lists.
   const int transmission = p.transmission->GetSelection();
-  const int listProfile = transmission == kPtpMulticast ? p.profile->GetSelection() : -1;
+  const int profileItem = PtpProfileInUse(p.version->GetSelection(), p.profile->GetSelection());
+  const int listProfile = transmission == kPtpMulticast ? profileItem : -1;
   const PtpListedChoice clockType =
       ReadPtpListedChoice(p.clockType->GetSelection(), PtpClockTypeItems(transmission, listProfile),
                           PtpClockTypeItems(stored.transmissionType), stored.clockMode);
   page.clockType = clockType.value;
   page.clockTypeListed = clockType.listed;
-  const PtpListedChoice profile = ReadPtpListedChoice(p.profile->GetSelection(), PtpProfileItems(transmission),
+  const PtpListedChoice profile = ReadPtpListedChoice(profileItem, PtpProfileItems(transmission),
                                                       PtpProfileItems(stored.transmissionType), stored.profile);
   page.profile = profile.value;
   page.profileListed = profile.listed;

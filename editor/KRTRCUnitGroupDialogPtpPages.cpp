@@ -279,7 +279,7 @@ void KRTRCUnitGroupDialog::LoadPowerProfilePage(wxMouseEvent& event) {
   LoadScope load(*this);
   PowerPage& page = powerPage;
   const PtpC37238View view = ViewPtpC37238(workingGroup->GetPTPProfileParams()->GetValues());
-  if (view.setGrandmasterId) SetStoredText(*page.grandmasterId, view.grandmasterId);
+  SetStoredText(*page.grandmasterId, view.grandmasterId);
   if (view.setIncludeAtoi) page.includeAtoi->SetValue(view.includeAtoi);
   SetStoredText(*page.timeInaccuracy, view.timeInaccuracy);
   SelectItem(*page.alternateOffsetSign, view.alternateOffsetSignItem);

@@ -1,12 +1,14 @@
 // The PTP Security page: the security parameter pointer, four keys with
 // their IDs, which key protects each message type, two processing flags, and
 // the buttons that make a key, copy one and save all four to a key file.
+#include <algorithm>
+#include <string>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -14,12 +16,15 @@
 
 #include <wx/krtWx.h>
 
+#include "common/FileWildcard.h"
+#include "common/InputFilter.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "editor/FieldAccess.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/PtpKeyFile.h"
+#include "editor/PtpKeyLines.h"
 #include "editor/PtpSecurityValues.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "model/AppFolders.h"
@@ -64,6 +69,10 @@ void KRTRCUnitGroupDialog::CreateSecurityPage(PageRowBuilder& rows) {
     page.copy[i] = rows.ImageButton(row, CopyKeyButton(n), kCopyImage, "Copy to Clipboard");
     page.copy[i]->Bind(wxEVT_LEFT_UP, &KRTRCUnitGroupDialog::OnCopyKeyToClipboard, this);
   }
+  int digitWidth = 0;
+  for (const char digit : std::string("0123456789abcdef"))
+    digitWidth = std::max(digitWidth, page.keys[0]->GetTextExtent(wxString(digit)).x);
+  page.keyDigitsPerLine = KeyDigitsPerLine(page.keys[0]->GetSize().x, digitWidth);
   rows.Separator();
   row = rows.Row();
   rows.Label(row, "Key per Message Type:");
@@ -92,10 +101,10 @@ void KRTRCUnitGroupDialog::LoadPtpSecurityPage(wxMouseEvent& event) {
     params = KRTRef<KRTPTPParams>::Share(workingGroup->GetPTPParams());
   }
   const PtpSecurityForm form = PtpSecurityPageFrom(*params);
-  SetFieldText(*page.securityParameterPointer, wxString::FromUTF8(form.securityParameterPointer));
+  SetStoredText(*page.securityParameterPointer, wxString::FromUTF8(form.securityParameterPointer));
   for (size_t i = 0; i < page.keys.size(); ++i) {
-    SetFieldText(*page.keyIds[i], wxString::FromUTF8(form.keyIds[i]));
-    SetFieldText(*page.keys[i], wxString::FromUTF8(form.keys[i]));
+    SetStoredText(*page.keyIds[i], wxString::FromUTF8(form.keyIds[i]));
+    SetKeyText(i, form.keys[i]);
   }
   for (size_t c = 0; c < page.messageTypes.size(); ++c) SelectItem(*page.messageTypes[c], form.messageTypes[c]);
   page.allowCorrectionChange->SetValue(form.allowCorrectionChange);
@@ -109,7 +118,7 @@ PtpSecurityForm KRTRCUnitGroupDialog::ReadSecurityPage() const {
   form.securityParameterPointer = FieldText(*page.securityParameterPointer);
   for (size_t i = 0; i < page.keys.size(); ++i) {
     form.keyIds[i] = FieldText(*page.keyIds[i]);
-    form.keys[i] = FieldText(*page.keys[i]);
+    form.keys[i] = KeyOfLines(FieldText(*page.keys[i]));
   }
   for (size_t c = 0; c < page.messageTypes.size(); ++c) form.messageTypes[c] = page.messageTypes[c]->GetSelection();
   form.allowCorrectionChange = page.allowCorrectionChange->GetValue();
@@ -117,10 +126,33 @@ PtpSecurityForm KRTRCUnitGroupDialog::ReadSecurityPage() const {
   return form;
 }
 
+void KRTRCUnitGroupDialog::SetKeyText(size_t key, const std::string& text) {
+  SetFieldText(*securityPage.keys[key], wxString::FromUTF8(KeyLines(text, securityPage.keyDigitsPerLine)));
+}
+
+// The hexadecimal filter, then the page's lines again, written once.
+void KRTRCUnitGroupDialog::OnKeyFieldKey(wxKeyEvent& event) {
+  event.Skip();
+  auto* field = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+  if (!field) return;
+  // The filter's field state; the editor's FieldText() read hides its name.
+  struct FieldText before;
+  field->GetSelection(&before.from, &before.to);
+  before.insertion = field->GetInsertionPoint();
+  before.text = field->GetValue().ToStdWstring();
+  const struct FieldText after =
+      LayOutKeyLines(ApplyInputFilter(InputFilter::HexDigits, before), securityPage.keyDigitsPerLine);
+  if (after.text != before.text) field->ChangeValue(after.text);
+  if (after.from == after.to)
+    field->SetInsertionPoint(after.insertion);
+  else
+    field->SetSelection(after.from, after.to);
+}
+
 void KRTRCUnitGroupDialog::OnGenerateKey(wxMouseEvent& event) {
   SecurityPage& page = securityPage;
   for (size_t i = 0; i < page.generate.size(); ++i)
-    if (event.GetEventObject() == page.generate[i]) SetFieldText(*page.keys[i], NewPtpKeyText());
+    if (event.GetEventObject() == page.generate[i]) SetKeyText(i, NewPtpKeyText());
   event.Skip();
 }
 
@@ -128,7 +160,7 @@ void KRTRCUnitGroupDialog::OnCopyKeyToClipboard(wxMouseEvent& event) {
   SecurityPage& page = securityPage;
   for (size_t i = 0; i < page.copy.size(); ++i) {
     if (event.GetEventObject() != page.copy[i] || !wxTheClipboard->Open()) continue;
-    wxTheClipboard->SetData(new wxTextDataObject(page.keys[i]->GetValue()));
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(KeyOfLines(FieldText(*page.keys[i])))));
     wxTheClipboard->Close();
   }
   event.Skip();
@@ -143,12 +175,12 @@ void KRTRCUnitGroupDialog::OnSaveKeyFile(wxMouseEvent& event) {
     return;
   }
   wxFileDialog dialog(this, wxGetTranslation("Save Key File"), ToDisplayText(GetDocumentsBase()), "keys",
-                      "Standard Text File (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                      FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return;
-  // Folder and name rather than GetPath: GTK's dialog fills the path only
-  // once its chooser has been shown.
-  const std::string path(wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str());
+  // The path the user chose: a typed path may name another folder than the
+  // one the chooser shows.
+  const std::string path(dialog.GetPath().fn_str());
   const PtpKeyFileSave save = WritePtpKeyFile(path, form.securityParameterPointer, form.keyIds, form.keys);
-  if (!save.error.empty()) ShowErrorBox(ToDisplayText(save.error));
+  if (!save.error.empty()) ShowErrorBox(this, ToDisplayText(save.error));
   event.Skip();
 }

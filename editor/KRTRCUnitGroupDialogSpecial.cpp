@@ -91,7 +91,7 @@ void KRTRCUnitGroupDialog::CreateSpecialPage(PageRowBuilder& rows) {
   row = rows.Row();
   page.dateBlock.push_back(rows.Label(row, "Simulated Date:"));
   page.simulatedDate = new wxDatePickerCtrl(rows.Panel(), kIdSimulatedDate, wxDefaultDateTime, wxDefaultPosition,
-                                            wxSize(200, 27), wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+                                            wxSize(200, 27), wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
   page.simulatedDate->SetForegroundColour(LookFrameBlue());
   page.simulatedDate->SetRange(wxDateTime(1, wxDateTime::Jan, 1970), wxDateTime(31, wxDateTime::Dec, 2105));
   row->Add(page.simulatedDate, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
@@ -123,25 +123,26 @@ void KRTRCUnitGroupDialog::LoadSpecialPage(wxMouseEvent& event) {
   ApplyVlanTagging();
   SelectItem(*page.priority, PcpItem(params.vlan->GetPriority()));
   SelectItem(*page.dropEligible, params.vlan->GetDropEligible() ? 1 : 0);
-  SetFieldText(*page.vlanId, Decimal(params.vlan->GetVlanId()));
+  SetStoredText(*page.vlanId, Decimal(params.vlan->GetVlanId()));
   page.ignoreUntagged->SetValue(params.vlan->GetCheckVlanIdsStrictly());
 
   page.failureSimulation->SetValue(params.failure->GetActive());
   ApplyFailureSimulation();
-  SetFieldText(*page.tbfFrom, Decimal(uint32_t(params.failure->GetTbfFrom())));
-  SetFieldText(*page.tbfTo, Decimal(uint32_t(params.failure->GetTbfTo())));
-  SetFieldText(*page.ttrFrom, Decimal(uint32_t(params.failure->GetTtrFrom())));
-  SetFieldText(*page.ttrTo, Decimal(uint32_t(params.failure->GetTtrTo())));
+  SetStoredText(*page.tbfFrom, Decimal(uint32_t(params.failure->GetTbfFrom())));
+  SetStoredText(*page.tbfTo, Decimal(uint32_t(params.failure->GetTbfTo())));
+  SetStoredText(*page.ttrFrom, Decimal(uint32_t(params.failure->GetTtrFrom())));
+  SetStoredText(*page.ttrTo, Decimal(uint32_t(params.failure->GetTtrTo())));
 
   page.dateSimulation->SetValue(params.date->GetActive());
   ApplyDateSimulation();
   // The picker shows a calendar date of its own: the UTC date goes in as it
   // reads, whatever the machine's time zone.
   const UtcStart start = SplitUtcStart(params.date->GetSimulatedDateTime());
-  page.simulatedDate->SetValue(
-      wxDateTime(wxDateTime::wxDateTime_t(start.day), wxDateTime::Month(start.month - 1), start.year));
-  SetFieldText(*page.hours, Decimal(uint32_t(start.hour)));
-  SetFieldText(*page.minutes, Decimal(uint32_t(start.minute)));
+  page.simulatedDate->SetValue(start.dayInPicker ? wxDateTime(wxDateTime::wxDateTime_t(start.day),
+                                                              wxDateTime::Month(start.month - 1), start.year)
+                                                 : wxInvalidDateTime);
+  SetStoredText(*page.hours, Decimal(uint32_t(start.hour)));
+  SetStoredText(*page.minutes, Decimal(uint32_t(start.minute)));
   SelectItem(*page.leapSecond, StoredChoiceItem(params.date->GetLeapSecondIndicator(), kLeapSecondItems));
   event.Skip();
 }

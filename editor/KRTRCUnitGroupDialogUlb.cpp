@@ -144,8 +144,8 @@ void KRTRCUnitGroupDialog::LoadUlbPage(wxMouseEvent& event) {
   }
   ControllerEditor().Load(*unicast, protocol);
   const KRTPTPUnicastValues values = unicast->GetValues();
-  SetFieldText(*ulbPage.maxRecommendations, wxString::Format("%u", unsigned(values.maxRecommendedMasters)));
-  SetFieldText(*ulbPage.maxUtilization, wxString::Format("%u", unsigned(values.maxUtilization)));
+  SetStoredText(*ulbPage.maxRecommendations, wxString::Format("%u", unsigned(values.maxRecommendedMasters)));
+  SetStoredText(*ulbPage.maxUtilization, wxString::Format("%u", unsigned(values.maxUtilization)));
   RefreshControllerList();
   event.Skip();
 }

@@ -15,6 +15,10 @@ int ProtocolItem(int32_t storedProtocol, int itemCount) {
   return storedProtocol <= itemCount ? storedProtocol - 1 : 0;
 }
 
+int StoredProtocolItem(int32_t storedProtocol, int itemCount) {
+  return StoredChoiceItem(int64_t(storedProtocol) - 1, itemCount);
+}
+
 std::optional<ProtocolRows> RowsForProtocol(int protocolItem) {
   ProtocolRows rows;
   switch (protocolItem) {
@@ -76,9 +80,8 @@ DscpView ViewDscp(int32_t dscpClass, uint8_t dscp) {
     case kDscpAssured: view.afItem = DscpAfItem(dscp); break;
     case kDscpClassSelector: view.csItem = DscpCsItem(dscp); break;
     case kDscpCustom: view.customText = DscpCustomText(dscp); break;
-    default: return view;
+    default: break;
   }
-  view.fallbackToDefault = view.classItem != kDscpCustom && view.afItem < 0 && view.csItem < 0;
   return view;
 }
 
@@ -87,7 +90,7 @@ std::string InterfaceEntryText(const std::string& name, const std::string& alias
 }
 
 int InterfaceItem(const std::vector<int32_t>& interfaceIndices, uint32_t groupIndex) {
-  int item = 0;
+  int item = -1;
   for (size_t i = 0; i < interfaceIndices.size(); ++i)
     if (uint32_t(interfaceIndices[i]) == groupIndex) item = int(i);
   return item;

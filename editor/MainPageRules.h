@@ -17,10 +17,13 @@ constexpr int kSimulationModeItems = 2;
 // The network protocol choice holds "IPv4" and "IPv6", and "IEEE 802.3" in
 // PTP mode (item 1); no mode selected offers the two IP protocols.
 int ProtocolItemCount(int modeItem);
-// The protocol item for the group's stored protocol (1 IPv4, 2 IPv6,
-// 3 IEEE 802.3): protocol - 1, or item 0 ("IPv4") when the choice is too
-// short for it; -1 for a stored value below 1.
+// The protocol item a change of the simulation mode selects for the group's
+// stored protocol (1 IPv4, 2 IPv6, 3 IEEE 802.3): protocol - 1, or item 0
+// ("IPv4") when the choice is too short for it; -1 for a stored value below 1.
 int ProtocolItem(int32_t storedProtocol, int itemCount);
+// The protocol item the loader shows: protocol - 1, or none (-1) when the
+// choice has no such item, which OK then refuses: never another protocol.
+int StoredProtocolItem(int32_t storedProtocol, int itemCount);
 
 // What the network protocol shows on the Main page (rows 10 to 19) and which
 // of the NTP page's server fields.
@@ -69,18 +72,18 @@ std::string DscpCustomText(uint8_t dscp);
 
 // The stored DSCP settings as the page loads them: the stored class item
 // (-1 none), and the value's AF item, CS item or custom text as far as the
-// class uses one. An AF or CS class whose value is outside its table falls
-// back to the default class once its own choice has been shown.
+// class uses one. An AF or CS value outside its table selects no item of
+// its choice: the class stays, and OK keeps the stored value.
 struct DscpView {
   int classItem = -1;
   int afItem = -1;
   int csItem = -1;
   std::optional<std::string> customText;
-  bool fallbackToDefault = false;
 };
 DscpView ViewDscp(int32_t dscpClass, uint8_t dscp);
 
 // An interface entry: "alias (name)", or the name alone without an alias.
 std::string InterfaceEntryText(const std::string& name, const std::string& alias);
-// The entry whose interface has the group's index (the last match), else 0.
+// The entry whose interface has the group's index (the last match), else
+// none (-1): the group's interface is not shown as another one.
 int InterfaceItem(const std::vector<int32_t>& interfaceIndices, uint32_t groupIndex);

@@ -18,6 +18,14 @@ namespace {
 
 constexpr const char* kResetImage = "krtlib/graphics/buttons/button_reset.xpm";
 
+// A computed display: the mouse may still select its text to copy it, but
+// Tab passes it by, as it passes a label.
+class DisplayText : public wxTextCtrl {
+ public:
+  using wxTextCtrl::wxTextCtrl;
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 }  // namespace
 
 PageRowBuilder::PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText,
@@ -70,7 +78,10 @@ wxTextCtrl* PageRowBuilder::Text(wxSizer* row, int id, const wxSize& size, long 
 }
 
 wxTextCtrl* PageRowBuilder::NewDisplay(int id, int maxLength) {
-  wxTextCtrl* display = NewText(id, wxTE_READONLY | wxBORDER_NONE, wxSize(200, -1));
+  wxTextCtrl* display =
+      new DisplayText(panel, id, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY | wxBORDER_NONE);
+  display->SetForegroundColour(LookFrameBlue());
+  if (onText) onText(display);
   display->SetBackgroundColour(*wxWHITE);
   display->SetMaxLength(maxLength);
   return display;

@@ -30,3 +30,5 @@ PtpTransmissionSwitch SwitchPtpTransmission(int rememberedClockType, int remembe
 }
 
 int PtpClockTypeAfterProfile(int clockType, int itemCount) { return clockType < itemCount ? clockType : 1; }
+
+int PtpProfileInUse(int versionItem, int profileItem) { return versionItem == 0 ? 0 : profileItem; }

@@ -30,3 +30,8 @@ PtpTransmissionSwitch SwitchPtpTransmission(int rememberedClockType, int remembe
 // The clock type the profile choice keeps after it rebuilds the multicast
 // list: the current one when still in the list (or none), else "Slave".
 int PtpClockTypeAfterProfile(int clockType, int itemCount);
+
+// The profile the page works with. PTPv1 (version item 0) has no profiles:
+// whatever the hidden choice holds counts as "Custom" (0) for the rows, the
+// pages, the questions and the save.
+int PtpProfileInUse(int versionItem, int profileItem);

@@ -44,8 +44,12 @@ void SaveUnicast(const PtpPageForm& page, int protocol, KRTPTPUnicastParams& uni
     unicast.SetAvoidMasterHopping(page.avoidMasterHopping);
   }
   unicast.GetPrimaryMasterAddress()->Assign(ReadMasterAddress(page.primaryMaster, protocol).get());
-  if (page.alternateMasterOn)
+  // The box shown off is no alternate master: the model's zero address.
+  if (page.alternateMasterOn) {
     unicast.GetAlternateMasterAddress()->Assign(ReadMasterAddress(page.alternateMaster, protocol).get());
+  } else {
+    unicast.GetAlternateMasterAddress()->SetIPv4(0);
+  }
 }
 
 void SaveQuality(const PtpQualityForm& quality, KRTPTPParams& params) {

@@ -133,10 +133,7 @@ PtpSmpteView ViewPtpSmpte(const KRTPTPProfileValues& f) {
 
 PtpC37238View ViewPtpC37238(const KRTPTPProfileValues& f) {
   PtpC37238View v;
-  if (f.powerProfileVersion == 0 || f.powerProfileVersion == 1) {
-    v.setGrandmasterId = true;
-    v.grandmasterId = Format(f.powerProfileVersion == 0 ? "%02X" : "%04X", f.grandmasterId);
-  }
+  v.grandmasterId = Format(f.powerProfileVersion == 0 ? "%02X" : "%04X", f.grandmasterId);
   if (f.powerProfileVersion == 1) {
     v.setIncludeAtoi = true;
     v.includeAtoi = f.includeAtoi;

@@ -112,10 +112,10 @@ struct PtpSmpteView {
 PtpSmpteView ViewPtpSmpte(const KRTPTPProfileValues& profile);
 
 struct PtpC37238View {
-  // By the stored edition: "%02X" for 2011, "%04X" for 2017; another
-  // edition leaves the text and the box as they are.
-  bool setGrandmasterId = false;
+  // "%02X" for the 2011 edition, "%04X" for any other (2017, or an edition
+  // the choice does not list, whose ID is shown as it is stored).
   std::string grandmasterId;
+  // The indicator box of the 2017 edition; another leaves the box as it is.
   bool setIncludeAtoi = false;
   bool includeAtoi = false;
   std::string timeInaccuracy;

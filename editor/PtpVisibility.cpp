@@ -1,5 +1,7 @@
 #include "editor/PtpVisibility.h"
 
+#include "editor/PtpChoiceLists.h"
+
 namespace {
 
 enum ClockType { kMaster = 0, kSlave = 1, kControllerOrAuto = 2 };
@@ -8,7 +10,7 @@ enum Profile { kCustom = 0, kC37238 = 1, kSmpte = 3 };  // kC37238 is the multic
 
 class Rules {
  public:
-  explicit Rules(const PtpVisibilityInput& in) : in(in) {}
+  explicit Rules(const PtpVisibilityInput& input) : in(InUse(input)) {}
 
   PtpVisibility Run() {
     if (in.ptpMode) {
@@ -157,7 +159,13 @@ class Rules {
     Show(PtpShown::C37AlternateOffsetBlock, in.profileVersion != 1 || in.includeAtoi);
   }
 
-  const PtpVisibilityInput& in;
+  // The selections as the rules read them: PTPv1's hidden profile as "Custom".
+  static PtpVisibilityInput InUse(PtpVisibilityInput input) {
+    input.profile = PtpProfileInUse(input.version, input.profile);
+    return input;
+  }
+
+  const PtpVisibilityInput in;
   PtpVisibility out;
 };
 

@@ -1,7 +1,5 @@
 #include "editor/SpecialPageRules.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -49,7 +47,8 @@ UtcStart SplitUtcStart(int64_t seconds) {
     --days;
   }
   UtcStart start;
-  CivilFromDays(std::clamp<int64_t>(days, 0, kLastPickerDay), &start);
+  start.dayInPicker = days >= 0 && days <= kLastPickerDay;
+  if (start.dayInPicker) CivilFromDays(days, &start);
   start.hour = int(inDay / 3600);
   start.minute = int(inDay % 3600 / 60);
   return start;

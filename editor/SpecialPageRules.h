@@ -16,9 +16,11 @@ constexpr int kLeapSecondItems = 3;    // "None", "+1", "-1"
 
 // A simulated start as the page shows it: the UTC date in the date picker,
 // the UTC hour and minute in the two texts; seconds are not shown. The
-// picker holds 1 January 1970 to 31 December 2105: a start beyond shows the
-// nearest of these days, with the start's own time.
+// picker holds 1 January 1970 to 31 December 2105: a start beyond shows no
+// day (never another one) with the start's own time, and OK refuses it
+// while the date simulation is on.
 struct UtcStart {
+  bool dayInPicker = true;
   int year = 1970;
   int month = 1;  // 1 to 12
   int day = 1;

@@ -86,15 +86,15 @@ const std::array<FilteredField, kFilteredFieldCount> kFilteredFields = {{
     {22807, F::IPv6, 37, A::Filter},    // "First Controlled Master Address:", IPv6
     {22808, F::UInt8, 3, A::Filter},    // "Group ID:"
     // PTP Security
-    {22901, F::UInt8, 3, A::Filter},      // "Security Parameter Pointer (SSP):"
-    {22902, F::Digits, 9, A::Filter},     // "Key #1 ID:"
-    {22906, F::Digits, 9, A::Filter},     // "Key #2 ID:"
-    {22910, F::Digits, 9, A::Filter},     // "Key #3 ID:"
-    {22914, F::Digits, 9, A::Filter},     // "Key #4 ID:"
-    {22904, F::HexDigits, 0, A::Filter},  // "Key #1:"
-    {22908, F::HexDigits, 0, A::Filter},  // "Key #2:"
-    {22912, F::HexDigits, 0, A::Filter},  // "Key #3:"
-    {22916, F::HexDigits, 0, A::Filter},  // "Key #4:"
+    {22901, F::UInt8, 3, A::Filter},        // "Security Parameter Pointer (SSP):"
+    {22902, F::Digits, 9, A::Filter},       // "Key #1 ID:"
+    {22906, F::Digits, 9, A::Filter},       // "Key #2 ID:"
+    {22910, F::Digits, 9, A::Filter},       // "Key #3 ID:"
+    {22914, F::Digits, 9, A::Filter},       // "Key #4 ID:"
+    {22904, F::HexDigits, 0, A::KeyLines},  // "Key #1:"
+    {22908, F::HexDigits, 0, A::KeyLines},  // "Key #2:"
+    {22912, F::HexDigits, 0, A::KeyLines},  // "Key #3:"
+    {22916, F::HexDigits, 0, A::KeyLines},  // "Key #4:"
 }};
 
 const FilteredField* FindFilteredField(int id) {

@@ -17,6 +17,7 @@ enum class FieldKeyAction {
   SimulatedUnits,  // unit count: all three ranges
   SubnetMask,      // the IPv4 range
   NetworkPrefix,   // the IPv6 range
+  KeyLines,        // a PTP security key: the page's own lines again
 };
 
 struct FilteredField {

@@ -19,6 +19,7 @@ struct MainForm {
   int mode = kNoSelection;  // 0 NTP, 1 PTP
   std::string name;
   std::string units;
+  bool interfaceSelected = true;           // false: the choice shows no interface
   std::optional<uint32_t> interfaceIndex;  // none: the stored index stays
   int macCache = kNoSelection;             // 0 per unit, 1 per group
   std::string macCacheTimeout;
@@ -48,7 +49,9 @@ struct SpecialForm {
   bool failure = false;
   std::string tbfFrom, tbfTo, ttrFrom, ttrTo;
   bool date = false;
-  int64_t simulatedDate = 0;  // the picked day at 00:00 UTC, seconds since 1970
+  // The picked day at 00:00 UTC, seconds since 1970; none while the picker
+  // shows no day (a stored one beyond its calendar).
+  std::optional<int64_t> simulatedDate = 0;
   std::string hours, minutes;
   int leapSecond = kNoSelection;
 };
@@ -93,6 +96,8 @@ struct UnitGroupForm {
 enum FormField : int {
   kFieldNone = 0,
   kFieldUnits = kIdSimulatedUnits,
+  kFieldNetworkInterface = kIdNetworkInterface,
+  kFieldNetworkProtocol = kIdNetworkProtocol,
   kFieldMacCacheTimeout = kIdMacCacheTimeout,
   kFieldFirstMac = kIdFirstMac,
   kFieldFirstIPv4 = kIdFirstIPv4,
@@ -109,6 +114,7 @@ enum FormField : int {
   kFieldTbfTo = kIdTbfTo,
   kFieldTtrFrom = kIdTtrFrom,
   kFieldTtrTo = kIdTtrTo,
+  kFieldSimulatedDate = kIdSimulatedDate,
   kFieldHours = kIdSimulatedHours,
   kFieldMinutes = kIdSimulatedMinutes,
   kFieldRootDelay = kIdNtpRootDelay,

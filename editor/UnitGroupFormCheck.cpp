@@ -13,6 +13,8 @@ namespace {
 // Labels of the fields as their pages show them; messages name a field by
 // its label less the colon.
 const char* const kUnitsLabel = "Simulated Units:";
+const char* const kInterfaceLabel = "Network Interface:";
+const char* const kProtocolLabel = "Network Protocol:";
 const char* const kFirstMacLabel = "First MAC Address:";
 const char* const kFirstIpLabel = "First IP Address:";
 const char* const kLastIpLabel = "Last IP Address:";
@@ -28,6 +30,7 @@ const char* const kDscpLabel = "DSCP:";
 const char* const kVlanIdLabel = "ID:";
 const char* const kTbfLabel = "Time Between Failures (TBF):";
 const char* const kTtrLabel = "Time To Recover (TTR):";
+const char* const kDateLabel = "Simulated Date:";
 const char* const kTimeLabel = "Simulated Time:";
 const char* const kReferenceIdLabel = "Reference ID:";
 const char* const kRootDelayLabel = "Root Delay:";
@@ -189,6 +192,14 @@ std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceS
   return std::nullopt;
 }
 
+std::optional<FormFailure> CheckMainChoices(const MainForm& main) {
+  // The saves of either would write what the group does not hold: another
+  // interface, or the units' addresses of another protocol.
+  if (!main.interfaceSelected) return InvalidValueFailure("", kInterfaceLabel, kFieldNetworkInterface);
+  if (main.protocol == kNoSelection) return InvalidValueFailure("", kProtocolLabel, kFieldNetworkProtocol);
+  return std::nullopt;
+}
+
 std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service) {
   if (!IsIpProtocol(main.protocol)) return std::nullopt;
   const bool v4 = main.protocol == kProtocolItemIPv4;
@@ -240,6 +251,7 @@ std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
                           kFieldTtrFrom);
   }
   if (special.date) {
+    if (!special.simulatedDate) return InvalidValueFailure("", kDateLabel, kFieldSimulatedDate);
     if (auto f = CheckNumber(special.hours, 23, true, kTimeLabel, kFieldHours)) return f;
     if (auto f = CheckNumber(special.minutes, 59, true, kTimeLabel, kFieldMinutes)) return f;
   }
@@ -279,6 +291,7 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
 FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask) {
   FormCheck check;
   if ((check.failure = CheckUnitsAndMac(form.main, service))) return check;
+  if ((check.failure = CheckMainChoices(form.main))) return check;
   if ((check.failure = CheckIpAddressing(form.main, service))) return check;
   if ((check.failure = CheckGroupSettings(form.main))) return check;
   if ((check.failure = CheckSpecialPage(form.special))) return check;

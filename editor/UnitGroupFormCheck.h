@@ -22,12 +22,15 @@ struct FormCheck {
   NtpKeyTable keys{};                  // the NTP keys read from the keys box
 };
 
-// Every check of the form, in order: addressing (units, MAC, IP), the group's
-// settings, the Special page, then the page of the group's mode.
+// Every check of the form, in order: addressing (units, MAC, the interface
+// and protocol choices, IP), the group's settings, the Special page, then the
+// page of the group's mode.
 FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask);
 
 // The steps by page, each giving its first refusal.
 std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service);
+// A stored interface or protocol the page could not show (no selection).
+std::optional<FormFailure> CheckMainChoices(const MainForm& main);
 std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service);
 std::optional<FormFailure> CheckGroupSettings(const MainForm& main);
 std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special);

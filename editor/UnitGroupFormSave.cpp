@@ -92,7 +92,8 @@ void SaveSpecialPage(const SpecialForm& special, KRTUnitGroup& group) {
   KRTDateSimParams& date = *group.GetDateSimParams();
   date.SetActive(special.date);
   if (special.date) {
-    const int64_t start = special.simulatedDate + 3600 * int64_t(ReadCheckedNumber(special.hours, 23)) +
+    // OK refuses a form without a day: the stored start is never replaced.
+    const int64_t start = special.simulatedDate.value_or(0) + 3600 * int64_t(ReadCheckedNumber(special.hours, 23)) +
                           60 * int64_t(ReadCheckedNumber(special.minutes, 59));
     date.SetSimulatedDateTime(uint32_t(start));  // the record carries 32 bits
     if (Selected(special.leapSecond)) date.SetLeapSecondIndicator(special.leapSecond);

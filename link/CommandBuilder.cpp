@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "link/ConfigurationRoom.h"
 #include "link/FrameBlocks.h"
 #include "link/FrameWriter.h"
 #include "link/KRTRemoteConnection.h"
@@ -93,12 +94,11 @@ void AppendConfiguration(FrameWriter& out, KRTDaemon& daemon) {
   daemon.SortUsers();
   const size_t users = daemon.GetUserCount();
   for (size_t i = 0; i < users; ++i) out.Record(daemon.GetUser(i));
-  // An interface without a usable first address tells the service nothing.
   uint16_t interfaces = 0;
   for (size_t i = 0; i < daemon.GetInterfaceCount(); ++i) {
     KRTNetIf* netIf = daemon.GetInterface(i);
     KRTLock holdIf(netIf);
-    if (netIf->GetAddressCount() == 0 || netIf->GetAddress(0)->IsZero()) continue;
+    if (!TravelsInConfiguration(*netIf)) continue;
     out.Record(netIf);
     ++interfaces;
   }

@@ -67,13 +67,31 @@ void DispatchContext::SetState(int32_t state) { connection->SetState(state); }
 void DispatchContext::NoteDaemonRecord() {
   KRTTimeOfDay now;
   GetCurrentTimeOfDay(&now);
+  std::vector<KRTRef<KRTUnitGroup>> earlier;  // released after the locks
   KRTLock hold(connection);
   connection->SetLastDaemonRecordTime(now);
   if (connection->GetState() < kKRTStateOnline) connection->SetState(kKRTStateOnline);
   if (transport != kKRTTransportTCP || connection->GetState() != kKRTStateConnecting) return;
+  // Gone before the state says "logged in", so that no window sees them
+  // beside the login's own.
+  earlier = TakeEarlierGroups();
   connection->SetState(kKRTStateConnected);
   connection->QueueCommand(kKRTMsgRequestAllUnitGroups, nullptr);
   connection->QueueCommand(kKRTMsgRequestConfiguration, nullptr);
+}
+
+// The groups of an earlier login are what the service held then. A service
+// that restarted may hold other groups, or the same ids stopped, which the
+// merge by id would leave beside them or running: a login starts from what
+// the service reports.
+std::vector<KRTRef<KRTUnitGroup>> DispatchContext::TakeEarlierGroups() {
+  std::vector<KRTRef<KRTUnitGroup>> earlier;
+  KRTLock hold(daemon.get());
+  for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
+    earlier.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
+  daemon->ClearUnitGroups();
+  daemon->SetRowsDirty(1);
+  return earlier;
 }
 
 void DispatchContext::Queue(int32_t type, KRTDefClass* payload) { connection->QueueCommand(type, payload); }

@@ -70,11 +70,16 @@ class DispatchContext {
   // ---- connection (never called while a model lock is held)
   void SetState(int32_t state);
   // A daemon record arrived: stamps it, raises a lower state to "Online"
-  // and, over the TCP stream only, completes a pending login.
+  // and, over the TCP stream only, completes a pending login, which starts
+  // without the groups of an earlier login.
   void NoteDaemonRecord();
   void Queue(int32_t type, KRTDefClass* payload);
 
  private:
+  // Empties the model's group list; the caller lets the groups go once no
+  // lock is held.
+  std::vector<KRTRef<KRTUnitGroup>> TakeEarlierGroups();
+
   const uint8_t* frame;
   uint32_t remaining;
   uint32_t position;

@@ -67,7 +67,8 @@ void MergeConfiguredUsers(KRTDaemon& model, std::vector<KRTRef<KRTRemoteUser>>& 
 }
 
 // Named interfaces take the reported alias, new ones are added in name
-// order, and those the report does not name stay.
+// order while the model has room for them (it counts the rest), and those
+// the report does not name stay.
 void MergeInterfaces(KRTDaemon& model, std::vector<KRTRef<KRTNetIf>>& reported) {
   for (auto& received : reported) {
     if (KRTNetIf* netIf = model.FindInterfaceByName(received->GetName()))

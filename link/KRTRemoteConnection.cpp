@@ -38,8 +38,13 @@ int32_t KRTRemoteConnection::GetState() const {
 }
 
 void KRTRemoteConnection::SetState(int32_t value) {
-  KRTLock hold(this);
-  state = value;
+  bool changed;
+  {
+    KRTLock hold(this);
+    changed = state != value;
+    state = value;
+  }
+  if (changed) wake.Signal();  // the thread sees the state at once
 }
 
 int32_t KRTRemoteConnection::GetRoleFlag() const {
@@ -122,11 +127,15 @@ void KRTRemoteConnection::QueueCommand(int32_t type, KRTDefClass* payload) {
 
 void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
   if (!command) return;
+  bool wasEmpty;
   {
     KRTLock hold(this);
+    wasEmpty = pendingCommands.empty();
     pendingCommands.push_back(command);
   }
-  wake.Signal();
+  // The thread waits only once it has found the queue empty: a command
+  // behind others is taken without a wake (the tick queues dozens at once).
+  if (wasEmpty) wake.Signal();
 }
 
 KRTRemoteControlPendingCmd* KRTRemoteConnection::TakePendingCommand() {
@@ -140,6 +149,17 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakePendingCommand() {
 size_t KRTRemoteConnection::GetPendingCommandCount() const {
   KRTLock hold(this);
   return pendingCommands.size();
+}
+
+void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
+  KRTLock hold(this);
+  ++unsentCommands.count;
+  unsentCommands.lastType = type;
+}
+
+KRTRemoteConnection::UnsentCommands KRTRemoteConnection::TakeUnsentCommands() {
+  KRTLock hold(this);
+  return std::exchange(unsentCommands, UnsentCommands());
 }
 
 void KRTRemoteConnection::ClearPendingCommands() {

@@ -61,6 +61,17 @@ class KRTRemoteConnection : public KRTCommandQueue {
   size_t GetPendingCommandCount() const;
   void ClearPendingCommands();
 
+  // A command the connection thread could not build (its frame would be
+  // longer than a frame can be) is dropped, never sent in part; it is noted
+  // here so that the user hears of it on the service's page.
+  struct UnsentCommands {
+    uint32_t count = 0;
+    int32_t lastType = 0;
+  };
+  void NoteUnsentCommand(int32_t type);
+  // What was noted since the last call, which forgets it.
+  UnsentCommands TakeUnsentCommands();
+
   // The interface index through which an IPv6 link-local service is reached
   // (0 for every other address). Kept beside the address: it belongs to this
   // machine, not to the service, and no record carries it.
@@ -116,6 +127,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
+  UnsentCommands unsentCommands;
   uint32_t scopeId = 0;
   // Ends the connection thread's wait for data when a command is queued.
   KRTWakeEvent wake;

@@ -11,6 +11,7 @@
 #include "link/KRTConnectionRecord.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlUDPListeningThread.h"
+#include "link/KRTWakeEvent.h"
 #include "link/LocalInterfaces.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
@@ -50,6 +51,7 @@ std::string KRTRemoteControl::ControllerFile(const char* name) {
 void KRTRemoteControl::LoadConfig() {
   KRTLock hold(this);
   LoadSettingsFile(ControllerFile(kConfigFileName), &settings);
+  WakeListeners();
 }
 
 bool KRTRemoteControl::SaveConfig() {
@@ -142,11 +144,24 @@ void KRTRemoteControl::StartListening() {
   if (haveIPv6) KRTRemoteControlUDPListeningThread::Start(this, "::");
 }
 
+std::shared_ptr<KRTWakeEvent> KRTRemoteControl::AddListenerWake() {
+  auto wake = std::make_shared<KRTWakeEvent>();
+  KRTLock hold(this);
+  listenerWakes.push_back(wake);
+  return wake;
+}
+
+void KRTRemoteControl::WakeListeners() {
+  KRTLock hold(this);
+  for (const std::shared_ptr<KRTWakeEvent>& wake : listenerWakes) wake->Signal();
+}
+
 void KRTRemoteControl::Shutdown() {
   std::vector<KRTRemoteConnection*> released;
   {
     KRTLock hold(this);
     running = 0;
+    WakeListeners();
     // All disconnects first, so that the services are let go side by side.
     // A login still in progress (the start's) is given up without one.
     for (KRTRemoteConnection* connection : connections) {

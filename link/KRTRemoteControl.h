@@ -14,6 +14,7 @@
 class KRTNetAddr;
 class KRTNetIf;
 class KRTRemoteConnection;
+class KRTWakeEvent;
 
 // The link as a whole: the controller's own interfaces and settings, and one
 // connection per known service. Services are found by their UDP
@@ -42,6 +43,7 @@ class KRTRemoteControl : public KRTDefClass {
   void Set##Name(type value) {                        \
     KRTLock hold(this);                               \
     settings.name = value;                            \
+    WakeListeners();                                  \
   }
   KRT_REMOTE_CONTROL_SETTINGS(KRT_SETTING_ACCESSORS)
 #undef KRT_SETTING_ACCESSORS
@@ -84,6 +86,9 @@ class KRTRemoteControl : public KRTDefClass {
 
   // Starts the listeners on the UDP listening port.
   void StartListening();
+  // Makes every listener look at the running flag and the listening port
+  // again; they sleep until a datagram or this wakes them.
+  void WakeListeners();
   bool IsRunning() const;
   // Stops the listeners, gives up every login in progress, disconnects every
   // logged-in service and waits for its thread, releases every connection
@@ -117,6 +122,8 @@ class KRTRemoteControl : public KRTDefClass {
   void AddRestoredConnection(KRTRemoteConnection* restored);
   // Starts the login of every connection not logging in already.
   void ConnectAll();
+  // A wake event for a new listener, which WakeListeners signals.
+  std::shared_ptr<KRTWakeEvent> AddListenerWake();
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;
   std::vector<KRTRemoteConnection*> connections;
@@ -125,4 +132,5 @@ class KRTRemoteControl : public KRTDefClass {
   // Shared with the listeners, which report their end after letting go of
   // their reference to this object.
   std::shared_ptr<KRTLiveThreads> listeners = std::make_shared<KRTLiveThreads>();
+  std::vector<std::shared_ptr<KRTWakeEvent>> listenerWakes;
 };

@@ -126,6 +126,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::SendNextCommand() {
       KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakePendingCommand());
   if (!command) return false;
   uint32_t length = BuildCommandFrame(sendBuffer.data(), command->GetType(), command->GetPayload());
+  if (length == 0) owner->NoteUnsentCommand(command->GetType());
   // A frame sent in part would leave the stream out of step with the
   // service: a send that fails ends the connection.
   bool sent = length == 0 || socket->Send(sendBuffer.data(), length) == kKRTStatusSuccess;
@@ -135,7 +136,9 @@ bool KRTRemoteControlTCPRemoteConnectionThread::SendNextCommand() {
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveFrames() {
   pollfd waits[2] = {{socket->GetHandle(), POLLIN, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
-  int count = poll(waits, waits[1].fd >= 0 ? 2 : 1, int(kReceiveWait.count()));
+  const bool wakes = waits[1].fd >= 0;
+  const auto wait = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
+  int count = poll(waits, wakes ? 2 : 1, int(wait.count()));
   if (count <= 0) return;  // the time is up, or a signal cut the wait short
   if (waits[1].revents & POLLIN) owner->wake.Drain();
   if (!(waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;

@@ -34,7 +34,11 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   static bool StartConnecting(KRTRemoteConnection* owner, uint16_t sourcePort, uint16_t servicePort,
                               int32_t stateBefore);
 
+  // How long one wait for frames lasts while logging in (the login's limit
+  // is checked between waits) and once logged in: commands and state
+  // changes end a wait at once, so a logged-in connection need not wake.
   static constexpr std::chrono::milliseconds kReceiveWait{100};
+  static constexpr std::chrono::milliseconds kLoggedInReceiveWait{1000};
   static constexpr std::chrono::milliseconds kPassPause{1};
 
  protected:

@@ -1,5 +1,6 @@
 #include "link/KRTRemoteControlUDPListeningThread.h"
 
+#include <poll.h>
 #include <pthread.h>
 
 #include <new>
@@ -10,14 +11,14 @@
 #include "link/KRTLiveThreads.h"
 #include "link/KRTRemoteControl.h"
 #include "link/KRTUDPSock.h"
+#include "link/KRTWakeEvent.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 
-using Clock = std::chrono::steady_clock;
-
 KRTRemoteControlUDPListeningThread::KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner,
-                                                                       KRTNetAddr* localAddress)
-    : KRTDefClass(kKRTClassRemoteControlUDPListeningThread), owner(owner) {
+                                                                       KRTNetAddr* localAddress,
+                                                                       std::shared_ptr<KRTWakeEvent> wake)
+    : KRTDefClass(kKRTClassRemoteControlUDPListeningThread), owner(owner), wake(std::move(wake)) {
   owner->AddRef();
   socket = new KRTUDPSock(localAddress, owner->GetUdpListeningPort());
 }
@@ -29,7 +30,7 @@ KRTRemoteControlUDPListeningThread::~KRTRemoteControlUDPListeningThread() {
 
 bool KRTRemoteControlUDPListeningThread::Start(KRTRemoteControl* owner, const char* localAddress) {
   KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(localAddress, kKRTParseAny));
-  auto* listener = new KRTRemoteControlUDPListeningThread(owner, address.get());
+  auto* listener = new KRTRemoteControlUDPListeningThread(owner, address.get(), owner->AddListenerWake());
   std::shared_ptr<KRTLiveThreads> live = owner->listeners;
   live->Started();
   try {
@@ -48,7 +49,7 @@ void KRTRemoteControlUDPListeningThread::Run(std::shared_ptr<KRTLiveThreads> liv
   while (owner->IsRunning()) {
     try {
       RebindIfPortChanged();
-      ReceiveOnePass(buffer.data());
+      ReceiveOrWake(buffer.data());
     } catch (const std::bad_alloc&) {
       // A datagram that did not fit in memory is dropped; listening goes on.
     }
@@ -67,27 +68,25 @@ void KRTRemoteControlUDPListeningThread::RebindIfPortChanged() {
   old->Release();
 }
 
-void KRTRemoteControlUDPListeningThread::ReceiveOnePass(uint8_t* buffer) {
-  const Clock::time_point end = Clock::now() + kPassLength;
-  for (;;) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
-    if (left.count() <= 0) return;
-    bool ready = false;
-    if (socket->WaitReadable(int(left.count()), &ready) != kKRTStatusSuccess) {
-      // A socket that could not be bound receives nothing; the pass still
-      // lasts its time, so that a port change or the end is noticed.
-      std::this_thread::sleep_for(left);
-      return;
-    }
-    if (!ready) return;
-    size_t received = 0;
-    uint32_t scopeId = 0;
-    KRTRef<KRTNetAddr> sender = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
-    socket->ReceiveFrom(buffer, kDatagramCapacity, &received, sender.get(), nullptr, &scopeId);
-    int32_t family = sender->GetType();
-    if (received > 0 && (family == kKRTAddrIPv4 || family == kKRTAddrIPv6)) {
-      owner->HandleDatagram(buffer, received, sender.get(), scopeId);
-      return;
-    }
-  }
+void KRTRemoteControlUDPListeningThread::ReceiveOrWake(uint8_t* buffer) {
+  // The wake is polled beside the socket: a stop or a new port ends the wait
+  // at once, and at rest the thread does not run at all.
+  pollfd entries[2] = {{socket->GetHandle(), POLLIN, 0}, {wake->GetHandle(), POLLIN, 0}};
+  const int timeout = wake->GetHandle() >= 0 ? -1 : int(kPassLength.count());
+  // A socket that could not be bound (-1) is left out of the poll.
+  const int count = poll(entries, 2, timeout);
+  if (count <= 0) return;  // EINTR or the pass without a wake event is over
+  if (entries[1].revents != 0) wake->Drain();
+  // An error pending on the socket is read (and so cleared) like a datagram.
+  if (entries[0].revents != 0) Receive(buffer);
+}
+
+void KRTRemoteControlUDPListeningThread::Receive(uint8_t* buffer) {
+  size_t received = 0;
+  uint32_t scopeId = 0;
+  KRTRef<KRTNetAddr> sender = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
+  socket->ReceiveFrom(buffer, kDatagramCapacity, &received, sender.get(), nullptr, &scopeId);
+  int32_t family = sender->GetType();
+  if (received > 0 && (family == kKRTAddrIPv4 || family == kKRTAddrIPv6))
+    owner->HandleDatagram(buffer, received, sender.get(), scopeId);
 }

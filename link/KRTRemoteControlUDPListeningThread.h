@@ -10,12 +10,14 @@ class KRTLiveThreads;
 class KRTNetAddr;
 class KRTRemoteControl;
 class KRTUDPSock;
+class KRTWakeEvent;
 
 // One discovery listener: a thread that receives the services' UDP
 // announcements on one local address and hands each datagram to the remote
 // control. It holds a reference to the remote control and its socket for its
-// whole life, rebinds when the listening port changes, and ends within about
-// 100 ms once the remote control stops running.
+// whole life and sleeps until a datagram comes or the remote control wakes
+// it (KRTRemoteControl::WakeListeners): then it rebinds when the listening
+// port has changed, or ends once the remote control stops running.
 class KRTRemoteControlUDPListeningThread : public KRTDefClass {
  public:
   // Starts a listener on `localAddress` (numeric text) at the UDP listening
@@ -23,7 +25,8 @@ class KRTRemoteControlUDPListeningThread : public KRTDefClass {
   // it when it ends; false when no thread could be started.
   static bool Start(KRTRemoteControl* owner, const char* localAddress);
 
-  // How long one pass waits for a datagram.
+  // How long one pass waits for a datagram when the system gave no wake
+  // event: the port and the end are then noticed by this time.
   static constexpr std::chrono::milliseconds kPassLength{100};
   static constexpr size_t kDatagramCapacity = 4096;
 
@@ -31,12 +34,15 @@ class KRTRemoteControlUDPListeningThread : public KRTDefClass {
   ~KRTRemoteControlUDPListeningThread() override;
 
  private:
-  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress);
+  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress,
+                                     std::shared_ptr<KRTWakeEvent> wake);
   void Run(std::shared_ptr<KRTLiveThreads> live);
   void RebindIfPortChanged();
-  // Waits up to one pass for a datagram and hands over the first that comes.
-  void ReceiveOnePass(uint8_t* buffer);
+  // Waits for a datagram or a wake and hands over the datagram that came.
+  void ReceiveOrWake(uint8_t* buffer);
+  void Receive(uint8_t* buffer);
 
   KRTRemoteControl* owner = nullptr;
   KRTUDPSock* socket = nullptr;
+  std::shared_ptr<KRTWakeEvent> wake;
 };

@@ -90,41 +90,77 @@ std::string GetAppFolder(int kind) {
 
 namespace {
 
-// One descriptor for the check and the read, so that the file cannot be
-// swapped between them; O_NONBLOCK so that opening a FIFO cannot hang us.
-bool ReadRegularFile(const std::string& path, int extraFlags, size_t limit, std::vector<uint8_t>& out) {
-  out.clear();
-  if (path.empty()) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-  try {
-    if (ok) {
-      out.resize(std::min<uint64_t>(uint64_t(st.st_size), limit));
-      size_t done = 0;
-      while (done < out.size()) {
-        ssize_t n = read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-      }
-      ok = done == out.size();
+enum class Excess { kCut, kRefuse };
+
+FileReadResult Unreadable(int error) { return {FileReadStatus::kUnreadable, error}; }
+
+FileReadResult NotRegular(const struct stat& st) {
+  return {FileReadStatus::kNotRegular, S_ISDIR(st.st_mode) ? EISDIR : 0};
+}
+
+// Reads `out.size()` bytes; false on an error or a file shorter than that.
+bool ReadExactly(int fd, std::vector<uint8_t>& out) {
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;  // shorter than its size said
+      return false;
     }
-  } catch (const std::bad_alloc&) {
-    ok = false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Only a regular file is opened: opening a FIFO may wait for a writer and
+// opening a device may act on it. One descriptor for the second check and
+// the read, so that the file cannot be swapped between them; O_NONBLOCK in
+// case it was swapped for a FIFO before the open.
+FileReadResult ReadRegular(const std::string& path, int extraFlags, size_t limit, Excess excess,
+                           std::vector<uint8_t>& out) {
+  std::vector<uint8_t>().swap(out);
+  if (path.empty()) return Unreadable(ENOENT);
+  struct stat st;
+  if (((extraFlags & O_NOFOLLOW) ? lstat(path.c_str(), &st) : stat(path.c_str(), &st)) != 0) return Unreadable(errno);
+  if (!S_ISREG(st.st_mode)) return NotRegular(st);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
+  if (fd < 0) return Unreadable(errno);
+  FileReadResult result;
+  if (fstat(fd, &st) != 0) {
+    result = Unreadable(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result = NotRegular(st);
+  } else if (excess == Excess::kRefuse && uint64_t(st.st_size) > limit) {
+    result.status = FileReadStatus::kTooLarge;
+  } else {
+    try {
+      out.resize(std::min<uint64_t>(uint64_t(st.st_size), limit));
+      if (!ReadExactly(fd, out)) result = Unreadable(errno);
+    } catch (const std::bad_alloc&) {
+      result = Unreadable(ENOMEM);
+    }
   }
   close(fd);
-  if (!ok) std::vector<uint8_t>().swap(out);
-  return ok;
+  if (result.status != FileReadStatus::kRead) std::vector<uint8_t>().swap(out);
+  return result;
+}
+
+// The older readers see an empty file as one that cannot be read.
+bool ReadNonEmpty(const std::string& path, int extraFlags, size_t limit, std::vector<uint8_t>& out) {
+  const bool read = ReadRegular(path, extraFlags, limit, Excess::kCut, out).status == FileReadStatus::kRead;
+  return read && !out.empty();
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  return ReadRegularFile(path, 0, SIZE_MAX, out);
-}
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadNonEmpty(path, 0, SIZE_MAX, out); }
 
 bool ReadOwnFile(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
-  return ReadRegularFile(path, O_NOFOLLOW, limit, out);
+  return ReadNonEmpty(path, O_NOFOLLOW, limit, out);
+}
+
+FileReadResult ReadPickedFile(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+  return ReadRegular(path, 0, limit, Excess::kRefuse, out);
 }

@@ -104,20 +104,37 @@ KRTNetAddr* KRTDaemon::GetMaxIPv6Address() const { return maxIPv6Address; }
 
 // ---- interfaces
 
-void KRTDaemon::InsertInterfaceSorted(KRTNetIf* netIf) {
-  if (!netIf) return;
+namespace {
+
+bool NameBefore(const KRTNetIf* netIf, const std::string& name) { return CompareNoCase(netIf->GetName(), name) < 0; }
+
+}  // namespace
+
+bool KRTDaemon::InsertInterfaceSorted(KRTNetIf* netIf) {
+  if (!netIf) return false;
   std::string name = netIf->GetName();
-  KRTLock hold(this);
-  auto position = interfaces.begin();
-  while (position != interfaces.end() && CompareNoCase((*position)->GetName(), name) < 0) ++position;
-  interfaces.insert(position, netIf);
+  {
+    KRTLock hold(this);
+    if (interfaces.size() < kMaxServiceInterfaces) {
+      // Before any of an equal name.
+      interfaces.insert(std::lower_bound(interfaces.begin(), interfaces.end(), name, NameBefore), netIf);
+      return true;
+    }
+    ++ignoredInterfaces;
+  }
+  netIf->Release();  // outside the lock: the interface takes its own
+  return false;
 }
 
 KRTNetIf* KRTDaemon::FindInterfaceByName(const std::string& name) const {
   KRTLock hold(this);
-  for (KRTNetIf* netIf : interfaces)
-    if (CompareNoCase(netIf->GetName(), name) == 0) return netIf;
-  return nullptr;
+  auto found = std::lower_bound(interfaces.begin(), interfaces.end(), name, NameBefore);
+  return found != interfaces.end() && CompareNoCase((*found)->GetName(), name) == 0 ? *found : nullptr;
+}
+
+size_t KRTDaemon::GetIgnoredInterfaceCount() const {
+  KRTLock hold(this);
+  return ignoredInterfaces;
 }
 
 size_t KRTDaemon::GetInterfaceCount() const {

@@ -40,6 +40,10 @@ class KRTUnitGroup;
   X(uint32_t, statisticsInterval, StatisticsInterval, 30) /* s */      \
   X(std::string, statisticsFile, StatisticsFile, std::string())
 
+// A service's interfaces in the model: a machine has a few; a service that
+// reports ever new names must not grow the model without bound.
+constexpr size_t kMaxServiceInterfaces = 1024;
+
 // The controller's model of one service: identity and version, running time
 // and load, settings, users, network interfaces and unit groups. Every
 // accessor takes the model's lock; list operations hold it for their pass.
@@ -65,10 +69,15 @@ class KRTDaemon : public KRTDefClass {
   KRTNetAddr* GetDefaultIPv6Address() const;
   KRTNetAddr* GetMaxIPv6Address() const;
 
-  // Interfaces, kept in name order without regard to case.
-  // Takes over the caller's reference; an equal name goes in front.
-  void InsertInterfaceSorted(KRTNetIf* netIf);
+  // Interfaces, kept in name order without regard to case, at most
+  // kMaxServiceInterfaces: what a service reports past that is ignored and
+  // counted. Finding and inserting search the order (O(log n) comparisons).
+  // Takes over the caller's reference; an equal name goes in front. False,
+  // the interface released, when the list is full.
+  bool InsertInterfaceSorted(KRTNetIf* netIf);
   KRTNetIf* FindInterfaceByName(const std::string& name) const;
+  // Interfaces left out because the list was full.
+  size_t GetIgnoredInterfaceCount() const;
   size_t GetInterfaceCount() const;
   KRTNetIf* GetInterface(size_t index) const;  // borrowed, null past the end
   void ClearInterfaces();
@@ -140,6 +149,7 @@ class KRTDaemon : public KRTDefClass {
   KRTNetAddr* const defaultIPv6Address;
   KRTNetAddr* const maxIPv6Address;
   std::vector<KRTNetIf*> interfaces;
+  size_t ignoredInterfaces = 0;
   std::vector<KRTUnitGroup*> unitGroups;
   std::vector<KRTCommandQueue*> connections;
   std::vector<KRTRemoteUser*> users;

@@ -39,11 +39,16 @@ class KRTDefClass {
 
  protected:
   explicit KRTDefClass(KRTClassId id) : classId(id) {}
+  // A part built inside its owner's own allocation: references to it count
+  // as references to the owner, which frees both together, so that whoever
+  // holds the part keeps it alive. Its lock is its own.
+  KRTDefClass(KRTClassId id, const KRTDefClass* owner) : classId(id), owner(owner) {}
   virtual ~KRTDefClass() = default;
 
  private:
   const KRTClassId classId;
   mutable int32_t refCount = 1;
+  const KRTDefClass* const owner = nullptr;
   mutable std::recursive_mutex mutex;
 };
 

@@ -65,6 +65,10 @@ KRTNetAddr::KRTNetAddr(const uint8_t* raw, int32_t t) : KRTDefClass(kKRTClassNet
 
 KRTNetAddr::KRTNetAddr(const KRTNetAddr* other) : KRTDefClass(kKRTClassNetAddr) { Assign(other); }
 
+KRTNetAddr::KRTNetAddr(const KRTNetAddr* other, const KRTDefClass* owner) : KRTDefClass(kKRTClassNetAddr, owner) {
+  Assign(other);
+}
+
 KRTNetAddr::KRTNetAddr(const char* text, int32_t mode) : KRTDefClass(kKRTClassNetAddr) { Parse(text, mode); }
 
 KRTNetAddr* KRTNetAddr::NewNetmask(uint32_t prefixLength, int32_t family) {

@@ -74,6 +74,8 @@ class KRTNetAddr : public KRTDefClass {
   static int ByteWidth(int32_t type);
 
  protected:
+  // A copy of `other` that lives inside `owner` (see KRTDefClass).
+  KRTNetAddr(const KRTNetAddr* other, const KRTDefClass* owner);
   ~KRTNetAddr() override = default;
 
  private:

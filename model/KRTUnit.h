@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "model/KRTDefClass.h"
+#include "model/KRTNetAddr.h"
 
-class KRTNetAddr;
 class KRTNTPServer;
 class KRTPTPMaster;
 class KRTPTPUnicastControlledMaster;
@@ -14,15 +14,48 @@ class KRTPTPUnicastSlave;
 // One simulated NTP client or PTP node of a service: its two addresses, its
 // failure times and the live data the service reports about it. A unit holds
 // no reference to its group.
+//
+// A group may hold a million units: a unit is one allocation, its two
+// addresses inside it (a reference to one of them keeps the unit alive), and
+// what the service reports about it (NTP server, PTP master, PTP lists) is
+// made when it is first asked for, which happens for the few units shown.
+// Units made together (a group's) share blocks of memory (NewBatch), each
+// block freed with the last of its units.
 class KRTUnit : public KRTDefClass {
  public:
   // Copies both addresses into objects of its own; null gives IPv4 0.0.0.0.
   KRTUnit(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
           uint32_t timeToRecover);
 
+  // A unit of its own allocation, or one in a block of `Batch`.
+  static void* operator new(size_t size);
+  static void operator delete(void* pointer);
+
+  // Room for up to `count` units made one after the other with Make, in
+  // blocks of memory shared by the units each holds (a block goes with its
+  // last unit). A batch gone before all its units were made gives the rest
+  // of its room back.
+  class Batch {
+   public:
+    explicit Batch(size_t count);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // As the constructor; throws std::bad_alloc when no block could be had.
+    KRTUnit* Make(const KRTNetAddr* macAddress, const KRTNetAddr* ipAddress, uint32_t timeBetweenFailures,
+                  uint32_t timeToRecover);
+
+   private:
+    friend class KRTUnit;
+    struct Block;
+    size_t left;
+    Block* block = nullptr;
+  };
+
   // Borrowed, never null; the editor assigns new addresses into them.
   KRTNetAddr* GetMacAddress() const;
   KRTNetAddr* GetIPAddress() const;
+  // Borrowed, never null: made, with their default values, on first call.
   KRTNTPServer* GetNTPServer() const;
   KRTPTPMaster* GetPTPMaster() const;
 
@@ -67,10 +100,16 @@ class KRTUnit : public KRTDefClass {
   // Unlocked; creates the details on first use.
   PTPDetails& Details();
 
-  KRTNetAddr* const macAddress;
-  KRTNetAddr* const ipAddress;
-  KRTNTPServer* const ntpServer;
-  KRTPTPMaster* const ptpMaster;
+  class OwnedAddress final : public KRTNetAddr {
+   public:
+    OwnedAddress(const KRTNetAddr* from, const KRTDefClass* owner) : KRTNetAddr(from, owner) {}
+    ~OwnedAddress() override = default;
+  };
+
+  mutable OwnedAddress macAddress;
+  mutable OwnedAddress ipAddress;
+  mutable KRTNTPServer* ntpServer = nullptr;
+  mutable KRTPTPMaster* ptpMaster = nullptr;
   uint32_t timeBetweenFailures;
   uint32_t timeToRecover;
   int32_t portState = 2;  // Disabled

@@ -211,12 +211,13 @@ void KRTUnitGroup::AppendUnits(uint32_t count, KRTNetAddr* mac, KRTNetAddr* ip,
   KRTLock holdMasters(unicast);  // the master list stays as it is for the pass
   size_t masterCount = unicast ? unicast->GetMasterAddressCount() : 0;
   units.reserve(units.size() + count);
+  KRTUnit::Batch batch(count);
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t timeBetweenFailures, timeToRecover;
     DrawFailureTimes(failSim, &timeBetweenFailures, &timeToRecover);
     // Held until it is in the list: an allocation that fails on the way
     // leaves the units built so far, and nothing lost.
-    auto unit = KRTRef<KRTUnit>::Adopt(new KRTUnit(mac, ip, timeBetweenFailures, timeToRecover));
+    auto unit = KRTRef<KRTUnit>::Adopt(batch.Make(mac, ip, timeBetweenFailures, timeToRecover));
     for (size_t m = 0; m < masterCount; ++m) {
       KRTDefClass* entry = unicast->GetMasterAddress(m);
       entry->AddRef();

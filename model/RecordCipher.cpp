@@ -1,20 +1,12 @@
 #include "model/RecordCipher.h"
 
 #include <openssl/evp.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-
-#include "model/AppFolders.h"
-#include "model/HexGroups.h"
 
 const uint8_t kRecordIV[16] = {0x5c, 0x0e, 0x9a, 0x71, 0xd3, 0xb8, 0x4f, 0x26,
                                0xe1, 0x7a, 0x08, 0xc5, 0xb9, 0x3d, 0x6f, 0x42};
@@ -28,13 +20,19 @@ namespace {
 std::mutex keyMutex;
 bool keyLoaded = false;
 uint8_t recordKey[16];
+RecordKeyCheck keyCheck;
+
+// The caller holds keyMutex.
+void LoadRecordKey() {
+  if (keyLoaded) return;
+  keyCheck = CheckRecordKeyFile(RecordKeyFilePath(), recordKey);
+  if (keyCheck.state != RecordKeyState::kUsed) std::memcpy(recordKey, kDefaultRecordKey, 16);
+  keyLoaded = true;
+}
 
 void CopyRecordKey(uint8_t out[16]) {
   std::lock_guard<std::mutex> hold(keyMutex);
-  if (!keyLoaded) {
-    if (!ReadRecordKeyFile(RecordKeyFilePath(), recordKey)) std::memcpy(recordKey, kDefaultRecordKey, 16);
-    keyLoaded = true;
-  }
+  LoadRecordKey();
   std::memcpy(out, recordKey, 16);
 }
 
@@ -103,34 +101,10 @@ void DecipherUserBlock(uint8_t block[kUserBlockSize]) {
   CFB128Decipher(aes, kRecordIV, block, kUserBlockSize);
 }
 
-std::string RecordKeyFilePath() { return GetAppFolder(kFolderControllerData) + "record.key"; }
-
-bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]) {
-  // One descriptor for the checks and the read, so that the file cannot be
-  // swapped between them; no symbolic link, and a FIFO must not block us.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  char text[80];  // the key's line and then some: longer is no key
-  ssize_t length = -1;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-      (st.st_mode & 077) == 0) {  // others could read or replace it
-    do {
-      length = read(fd, text, sizeof text);
-    } while (length < 0 && errno == EINTR);
-  }
-  close(fd);
-  if (length < 0) return false;
-  size_t end = 0;
-  while (end < size_t(length) && text[end] != '\n') ++end;
-  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  if (end != 32) return false;
-  for (int i = 0; i < 16; ++i) {
-    int high = HexDigitValue(text[2 * i]), low = HexDigitValue(text[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    key[i] = uint8_t(high << 4 | low);
-  }
-  return true;
+RecordKeyCheck CurrentRecordKeyCheck() {
+  std::lock_guard<std::mutex> hold(keyMutex);
+  LoadRecordKey();
+  return keyCheck;
 }
 
 void ReloadRecordKey() {

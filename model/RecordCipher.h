@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/RecordKeyFile.h"
+
 struct evp_cipher_ctx_st;
 
 // AES-128 block encryption (forward direction only: CFB needs no other).
@@ -35,11 +37,10 @@ extern const uint8_t kRecordIV[16];
 void EncipherUserBlock(uint8_t block[kUserBlockSize]);
 void DecipherUserBlock(uint8_t block[kUserBlockSize]);
 
-// The record key. The compiled-in default can be replaced without rebuilding
-// by a file of 32 hex digits, used only when it is a regular file (not a
-// link) of our own user, readable by its owner alone.
+// The record key: the compiled-in default unless record.key replaces it.
 extern const uint8_t kDefaultRecordKey[16];
-std::string RecordKeyFilePath();
-bool ReadRecordKeyFile(const std::string& path, uint8_t key[16]);
-// Reads the key file again (it is read once, at first use).
+// What became of record.key when the key was read (it is read once, at
+// first use; this reads it if nothing did yet).
+RecordKeyCheck CurrentRecordKeyCheck();
+// Reads the key file again at the next use.
 void ReloadRecordKey();

@@ -7,10 +7,21 @@
 
 // Makes `path` hold exactly `size` bytes, or leaves it as it was: the bytes go
 // to a new file in the same folder (created with `mode`, less the umask), every
-// write, the flush to disk and the close are checked, and only then is it
-// renamed over the old file. False, with errno telling why, when any step
-// failed; no temporary file is left behind.
+// write, the flush to disk and the close are checked, and only then does it
+// take the place of the old file (a rename). False, with errno telling why,
+// when any step failed; no temporary file is left behind.
+//
+// The new file has no name while it is written (O_TMPFILE), so that a process
+// killed meanwhile leaves nothing. A new target gets its name in one step; an
+// old one is renamed over from a temporary name that exists only between two
+// calls, and a copy a kill leaves there goes with the next save of the
+// target. Filesystems without unnamed files take the named way below.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode);
+
+// The same through a temporary file that has its name from the start, as on
+// filesystems without unnamed files: a kill before the rename leaves it, for
+// the next save of the target to remove.
+bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // Removes what saves of the files `names` in `folder` left when the program
 // ended between creating the temporary file and the rename: only names

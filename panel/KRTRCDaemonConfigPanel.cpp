@@ -46,7 +46,10 @@ KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(KRTRCMainDialog* mainDialog, krtN
   SetConnection(connection);
   Create(notebook, kPageId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN,
          "panel");
-  CreateControls();
+  JoinNotebook();
+  // The Overview page's tab is there from the start; its controls come when
+  // it is first needed (nobody may ever open it).
+  if (connection) BuildControls();
 }
 
 KRTRCDaemonConfigPanel::~KRTRCDaemonConfigPanel() {
@@ -159,6 +162,8 @@ void KRTRCDaemonConfigPanel::LeaveNotebook() {
 
 KRTRCDaemonConfigPanel::HandlerScope::HandlerScope(KRTRCDaemonConfigPanel* page) : page(page) {
   ++page->handlerDepth;
+  // A handler reads the grid's rows and selection as the ticks left them.
+  page->CatchUp();
 }
 
 KRTRCDaemonConfigPanel::HandlerScope::~HandlerScope() {

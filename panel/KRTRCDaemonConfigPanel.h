@@ -25,7 +25,8 @@ class KRTRemoteConnection;
 // its connection and overview row) or, without them, the "Overview" page of
 // every logged-in service. It shows the service's unit groups in a grid with
 // a row of tool buttons above and the summed statistics below, and refreshes
-// all of it on every tick of the main window.
+// them on every tick of the main window while it is the notebook's current
+// page (its status and summary windows on every tick).
 //
 // Whoever creates a page deletes it; the notebook only holds it. A service
 // page stands at 1 + the number of services listed before it that have a
@@ -78,8 +79,22 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // the null bitmap for any other name.
   static wxBitmap GetBitmapResource(const wxString& name);
 
-  // The periodic refresh, with the tick phase 0..3.
+  // Builds the page's controls unless they are there: a service page has
+  // them from its construction, the Overview page from its first use.
+  void BuildControls();
+  bool IsBuilt() const { return built; }
+
+  // The periodic refresh, with the tick phase 0..3. A page that cannot be
+  // seen refreshes only what other windows show (its status and summary
+  // windows and their requests) and keeps the rest for CatchUp.
   void UpdateView(int phase);
+  // Brings the grid, the tool buttons and the summed statistics up to date
+  // after ticks that left them alone, and lays the page out for a size that
+  // came while it was hidden; nothing when neither happened.
+  void CatchUp();
+  // A page the notebook does not show leaves its windows out of the idle
+  // pass that follows every tick: they have nothing to do until it is shown.
+  bool SendIdleEvents(wxIdleEvent& event) override;
   void RefreshGrid();
   void UpdateButtons();
   void UpdateSummarizedStatistics();
@@ -100,7 +115,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   krtStaticText* GetStatisticsTitle() const { return statisticsTitle; }
   krtModernButton* GetSaveStatisticsButton() const { return saveStatisticsButton; }
   krtModernButton* GetToolButton(ToolButton button) const { return this->*kToolButtonMembers[button]; }
-  const std::vector<krtStaticText*>& GetStatisticsValues() const { return statisticsValues; }
+  const std::vector<krtValueText*>& GetStatisticsValues() const { return statisticsValues; }
   const GroupColumnFlags& GetColumnVisible() const { return columnVisible; }
   std::vector<wxWindow*>& GetStatusWindows() { return statusWindows; }
   std::vector<wxWindow*>& GetSummaryWindows() { return summaryWindows; }
@@ -171,7 +186,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   static const ButtonMember kToolButtonMembers[kToolButtonCount];
 
   // Layout.
-  void CreateControls();
+  void JoinNotebook();
   size_t InsertPosition() const;
   void CreateGroupArea(wxBoxSizer* pageSizer);
   void CreateToolRow(wxBoxSizer* groupSizer);
@@ -189,9 +204,12 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   // Refresh.
   bool IsCurrentPage() const;
+  void RefreshShownParts();
+  void KeepRowsDirty();
   void RequestStatistics(KRTDaemon* daemon);
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
+  void ReportUnsentCommands();
   bool ReadServiceRows(std::vector<GroupRowView>* rows);
   void ReadOverviewRows(std::vector<GroupRowView>* rows);
   bool ShowRows(const std::vector<GroupRowView>& rows);
@@ -233,7 +251,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   krtStaticText* macResolutionTitle = nullptr;
   krtStaticText* ntpTitle = nullptr;
   std::vector<krtStaticText*> statisticsLabels;
-  std::vector<krtStaticText*> statisticsValues;
+  std::vector<krtValueText*> statisticsValues;
 
   KRTRCMainDialog* mainDialog = nullptr;
   KRTRCDaemonOverviewPanel* overviewRow = nullptr;
@@ -251,6 +269,12 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   int ballWidth = 16;
   size_t rowsPastGroups = 0;  // trailing rows of the last refresh that had no group
   std::vector<std::string> shownStatistics;
+  bool built = false;
+  // Ticks have left the grid, buttons and statistics alone since they were
+  // last shown; with a rebuild of the rows owed to the model's flag.
+  bool stale = false;
+  bool rebuildOwed = false;
+  bool layoutOwed = false;  // a size came while the page was hidden
   // Destroys a retired page once no handler of its own runs and no dialog is
   // open; the page's windows go with it.
   void DestroyWhenIdle();

@@ -23,7 +23,7 @@ void KRTRCDaemonConfigPanel::OnAddGroup(wxMouseEvent& event) {
   HandlerScope scope(this);
   event.Skip();
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  if (!daemon || !CheckUsableInterfaces(connection, *daemon) || retired) return;
+  if (!daemon || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   KRTRef<KRTUnitGroup> last;  // the template: the last group, not the selected one
   {
     KRTLock hold(daemon.get());
@@ -48,7 +48,7 @@ void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   const GroupRows rows = SelectedGroupRows(grid);
   if (!daemon || rows.empty()) return;
   KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, rows.front());
-  if (!group || !CheckUsableInterfaces(connection, *daemon) || retired) return;
+  if (!group || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   KRTRCUnitGroupDialog editor(GetMainDialog(), connection, group.get(), true);
   if (editor.ShowModal() != wxID_OK || retired) return;
   QueueGroupCommands(*connection, {{kKRTMsgUnitGroup, group}});
@@ -65,7 +65,7 @@ void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   const GroupRows rows = SelectedGroupRows(grid);
   if (!daemon || rows.empty()) return;
-  if (!AskWarning("Do you really want to delete\nthe selected group(s)?") || retired) return;
+  if (!AskWarning(this, "Do you really want to delete\nthe selected group(s)?") || retired) return;
   const GroupCommands commands = DeleteGroups(*daemon, rows);
   const std::vector<KRTUnitGroup*> deleted = CommandGroups(commands);
   CloseStatusWindows(this, &deleted);
@@ -77,7 +77,7 @@ void KRTRCDaemonConfigPanel::OnDeleteAllGroups(wxMouseEvent& event) {
   event.Skip();
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
-  if (!AskWarning("Do you really want to delete\nall simulation group(s)?") || retired) return;
+  if (!AskWarning(this, "Do you really want to delete\nall simulation group(s)?") || retired) return;
   CloseStatusWindows(this, nullptr);
   QueueGroupCommands(*connection, DeleteAllGroups(*daemon));
 }
@@ -112,7 +112,7 @@ void KRTRCDaemonConfigPanel::OnStopAllGroups(wxMouseEvent& event) {
   event.Skip();
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
-  if (!AskWarning("Do you really want to stop\nall simulation group(s)?") || retired) return;
+  if (!AskWarning(this, "Do you really want to stop\nall simulation group(s)?") || retired) return;
   QueueGroupCommands(*connection, StopAllGroupCommands(*daemon));
 }
 
@@ -146,7 +146,7 @@ void KRTRCDaemonConfigPanel::OnShowStatusDetails(wxMouseEvent& event) {
   // A refused group's message is modal: the page may be retired meanwhile.
   for (int row : SortIndicesAscending(SelectedGroupRows(grid))) {
     KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
-    if (group && MayShowStatusDetails(*group) && !retired) OpenStatusDetails(this, group.get(), connection);
+    if (group && MayShowStatusDetails(this, *group) && !retired) OpenStatusDetails(this, group.get(), connection);
     if (retired) return;
   }
 }

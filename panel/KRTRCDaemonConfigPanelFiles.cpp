@@ -1,7 +1,6 @@
 // The page's files: the unit-group configuration (save and open, legacy
 // files included) and the statistics report.
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -37,13 +36,13 @@ std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const
   wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wxString::FromUTF8(wildcard),
                       style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  // Folder and name rather than GetPath: GTK's dialog fills the path only
-  // once its chooser has been shown.
-  return std::string(wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str());
+  // The path itself: a name typed with a folder in it does not change the
+  // folder the chooser shows.
+  return std::string(dialog.GetPath().fn_str());
 }
 
-void Report(const FileOutcome& outcome) {
-  if (!outcome.ok) ShowErrorBox(ToDisplayText(outcome.message));
+void Report(wxWindow* asking, const FileOutcome& outcome) {
+  if (!outcome.ok) ShowErrorBox(asking, ToDisplayText(outcome.message));
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
   event.Skip();
   if (retired) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (daemon) Report(SaveGroupConfiguration(*path, ShareUnitGroups(*daemon)));
+  if (daemon) Report(this, SaveGroupConfiguration(*path, ShareUnitGroups(*daemon)));
 }
 
 void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
@@ -76,16 +75,17 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (!path) return;
   event.Skip();
-  if (retired || !CheckUsableInterfaces(connection, *daemon) || retired) return;
+  if (retired || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   // The file is read whole and decoded before anything changes.
   LegacyGroupContext context;
   context.daemon = daemon.get();
   context.owner = LoginOwner(connection);
   context.maxUnits = UnitCountLimit(*daemon);
   LoadedGroups loaded = LoadGroupConfiguration(*path, context);
-  if (!loaded.outcome.ok) return Report(loaded.outcome);
+  if (!loaded.outcome.ok) return Report(this, loaded.outcome);
   if (daemon->GetUnitGroupCount() > 0 &&
-      (!AskWarning("The current simulation(s) will be stopped\nand the simulation group(s) will be deleted.\n\n"
+      (!AskWarning(this,
+                   "The current simulation(s) will be stopped\nand the simulation group(s) will be deleted.\n\n"
                    "Do you want to continue?") ||
        retired))
     return;
@@ -107,5 +107,5 @@ void KRTRCDaemonConfigPanel::OnSaveStatistics(wxMouseEvent& event) {
   if (retired) return;
   StatisticsSummer summer;
   for (const KRTRef<KRTUnitGroup>& group : GroupsToSum(*this)) summer.AddGroup(*group);
-  Report(SaveTextFile(*path, FormatStatisticsReport(summer)));
+  Report(this, SaveTextFile(*path, FormatStatisticsReport(summer)));
 }

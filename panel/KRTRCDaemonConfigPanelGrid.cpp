@@ -37,7 +37,15 @@ void KRTRCDaemonConfigPanel::RebuildColumns() {
   for (ShownRow& row : shownRows) row = ShownRow();
 }
 
-void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) { FitToSize(); }
+void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) {
+  // A page behind others is laid out when it comes to the front: the
+  // notebook sizes every page whenever a page comes or goes.
+  if (built && !IsCurrentPage()) {
+    layoutOwed = true;
+    return;
+  }
+  FitToSize();
+}
 
 void KRTRCDaemonConfigPanel::FitToSize() {
   Layout();
@@ -102,7 +110,8 @@ bool KRTRCDaemonConfigPanel::ReadServiceRows(std::vector<GroupRowView>* rows) {
   KRTLock hold(daemon.get());
   const size_t count = daemon->GetUnitGroupCount();
   if (shownRows.size() < count) daemon->SetRowsDirty(1);
-  const bool rebuild = daemon->GetRowsDirty() != 0;
+  const bool rebuild = daemon->GetRowsDirty() != 0 || rebuildOwed;
+  rebuildOwed = false;
   // Without a rebuild, rows past the last group stay as they are.
   rows->resize(rebuild ? count : std::max(count, shownRows.size()));
   for (size_t i = 0; i < rows->size(); ++i) {

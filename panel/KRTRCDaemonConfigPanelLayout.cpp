@@ -66,13 +66,17 @@ size_t KRTRCDaemonConfigPanel::InsertPosition() const {
   return position;
 }
 
-void KRTRCDaemonConfigPanel::CreateControls() {
+void KRTRCDaemonConfigPanel::JoinNotebook() {
   krtNotebook* notebook = mainDialog->GetNotebook();
   if (connection)
     notebook->InsertPage(InsertPosition(), this, ToDisplayText(GetAddressText(connection)), false);
   else
     notebook->AddPage(this, wxGetTranslation("Overview"), false);
+}
 
+void KRTRCDaemonConfigPanel::BuildControls() {
+  if (built) return;
+  built = true;
   SetForegroundColour(LookPageGrey());
   SetBackgroundColour(*wxWHITE);
   SetFont(LookFont(10));
@@ -253,7 +257,8 @@ void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* colu
       statisticsLabels[i] = NewText(statisticsPanel, wxGetTranslation(kSummaryRows[i].label), rowFont);
       counterRow->Add(statisticsLabels[i], 3, wxALIGN_CENTER_VERTICAL, 5);
       counterRow->Add(7, 7, 0, 0, 5);
-      statisticsValues[i] = NewText(statisticsPanel, wxEmptyString, rowFont);
+      statisticsValues[i] = new krtValueText(statisticsPanel, wxID_STATIC, wxEmptyString);
+      statisticsValues[i]->SetFont(rowFont);
       counterRow->Add(statisticsValues[i], 2, wxALIGN_CENTER_VERTICAL, 5);
       counterRow->Add(7, 7, 0, 0, 5);
     }

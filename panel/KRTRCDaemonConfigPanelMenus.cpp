@@ -130,7 +130,7 @@ void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
     group = found->group;
     service = found->connection;
   }
-  if (group && MayShowStatusDetails(*group)) OpenStatusDetails(this, group.get(), service.get());
+  if (group && MayShowStatusDetails(this, *group)) OpenStatusDetails(this, group.get(), service.get());
 }
 
 void KRTRCDaemonConfigPanel::OnMenuStatisticsSummary(wxCommandEvent& event) {

@@ -16,30 +16,72 @@
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PageActions.h"
 #include "panel/PanelWindows.h"
+#include "panel/UnsentCommandText.h"
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
-  if (retired) return;
-  // Freezing walks every child window. Only the notebook's current page can
-  // be seen; the others are not repainted while they are hidden anyway.
+  if (retired || !built) return;
+  // Only the notebook's current page can be seen. The others leave their
+  // grid, buttons and statistics alone (every changed text would make the
+  // toolkit measure and draw it) and catch up when they are shown. Nothing
+  // is frozen: the toolkit draws what changed once the tick has returned,
+  // and freezing walks every child window twice.
   const bool seen = IsCurrentPage();
-  if (seen) Freeze();
   if (connection) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (daemon) {
       if (phase == 0) RequestStatistics(daemon.get());
       CheckChangedSettings(daemon.get());
     }
+    ReportUnsentCommands();
   }
-  // Status windows read the rows-dirty flag, which the grid's refresh
-  // clears: they go first. A window may close itself here, so each pass
-  // works on a copy of its list.
+  // A window whose group has gone closes before it would draw the group.
+  CloseStatusWindowsOfGoneGroups(this);
+  // Status windows read the rows-dirty flag, which the grid's refresh (or,
+  // on a page not seen, KeepRowsDirty) clears: they go first. A window may
+  // close itself here, so each pass works on a copy of its list.
   PanelWindowProvider& windows = GetPanelWindowProvider();
   for (wxWindow* window : std::vector<wxWindow*>(statusWindows)) windows.UpdateStatusDetails(window, phase);
+  if (seen) {
+    RefreshShownParts();
+  } else {
+    KeepRowsDirty();
+    stale = true;
+  }
+  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
+}
+
+void KRTRCDaemonConfigPanel::RefreshShownParts() {
+  stale = false;
   RefreshGrid();
   UpdateButtons();
   UpdateSummarizedStatistics();
-  for (wxWindow* window : std::vector<wxWindow*>(summaryWindows)) windows.UpdateStatisticsSummary(window);
-  if (seen) Thaw();
+}
+
+void KRTRCDaemonConfigPanel::CatchUp() {
+  if (retired || !built) return;
+  if (layoutOwed) {
+    layoutOwed = false;
+    FitToSize();
+  }
+  if (stale) RefreshShownParts();
+}
+
+bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
+  if (built && !IsCurrentPage()) return false;
+  return krtPanel::SendIdleEvents(event);
+}
+
+void KRTRCDaemonConfigPanel::KeepRowsDirty() {
+  // The flag is taken as the grid's refresh would take it, so that the
+  // service's status windows see it for one tick only, as they did; the page
+  // owes itself the rebuild.
+  if (!connection) return;
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return;
+  KRTLock hold(daemon.get());
+  if (daemon->GetRowsDirty() == 0) return;
+  daemon->SetRowsDirty(0);
+  rebuildOwed = true;
 }
 
 bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
@@ -78,10 +120,23 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
     discardQuestionPending = false;
     return;
   }
-  const bool discard = AskWarning("Preferences have been changed.\nDiscard changes?", "Attention", true);
+  const bool discard = AskWarning(this, "Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
   if (retired || preferencesWindow == nullptr || !discard) return;
   GetPanelWindowProvider().ReloadPreferences(preferencesWindow);
+}
+
+// Commands the connection could not build were dropped unsent: the user
+// hears of it on the service's page, once the tick has given back the remote
+// control's lock.
+void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
+  const KRTRemoteConnection::UnsentCommands unsent = connection->TakeUnsentCommands();
+  if (unsent.count == 0) return;
+  const wxString text = ToDisplayText(UnsentCommandsText(unsent.count, unsent.lastType, GetAddressText(connection)));
+  mainDialog->RunModal(this, [this, text] {
+    HandlerScope scope(this);
+    if (!retired) ShowErrorBox(this, text, "Error");
+  });
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons() {

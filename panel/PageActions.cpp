@@ -68,16 +68,16 @@ std::string LoginOwner(const KRTRemoteConnection* connection) {
   return GetLoginName(connection, &name) ? name : "Anonymous";
 }
 
-bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
+bool CheckUsableInterfaces(wxWindow* asking, const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
   if (daemon.GetInterfaceCount() > 0) return true;
-  ShowErrorBox(wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",
-                                ToDisplayText(GetAddressText(connection))));
+  ShowErrorBox(asking, wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",
+                                        ToDisplayText(GetAddressText(connection))));
   return false;
 }
 
-bool MayShowStatusDetails(const KRTUnitGroup& group) {
+bool MayShowStatusDetails(wxWindow* asking, const KRTUnitGroup& group) {
   if (group.GetUnitCount() <= kStatusDetailsUnitLimit) return true;
-  ShowErrorBox("Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
+  ShowErrorBox(asking, "Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
   return false;
 }
 
@@ -104,4 +104,22 @@ void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitG
     if (!groups || std::find(groups->begin(), groups->end(), shown) != groups->end())
       windows.CloseStatusDetails(window);
   }
+}
+
+void CloseStatusWindowsOfGoneGroups(KRTRCDaemonConfigPanel* page) {
+  if (page->GetStatusWindows().empty() || !page->GetConnection()) return;
+  KRTRef<KRTDaemon> daemon = ShareDaemon(page->GetConnection());
+  std::vector<const KRTUnitGroup*> present;
+  if (daemon) {
+    KRTLock hold(daemon.get());
+    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) present.push_back(daemon->GetUnitGroup(i));
+  }
+  std::sort(present.begin(), present.end());
+  PanelWindowProvider& windows = GetPanelWindowProvider();
+  std::vector<KRTUnitGroup*> gone;
+  for (wxWindow* window : page->GetStatusWindows()) {
+    KRTUnitGroup* shown = windows.StatusDetailsGroup(window);
+    if (shown && !std::binary_search(present.begin(), present.end(), shown)) gone.push_back(shown);
+  }
+  if (!gone.empty()) CloseStatusWindows(page, &gone);
 }

@@ -14,6 +14,7 @@ class KRTDaemon;
 class KRTRCDaemonConfigPanel;
 class KRTRemoteConnection;
 class KRTUnitGroup;
+class wxWindow;
 
 // The grid's selected rows as group indices, unsorted or ascending.
 GroupRows SelectedGroupRows(const krtGrid* grid);
@@ -40,12 +41,12 @@ std::string LoginOwner(const KRTRemoteConnection* connection);
 
 // False, after telling the user, when the service reports no interface that
 // a group could use.
-bool CheckUsableInterfaces(const KRTRemoteConnection* connection, const KRTDaemon& daemon);
+bool CheckUsableInterfaces(wxWindow* asking, const KRTRemoteConnection* connection, const KRTDaemon& daemon);
 
 // False, after the "Stop" message, for a group of more units than status
 // details serve: its unit choice would hold an item per unit, and a toolkit
 // choice of thousands of items takes seconds to fill.
-bool MayShowStatusDetails(const KRTUnitGroup& group);
+bool MayShowStatusDetails(wxWindow* asking, const KRTUnitGroup& group);
 
 // Opens a status-details window (of the group's own service) or a
 // statistics-summary window (of one group, or of the whole service for none)
@@ -56,3 +57,8 @@ void OpenStatisticsSummary(KRTRCDaemonConfigPanel* page, KRTRemoteConnection* se
 // Closes every status-details window of the page that shows one of these
 // groups (all of them when `groups` is null).
 void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitGroup*>* groups);
+// Closes the status windows of a service's page whose group is no longer one
+// of the service's groups, however it went: deleted by the service or by another controller, replaced by a
+// reload or by a new login. A window shows the group object it holds, so a
+// group replaced by another of the same id is gone for it.
+void CloseStatusWindowsOfGoneGroups(KRTRCDaemonConfigPanel* page);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
@@ -70,6 +71,19 @@ void WriteServicePreferences(KRTDaemon& model, const ServiceWorkingCopy& copy) {
   }
   MergeUsers(model, copy.users);
   WriteAliases(model, copy.interfaces);
+}
+
+size_t UsersAfterWrite(const KRTDaemon& model, const UserList& copies) {
+  std::unordered_set<std::string> named;
+  named.reserve(copies.size());
+  for (const KRTRef<KRTRemoteUser>& copy : copies) named.insert(copy->GetName());
+  size_t staying = 0;
+  KRTLock hold(&model);
+  for (size_t i = 0; i < model.GetUserCount(); ++i) {
+    const KRTRemoteUser* user = model.GetUser(i);
+    if (user->GetInUse() && !named.count(user->GetName())) ++staying;
+  }
+  return named.size() + staying;
 }
 
 void ApplyServicePreferences(KRTRemoteConnection& connection, const ServiceWorkingCopy& copy) {

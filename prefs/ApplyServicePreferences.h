@@ -1,5 +1,7 @@
 #pragma once
 // OK's writing stage of the service preferences: no window type here.
+#include <cstddef>
+
 #include "prefs/ServiceWorkingCopy.h"
 
 class KRTDaemon;
@@ -16,6 +18,10 @@ class KRTRemoteConnection;
 // interfaces of the same name, case ignored; copies without one are
 // skipped. Sets the settings-changed flag.
 void WriteServicePreferences(KRTDaemon& model, const ServiceWorkingCopy& copy);
+
+// How many users the model will have once the copy is written: the copies,
+// and the model's users in use that no copy names (they stay).
+size_t UsersAfterWrite(const KRTDaemon& model, const UserList& copies);
 
 // The whole of the writing: the connection's not-discovered flag (set while
 // announcements are off) under the connection's lock alone, then the model,

@@ -20,9 +20,9 @@ ControllerSettings ReadControllerSettings(const KRTRemoteControl& remoteControl)
 
 std::optional<std::string> CheckControllerPreferences(const ControllerForm& form) {
   const std::optional<uint16_t> udp = ParsePortText(form.udpPortText);
-  if (!udp) return InvalidPortText(form.udpPortText);
+  if (!udp) return InvalidPortText(kUdpListeningPortLabel, form.udpPortText);
   const std::optional<uint16_t> tcp = ParsePortText(form.tcpPortText);
-  if (!tcp) return InvalidPortText(form.tcpPortText);
+  if (!tcp) return InvalidPortText(kTcpSourcePortLabel, form.tcpPortText);
   if (*udp == *tcp) return std::string("UDP/TCP ports may not be equal!");
   if (form.configurationFolder.size() > kFolderBytes)
     return TooLongText("Default Configuration Location", kFolderBytes);

@@ -7,6 +7,10 @@
 
 class KRTRemoteControl;
 
+// The labels of the two port fields, which the port messages name.
+constexpr char kUdpListeningPortLabel[] = "UDP Listening Port (def.: 65353):";
+constexpr char kTcpSourcePortLabel[] = "TCP Source Port (def.: 63625):";
+
 // The five settings the dialog edits.
 struct ControllerSettings {
   uint8_t saveAndRestore = 0;

@@ -7,6 +7,7 @@
 #include "common/ModelText.h"
 #include "common/PortText.h"
 #include "graphics/KRTImages.h"
+#include "link/ConfigurationRoom.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -129,13 +130,14 @@ ServicePortTexts KRTRCDaemonPreferencesDialog::ReadPortTexts() const {
 void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!model) return;
-  const ServiceOkVerdict verdict = CheckServiceOk(copy, ReadPortTexts(), model->GetAnonymousLogin() != 0);
+  const ServiceUserRoom users{UsersAfterWrite(*model, copy.users), ConfigurationUserRoom(*model)};
+  const ServiceOkVerdict verdict = CheckServiceOk(copy, ReadPortTexts(), model->GetAnonymousLogin() != 0, users);
   if (verdict.kind == ServiceOkVerdict::Kind::Refuse) {
-    ShowErrorBox(wxString::FromUTF8(verdict.message), "Error");
+    ShowErrorBox(this, wxString::FromUTF8(verdict.message), "Error");
     return;
   }
   if (verdict.kind == ServiceOkVerdict::Kind::AskAnonymous &&
-      !AskQuestion(wxString::FromUTF8(verdict.message), "Attention"))
+      !AskQuestion(this, wxString::FromUTF8(verdict.message), "Attention"))
     return;
   ApplyServicePreferences(*connection, copy);
   CloseWindow();

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "common/FileChooser.h"
 #include "prefs/InterfacePage.h"
 #include "prefs/ServiceOkCheck.h"
 #include "prefs/ServiceWorkingCopy.h"
@@ -99,9 +100,12 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
   // other name.
   static wxBitmap GetBitmapResource(const wxString& name);
 
+  // How the file buttons ask for a file: the toolkit's dialog unless a
+  // stand-in is set.
+  void SetFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
   // The named actions behind the file buttons, once a file is chosen.
-  void ExportUsersTo(const wxString& path);
-  void ImportUsersFrom(const wxString& path);
+  void ExportUsersTo(const std::string& path);
+  void ImportUsersFrom(const std::string& path);
 
   KRTRemoteConnection* GetConnection() const { return connection; }
   const ServiceWorkingCopy& GetWorkingCopy() const { return copy; }
@@ -165,6 +169,13 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
   void ApplyStatisticsFileRule();
   ServicePortTexts ReadPortTexts() const;
   void CloseWindow();
+  // After a modal step: the window is still there for its service. Its page
+  // hides it when the service drops out (and destroys it later), so a hidden
+  // window acts on nothing, and neither does one whose connection is no
+  // longer logged in.
+  bool ServesItsService() const;
+  // How many users the service's settings message carries.
+  size_t UserRoom() const;
   // Selects the noted row after a refill, or the first row when it is gone.
   void SelectAfterRefill(wxListCtrl* list, long noted);
 
@@ -239,6 +250,7 @@ class KRTRCDaemonPreferencesDialog : public wxDialog {
 
   KRTRemoteConnection* connection = nullptr;  // one reference
   std::function<void()> onClosed;
+  FileChooser chooseFile = ChooseWithFileDialog;
   ServiceWorkingCopy copy;
   UserPageMode userPageMode = UserPageMode::View;
   InterfacePageMode interfacePageMode = InterfacePageMode::View;

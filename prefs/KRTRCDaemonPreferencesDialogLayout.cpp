@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include <algorithm>
+
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
@@ -101,6 +103,8 @@ void KRTRCDaemonPreferencesDialog::CreateControls() {
   CreateInterfacesPage();
   CreateAddressingPage();
   CreateStatisticsPage();
+  // As wide as the tab row, so that every page's tab is in sight.
+  notebook->SetMinSize(wxSize(std::max(notebook->GetBestSize().x, notebook->GetTabRowWidth()), -1));
 
   const CancelOkButtons buttons = AddCancelOkButtons(this, top, kOkId);
   cancelButton = buttons.cancel;
@@ -130,12 +134,11 @@ void KRTRCDaemonPreferencesDialog::CreateGeneralPage() {
   anonymousLoginBox = rows.Check(kAnonymousLoginId, _("Anonymous Login (Disable User Authentication)"));
   rows.Separator();
   announcementsBox = rows.Check(kAnnouncementsId, _("Send Daemon Information periodically (UDP Broadcast)"));
-  udpSourcePortField =
-      rows.LabelledField(_("UDP Source Port (def.: 65352):"), kUdpSourcePortId, 0, &udpSourcePortLabel);
+  udpSourcePortField = rows.LabelledField(_(kUdpSourcePortLabel), kUdpSourcePortId, 0, &udpSourcePortLabel);
   udpDestinationPortField =
-      rows.LabelledField(_("UDP Dest. Port (def.: 63353):"), kUdpDestinationPortId, 0, &udpDestinationPortLabel);
+      rows.LabelledField(_(kUdpDestinationPortLabel), kUdpDestinationPortId, 0, &udpDestinationPortLabel);
   rows.Separator();
-  tcpPortField = rows.LabelledField(_("TCP Source Port (def.: 63624):"), kTcpPortId, 0, &tcpPortLabel);
+  tcpPortField = rows.LabelledField(_(kTcpPortLabel), kTcpPortId, 0, &tcpPortLabel);
 }
 
 void KRTRCDaemonPreferencesDialog::CreateUserPage() {

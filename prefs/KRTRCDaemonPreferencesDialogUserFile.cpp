@@ -1,14 +1,18 @@
 // Export and import of the user database file (*.krtu).
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <cstring>
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/krtWx.h>
 
+#include "common/FileMessages.h"
+#include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
+#include "link/ConfigurationRoom.h"
 #include "link/ConnectionAccess.h"
+#include "link/LoginState.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
@@ -16,50 +20,83 @@
 
 namespace {
 
-const char kFilter[] = "KRT user database (*.krtu)|*.krtu";
-
-wxString ChooseUserFile(wxWindow* parent, const char* message, long style) {
-  wxFileDialog dialog(parent, wxGetTranslation(message), wxString::FromUTF8(GetAppFolder(kFolderControllerData)),
-                      "users", kFilter, style);
-  if (dialog.ShowModal() != wxID_OK) return wxString();
-  // Folder and name rather than GetPath: GTK's dialog fills the path only
-  // once its chooser has been shown.
-  return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+std::optional<std::string> ChooseUserFile(wxWindow* parent, const FileChooser& choose, const char* message,
+                                          long style) {
+  FileChoice choice;
+  choice.message = wxGetTranslation(message);
+  choice.folder = GetAppFolder(kFolderControllerData);
+  choice.name = "users";
+  choice.wildcard = FileDialogWildcard("KRT user database (*.krtu)", {"krtu"});
+  choice.style = style;
+  return choose(parent, choice);
 }
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+wxString Shown(const std::string& text) { return wxString::FromUTF8(text); }
 
 }  // namespace
 
+bool KRTRCDaemonPreferencesDialog::ServesItsService() const { return IsShown() && IsLoggedIn(connection); }
+
+size_t KRTRCDaemonPreferencesDialog::UserRoom() const {
+  KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
+  return model ? ConfigurationUserRoom(*model) : SIZE_MAX;
+}
+
 void KRTRCDaemonPreferencesDialog::OnExportUsers(wxMouseEvent& event) {
   event.Skip();
-  const wxString path = ChooseUserFile(this, "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!path.empty()) ExportUsersTo(path);
+  const std::optional<std::string> chosen =
+      ChooseUserFile(this, chooseFile, "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (!chosen || !ServesItsService()) return;
+  const std::string path = WithUserFileEnding(*chosen);
+  if (path != *chosen && Exists(path) &&
+      (!AskWarning(this, Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
+    return;
+  ExportUsersTo(path);
 }
 
 // The service's users as last received or applied, not the page's list.
-void KRTRCDaemonPreferencesDialog::ExportUsersTo(const wxString& path) {
+void KRTRCDaemonPreferencesDialog::ExportUsersTo(const std::string& path) {
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!model) return;
   const std::vector<uint8_t> records = GatherUserRecords(*model);
-  if (WriteUserDatabase(std::string(path.fn_str()), records)) return;
-  const wxString reason = wxString::FromUTF8(std::strerror(errno));
-  ShowErrorBox(wxString::Format("Could not write\n'%s':\n%s", path, reason), "Error");
+  if (WriteUserDatabase(path, records)) return;
+  ShowErrorBox(this, Shown(WriteFailedText(path, errno)), "Error");
 }
 
 void KRTRCDaemonPreferencesDialog::OnImportUsers(wxMouseEvent& event) {
   event.Skip();
-  const wxString path = ChooseUserFile(this, "Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (!path.empty()) ImportUsersFrom(path);
+  const std::optional<std::string> chosen =
+      ChooseUserFile(this, chooseFile, "Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (chosen && ServesItsService()) ImportUsersFrom(*chosen);
 }
 
-void KRTRCDaemonPreferencesDialog::ImportUsersFrom(const wxString& path) {
+// The list changes only when the file held a user; every failure is told.
+void KRTRCDaemonPreferencesDialog::ImportUsersFrom(const std::string& path) {
   std::string loginName;
   const bool withLogin = connection && GetLoginName(connection, &loginName);
   const std::string* login = withLogin ? &loginName : nullptr;
-  size_t skipped = 0;
-  if (AskWarning(wxString::FromUTF8(ImportQuestion(login)), "Attention")) {
-    std::vector<uint8_t> bytes;
-    if (ReadUserDatabase(std::string(path.fn_str()), bytes)) skipped = ImportUserRecords(bytes, login, copy.users);
+  const bool yes = AskWarning(this, Shown(ImportQuestion(login)), "Attention");
+  if (!ServesItsService()) return;  // the service went while the question was open
+  if (!yes) return UpdateUserPage(true);
+  std::vector<uint8_t> bytes;
+  const FileReadResult read = ReadUserDatabase(path, bytes);
+  if (read.status != FileReadStatus::kRead) {
+    UpdateUserPage(true);
+    return ShowErrorBox(this, Shown(UserFileUnreadText(path, read)), "Error");
   }
+  const size_t room = UserRoom();
+  UserImport imported = ImportUserRecords(bytes, login, copy.users, room);
+  if (imported.read == 0) {
+    UpdateUserPage(true);
+    return ShowErrorBox(this, Shown(NothingImportedText(path, imported)), "Error");
+  }
+  copy.users = std::move(imported.users);
   UpdateUserPage(true);
-  if (skipped > 0) ShowWarningBox(wxString::FromUTF8(SkippedUsersText(skipped)));
+  const std::string notes = ImportNotesText(imported, room);
+  if (!notes.empty()) ShowWarningBox(this, Shown(notes));
 }

@@ -122,8 +122,9 @@ UserForm KRTRCDaemonPreferencesDialog::ReadUserForm() const {
 
 void KRTRCDaemonPreferencesDialog::OnSaveUser(wxCommandEvent& event) {
   const UserForm form = ReadUserForm();
-  if (const std::optional<std::string> problem = CheckSaveUser(userPageMode, form, copy.users)) {
-    ShowErrorBox(wxString::FromUTF8(*problem), "Stop");
+  const size_t room = userPageMode == UserPageMode::Add ? UserRoom() : SIZE_MAX;
+  if (const std::optional<std::string> problem = CheckSaveUser(userPageMode, form, copy.users, room)) {
+    ShowErrorBox(this, wxString::FromUTF8(*problem), "Stop");
     return;
   }
   const long row = SelectedUserRow();
@@ -139,10 +140,10 @@ void KRTRCDaemonPreferencesDialog::OnDeleteUser(wxMouseEvent& event) {
   if (row < 0) return;
   const KRTRef<KRTRemoteUser> user = copy.users[size_t(row)];
   if (const std::optional<std::string> refusal = CheckDeleteUser(*user)) {
-    ShowErrorBox(wxString::FromUTF8(*refusal), "Stop");
+    ShowErrorBox(this, wxString::FromUTF8(*refusal), "Stop");
     return;
   }
-  if (!AskQuestion(wxString::FromUTF8(DeleteUserQuestion(*user)), "Attention")) return;
+  if (!AskQuestion(this, wxString::FromUTF8(DeleteUserQuestion(*user)), "Attention")) return;
   // The list may have been refilled while the question was open.
   if (size_t(row) >= copy.users.size() || copy.users[size_t(row)].get() != user.get()) return;
   copy.users.erase(copy.users.begin() + row);

@@ -117,10 +117,10 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   row->Add(0, 33, 0, wxALIGN_CENTER_VERTICAL, 0);
   newLine();
   row = newRow();
-  newLabel(row, _("UDP Listening Port (def.: 65353):"));
+  newLabel(row, _(kUdpListeningPortLabel));
   udpPortField = newField(row, kUdpListenPortId, 200, 5);
   row = newRow();
-  newLabel(row, _("TCP Source Port (def.: 63625):"));
+  newLabel(row, _(kTcpSourcePortLabel));
   tcpPortField = newField(row, kTcpSourcePortId, 200, 0);
   newLine();
   row = newRow();
@@ -205,12 +205,12 @@ ControllerForm KRTRCRemoteControlPreferencesDialog::ReadForm() const {
 void KRTRCRemoteControlPreferencesDialog::OnOK(wxCommandEvent&) {
   const ControllerForm form = ReadForm();
   if (const std::optional<std::string> problem = CheckControllerPreferences(form)) {
-    ShowErrorBox(wxString::FromUTF8(*problem), "Error");
+    ShowErrorBox(this, wxString::FromUTF8(*problem), "Error");
     return;
   }
   if (!remoteControl) return Finish(wxID_CANCEL);
   const std::optional<std::string> failure = ApplyControllerPreferences(*remoteControl, form);
-  if (failure) ShowErrorBox(wxString::FromUTF8(*failure), "Error");
+  if (failure) ShowErrorBox(this, wxString::FromUTF8(*failure), "Error");
   Finish(failure ? wxID_CANCEL : wxID_OK);
 }
 

@@ -21,6 +21,11 @@ void ParseLimitText(const std::string& text, KRTNetAddr& limit);
 // can be typed); an empty field counts as 0.
 uint32_t ReadIntervalText(const std::string& text);
 
+// The labels of the three port fields, which the port messages name.
+constexpr char kUdpSourcePortLabel[] = "UDP Source Port (def.: 65352):";
+constexpr char kUdpDestinationPortLabel[] = "UDP Dest. Port (def.: 65353):";
+constexpr char kTcpPortLabel[] = "TCP Source Port (def.: 63624):";
+
 // Record fields the preferences fill: user names, passwords and aliases;
 // the statistics file name and the controller's folders.
 constexpr size_t kUserTextBytes = 16;

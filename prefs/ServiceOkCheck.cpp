@@ -4,6 +4,7 @@
 
 #include "common/PortText.h"
 #include "prefs/ServiceFieldText.h"
+#include "prefs/UserPage.h"
 
 namespace {
 
@@ -30,10 +31,11 @@ const FamilyTexts kFamilyTexts[3] = {
 
 Problem CheckPorts(const ServicePortTexts& texts) {
   const std::string* fields[3] = {&texts.udpSource, &texts.udpDestination, &texts.tcp};
+  const char* const labels[3] = {kUdpSourcePortLabel, kUdpDestinationPortLabel, kTcpPortLabel};
   uint16_t ports[3] = {};
   for (int i = 0; i < 3; ++i) {
     const std::optional<uint16_t> port = ParsePortText(*fields[i]);
-    if (!port) return InvalidPortText(*fields[i]);
+    if (!port) return InvalidPortText(labels[i], *fields[i]);
     ports[i] = *port;
   }
   if (ports[0] == ports[1] || ports[0] == ports[2] || ports[1] == ports[2])
@@ -64,10 +66,11 @@ Problem CheckFamily(const ServiceWorkingCopy& copy, int family) {
 }  // namespace
 
 ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePortTexts& ports,
-                                bool serviceAllowsAnonymous) {
+                                bool serviceAllowsAnonymous, const ServiceUserRoom& users) {
   Problem problem = CheckPorts(ports);
   if (!problem) problem = CheckStatisticsFile(copy);
   for (int family = 0; family < 3 && !problem; ++family) problem = CheckFamily(copy, family);
+  if (!problem && users.users > users.room) problem = TooManyUsersText(users.room);
   if (problem) return {ServiceOkVerdict::Kind::Refuse, *problem};
   if (copy.anonymousLogin && !serviceAllowsAnonymous)
     return {ServiceOkVerdict::Kind::AskAnonymous,

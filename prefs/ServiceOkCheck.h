@@ -1,6 +1,8 @@
 #pragma once
 // The checks of the service preferences' OK, in their order, and the one
 // question that may follow them.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "prefs/ServiceWorkingCopy.h"
@@ -22,8 +24,17 @@ struct ServiceOkVerdict {
   std::string message;
 };
 
+// The users the service would have after OK (UsersAfterWrite) and how many
+// its settings message carries (ConfigurationUserRoom): settings that do not
+// fit one message could never be sent.
+struct ServiceUserRoom {
+  size_t users = 0;
+  size_t room = SIZE_MAX;
+};
+
 // The first refusal, else the anonymous-login question when the copy turns
 // anonymous login on while the service has it off, else Pass. Ports equal
-// to each other are refused also while announcements are off.
+// to each other are refused also while announcements are off; users past
+// the room are refused after the address limits.
 ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePortTexts& ports,
-                                bool serviceAllowsAnonymous);
+                                bool serviceAllowsAnonymous, const ServiceUserRoom& users);

@@ -1,13 +1,11 @@
 #include "prefs/UserDatabaseFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "model/AppFolders.h"
+#include "model/CompareNoCase.h"
 #include "model/KRTDaemon.h"
 #include "model/RecordCodec.h"
 #include "model/Utf8Text.h"
@@ -25,14 +23,11 @@ void AppendRecord(std::vector<uint8_t>& out, const KRTRemoteUser* user) {
     out.insert(out.end(), record, record + length);
 }
 
-// An empty regular file is a user database without users.
-bool IsEmptyFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool empty = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
-  close(fd);
-  return empty;
+// A record header (0x7F, class, 0, 0) of a class other than the user's: a
+// configuration file, say, picked in error.
+bool StartsWithRecordOfAnotherKind(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= kRecordHeaderSize && bytes[0] == kRecordMark && bytes[1] != kKRTClassRemoteUser &&
+         bytes[2] == 0 && bytes[3] == 0;
 }
 
 bool Acceptable(const KRTRemoteUser& user) {
@@ -62,25 +57,21 @@ bool WriteUserDatabase(const std::string& path, const std::vector<uint8_t>& reco
   return WriteWholeFile(path, records.data(), records.size(), 0600);
 }
 
-bool ReadUserDatabase(const std::string& path, std::vector<uint8_t>& bytes) {
-  if (ReadWholeFile(path, bytes)) return true;
-  return IsEmptyFile(path);
+FileReadResult ReadUserDatabase(const std::string& path, std::vector<uint8_t>& bytes) {
+  return ReadPickedFile(path, kUserFileLimit, bytes);
 }
 
-size_t ImportUserRecords(const std::vector<uint8_t>& bytes, const std::string* loginName, UserList& users) {
-  UserList kept;
-  for (KRTRef<KRTRemoteUser>& user : users)
+UserImport ImportUserRecords(const std::vector<uint8_t>& bytes, const std::string* loginName, const UserList& current,
+                             size_t room) {
+  UserImport result;
+  for (const KRTRef<KRTRemoteUser>& user : current)
     if (loginName && user->GetName() == *loginName) {
-      kept.push_back(std::move(user));
+      result.users.push_back(user);
       break;
     }
-  users.swap(kept);
-  kept.clear();
-
   std::unordered_set<std::string> names;
-  for (const KRTRef<KRTRemoteUser>& user : users) names.insert(user->GetName());
-  size_t publicUsers = CountPublicUsers(users);
-  size_t skipped = 0;
+  for (const KRTRef<KRTRemoteUser>& user : result.users) names.insert(user->GetName());
+  size_t publicUsers = CountPublicUsers(result.users);
   size_t at = 0;
   while (at < bytes.size()) {
     // One record at most is read per step: a window of the record limit
@@ -94,17 +85,24 @@ size_t ImportUserRecords(const std::vector<uint8_t>& bytes, const std::string* l
       continue;
     }
     at += position;
-    if (names.count(user->GetName())) continue;
+    const bool isDouble = names.count(user->GetName()) > 0;
     const bool isPublic = !user->GetPrivate();
-    if (!Acceptable(*user) || (isPublic && publicUsers >= kMaxPublicUsers)) {
-      ++skipped;
+    if (!isDouble && (!Acceptable(*user) || (isPublic && publicUsers >= kMaxPublicUsers))) {
+      ++result.skipped;
+      continue;
+    }
+    ++result.read;
+    if (isDouble) continue;  // the first of a name wins
+    if (result.users.size() >= room) {
+      ++result.beyondRoom;
       continue;
     }
     names.insert(user->GetName());
     if (isPublic) ++publicUsers;
-    users.push_back(std::move(user));
+    result.users.push_back(std::move(user));
   }
-  return skipped;
+  result.otherRecords = result.read == 0 && StartsWithRecordOfAnotherKind(bytes);
+  return result;
 }
 
 std::string ImportQuestion(const std::string* loginName) {
@@ -115,4 +113,61 @@ std::string ImportQuestion(const std::string* loginName) {
 std::string SkippedUsersText(size_t skipped) {
   return std::to_string(skipped) + (skipped == 1 ? " user was" : " users were") +
          " not imported:\nno name or password, an unknown type,\nor more than 10 public users.";
+}
+
+namespace {
+
+const char kListKept[] = "\n\nThe user list has not been changed.";
+
+std::string Quoted(const std::string& path) { return "'" + ModelTextToUtf8(path) + "'"; }
+
+std::string Users(size_t count) { return std::to_string(count) + (count == 1 ? " user" : " users"); }
+
+bool EndsWithNoCase(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() && CompareNoCase(text.substr(text.size() - ending.size()), ending) == 0;
+}
+
+}  // namespace
+
+std::string UserFileUnreadText(const std::string& path, const FileReadResult& result) {
+  std::string why;
+  switch (result.status) {
+    case FileReadStatus::kRead: return std::string();
+    case FileReadStatus::kUnreadable: why = "could not be read:\n" + std::string(std::strerror(result.error)); break;
+    case FileReadStatus::kNotRegular: why = "could not be read:\nit is not a regular file."; break;
+    case FileReadStatus::kTooLarge:
+      why = "is too large for a user database\n(more than " + std::to_string(kUserFileLimit) + " bytes).";
+      break;
+  }
+  return Quoted(path) + "\n" + why + kListKept;
+}
+
+std::string NothingImportedText(const std::string& path, const UserImport& import) {
+  if (import.otherRecords)
+    return Quoted(path) + "\nis no user database:\nit holds records of another kind." + kListKept;
+  if (import.skipped == 0) return Quoted(path) + "\nholds no user record." + kListKept;
+  return Quoted(path) + "\nholds no user that could be imported:\n" + Users(import.skipped) +
+         (import.skipped == 1 ? " was" : " were") +
+         " skipped (no name or password,\nan unknown type, or more than 10 public users)." + kListKept;
+}
+
+std::string ImportNotesText(const UserImport& import, size_t room) {
+  std::string notes;
+  if (import.skipped > 0) notes = SkippedUsersText(import.skipped);
+  if (import.beyondRoom > 0) {
+    if (!notes.empty()) notes += "\n\n";
+    notes += Users(import.beyondRoom) + (import.beyondRoom == 1 ? " was" : " were") + " not imported:\nat most " +
+             Users(room) + " fit into\nthe service's settings.";
+  }
+  return notes;
+}
+
+std::string WithUserFileEnding(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return EndsWithNoCase(name, ".krtu") ? path : path + ".krtu";
+}
+
+std::string ReplaceFileQuestion(const std::string& path) {
+  return Quoted(path) + "\nalready exists.\nDo you want to replace it?";
 }

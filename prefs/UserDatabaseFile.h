@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "model/AppFolders.h"
 #include "prefs/ServiceWorkingCopy.h"
 
 class KRTDaemon;
+
+// The largest file an import reads: the records of twice the users one
+// settings message can carry, room to spare for stray bytes. A larger file
+// is refused before a byte of it is read.
+constexpr size_t kUserFileLimit = 2 * 65536;
 
 // The model's users as records, in the order SortUsers leaves the model's
 // list (it sorts it in place), gathered in one hold of the model's lock.
@@ -19,21 +25,47 @@ std::vector<uint8_t> EncodeUserRecords(const UserList& users);
 // Writes the file whole or not at all (mode 0600: it holds passwords);
 // false, with errno telling why, when the old file stays.
 bool WriteUserDatabase(const std::string& path, const std::vector<uint8_t>& records);
-// The whole file; an empty file reads as no bytes. False when it cannot be
-// read.
-bool ReadUserDatabase(const std::string& path, std::vector<uint8_t>& bytes);
+// The whole file, at most kUserFileLimit bytes; an empty file reads as no
+// bytes. Only a regular file is opened.
+FileReadResult ReadUserDatabase(const std::string& path, std::vector<uint8_t>& bytes);
 
-// Replaces the page's users by those of a file's bytes. The login user (by
-// exact name; none for an anonymous login) stays, first. Records are read
-// from the start; where no whole user record is, the reading moves on by
-// one byte (past a whole header first). A user whose name is already in the list is dropped; one
-// without a name or password, with a role above 3, or a public one beyond
-// the page's limit (the kept login user counts) is skipped. In-use flags
-// stay as stored. Returns the number skipped.
-size_t ImportUserRecords(const std::vector<uint8_t>& bytes, const std::string* loginName, UserList& users);
+// What an import found in a file's bytes.
+struct UserImport {
+  // The page's list after the import: the login user (by exact name; none
+  // for an anonymous login) stays, first, and the file's users follow in
+  // file order. Only worth taking when `read` is above 0.
+  UserList users;
+  size_t read = 0;            // user records that could be imported, doubles included
+  size_t skipped = 0;         // users without name or password, with a role above 3,
+                              // or public beyond the page's limit (the kept login user counts)
+  size_t beyondRoom = 0;      // users past what the settings message carries
+  bool otherRecords = false;  // nothing read, and the file starts with a record of another kind
+};
+
+// Reads the records from the start; where no whole user record is, the
+// reading moves on by one byte (past a whole header first). A user whose
+// name is already in the list is dropped. In-use flags stay as stored. The
+// list holds at most `room` users.
+UserImport ImportUserRecords(const std::vector<uint8_t>& bytes, const std::string* loginName, const UserList& current,
+                             size_t room);
 
 // "Do you really want to import user database?\nAll existing users %swill be
 // deleted." with "(except <login name>) " or nothing when anonymous.
 std::string ImportQuestion(const std::string* loginName);
 // Told once after an import that skipped users.
 std::string SkippedUsersText(size_t skipped);
+
+// The "Error" box of an import that changed nothing: the file could not be
+// read, or nothing in it could be imported.
+std::string UserFileUnreadText(const std::string& path, const FileReadResult& result);
+std::string NothingImportedText(const std::string& path, const UserImport& import);
+// The "Warning" box after an import that left users out; empty when it
+// left none out.
+std::string ImportNotesText(const UserImport& import, size_t room);
+
+// The path an export writes: the chosen one, with ".krtu" added when its
+// name does not end so (in any case).
+std::string WithUserFileEnding(const std::string& path);
+// Asked before an export replaces a file whose name the export completed:
+// the file dialog asked only about the name as typed.
+std::string ReplaceFileQuestion(const std::string& path);

@@ -47,7 +47,13 @@ size_t CountPublicUsers(const UserList& users) {
   return count;
 }
 
-std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users) {
+std::string TooManyUsersText(size_t room) {
+  if (room == 0) return "Too many network interfaces:\nthe service's settings have\nno room for a user.";
+  return "Too many users:\nat most " + std::to_string(room) + (room == 1 ? " user fits" : " users fit") +
+         " into\nthe service's settings.";
+}
+
+std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room) {
   if (form.name.empty()) return std::string("User may not be blank.");
   if (form.password.empty()) return std::string("Password may not be blank.");
   if (form.confirmation != form.password) return std::string("Passwords do not match.");
@@ -56,6 +62,7 @@ std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form
     return std::string("Maximum number of\npublic users reached.");
   for (const KRTRef<KRTRemoteUser>& user : users)
     if (user->GetName() == form.name) return "User " + Shown(form.name) + " already exists.";
+  if (users.size() >= room) return TooManyUsersText(room);
   return std::nullopt;
 }
 

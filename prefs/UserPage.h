@@ -54,9 +54,15 @@ struct UserForm {
 
 size_t CountPublicUsers(const UserList& users);
 
+// The service's users travel in one settings message, which carries at most
+// `room` of them (ConfigurationUserRoom): "Too many users:\nat most <room>
+// users fit into\nthe service's settings.", or, with no room at all, that
+// its interfaces fill them.
+std::string TooManyUsersText(size_t room);
+
 // The first refusal of Save (title "Stop"), in the page's order; none when
-// the fields may be saved.
-std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users);
+// the fields may be saved. A new user past `room` users is refused last.
+std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room);
 // Appends the new user (add mode) or changes the selected one (edit mode:
 // never its name; with no type chosen its stored role stays).
 void SaveUser(UserPageMode mode, const UserForm& form, UserList& users, size_t selected);

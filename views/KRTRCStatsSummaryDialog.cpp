@@ -124,8 +124,7 @@ void KRTRCStatsSummaryDialog::AddFigureRow(wxBoxSizer* sizer, const wxString& la
   row->Add(10, 15, 0, wxALL, 5);
   row->Add(new krtStaticText(panel, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, wxALIGN_LEFT, "staticText"),
            1, wxALIGN_CENTER_VERTICAL, 0);
-  auto* value =
-      new krtStaticText(panel, wxID_STATIC, firstText, wxDefaultPosition, wxDefaultSize, wxALIGN_LEFT, "staticText");
+  auto* value = new krtValueText(panel, wxID_STATIC, firstText, wxDefaultPosition, wxDefaultSize, wxALIGN_LEFT);
   if (!tooltip.empty()) value->SetToolTip(tooltip);
   row->Add(value, 1, wxALIGN_CENTER_VERTICAL, 0);
   row->Add(10, 15, 0, wxALL, 5);

@@ -10,6 +10,7 @@
 class krtButton;
 class krtPanel;
 class krtStaticText;
+class krtValueText;
 class krtTextCtrl;
 class KRTRemoteConnection;
 class KRTUnitGroup;
@@ -44,7 +45,7 @@ class KRTRCStatsSummaryDialog : public wxDialog {
 
   KRTUnitGroup* GetGroup() const { return group; }
   krtStaticText* GetHeading() const { return heading; }
-  krtStaticText* GetFigure(SummaryFigure figure) const { return figures[figure].Control(); }
+  krtValueText* GetFigure(SummaryFigure figure) const { return figures[figure].Control(); }
   krtButton* GetCloseButton() const { return closeButton; }
 
   // Handlers (public for the tests, which drive them like the toolkit).

@@ -35,11 +35,9 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
   CreateControls();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
-  // The first fill happens here, before the window is shown, and not on the
-  // first tick: a GTK choice finds the place of each new item among all its
-  // items, and once shown it repeats that for the popup's items as well, so
-  // a thousand items take about half as long before the first show.
-  if (krtChoice* choice = UnitChoice(group->GetKind())) RefillUnitsWhenAsked(choice);
+  // The units are listed before the window shows, so that it opens on the
+  // first unit.
+  if (VirtualChoice* choice = UnitChoice(group->GetKind())) RefillUnitsWhenAsked(choice);
 }
 
 KRTRCStatusDetailsDialog::~KRTRCStatusDetailsDialog() {

@@ -11,14 +11,14 @@
 #include "views/ShownText.h"
 #include "views/StatusParts.h"
 #include "views/UnitSelection.h"
+#include "views/VirtualChoice.h"
 
 class krtButton;
-class krtChoice;
 class krtListBox;
 class krtListCtrl;
 class krtModernButton;
 class krtPanel;
-class krtStaticText;
+class krtValueText;
 class KRTRemoteConnection;
 class wxBoxSizer;
 
@@ -69,8 +69,10 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   KRTRemoteConnection* GetConnection() const { return connection; }
   const StatusParts& GetParts() const { return parts; }
   krtPanel* GetPart(int panelId) const;
-  krtChoice* GetNtpChoice() const { return ntpChoice; }
-  krtChoice* GetPtpChoice() const { return ptpChoice; }
+  // The unit choices: lists drawn on demand, so that a thousand units open
+  // as fast as ten.
+  VirtualChoice* GetNtpChoice() const { return ntpChoice; }
+  VirtualChoice* GetPtpChoice() const { return ptpChoice; }
   krtModernButton* GetNtpLeftArrow() const { return ntpLeft; }
   krtModernButton* GetNtpRightArrow() const { return ntpRight; }
   krtModernButton* GetPtpLeftArrow() const { return ptpLeft; }
@@ -79,13 +81,13 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   krtListCtrl* GetMasterList() const { return masterList; }
   krtButton* GetCloseButton() const { return closeButton; }
   // The value texts by row.
-  krtStaticText* GetNtpValue(NtpValue value) const { return ntpValues[value].Control(); }
-  krtStaticText* GetPortStateCountValue(int state) const { return portStateCounts[size_t(state)].Control(); }
-  krtStaticText* GetPortStateValue() const { return portState.Control(); }
-  krtStaticText* GetMasterValue(PtpMasterValue value) const { return masterValues[value].Control(); }
-  krtStaticText* GetSlaveCountValue() const { return slaveCount.Control(); }
-  krtStaticText* GetSlaveDetailValue(int row) const { return slaveDetails[size_t(row)].Control(); }
-  krtStaticText* GetMasterCountValue() const { return masterCount.Control(); }
+  krtValueText* GetNtpValue(NtpValue value) const { return ntpValues[value].Control(); }
+  krtValueText* GetPortStateCountValue(int state) const { return portStateCounts[size_t(state)].Control(); }
+  krtValueText* GetPortStateValue() const { return portState.Control(); }
+  krtValueText* GetMasterValue(PtpMasterValue value) const { return masterValues[value].Control(); }
+  krtValueText* GetSlaveCountValue() const { return slaveCount.Control(); }
+  krtValueText* GetSlaveDetailValue(int row) const { return slaveDetails[size_t(row)].Control(); }
+  krtValueText* GetMasterCountValue() const { return masterCount.Control(); }
 
   // Handlers (public for the tests, which drive them like the toolkit).
   void OnClose(wxCloseEvent& event);
@@ -108,16 +110,16 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   void CreateSlavePart(wxBoxSizer* row);
   void CreateControlledMasterPart(wxBoxSizer* row);
   krtModernButton* NewArrow(krtPanel* part, const char* image);
-  krtChoice* AddUnitRow(krtPanel* part, wxBoxSizer* sizer, int choiceId, krtModernButton** left,
-                        krtModernButton** right);
+  VirtualChoice* AddUnitRow(krtPanel* part, wxBoxSizer* sizer, int choiceId, krtModernButton** left,
+                            krtModernButton** right);
   void ShowParts();
   void BindArrows();
 
   // The tick and the views (KRTRCStatusDetailsDialogViews.cpp).
-  krtChoice* UnitChoice(int32_t kind) const;
-  void RefillUnitsWhenAsked(krtChoice* choice);
+  VirtualChoice* UnitChoice(int32_t kind) const;
+  void RefillUnitsWhenAsked(VirtualChoice* choice);
   void QueueRequests(int phase, int32_t kind, int selected);
-  void StepUnit(krtChoice* choice, ArrowStep step);
+  void StepUnit(VirtualChoice* choice, ArrowStep step);
   void ShowArrows(krtModernButton* left, krtModernButton* right, int selected, int count);
   void ShowNtpUnit();
   void ShowPtpUnit();
@@ -137,8 +139,8 @@ class KRTRCStatusDetailsDialog : public wxDialog {
   krtPanel* masterPart = nullptr;
   krtPanel* slavePart = nullptr;
   krtPanel* controlledMasterPart = nullptr;
-  krtChoice* ntpChoice = nullptr;
-  krtChoice* ptpChoice = nullptr;
+  VirtualChoice* ntpChoice = nullptr;
+  VirtualChoice* ptpChoice = nullptr;
   krtModernButton* ntpLeft = nullptr;
   krtModernButton* ntpRight = nullptr;
   krtModernButton* ptpLeft = nullptr;

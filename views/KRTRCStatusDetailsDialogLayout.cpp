@@ -15,6 +15,7 @@ constexpr int kValueWidth = 100;
 constexpr int kWideValueWidth = 160;
 constexpr int kCountWidth = 42;
 constexpr int kMinPartHeight = 378;
+constexpr int kUnitChoiceWidth = 120;
 
 // The 8 x 8 spacer, with a 5-pixel border, that pads rows and separates groups.
 void AddSpacer(wxBoxSizer* sizer) { sizer->Add(8, 8, 0, wxALL, 5); }
@@ -45,7 +46,8 @@ ShownText AddValueRow(krtPanel* part, wxBoxSizer* sizer, const wxString& label, 
   AddSpacer(row);
   row->Add(NewText(part, label, kLabelWidth), 0, wxALIGN_CENTER_VERTICAL, 0);
   AddSpacer(row);
-  krtStaticText* value = NewText(part, wxEmptyString, valueWidth);
+  auto* value = new krtValueText(part, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxSize(valueWidth, -1));
+  value->SetFont(LookFont(8));
   row->Add(value, 0, wxALIGN_CENTER_VERTICAL, 0);
   AddSpacer(row);
   return ShownText(value);
@@ -104,21 +106,18 @@ krtModernButton* KRTRCStatusDetailsDialog::NewArrow(krtPanel* part, const char* 
   return new krtModernButton(part, wxID_STATIC, GetBitmapResource(image), wxDefaultPosition, wxSize(24, 24));
 }
 
-krtChoice* KRTRCStatusDetailsDialog::AddUnitRow(krtPanel* part, wxBoxSizer* sizer, int choiceId, krtModernButton** left,
-                                                krtModernButton** right) {
+VirtualChoice* KRTRCStatusDetailsDialog::AddUnitRow(krtPanel* part, wxBoxSizer* sizer, int choiceId,
+                                                    krtModernButton** left, krtModernButton** right) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(row, 0, wxGROW, 0);
   AddSpacer(row);
   *left = NewArrow(part, kLeftArrowImage);
   row->Add(*left, 0, wxALIGN_CENTER_VERTICAL, 0);
-  auto* choice = new krtChoice(part, choiceId, wxDefaultPosition, wxSize(-1, 27), wxArrayString(), 0,
-                               wxDefaultValidator, "choice");
+  auto* choice = new VirtualChoice(part, choiceId, wxSize(kUnitChoiceWidth, 27));
   choice->SetForegroundColour(LookFrameBlue());
   choice->SetFont(LookFont(8));
-  // The width the empty choice asks for stays its least width: the window is
-  // laid out with empty choices, and a choice asked later would measure each
-  // of its items (a thousand texts at every layout) and overflow the window.
-  choice->SetMinSize(wxSize(choice->GetBestSize().x, 27));
+  // Its items never change its size: the window is laid out once.
+  choice->SetMinSize(wxSize(kUnitChoiceWidth, 27));
   row->Add(choice, 1, wxALIGN_CENTER_VERTICAL, 0);
   *right = NewArrow(part, kRightArrowImage);
   row->Add(*right, 0, wxALIGN_CENTER_VERTICAL, 0);

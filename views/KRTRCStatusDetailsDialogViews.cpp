@@ -15,9 +15,9 @@
 #include "views/StatusSnapshot.h"
 
 void KRTRCStatusDetailsDialog::UpdateStatus(int phase) {
-  Freeze();
+  // Not frozen: the toolkit draws what changed once the tick has returned.
   const int32_t kind = group->GetKind();
-  if (krtChoice* choice = UnitChoice(kind)) {
+  if (VirtualChoice* choice = UnitChoice(kind)) {
     RefillUnitsWhenAsked(choice);
     QueueRequests(phase, kind, choice->GetSelection());
     if (kind == kKRTKindNTP) {
@@ -27,10 +27,9 @@ void KRTRCStatusDetailsDialog::UpdateStatus(int phase) {
       ShowPortStateCounts();
     }
   }
-  Thaw();
 }
 
-krtChoice* KRTRCStatusDetailsDialog::UnitChoice(int32_t kind) const {
+VirtualChoice* KRTRCStatusDetailsDialog::UnitChoice(int32_t kind) const {
   switch (kind) {
     case kKRTKindNTP: return ntpChoice;
     case kKRTKindPTP: return ptpChoice;
@@ -38,7 +37,7 @@ krtChoice* KRTRCStatusDetailsDialog::UnitChoice(int32_t kind) const {
   }
 }
 
-void KRTRCStatusDetailsDialog::RefillUnitsWhenAsked(krtChoice* choice) {
+void KRTRCStatusDetailsDialog::RefillUnitsWhenAsked(VirtualChoice* choice) {
   // The rows-dirty flag is read, never cleared: the page's grid refresh,
   // after every status window of the tick, clears it.
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
@@ -47,16 +46,13 @@ void KRTRCStatusDetailsDialog::RefillUnitsWhenAsked(krtChoice* choice) {
   const int remembered = choice->GetSelection();
   std::vector<std::string> texts = ReadUnitItemTexts(*group);
   std::vector<std::string>& shown = choice == ntpChoice ? ntpItems : ptpItems;
-  // A GTK choice fills slowly: it is filled again only when its items would
-  // change, and then in one batch.
+  // Filled again only when its items would change; the list draws its rows
+  // when it is opened.
   if (texts != shown) {
-    wxArrayString items;
+    std::vector<wxString> items;
     items.reserve(texts.size());
     for (const std::string& text : texts) items.push_back(ToDisplayText(text));
-    choice->Freeze();
-    choice->Clear();
-    if (!items.empty()) choice->Append(items);
-    choice->Thaw();
+    choice->SetItems(std::move(items));
     shown = std::move(texts);
   }
   const int selection = SelectionAfterRefill(remembered, int(choice->GetCount()));
@@ -79,7 +75,7 @@ void KRTRCStatusDetailsDialog::QueueRequests(int phase, int32_t kind, int select
   }
 }
 
-void KRTRCStatusDetailsDialog::StepUnit(krtChoice* choice, ArrowStep step) {
+void KRTRCStatusDetailsDialog::StepUnit(VirtualChoice* choice, ArrowStep step) {
   const int selected = choice->GetSelection();
   const int next = StepSelection(selected, int(choice->GetCount()), step);
   if (next != selected) choice->SetSelection(next);

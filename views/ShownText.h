@@ -5,20 +5,20 @@
 #include <string>
 #include <utility>
 
-class krtStaticText;
+class krtValueText;
 
 class ShownText {
  public:
   ShownText() = default;
   // `initial` is what the control shows when it is made.
-  explicit ShownText(krtStaticText* control, std::string initial = std::string())
+  explicit ShownText(krtValueText* control, std::string initial = std::string())
       : control(control), shown(std::move(initial)) {}
 
   // `text` is model bytes (shown as Latin-1 where they are not UTF-8).
   void Show(const std::string& text);
-  krtStaticText* Control() const { return control; }
+  krtValueText* Control() const { return control; }
 
  private:
-  krtStaticText* control = nullptr;
+  krtValueText* control = nullptr;
   std::string shown;  // what the control shows
 };

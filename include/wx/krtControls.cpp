@@ -1,5 +1,7 @@
 #include "wx/krtControls.h"
 
+#include <algorithm>
+
 #define KRT_UNERASED_EVENT_TABLE(Class, Base)       \
   wxBEGIN_EVENT_TABLE(Class, Base)                  \
     EVT_ERASE_BACKGROUND(Class::OnEraseBackground)  \
@@ -12,3 +14,11 @@ KRT_UNERASED_EVENT_TABLE(krtStaticText, wxStaticText)
 KRT_UNERASED_EVENT_TABLE(krtStaticBitmap, wxStaticBitmap)
 KRT_UNERASED_EVENT_TABLE(krtGrid, wxGrid)
 KRT_UNERASED_EVENT_TABLE(krtBitmapButton, wxBitmapButton)
+
+wxSize krtStaticText::DoGetBestSize() const {
+  const wxSize native = wxStaticText::DoGetBestSize();
+  const wxString label = GetLabelText();
+  if (label.empty()) return native;
+  const wxSize text = GetTextExtent(label);
+  return wxSize(std::max(native.x, text.x + 1), std::max(native.y, text.y));
+}

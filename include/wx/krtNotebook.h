@@ -7,6 +7,11 @@ class krtNotebook : public wxNotebook {
  public:
   using wxNotebook::wxNotebook;
 
+  // The width at which every tab of the row shows. GTK scrolls a row that
+  // is wider than the notebook, and the tabs past its arrows are out of
+  // sight; a notebook's best size goes by its pages only.
+  int GetTabRowWidth() const;
+
  private:
   void OnMouseWheel(wxMouseEvent& event);
 

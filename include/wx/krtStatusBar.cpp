@@ -1,39 +1,67 @@
 #include "wx/krtStatusBar.h"
 
+#include <algorithm>
+
 #include <wx/control.h>
 
-#include "wx/krtControls.h"
+#include "wx/krtValueText.h"
 
 namespace {
 
 bool IsTextField(int field) { return field >= 0 && field < krtStatusBar::kTextFields; }
+
+constexpr int kFieldStep = 300;
+constexpr int kFieldGap = 10;
 
 }  // namespace
 
 krtStatusBar::krtStatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
     : wxStatusBar(parent, id, style, name) {
   SetForegroundColour(*wxWHITE);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    SizeTexts();
+    event.Skip();
+  });
 }
 
 void krtStatusBar::SetText(const wxString& text, int field) {
   if (!IsTextField(field)) return;
-  krtStaticText*& slot = texts[field];
+  // The text is shown as it is: an "&" in a user name is no mnemonic.
+  const wxString label = wxControl::EscapeMnemonics(text);
+  krtValueText*& slot = texts[field];
   if (slot != nullptr) {
-    if (slot->GetLabelText() == text) return;
-    slot->Hide();
-    slot->Destroy();
-    slot = nullptr;
+    if (slot->GetLabel() != label) slot->SetLabel(label);
+    return;
   }
   SetForegroundColour(*wxWHITE);
-  // The text is shown as it is: an "&" in a user name is no mnemonic.
-  slot = new krtStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(text), wxPoint(10 + 300 * field, 5),
-                           wxDefaultSize, 0, "staticText");
+  // One label per field for the bar's life, of a fixed size: a text that
+  // changes every second then neither builds a window nor makes the toolkit
+  // measure the label and lay out the window again.
+  slot = new krtValueText(this, wxID_ANY, label, wxPoint(kFieldGap + kFieldStep * field, 5));
+  SizeTexts();
   slot->Show();
 }
 
+void krtStatusBar::SizeTexts() {
+  for (int field = 0; field < kTextFields; ++field) {
+    krtValueText* text = texts[field];
+    if (text == nullptr) continue;
+    // A field reaches the next field that has a text, or the bar's end.
+    int end = GetClientSize().x - kFieldGap;
+    for (int next = field + 1; next < kTextFields; ++next)
+      if (texts[next] != nullptr) {
+        end = kFieldStep * next;
+        break;
+      }
+    const wxPoint at = text->GetPosition();
+    const wxSize size(std::max(end - at.x, kFieldStep - kFieldGap), text->GetCharHeight() + 4);
+    if (text->GetSize() != size) text->SetSize(size);
+  }
+}
+
 wxString krtStatusBar::GetText(int field) const {
-  krtStaticText* text = GetTextWindow(field);
+  krtValueText* text = GetTextWindow(field);
   return text != nullptr ? text->GetLabelText() : wxString();
 }
 
-krtStaticText* krtStatusBar::GetTextWindow(int field) const { return IsTextField(field) ? texts[field] : nullptr; }
+krtValueText* krtStatusBar::GetTextWindow(int field) const { return IsTextField(field) ? texts[field] : nullptr; }

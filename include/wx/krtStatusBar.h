@@ -1,11 +1,12 @@
 #pragma once
 #include <wx/statusbr.h>
 
-class krtStaticText;
+class krtValueText;
 
-// A status bar that shows the texts of fields 0 and 1 as white static texts,
-// at x = 10 and x = 310. A text is replaced only when it changes, so that the
-// main window's refresh every 250 ms does not rebuild the bar.
+// A status bar that shows the texts of fields 0 and 1 as white value texts,
+// at x = 10 and x = 310. Each field keeps one label of a fixed size whose
+// text is set only when it changes, so that the main window's refresh every
+// 250 ms neither rebuilds the bar nor lays it out again.
 class krtStatusBar : public wxStatusBar {
  public:
   static const int kTextFields = 2;
@@ -20,8 +21,10 @@ class krtStatusBar : public wxStatusBar {
   // The text of field 0 or 1; empty when it has none.
   virtual wxString GetText(int field) const;
   // The static text that shows the field, for tests and layout; may be null.
-  krtStaticText* GetTextWindow(int field) const;
+  krtValueText* GetTextWindow(int field) const;
 
  private:
-  krtStaticText* texts[kTextFields] = {nullptr, nullptr};
+  void SizeTexts();
+
+  krtValueText* texts[kTextFields] = {nullptr, nullptr};
 };

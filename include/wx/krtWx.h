@@ -9,6 +9,7 @@
 #include "wx/krtModernButton.h"
 #include "wx/krtNotebook.h"
 #include "wx/krtStatusBar.h"
+#include "wx/krtValueText.h"
 #include "wx/wxBmpCellRenderer.h"
 
 // The grid's selected rows (wxGrid::GetSelectedRows) in ascending or

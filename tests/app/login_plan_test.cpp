@@ -3,6 +3,7 @@
 
 #include "app/ConnectFailureText.h"
 #include "app/LoginPlan.h"
+#include "app/RecordKeyNotes.h"
 
 namespace {
 
@@ -74,6 +75,25 @@ TEST(LoginPlan, DiscoveredServiceAsksAboutPrivateForAPublicUserOnly) {
   EXPECT_FALSE(PlanUserLogin(Form(false, true), User(true, true, false, true)).question);
   EXPECT_FALSE(PlanUserLogin(Form(false, false), User(true, true, false, false)).question);
   EXPECT_FALSE(PlanUserLogin(Form(false, false), User(true, true, false, true)).question);
+}
+
+// A record.key that is there but ignored can make the service refuse the
+// user: the messages of a failed login and of an unknown announced user say
+// so; refusals a key cannot cause do not.
+TEST(LoginPlan, IgnoredRecordKeyIsNamedWhereItCanBeTheCause) {
+  const std::string reason = "its mode is 0644, it must be 0600 (readable by its owner only)";
+  const std::string note = RecordKeyLoginNote(reason);
+  auto plan = [&](bool enteredByHand, const KnownUser& user) {
+    LoginForm form = Form(enteredByHand, false);
+    form.recordKeyIgnored = reason;
+    return PlanUserLogin(form, user);
+  };
+  EXPECT_EQ(plan(true, User(false, false)).failureText, UserLoginFailureText() + note);
+  EXPECT_EQ(plan(true, User(true, true)).failureText, UserLoginFailureText() + note);
+  EXPECT_EQ(plan(false, User(true, true)).failureText, DiscoveredLoginFailureText() + note);
+  EXPECT_EQ(plan(false, User(false, false)).refusal->text, "Invalid user or password.\nPlease try again!" + note);
+  EXPECT_EQ(plan(false, User(true, true, true)).refusal->text, "User already logged in.\n");
+  EXPECT_EQ(plan(true, User(true, false)).refusal->text, "Invalid password.\nPlease try again!");
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ TEST(FieldTable, RangeDisplaysFollowTheirFilters) {
       {22111, InputFilter::IPv6, 37, FieldKeyAction::IPv6Range},
       {22114, InputFilter::Digits, 2, FieldKeyAction::SubnetMask},
       {22115, InputFilter::Digits, 3, FieldKeyAction::NetworkPrefix},
+      // The four security keys: hexadecimal, laid out in the page's lines.
+      {22904, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {22908, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {22912, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
+      {22916, InputFilter::HexDigits, 0, FieldKeyAction::KeyLines},
   };
   for (const auto& row : rows) {
     const FilteredField* field = FindFilteredField(row.id);
@@ -59,7 +64,7 @@ TEST(FieldTable, RangeDisplaysFollowTheirFilters) {
   }
   int others = 0;
   for (const FilteredField& field : kFilteredFields) others += field.action == FieldKeyAction::Filter;
-  EXPECT_EQ(others, 72);
+  EXPECT_EQ(others, 68);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // show and hide, the range display while typing, and Reset.
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include "editor/UnitGroupDialogIds.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTUnit.h"
@@ -79,9 +81,9 @@ TEST_F(MainPageTest, InterfacesByAliasAndName) {
   EXPECT_EQ(interfaces.GetString(1), "Test LAN (eth1)");
   EXPECT_EQ(interfaces.GetSelection(), 1);
   dialog->Destroy();
-  group->SetInterfaceIndex(99);  // gone from the service: the first
+  group->SetInterfaceIndex(99);  // gone from the service: none, never another
   Open(group);
-  EXPECT_EQ(Choice(kIdNetworkInterface).GetSelection(), 0);
+  EXPECT_EQ(Choice(kIdNetworkInterface).GetSelection(), wxNOT_FOUND);
 }
 
 TEST_F(MainPageTest, TheProtocolShowsItsRows) {
@@ -133,10 +135,10 @@ TEST_F(MainPageTest, StoredDscp) {
     int item;   // its item, or -1
     const char* custom;
   } cases[] = {
-      {4, 0x28, 4, kIdDscpCs, 5, ""},  // CS5
-      {4, 0x2A, 0, 0, -1, ""},         // no CS value: "Default PHB (0x00)"
-      {3, 0x1C, 3, kIdDscpAf, 7, ""},  // AF32
-      {3, 0x28, 0, 0, -1, ""},        {5, 0x05, 5, kIdDscpCustom, -1, "05"}, {1, 0x2E, 1, 0, -1, ""},
+      {4, 0x28, 4, kIdDscpCs, 5, ""},   // CS5
+      {4, 0x2A, 4, kIdDscpCs, -1, ""},  // no CS value: the class with no CS item
+      {3, 0x1C, 3, kIdDscpAf, 7, ""},   // AF32
+      {3, 0x28, 3, kIdDscpAf, -1, ""}, {5, 0x05, 5, kIdDscpCustom, -1, "05"}, {1, 0x2E, 1, 0, -1, ""},
   };
   KRTUnitGroup* group = AddGroup(0);
   for (const auto& c : cases) {
@@ -320,12 +322,41 @@ TEST_F(MainPageTest, StoredValuesOutsideTheChoices) {
   dialog->Destroy();
 
   group->SetKind(-1);
-  group->SetNetworkProtocol(9);  // beyond the list: IPv4
+  group->SetNetworkProtocol(9);  // beyond the list: none, never IPv4
   group->SetDSCPClass(6);
   Open(group);
   EXPECT_EQ(Choice(kIdSimulationMode).GetSelection(), wxNOT_FOUND);
-  EXPECT_EQ(Choice(kIdNetworkProtocol).GetSelection(), 0);
+  EXPECT_EQ(Choice(kIdNetworkProtocol).GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(Choice(kIdDscp).GetSelection(), wxNOT_FOUND);
 }
 
 }  // namespace
+
+// The computed displays take no Tab stop: the real Tab key, as the user
+// presses it, goes from one input to the next.
+TEST_F(MainPageTest, TabPassesTheComputedDisplaysBy) {
+  KRTUnitGroup* ipv6 = AddGroup(1);
+  ipv6->SetNetworkProtocol(kKRTProtoIPv6);
+  const struct {
+    KRTUnitGroup* group;
+    std::vector<int> stops;
+  } cases[] = {
+      {AddGroup(0), {kIdFirstMac, kIdFirstIPv4, kIdSubnetMask, kIdGateway}},
+      {ipv6, {kIdFirstIPv6, kIdNetworkPrefix, kIdGateway}},
+  };
+  for (const auto& c : cases) {
+    Open(c.group);
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
+    wxUIActionSimulator keys;
+    keys.MouseMove(dialog->GetScreenPosition() + wxPoint(20, 20));  // the keyboard goes where the pointer is
+    Text(c.stops.front()).SetFocus();
+    for (size_t i = 1; i < c.stops.size(); ++i) {
+      ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(c.stops[i - 1]); }));
+      keys.Char(WXK_TAB);
+      EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dialog->FindWindow(c.stops[i]); }, 2000))
+          << "after " << c.stops[i - 1] << " came " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0);
+    }
+    dialog->Destroy();
+  }
+}

@@ -30,6 +30,14 @@ TEST(MainPageRules, ProtocolsOfAMode) {
       {-7, 2, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(ProtocolItem(c.stored, c.items), c.item) << c.stored << " of " << c.items;
+  // The loader never shows another protocol than the stored one.
+  const struct {
+    int32_t stored;
+    int items;
+    int item;
+  } loaded[] = {{1, 2, 0}, {2, 2, 1}, {3, 3, 2}, {3, 2, -1}, {4, 3, -1}, {0, 3, -1}, {INT32_MIN, 2, -1}};
+  for (const auto& c : loaded)
+    EXPECT_EQ(StoredProtocolItem(c.stored, c.items), c.item) << c.stored << " of " << c.items;
 }
 
 TEST(MainPageRules, RowsOfAProtocol) {
@@ -82,15 +90,14 @@ TEST(MainPageRules, StoredDscp) {
     uint8_t dscp;
     int classItem, afItem, csItem;
     const char* custom;
-    bool fallback;
   } cases[] = {
-      {4, 0x28, 4, -1, 5, nullptr, false},                                           // CS5
-      {4, 0x2A, 4, -1, -1, nullptr, true},                                           // no CS value: Default PHB
-      {3, 0x0A, 3, 0, -1, nullptr, false},                                           // AF11
-      {3, 0x26, 3, 11, -1, nullptr, false},   {3, 0x28, 3, -1, -1, nullptr, true},   // no AF value
-      {5, 0x05, 5, -1, -1, "05", false},      {1, 0x00, 1, -1, -1, nullptr, false},  // the class carries its value
-      {6, 0x00, -1, -1, -1, nullptr, false},                                         // no such class: no selection
-      {-1, 0x00, -1, -1, -1, nullptr, false},
+      {4, 0x28, 4, -1, 5, nullptr},                                    // CS5
+      {4, 0x2A, 4, -1, -1, nullptr},                                   // no CS value: the class, no CS item
+      {3, 0x0A, 3, 0, -1, nullptr},                                    // AF11
+      {3, 0x26, 3, 11, -1, nullptr},   {3, 0x28, 3, -1, -1, nullptr},  // no AF value: no AF item
+      {5, 0x05, 5, -1, -1, "05"},      {1, 0x00, 1, -1, -1, nullptr},  // the class carries its value
+      {6, 0x00, -1, -1, -1, nullptr},                                  // no such class: no selection
+      {-1, 0x00, -1, -1, -1, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << c.dscpClass << " value " << int(c.dscp));
@@ -99,7 +106,6 @@ TEST(MainPageRules, StoredDscp) {
     EXPECT_EQ(view.afItem, c.afItem);
     EXPECT_EQ(view.csItem, c.csItem);
     EXPECT_EQ(view.customText, c.custom ? std::optional<std::string>(c.custom) : std::nullopt);
-    EXPECT_EQ(view.fallbackToDefault, c.fallback);
   }
 }
 
@@ -108,8 +114,8 @@ TEST(MainPageRules, Interfaces) {
   EXPECT_EQ(InterfaceEntryText("eth0", "Test LAN"), "Test LAN (eth0)");
   EXPECT_EQ(InterfaceItem({10, 11, 12}, 11), 1);
   EXPECT_EQ(InterfaceItem({10, 11, 11}, 11), 2);  // the last match
-  EXPECT_EQ(InterfaceItem({10, 11}, 99), 0);      // gone: the first
-  EXPECT_EQ(InterfaceItem({}, 0), 0);
+  EXPECT_EQ(InterfaceItem({10, 11}, 99), -1);     // gone: none, never another
+  EXPECT_EQ(InterfaceItem({}, 0), -1);
 }
 
 }  // namespace

@@ -189,13 +189,14 @@ TEST(PtpFormSave, UnicastSlaveWritesItsNegotiation) {
   EXPECT_EQ(o.params->GetPriority1(), 128);
 
   Objects layer2;
+  layer2.unicast->GetAlternateMasterAddress()->Parse("02:4B:52:AA:00:02", kKRTParseMAC);
   form.page.loadBalancing = false;
   form.page.alternateMasterOn = false;
   layer2.Save(form, kIEEE8023);
   EXPECT_FALSE(layer2.unicast->GetUseLoadBalancing());
   EXPECT_EQ(layer2.unicast->GetGroupIds(), (std::vector<uint8_t>{0, 1, 255}));  // kept while off
   EXPECT_EQ(layer2.unicast->GetPrimaryMasterAddress()->ToString(), "02:4B:52:FF:01:00");
-  EXPECT_TRUE(layer2.unicast->GetAlternateMasterAddress()->IsZero());  // off: not written
+  EXPECT_TRUE(layer2.unicast->GetAlternateMasterAddress()->IsZero());  // off: the stored one removed
 }
 
 TEST(PtpFormSave, UnicastMasterAndController) {

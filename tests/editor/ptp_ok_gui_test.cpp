@@ -188,3 +188,45 @@ TEST_F(PtpOkTest, RefusalsNameTheFieldsAsThePageShowsThem) {
   EXPECT_EQ(group->GetPTPUnicastParams()->GetGroupIds(), (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(group->GetPTPUnicastParams()->GetPrimaryMasterAddress()->ToString(true), "127.0.0.1");
 }
+
+TEST_F(PtpOkTest, TheAlternateMasterBoxOffRemovesTheStoredOne) {
+  KRTUnitGroup* group = PtpGroup(0, 1, 0);                                         // unicast Slave
+  group->GetPTPUnicastParams()->GetAlternateMasterAddress()->SetIPv4(0xAC1A000A);  // 172.26.0.10
+  Open(group);
+  ASSERT_TRUE(Box(kIdPtpAlternateMaster).GetValue());
+  Click(kIdPtpAlternateMaster, false);
+  ASSERT_EQ(PressOk(), wxID_OK);
+  EXPECT_TRUE(group->GetPTPUnicastParams()->GetAlternateMasterAddress()->IsZero());
+  dialog->Destroy();
+  Open(group);
+  EXPECT_FALSE(Box(kIdPtpAlternateMaster).GetValue());
+}
+
+// PTPv1 has no profiles: a profile the hidden choice still holds has no
+// rows, pages or questions, and the group is saved with "Custom".
+TEST_F(PtpOkTest, PtpV1SavesTheCustomProfile) {
+  for (const uint8_t profile : {1, 2, 3}) {  // C37.238, G.8275.1, SMPTE
+    SCOPED_TRACE(testing::Message() << "profile " << int(profile));
+    KRTUnitGroup* group = PtpGroup(1, 0, profile);  // multicast Master
+    group->GetPTPProfileParams()->SetPowerProfileVersion(1);
+    OnLayerTwo(*group);
+    Open(group);
+    // The way a user gets there: to unicast and back through PTPv1, which
+    // brings the remembered multicast profile back.
+    Pick(kIdPtpTransmissionType, 0);
+    Pick(kIdPtpVersion, 0);
+    ASSERT_EQ(Choice(kIdPtpTransmissionType).GetSelection(), 1);
+    EXPECT_EQ(Choice(kIdPtpProfile).GetSelection(), profile);  // kept, hidden
+    EXPECT_FALSE(Shown(kIdPtpProfile));
+    EXPECT_FALSE(Shown(kIdPtpProfileVersion));
+    EXPECT_FALSE(Shown(kIdPtpDestinationMac));
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Main", "Special", "PTP", "PTP Quality"}));
+    EXPECT_EQ(Choice(kIdPtpClockType).GetCount(), 3u);  // Auto too, as for "Custom"
+    ASSERT_EQ(PressOk(), wxID_OK);
+    EXPECT_TRUE(Boxes("Attention").empty());  // no profile's question
+    EXPECT_EQ(group->GetPTPParams()->GetVersion(), 1);
+    EXPECT_EQ(group->GetPTPParams()->GetProfile(), 0);
+    EXPECT_EQ(group->GetPTPParams()->GetDelayMechanism(), 1);  // E2E, as PTPv1 fixes it
+    dialog->Destroy();
+  }
+}

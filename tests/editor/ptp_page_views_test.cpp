@@ -126,10 +126,12 @@ TEST(PtpPageViews, SmpteAndC37238) {
   EXPECT_EQ(c.grandmasterId, "1234");
   EXPECT_TRUE(c.setIncludeAtoi);
   EXPECT_TRUE(c.includeAtoi);
-  f.powerProfileVersion = 2;
+  f.powerProfileVersion = 2;  // no edition of the choice: the ID still shows as stored
   c = ViewPtpC37238(f);
-  EXPECT_FALSE(c.setGrandmasterId);
+  EXPECT_EQ(c.grandmasterId, "1234");
   EXPECT_FALSE(c.setIncludeAtoi);
+  f.powerProfileVersion = 0;
+  EXPECT_EQ(ViewPtpC37238(f).grandmasterId, "1234");  // beyond the 2011 range: all of it
   f.networkTimeInaccuracy = -1;
   EXPECT_EQ(ViewPtpC37238(f).timeInaccuracy, "4294967295");
 }

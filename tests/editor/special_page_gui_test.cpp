@@ -139,15 +139,12 @@ TEST_F(SpecialPageTest, TheStartIsShownInUtc) {
 }
 
 // A start after the picker's last day (the stored 32 bits reach February
-// 2106) shows that day with the start's own time.
+// 2106) shows no day, never another one, with the start's own time.
 TEST_F(SpecialPageTest, AStartIn2106) {
   KRTUnitGroup* group = AddGroup(0);
   group->GetDateSimParams()->SetSimulatedDateTime(4294967295);
   Open(group);
-  const wxDateTime date = PickedDate();
-  EXPECT_EQ(date.GetYear(), 2105);
-  EXPECT_EQ(date.GetMonth(), wxDateTime::Dec);
-  EXPECT_EQ(date.GetDay(), 31);
+  EXPECT_FALSE(PickedDate().IsValid());
   EXPECT_EQ(Value(kIdSimulatedHours), "6");
   EXPECT_EQ(Value(kIdSimulatedMinutes), "28");
 }

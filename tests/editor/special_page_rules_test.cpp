@@ -27,18 +27,27 @@ TEST(SpecialPageRules, SimulatedStartInUtc) {
       {1719791400, 2024, 6, 30, 23, 50},
       {1709210096, 2024, 2, 29, 12, 34},   // a leap day
       {4291747199, 2105, 12, 31, 23, 59},  // the picker's last day
-      // Beyond the picker's range the date stays at its end, the time is the
-      // start's own.
-      {4291747200, 2105, 12, 31, 0, 0},
-      {4294967295, 2105, 12, 31, 6, 28},
-      {-1, 1970, 1, 1, 23, 59},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
     const UtcStart start = SplitUtcStart(c.seconds);
+    EXPECT_TRUE(start.dayInPicker);
     EXPECT_EQ(start.year, c.year);
     EXPECT_EQ(start.month, c.month);
     EXPECT_EQ(start.day, c.day);
+    EXPECT_EQ(start.hour, c.hour);
+    EXPECT_EQ(start.minute, c.minute);
+  }
+  // Beyond the picker's range no day is shown (never the nearest one); the
+  // time is the start's own.
+  const struct {
+    int64_t seconds;
+    int hour, minute;
+  } beyond[] = {{4291747200, 0, 0}, {4294967295, 6, 28}, {-1, 23, 59}, {-86400 + 60, 0, 1}};
+  for (const auto& c : beyond) {
+    SCOPED_TRACE(c.seconds);
+    const UtcStart start = SplitUtcStart(c.seconds);
+    EXPECT_FALSE(start.dayInPicker);
     EXPECT_EQ(start.hour, c.hour);
     EXPECT_EQ(start.minute, c.minute);
   }

@@ -405,6 +405,49 @@ TEST_F(FormCheckTest, NtpPage) {
   });
 }
 
+// A stored interface, protocol or day the page could not show selects
+// nothing; OK refuses it rather than save another one.
+TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
+  const auto noInterface = [](UnitGroupForm& f) {
+    f.main.interfaceSelected = false;
+    f.main.interfaceIndex.reset();
+  };
+  const auto noDay = [](UnitGroupForm& f) {
+    f.special.date = true;
+    f.special.simulatedDate.reset();
+  };
+  const std::string interfaceBox = Invalid("", "Network Interface:");
+  const std::string protocolBox = Invalid("", "Network Protocol:");
+  RunRows({
+      {"no interface", noInterface, "Error", interfaceBox, kFieldNetworkInterface},
+      {"an interface gone since the page was made: the stored one stays",
+       [](UnitGroupForm& f) { f.main.interfaceIndex.reset(); }, nullptr, "", 0},
+      {"no protocol", [](UnitGroupForm& f) { f.main.protocol = kNoSelection; }, "Error", protocolBox,
+       kFieldNetworkProtocol},
+      {"the units come first",
+       [&](UnitGroupForm& f) {
+         noInterface(f);
+         f.main.units = "0";
+       },
+       "Error", Invalid("0", "Simulated Units:"), kFieldUnits},
+      {"the choices before the IP addresses",
+       [&](UnitGroupForm& f) {
+         noInterface(f);
+         f.main.firstIPv4 = "0.0.0.0";
+       },
+       "Error", interfaceBox, kFieldNetworkInterface},
+      {"no day with the date simulation on", noDay, "Error", Invalid("", "Simulated Date:"), kFieldSimulatedDate},
+      {"the day before the time",
+       [&](UnitGroupForm& f) {
+         noDay(f);
+         f.special.hours = "24";
+       },
+       "Error", Invalid("", "Simulated Date:"), kFieldSimulatedDate},
+      {"no day with the date simulation off: nothing of it is saved",
+       [](UnitGroupForm& f) { f.special.simulatedDate.reset(); }, nullptr, "", 0},
+  });
+}
+
 TEST_F(FormCheckTest, TheFirstFailureInOrderWins) {
   UnitGroupForm form = ValidNtpForm();
   form.main.ttl = "0";

@@ -166,6 +166,7 @@ TEST_F(UnitGroupOkTest, ARefusedOkKeepsDialogAndGroupAndHoldsNoLock) {
   EXPECT_EQ(boxes[0].title, "Error");
   EXPECT_EQ(boxes[0].message, "\"300\" is not a valid\n value for \"TTL / Hop Limit\"!");
   EXPECT_TRUE(boxes[0].style & wxICON_ERROR);
+  EXPECT_EQ(boxes[0].parent, dialog);  // the editor's own box
   EXPECT_TRUE(hook.AllFree());
   EXPECT_EQ(Record(group), before);
   EXPECT_EQ(Value(kIdSimulatedUnits), "4");  // the entries as the user left them

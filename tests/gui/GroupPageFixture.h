@@ -141,7 +141,7 @@ class GroupPageTest : public MainWindowTest {
     connection->SetUser(user.get());
   }
 
-  KRTRCDaemonConfigPanel* Page(size_t row) const { return Row(row)->GetConfigPanel(); }
+  KRTRCDaemonConfigPanel* Page(size_t row) const { return ShownPage(row); }
   KRTRCDaemonConfigPanel* Overview() const { return window->GetOverviewPage(); }
 
   void Select(KRTRCDaemonConfigPanel* page, std::initializer_list<int> rows) {

@@ -3,19 +3,20 @@
 // connection list without the network.
 #include <wx/krtWx.h>
 
-#include <fstream>
+#include <unistd.h>
+
 #include <string>
 
 #include "ServiceSession.h"
+#include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
-#include "link/RemoteControlSettings.h"
-#include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/GuiTest.h"
 
 struct ServiceSetup {
@@ -54,19 +55,26 @@ class MainWindowTest : public GuiTest {
 
   void Tick() { window->Tick(); }
 
-  // The link hears announcements on a free port unless the test chose one:
-  // on the default port any service announcing on this machine (a
-  // developer's test service, say) would join the test's list.
+  // Unless the test chose its settings, the link listens away from the
+  // default port: a service announcing on this machine (scripts/demo's)
+  // would otherwise join the test's list.
   static void ListenOnAFreePort() {
-    if (std::ifstream(ControllerFile("rc_config.krtc"))) return;
-    KRTRemoteControlSettings settings;
-    settings.udpListeningPort = FreeUdpPort();
-    settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
-    settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
-    SaveSettingsFile(ControllerFile("rc_config.krtc"), settings);
+    if (access(ControllerFile("rc_config.krtc").c_str(), F_OK) != 0) WriteControllerSettings(FreeUdpPort(), false);
   }
 
   KRTRCDaemonOverviewPanel* Row(size_t index) const { return window->GetRows().at(index); }
+
+  // The row's service page (none without a login), brought to the front as
+  // a user brings the page they work on: only the notebook's current page
+  // keeps its grid, buttons and statistics up to date on the tick.
+  KRTRCDaemonConfigPanel* ShownPage(size_t row) const {
+    KRTRCDaemonConfigPanel* page = Row(row)->GetConfigPanel();
+    if (page == nullptr) return nullptr;
+    const int position = window->GetNotebook()->FindPage(page);
+    if (position != wxNOT_FOUND && window->GetNotebook()->GetSelection() != position)
+      window->GetNotebook()->SetSelection(size_t(position));
+    return page;
+  }
 
   KRTRCMainDialog* window = nullptr;
 };

@@ -67,7 +67,7 @@ class ConfigPanelServiceTest : public MainWindowTest {
     return done();
   }
 
-  KRTRCDaemonConfigPanel* Page() const { return window->GetRows().empty() ? nullptr : Row(0)->GetConfigPanel(); }
+  KRTRCDaemonConfigPanel* Page() const { return window->GetRows().empty() ? nullptr : ShownPage(0); }
 
   std::unique_ptr<FakeService> service;
 };

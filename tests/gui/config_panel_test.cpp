@@ -78,7 +78,7 @@ class ConfigPanelTest : public MainWindowTest {
     return done();
   }
 
-  KRTRCDaemonConfigPanel* Page(size_t row) const { return Row(row)->GetConfigPanel(); }
+  KRTRCDaemonConfigPanel* Page(size_t row) const { return ShownPage(row); }
   KRTRCDaemonConfigPanel* Overview() const { return window->GetOverviewPage(); }
 
   static std::string Cell(KRTRCDaemonConfigPanel* page, int row, int column) {
@@ -288,6 +288,7 @@ TEST_F(ConfigPanelTest, OverviewShowsLoggedInServicesOnly) {
   AddLoggedIn("10.0.0.3", 1);
   Tick();
   KRTRCDaemonConfigPanel* overview = Overview();
+  window->GetNotebook()->SetSelection(window->GetNotebook()->GetPageCount() - 1);  // the Overview, opened
   overview->UpdateView(1);
   krtGrid* grid = overview->GetGrid();
   ASSERT_EQ(grid->GetNumberRows(), 3);
@@ -316,23 +317,25 @@ TEST_F(ConfigPanelTest, PagesStandInConnectionOrder) {
   x->SetState(kKRTStateOnline);
   y->SetState(kKRTStateOnline);
   Tick();
+  // The pages as they stand, none brought to the front.
+  const auto page = [this](size_t row) { return Row(row)->GetConfigPanel(); };
   krtNotebook* notebook = window->GetNotebook();
   ASSERT_EQ(notebook->GetPageCount(), 4u);  // Main, W, Z, Overview
-  EXPECT_EQ(notebook->GetPage(1), Page(0));
-  EXPECT_EQ(notebook->GetPage(2), Page(3));
+  EXPECT_EQ(notebook->GetPage(1), page(0));
+  EXPECT_EQ(notebook->GetPage(2), page(3));
   y->SetState(kKRTStateConnected);
   Tick();
   ASSERT_EQ(notebook->GetPageCount(), 5u);
-  EXPECT_EQ(notebook->GetPage(2), Page(2));
+  EXPECT_EQ(notebook->GetPage(2), page(2));
   EXPECT_EQ(notebook->GetPageText(2), "10.0.0.3");
-  EXPECT_EQ(notebook->GetPage(3), Page(3));
+  EXPECT_EQ(notebook->GetPage(3), page(3));
   EXPECT_EQ(notebook->GetPageText(4), "Overview");
   notebook->SetSelection(3);
   z->SetState(kKRTStateOffline);
   Tick();
   ASSERT_EQ(notebook->GetPageCount(), 4u);
-  EXPECT_EQ(Page(3), nullptr);
-  EXPECT_EQ(notebook->GetPage(2), Page(2));
+  EXPECT_EQ(page(3), nullptr);
+  EXPECT_EQ(notebook->GetPage(2), page(2));
   EXPECT_EQ(notebook->GetSelection(), 0);
   (void)w;
 }

@@ -59,9 +59,11 @@ TEST_F(ConnectDialogTest, DiscoveredServiceWithAnonymousLoginHasOnlyTheBox) {
   EXPECT_FALSE(dialog->GetPasswordField()->IsEnabled());
   EXPECT_EQ(dialog->GetPortField()->GetValue(), wxString::Format("%u", port));
   // A discovered service is running: the reasons leave that one out.
+  dialog->Show();
   PressOk(dialog);
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().parent, dialog);  // the dialog's own box
   EXPECT_EQ(hook.Last().message, "Could not connect.\nPossible reasons:\n  - Network is unreachable\n"
                                  "  - Wrong destination port\n  - Anonymous login deactivated\n");
   dialog->Destroy();

@@ -1,7 +1,15 @@
 // What the windows rely on of the thin controls.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/GuiTest.h"
 #include "wx/krtWx.h"
@@ -31,6 +39,90 @@ TEST_F(ControlsTest, ChoiceAndCheckBoxSetFromCodeRaiseNoEvent) {
   EXPECT_TRUE(check->GetValue());
   choice->Clear();
   EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
+}
+
+// Pixels of exactly `colour` that the screen shows of a window, and grey
+// ones (as GTK draws disabled text); none of either while it is not drawn.
+struct Ink {
+  int exact = 0;
+  int grey = 0;
+};
+Ink InkOf(wxWindow* window, const wxColour& colour) {
+  const wxRect rect = window->GetScreenRect();
+  wxBitmap shot(rect.width, rect.height);
+  {
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+  }
+  const wxImage image = shot.ConvertToImage();
+  Ink ink;
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) {
+      const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+      const int low = std::min({r, g, b}), high = std::max({r, g, b});
+      if (r == colour.Red() && g == colour.Green() && b == colour.Blue()) ++ink.exact;
+      if (low > 0x40 && high < 0xC0 && high - low < 12) ++ink.grey;
+    }
+  }
+  return ink;
+}
+
+// A label that takes its page's colour, and a button, a check box, a field
+// and a choice given it by the window.
+std::vector<std::pair<const char*, wxWindow*>> ColouredControls(krtPanel* page, const wxColour& colour) {
+  wxArrayString items;
+  items.Add("WWWW");
+  auto* choice = new krtChoice(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, items);
+  choice->SetSelection(0);
+  const std::vector<std::pair<const char*, wxWindow*>> controls = {
+      {"label", new krtStaticText(page, wxID_STATIC, "WWWW")},
+      {"button", new krtButton(page, wxID_OK, "WWWW")},
+      {"check box", new krtCheckBox(page, wxID_ANY, "WWWW")},
+      {"field", new krtTextCtrl(page, wxID_ANY, "WWWW")},
+      {"choice", choice},
+  };
+  for (const auto& [name, control] : controls) {
+    if (name != std::string("label")) control->SetForegroundColour(colour);
+    page->GetSizer()->Add(control, 0, wxALL, 4);
+  }
+  return controls;
+}
+
+// A colour a window gives a control (or the control takes from its page)
+// gives way to the toolkit's disabled grey while the control is disabled,
+// and comes back when it is enabled again. Looked at on the screen once the
+// window is first drawn.
+TEST_F(ControlsTest, DisabledControlsLookDisabled) {
+  const wxColour blue(0x00, 0x33, 0x55);
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "colours", wxDefaultPosition, wxSize(600, 300));
+  auto* page = new krtPanel(frame, wxID_ANY);
+  page->SetBackgroundColour(*wxWHITE);
+  page->SetForegroundColour(blue);
+  page->SetFont(wxFont(16, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+  page->SetSizer(new wxGridSizer(2, wxSize(4, 4)));
+  const auto disabled = ColouredControls(page, blue);
+  const auto enabledAgain = ColouredControls(page, blue);
+  for (const auto& entry : disabled) entry.second->Disable();
+  for (const auto& entry : enabledAgain) {
+    entry.second->Disable();
+    entry.second->Enable();
+  }
+  frame->Show();
+  page->Layout();
+  // Steps long enough for the toolkit's drawing to come round between looks.
+  bool drawn = false;
+  for (int step = 0; step < 50 && !drawn; ++step) {
+    PumpEvents(100);
+    drawn = InkOf(enabledAgain[0].second, blue).exact > 20;
+  }
+  ASSERT_TRUE(drawn);
+  for (const auto& [name, control] : disabled) {
+    const Ink ink = InkOf(control, blue);
+    EXPECT_EQ(ink.exact, 0) << name;
+    EXPECT_GT(ink.grey, 20) << name;
+  }
+  for (const auto& [name, control] : enabledAgain) EXPECT_GT(InkOf(control, blue).exact, 20) << name;
 }
 
 TEST_F(ControlsTest, NotebookPagesInsertRemoveFindAndChangeSelectionSilently) {

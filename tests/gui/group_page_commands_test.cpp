@@ -42,6 +42,7 @@ TEST_F(GroupPageCommandsTest, DeleteRowsOneAndThreeAfterTheQuestion) {
   EXPECT_EQ(hook.Last().title, "Warning");
   EXPECT_EQ(hook.Last().message, "Do you really want to delete\nthe selected group(s)?");
   EXPECT_TRUE(hook.Last().style & wxNO_DEFAULT);
+  EXPECT_EQ(hook.Last().parent, window);          // the page's window
   EXPECT_TRUE(TakeCommands(connection).empty());  // "No" queues nothing
   EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
 
@@ -126,6 +127,29 @@ TEST_F(GroupPageCommandsTest, DeleteClosesOnlyTheDeletedGroupsStatusWindows) {
   page->OnDeleteGroups(click);
   EXPECT_EQ(windows.closed, (std::vector<wxWindow*>{windows.opened[1].window}));
   EXPECT_EQ(page->GetStatusWindows(), (std::vector<wxWindow*>{windows.opened[0].window}));
+}
+
+// A group that leaves the model by any other way (the service's delete, a
+// reload, a new login's groups) takes its status windows with it on the next
+// tick.
+TEST_F(GroupPageCommandsTest, AGroupGoneFromTheModelClosesItsStatusWindows) {
+  wxMouseEvent click = Click();
+  Select(page, {0, 1, 2});
+  page->OnShowStatusDetails(click);
+  Select(page, {1});
+  page->OnShowStatusDetails(click);  // a second one of the same group
+  ASSERT_EQ(windows.opened.size(), 4u);
+  Tick();
+  EXPECT_TRUE(windows.closed.empty());  // every group is there
+
+  KRTRef<KRTUnitGroup> second = KRTRef<KRTUnitGroup>::Share(groups[1]);
+  {
+    KRTLock hold(daemon);
+    daemon->RemoveUnitGroupAt(1);
+  }
+  Tick();
+  EXPECT_EQ(windows.closed, (std::vector<wxWindow*>{windows.opened[1].window, windows.opened[3].window}));
+  EXPECT_EQ(page->GetStatusWindows(), (std::vector<wxWindow*>{windows.opened[0].window, windows.opened[2].window}));
 }
 
 TEST_F(GroupPageCommandsTest, WindowsOfTheSelection) {

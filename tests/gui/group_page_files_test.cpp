@@ -15,6 +15,7 @@
 #include "panel/GroupFileActions.h"
 #include "panel/StatisticsReport.h"
 #include "panel/SummarizedStatistics.h"
+#include "support/FileChooserTyping.h"
 #include "support/MessageBoxHook.h"
 #include "support/PanelTestKit.h"
 
@@ -62,18 +63,28 @@ class GroupPageFilesTest : public GroupPageTest {
     TakeCommands(connection);
   }
 
-  // Answers the file dialog with `path` (none: Cancel), and message boxes
-  // with the scripted answers.
-  void ChooseFile(const std::string& path) {
-    hook.OnOtherDialog([this, path](wxDialog* dialog) {
+  // Answers the file dialog by typing `path` into the real chooser (none:
+  // Cancel), and message boxes with the scripted answers. A save dialog may
+  // be answered without being shown, for a path the chooser would refuse.
+  void ChooseFile(const std::string& path, bool shown = true) {
+    hook.OnOtherDialog([this, path, shown](wxDialog* dialog) {
       auto* files = dynamic_cast<wxFileDialog*>(dialog);
       if (!files || path.empty()) return int(wxID_CANCEL);
       fileDialogs.push_back({files->GetMessage().utf8_string(), files->GetWildcard().utf8_string(),
                              files->GetFilename().utf8_string(), files->GetWindowStyle(),
                              ListedByFilter(files, kSomeNames)});
-      files->SetPath(wxString::FromUTF8(path));
-      return int(wxID_OK);
+      return shown ? typing.TypeAndAccept(files, path) : FileChooserTyping::TypeWithoutShowing(files, path);
     });
+  }
+
+  // The queued commands but the statistics requests, which the page's tick
+  // goes on sending while a chooser is up.
+  Commands TakeChanges() {
+    Commands commands = TakeCommands(connection);
+    commands.erase(std::remove_if(commands.begin(), commands.end(),
+                                  [](const auto& command) { return command.first == kKRTMsgRequestStatistics; }),
+                   commands.end());
+    return commands;
   }
 
   std::string Home(const std::string& name) { return std::string(getenv("HOME")) + "/" + name; }
@@ -91,6 +102,7 @@ class GroupPageFilesTest : public GroupPageTest {
   };
 
   MessageBoxHook hook;
+  FileChooserTyping typing;
   std::vector<FileDialogSeen> fileDialogs;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
@@ -143,7 +155,7 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
     EXPECT_EQ(loaded[i]->GetId(), old[i]->GetId());
     EXPECT_FALSE(loaded[i]->IsRunning());
   }
-  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgDeleteUnitGroup, old[0].get()},
+  EXPECT_EQ(TakeChanges(), (Commands{{kKRTMsgDeleteUnitGroup, old[0].get()},
                                                 {kKRTMsgStopUnitGroup, old[1].get()},
                                                 {kKRTMsgDeleteUnitGroup, old[1].get()},
                                                 {kKRTMsgDeleteUnitGroup, old[2].get()},
@@ -151,6 +163,34 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
                                                 {kKRTMsgUnitGroup, loaded[1]},
                                                 {kKRTMsgUnitGroup, loaded[2]}}));
   EXPECT_EQ(daemon->GetRowsDirty(), 1);
+}
+
+// As with the real chooser: a path typed into another folder than the one
+// shown is the file written and read, also when the folder shown holds a
+// file of the same name.
+TEST_F(GroupPageFilesTest, APathTypedIntoAnotherFolderIsTheFileWrittenAndRead) {
+  const std::string shown = window->GetRemoteControl()->GetDefaultConfigurationLocation();
+  const std::string lab = Home("lab");
+  ASSERT_EQ(mkdir(lab.c_str(), 0700), 0);
+  wxMouseEvent click = Click();
+  ChooseFile(lab + "/groups.krt");
+  page->OnSaveConfiguration(click);
+  ASSERT_EQ(hook.Count(), 1u);  // no error
+  EXPECT_EQ(Bytes(lab + "/groups.krt").empty(), false);
+  struct stat info;
+  EXPECT_NE(stat((shown + "groups.krt").c_str(), &info), 0);
+
+  std::ofstream(shown + "groups.krt") << "a decoy of the same name";
+  daemon->RemoveUnitGroupAt(2);
+  hook.Answer(wxID_YES);
+  page->OnOpenConfiguration(click);
+  ASSERT_EQ(hook.Count(), 3u);  // two file dialogs, the question; no error
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
+
+  ChooseFile(lab + "/stats.txt");
+  page->OnSaveStatistics(click);
+  EXPECT_EQ(hook.Count(), 4u);
+  EXPECT_EQ(Bytes(lab + "/stats.txt").empty(), false);
 }
 
 TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
@@ -162,7 +202,7 @@ TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
   page->OnOpenConfiguration(click);
   ChooseFile("");
   page->OnOpenConfiguration(click);
-  EXPECT_TRUE(TakeCommands(connection).empty());
+  EXPECT_TRUE(TakeChanges().empty());
   EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
 }
 
@@ -177,7 +217,7 @@ TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_NE(hook.Last().message.Find("holds no unit group"), wxNOT_FOUND);
   EXPECT_EQ(daemon->GetUnitGroup(0), first);
-  EXPECT_TRUE(TakeCommands(connection).empty());
+  EXPECT_TRUE(TakeChanges().empty());
 }
 
 TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {
@@ -196,19 +236,19 @@ TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {
   EXPECT_EQ(group->GetName(), "Lab");
   EXPECT_EQ(group->GetInterfaceIndex(), 3u);
   EXPECT_EQ(group->GetOwner(), "Anonymous");
-  EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, group}}));
+  EXPECT_EQ(TakeChanges(), (Commands{{kKRTMsgUnitGroup, group}}));
 }
 
 TEST_F(GroupPageFilesTest, SavingIntoAFolderThatCannotBeWritten) {
   const std::string plain = Home("plain");
   std::ofstream(plain) << "x";
-  ChooseFile(plain + "/lab.krt");
+  ChooseFile(plain + "/lab.krt", false);
   wxMouseEvent click = Click();
   page->OnSaveConfiguration(click);
   ASSERT_EQ(hook.Count(), 2u);
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'" + plain + "/lab.krt':\n"));
-  ChooseFile(plain + "/stats.txt");
+  ChooseFile(plain + "/stats.txt", false);
   page->OnSaveStatistics(click);
   EXPECT_EQ(hook.Count(), 4u);
   EXPECT_EQ(hook.Last().title, "Error");

@@ -14,6 +14,7 @@
 #include "fakesvc/FakeService.h"
 #include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
+#include "model/BigEndian.h"
 #include "model/KRTNTPParams.h"
 #include "model/KRTNetIf.h"
 #include "support/MessageBoxHook.h"
@@ -40,25 +41,49 @@ class GroupPageServiceTest : public GroupPageTest {
   // A service announcing itself to the controller, holding one group, and
   // the controller logged in to it anonymously with its page up.
   KRTRCDaemonConfigPanel* LogInToServiceWithAGroup() {
+    StartService([](KRTDaemon* model) {
+      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:4B:52:FF:00:01", kKRTParseMAC));
+      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.0.1", kKRTParseIPv4));
+      model->AddUnitGroup(new KRTUnitGroup(7, "test", 1, mac.get(), ip.get()));
+    });
+    return LogIn(1);
+  }
+
+  // A service on 127.0.0.1 announcing itself to the controller, with an
+  // interface and the groups `fill` gives it.
+  void StartService(const std::function<void(KRTDaemon*)>& fill, uint16_t tcpPort = 0) {
     FakeServiceOptions options;
     options.bindAddress = "127.0.0.1";
+    options.tcpPort = tcpPort;
     options.announcePort = udpPort;
     options.announceIntervalMs = 200;
     service = std::make_unique<FakeService>(options);
-    EXPECT_TRUE(service->Start());
-    KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:4B:52:FF:00:01", kKRTParseMAC));
-    KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.0.1", kKRTParseIPv4));
-    service->Model()->AddUnitGroup(new KRTUnitGroup(7, "test", 1, mac.get(), ip.get()));
+    fill(service->Model());
     auto* netIf = new KRTNetIf("eth0", 1, "");       // the editor needs one
     netIf->AddAddress(new KRTNetAddr(0x0A090001u));  // an interface is reported with its first address
     service->Model()->InsertInterfaceSorted(netIf);
+    EXPECT_TRUE(service->Start());
+  }
+
+  // Logs in anonymously through the row's connect dialog; the page once its
+  // grid shows `rows` rows.
+  KRTRCDaemonConfigPanel* LogIn(int rows) {
     if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);
     hook.OnOtherDialog(nullptr);
-    if (!PumpUntil([&] { return Page(0) && Page(0)->GetGrid()->GetNumberRows() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return Page(0) && Page(0)->GetGrid()->GetNumberRows() == rows; })) return nullptr;
     return Page(0);
+  }
+
+  // The group ids of the frames of `type` the service received.
+  std::vector<uint32_t> GroupIdsReceived(uint16_t type) const {
+    std::vector<uint32_t> ids;
+    for (const FakeFrame& frame : service->Frames())
+      if (frame.type == type && frame.payload.size() >= 4)
+        ids.push_back(uint32_t(GetBigEndian(frame.payload.data(), 4)));
+    return ids;
   }
 
   static bool ShowsBall(KRTRCDaemonConfigPanel* page, int row, bool running) {
@@ -90,6 +115,54 @@ TEST_F(GroupPageServiceTest, StartTurnsTheBallGreenAndDeleteRemovesTheRow) {
   EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetNumberRows() == 0; }));
   EXPECT_TRUE(PumpUntil([&] { return service->Model()->GetUnitGroupCount() == 0; }));
   EXPECT_EQ(service->CountFrames(kKRTMsgDeleteUnitGroup), 1u);
+}
+
+// A service restarts with fewer groups, stopped: the next login shows what
+// it reports, and nothing asks about or for the groups it had before.
+TEST_F(GroupPageServiceTest, ARestartedServiceShowsWhatItReportsAtTheNextLogin) {
+  const auto groups = [](uint32_t count, bool running) {
+    return [count, running](KRTDaemon* model) {
+      for (uint32_t id = 1; id <= count; ++id) {
+        KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 12, uint16_t(0x0200)));
+        KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + (id << 8) + 1));
+        auto* group = new KRTUnitGroup(id, "test", 1, mac.get(), ip.get());
+        group->SetRunning(running);
+        model->AddUnitGroup(group);
+      }
+    };
+  };
+  StartService(groups(8, true));
+  KRTRCDaemonConfigPanel* page = LogIn(8);
+  ASSERT_NE(page, nullptr);
+  KRTRef<KRTDaemon> model = ShareDaemon(page->GetConnection());
+  const uint16_t port = service->TcpPort();
+  service.reset();  // the service stops, and the page goes with the login
+  ASSERT_TRUE(PumpUntil([&] { return Page(0) == nullptr; }));
+
+  StartService(groups(4, false), port);
+  page = LogIn(4);
+  ASSERT_NE(page, nullptr);
+  {
+    KRTLock hold(model.get());
+    ASSERT_EQ(model->GetUnitGroupCount(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(model->GetUnitGroup(i)->GetId(), i + 1);
+      EXPECT_FALSE(model->GetUnitGroup(i)->IsRunning());
+    }
+  }
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(ShowsBall(page, row, false)) << row;
+
+  wxMouseEvent click = Click();
+  page->OnStartAllGroups(click);
+  ASSERT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == 4; }));
+  EXPECT_EQ(GroupIdsReceived(kKRTMsgStartUnitGroup), (std::vector<uint32_t>{1, 2, 3, 4}));
+  ASSERT_TRUE(PumpUntil([&] { return ShowsBall(page, 3, true); }));
+  // The page's statistics requests, once every group was asked twice.
+  ASSERT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgRequestStatistics) >= 8; }));
+  for (uint32_t id : GroupIdsReceived(kKRTMsgRequestStatistics)) EXPECT_LE(id, 4u);
+  hook.Answer(wxID_NO);
+  EXPECT_FALSE(Row(0)->Disconnect());
+  EXPECT_EQ(hook.Last().message, "4 Groups (40 Devices) are still running.\nDo you really want to disconnect?");
 }
 
 TEST_F(GroupPageServiceTest, AnEditReachesTheService) {

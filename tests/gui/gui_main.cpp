@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "app/IdleWork.h"
 #include "support/GuiProcess.h"
 
 namespace {
@@ -13,6 +14,7 @@ class TestApp : public wxApp {
  public:
   bool OnInit() override {
     wxInitAllImageHandlers();
+    SendIdleWorkOnlyWhereAsked();  // as the program runs
     return true;
   }
   void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,

@@ -37,6 +37,21 @@ TEST_F(MainWindowTest, ConstructionShowsVersionMainAndOverviewPages) {
   EXPECT_GE(window->GetDaemonList()->GetSize().GetHeight(), 366);
 }
 
+TEST_F(MainWindowTest, TheOverviewPageIsBuiltWhenFirstSelected) {
+  OpenMainWindow();
+  krtNotebook* notebook = window->GetNotebook();
+  auto* overview = static_cast<KRTRCDaemonConfigPanel*>(notebook->GetPage(1));
+  EXPECT_FALSE(overview->IsBuilt());
+  EXPECT_TRUE(overview->GetChildren().empty());
+  Tick();
+  EXPECT_FALSE(overview->IsBuilt()) << "the tick leaves an Overview nobody opened alone";
+  notebook->SetSelection(1);
+  EXPECT_TRUE(overview->IsBuilt());
+  ASSERT_NE(overview->GetGrid(), nullptr);
+  EXPECT_EQ(overview->GetGrid()->GetNumberCols(), kGroupColumnCount);
+  EXPECT_TRUE(overview->GetColumnVisible()[kColDaemon]);
+}
+
 TEST_F(MainWindowTest, TickGivesEachServiceARowAndScansOnTheMainPage) {
   OpenMainWindow();
   Tick();

@@ -11,24 +11,35 @@ class StatusBarTest : public GuiTest {
   krtStatusBar* bar = nullptr;
 };
 
-TEST_F(StatusBarTest, UnchangedTextKeepsItsChild) {
+TEST_F(StatusBarTest, AFieldKeepsOneLabelOfAFixedSize) {
   bar->SetText("Scanning network", 0);
-  krtStaticText* first = bar->GetTextWindow(0);
+  krtValueText* first = bar->GetTextWindow(0);
   ASSERT_NE(first, nullptr);
   bool destroyed = false;
   first->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
     destroyed = event.GetEventObject() == first;
     event.Skip();
   });
-  bar->SetText("Scanning network", 0);
-  EXPECT_EQ(bar->GetTextWindow(0), first);
-  EXPECT_FALSE(destroyed);
+  const wxSize size = first->GetSize();
+  EXPECT_TRUE(first->HasFlag(wxST_NO_AUTORESIZE));
+  EXPECT_GE(size.x, 290);
 
-  bar->SetText("Scanning network.", 0);
-  EXPECT_TRUE(destroyed);
-  ASSERT_NE(bar->GetTextWindow(0), nullptr);
-  EXPECT_EQ(bar->GetText(0), "Scanning network.");
+  // A changed text, longer or shorter, takes neither a new window nor a new size.
+  for (const char* text : {"Scanning network", "Scanning network.........................", ""}) {
+    bar->SetText(text, 0);
+    EXPECT_EQ(bar->GetTextWindow(0), first);
+    EXPECT_EQ(bar->GetText(0), text);
+    EXPECT_EQ(first->GetSize(), size);
+  }
+  EXPECT_FALSE(destroyed);
   EXPECT_EQ(bar->GetChildren().size(), 1u);
+}
+
+TEST_F(StatusBarTest, FieldZeroStopsWhereFieldOneBegins) {
+  bar->SetText("left", 0);
+  EXPECT_GT(bar->GetTextWindow(0)->GetRect().GetRight(), 310) << "alone, field 0 takes the bar's width";
+  bar->SetText("right", 1);
+  EXPECT_LE(bar->GetTextWindow(0)->GetRect().GetRight(), 300);
 }
 
 TEST_F(StatusBarTest, FieldsStandAt10And310) {
@@ -51,10 +62,12 @@ TEST_F(StatusBarTest, FieldsWithoutTextAndOtherFields) {
 
 TEST_F(StatusBarTest, AmpersandIsShownAsItIs) {
   bar->SetText("R&D@localhost", 0);
-  krtStaticText* first = bar->GetTextWindow(0);
+  krtValueText* first = bar->GetTextWindow(0);
   EXPECT_EQ(bar->GetText(0), "R&D@localhost");
   bar->SetText("R&D@localhost", 0);
   EXPECT_EQ(bar->GetTextWindow(0), first) << "an unchanged text with & is not rebuilt";
+  bar->SetText("R&&D", 0);
+  EXPECT_EQ(bar->GetText(0), "R&&D");
 }
 
 }  // namespace

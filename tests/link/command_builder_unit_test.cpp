@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/CommandBuilder.h"
+#include "link/ConfigurationRoom.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTDateSimParams.h"
@@ -316,6 +317,44 @@ TEST(CommandBuilder, ConfigurationThatDoesNotFitKeepsTheSettingsChanged) {
   daemon->SetSettingsChanged(1);
   EXPECT_TRUE(Build(0x7FB5, daemon.get()).empty());
   EXPECT_EQ(daemon->GetSettingsChanged(), 1);
+}
+
+// The room the preferences measure is what the frame carries: with one
+// user more it cannot be built. Interfaces without a usable address take no
+// room; enough interfaces leave none.
+TEST(CommandBuilder, ConfigurationUserRoomIsWhatTheFrameCarries) {
+  const struct {
+    const char* what;
+    int usable, unusable;
+    size_t room;  // 0: whatever the codec gives, as long as it is some
+  } cases[] = {{"no interfaces", 0, 0, 777}, {"a few, some left out", 3, 4, 0}, {"many", 400, 0, 0}};
+  for (const auto& c : cases) {
+    auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 1, 0, 0, 0, 0, ""));
+    SetConfiguration(*daemon, "stats.txt");
+    for (int i = 0; i < c.usable + c.unusable; ++i) {
+      auto* netIf = new KRTNetIf("eth" + std::to_string(i), i, "alias");
+      if (i < c.usable) netIf->AddAddress(new KRTNetAddr(uint32_t(0x0A000000 + i)));
+      daemon->InsertInterfaceSorted(netIf);
+    }
+    const size_t room = ConfigurationUserRoom(*daemon);
+    if (c.room) {
+      EXPECT_EQ(room, c.room) << c.what;
+    }
+    ASSERT_GT(room, 0u) << c.what;
+    for (size_t i = 0; i < room; ++i)
+      daemon->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 1, "pw", 0));
+    EXPECT_FALSE(Build(0x7FB5, daemon.get()).empty()) << c.what;
+    daemon->AddUser(new KRTRemoteUser("one more", kKRTRoleDefaultUser, 1, "pw", 0));
+    EXPECT_TRUE(Build(0x7FB5, daemon.get()).empty()) << c.what;
+  }
+  auto full = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 1, 0, 0, 0, 0, ""));
+  for (int i = 0; i < 1000; ++i) {
+    auto* netIf = new KRTNetIf("eth" + std::to_string(i), i, "");
+    netIf->AddAddress(new KRTNetAddr(uint32_t(0x0A000000 + i)));
+    full->InsertInterfaceSorted(netIf);
+  }
+  EXPECT_EQ(ConfigurationUserRoom(*full), 0u);
+  EXPECT_TRUE(Build(0x7FB5, full.get()).empty());
 }
 
 TEST(CommandBuilder, RecordFrames) {

@@ -250,6 +250,25 @@ TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirst) {
   EXPECT_EQ(received, std::vector<uint16_t>(std::begin(types), std::end(types)));
 }
 
+// A command whose frame cannot be built is not sent, and not dropped in
+// silence: the connection notes it for the service's page, and goes on.
+TEST_F(LoggedIn, ACommandThatCannotBeBuiltIsNoted) {
+  KRTRef<KRTDaemon> settings = NewDaemon(0);
+  for (int i = 0; i < 800; ++i)  // more users than a frame holds
+    settings->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 1, "pw", 0));
+  service.ClearFrames();
+  connection->QueueCommand(kKRTMsgConfiguration, settings.get());
+  auto group = Group(3);
+  connection->QueueCommand(kKRTMsgStartUnitGroup, group.get());
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStartUnitGroup, 1s));  // sent after the one that was not
+  EXPECT_EQ(service.CountFrames(kKRTMsgConfiguration), 0u);
+  const KRTRemoteConnection::UnsentCommands unsent = connection->TakeUnsentCommands();
+  EXPECT_EQ(unsent.count, 1u);
+  EXPECT_EQ(unsent.lastType, kKRTMsgConfiguration);
+  EXPECT_EQ(connection->TakeUnsentCommands().count, 0u);  // told once
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
 TEST_F(LoggedIn, DisconnectFromTheController) {
   auto group = Group(3);
   {
@@ -342,6 +361,48 @@ TEST(Session, DownloadCommandsAndAnswers) {
   connection->QueueCommand(kKRTMsgDeleteUnitGroup, ptp);
   EXPECT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 1; }, 2s));
   EXPECT_EQ(served->GetUnitGroupCount(), 1u);
+}
+
+// A service that restarts with other groups: the next login holds exactly
+// what it reports then, running flags and units included, and nothing of
+// the first login. Ids 1 to 4 come back stopped and with two units each.
+TEST(Restart, ANewLoginStartsFromWhatTheServiceReportsThen) {
+  ConnectionRef connection = NewConnection();
+  KRTDaemon* model = connection->GetDaemon();
+  uint16_t port = 0;
+  {
+    FakeService first;
+    for (uint32_t id = 1; id <= 8; ++id) {
+      KRTRef<KRTUnitGroup> group = Group(id);
+      group->SetRunning(true);
+      first.Model()->AddUnitGroup(group.Detach());
+    }
+    ASSERT_TRUE(first.Start());
+    port = first.TcpPort();
+    ASSERT_EQ(connection->Connect(0, port), 1);
+    ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 8; }, 5s));
+  }  // the service stops: the connection drops
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetState() == kKRTStateOnline; }, 5s));
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+
+  FakeServiceOptions options;
+  options.tcpPort = port;
+  FakeService restarted(options);
+  for (uint32_t id = 1; id <= 4; ++id) restarted.Model()->AddUnitGroup(Group(id, 2).Detach());
+  ASSERT_TRUE(restarted.Start());
+  ASSERT_EQ(connection->Connect(0, port), 1);
+  Ended ended(connection.get());
+  const auto reported = [&] {
+    KRTLock hold(model);
+    if (model->GetUnitGroupCount() != 4) return false;
+    for (uint32_t i = 0; i < 4; ++i) {
+      const KRTUnitGroup* group = model->GetUnitGroup(i);
+      if (group->GetId() != i + 1 || group->IsRunning() || group->GetUnitCount() != 2) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(reported, 5s));
+  EXPECT_EQ(model->GetRowsDirty(), 1);
 }
 
 TEST(Shutdown, DisconnectsEveryLoggedInServiceAndEndsEveryThread) {

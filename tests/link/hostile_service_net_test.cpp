@@ -1,13 +1,15 @@
 // Services that try to exhaust the controller's memory, against two test
 // services on loopback: a group past what the service's MAC range allows is
 // refused before a unit is built and the connection goes on; the units held
-// for one service stay within that range however many groups it sends; an
-// allocation that fails on a connection thread ends that connection only.
+// for one service stay within that range however many groups it sends; so do
+// its interfaces, however many names it reports; an allocation that fails on
+// a connection thread ends that connection only.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/UnitCountLimit.h"
@@ -193,6 +196,45 @@ TEST_F(HostileService, AllocationFailureOnAConnectionThreadEndsThatConnectionOnl
   ExpectTheCalmServiceServed();
   // The service can be logged in to again.
   EXPECT_EQ(hostileLink->Connect(0, hostile.TcpPort()), 1);
+}
+
+// A configuration that reports the interfaces `first` .. `first + count - 1`
+// ("if0000", ...), each with `alias`.
+void SendInterfaces(FakeService& service, int first, int count, const std::string& alias) {
+  KRTRef<KRTDaemon> report = NewDaemon(0);
+  for (int i = first; i < first + count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "if%04d", i);
+    auto* netIf = new KRTNetIf(name, i, alias);
+    netIf->AddAddress(new KRTNetAddr(uint32_t(0x0A000000 + i)));
+    report->InsertInterfaceSorted(netIf);
+  }
+  service.Send(kKRTMsgConfiguration, report.get());
+}
+
+// A service that reports ever new interface names: the model keeps the first
+// kMaxServiceInterfaces and counts the rest, names it knows still take their
+// alias, names a report leaves out stay, and the connection goes on.
+TEST_F(HostileService, AFloodOfInterfaceNamesIsBounded) {
+  constexpr int kPerReport = 300, kReports = 5;
+  for (int report = 0; report < kReports; ++report) SendInterfaces(hostile, report * kPerReport, kPerReport, "");
+  SendInterfaces(hostile, 0, 1, "end");  // read after the flood: frames are read in order
+  KRTDaemon* model = Model(hostileLink);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        KRTLock hold(model);
+        const KRTNetIf* first = model->FindInterfaceByName("IF0000");
+        return first && first->GetDescription() == "end";
+      },
+      10s));
+  EXPECT_EQ(model->GetInterfaceCount(), kMaxServiceInterfaces);
+  EXPECT_EQ(model->GetIgnoredInterfaceCount(), size_t(kPerReport * kReports) - kMaxServiceInterfaces);
+  EXPECT_NE(model->FindInterfaceByName("if1023"), nullptr);  // the last one taken
+  EXPECT_EQ(model->FindInterfaceByName("if1024"), nullptr);
+  EXPECT_EQ(model->GetInterface(0)->GetName(), "if0000");  // still in name order
+  EXPECT_EQ(model->GetInterface(kMaxServiceInterfaces - 1)->GetName(), "if1023");
+  EXPECT_EQ(hostileLink->GetState(), kKRTStateConnected);
+  ExpectTheCalmServiceServed();
 }
 
 }  // namespace

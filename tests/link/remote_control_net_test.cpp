@@ -384,6 +384,39 @@ TEST(Discovery, ListenersRebindWhenThePortChanges) {
   EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.6"});
 }
 
+// How often the process's listener threads have given up the processor to wait.
+long ListenerWaits() {
+  long waits = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != "krt-listen") continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) waits += std::stol(line.substr(24));
+  }
+  return waits;
+}
+
+TEST(Discovery, ListenersSleepUntilADatagramComes) {
+  ControllerHome home;
+  Controller controller;
+  // Up and waiting: a datagram is handled, and then nothing wakes them.
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4007).get());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        SendDatagram("127.0.0.6", home.UdpPort(), announcement);
+        std::this_thread::sleep_for(20ms);
+        return controller->GetConnectionCount() == 1;
+      },
+      3s));
+  std::this_thread::sleep_for(100ms);
+  const long before = ListenerWaits();
+  std::this_thread::sleep_for(1s);
+  EXPECT_LE(ListenerWaits() - before, 1) << "a listener woke without a datagram";
+}
+
 TEST(Shutdown, WithoutConnectionsEndsTheListeners) {
   ControllerHome home;
   auto link = KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl());

@@ -5,7 +5,9 @@
 #include "model/KRTDateSimParams.h"
 #include "model/KRTFailSimParams.h"
 #include "model/KRTNTPParams.h"
+#include "model/KRTNTPServer.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTPTPMaster.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPProfileParams.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
@@ -278,6 +280,48 @@ TEST(UnitGroup, TruncateKeepsTheFirstUnitsAndReleasesTheRest) {
   cut->Release();
   g->TruncateUnits(0);
   EXPECT_EQ(g->GetUnitCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Units share blocks of memory with the others of their group; whatever
+// holds a unit, or only one of its addresses, keeps it whole after the group
+// and every other unit are gone. Small groups take a block of their size,
+// large ones blocks mapped at once: both kinds are held here.
+TEST(UnitGroup, AUnitOrOneOfItsAddressesOutlivesItsGroup) {
+  for (uint32_t count : {3u, 20000u}) {
+    SCOPED_TRACE(count);
+    auto g = Build(GroupArgs().Count(count).Ip("10.1.0.1"));
+    KRTRef<KRTUnit> last = KRTRef<KRTUnit>::Share(g->GetUnit(count - 1));
+    KRTNetAddr* firstMac = g->GetUnit(0)->GetMacAddress();
+    firstMac->AddRef();
+    const int32_t unitRefs = g->GetUnit(0)->GetRefCount();
+    EXPECT_EQ(firstMac->GetRefCount(), unitRefs) << "the address's references are its unit's";
+    g = GroupRef();
+
+    EXPECT_EQ(last->GetRefCount(), 1);
+    EXPECT_EQ(last->GetIPAddress()->ToString(true), count == 3 ? "10.1.0.3" : "10.1.78.32");
+    last = KRTRef<KRTUnit>();
+    EXPECT_EQ(firstMac->ToString(true), "02:00:00:00:00:00");
+    firstMac->Assign(Addr("02:00:00:00:00:09").get());
+    EXPECT_EQ(firstMac->ToString(true), "02:00:00:00:00:09");
+    firstMac->Release();  // the unit, and its block, go with it
+  }
+}
+
+TEST(UnitGroup, ServiceReportsOfAUnitAreMadeOnFirstUse) {
+  auto g = Build(GroupArgs().Count(2));
+  KRTUnit* unit = g->GetUnit(1);
+  KRTNTPServer* server = unit->GetNTPServer();
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(unit->GetNTPServer(), server);
+  EXPECT_EQ(server->GetStratum(), 16);  // the defaults, as a fresh server has them
+  KRTPTPMaster* master = unit->GetPTPMaster();
+  ASSERT_NE(master, nullptr);
+  EXPECT_EQ(unit->GetPTPMaster(), master);
+  EXPECT_EQ(master->GetPriority1(), 0xFF);
 }
 
 }  // namespace

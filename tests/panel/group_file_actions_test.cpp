@@ -81,11 +81,15 @@ TEST_F(GroupFileActionsTest, AnUnwritableFolderGivesAMessage) {
 }
 
 TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
-  // A FIFO or a folder the user picked is a file that cannot be read: no
-  // wait for a writer, the same message.
+  // A FIFO, a device or a folder the user picked is a file that cannot be
+  // read, with any ending: no wait for a writer, the same message.
   ASSERT_EQ(mkfifo(Path("fifo.krt").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Path("fifo.ptpu").c_str(), 0600), 0);
   ASSERT_EQ(mkdir(Path("folder.ntp").c_str(), 0700), 0);
-  for (const char* name : {"missing.krt", "empty.krt", "junk.ntp", "config.txt", "fifo.krt", "folder.ntp"}) {
+  ASSERT_EQ(symlink("/dev/zero", Path("device.ptpm").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", Path("device.krt").c_str()), 0);
+  for (const char* name : {"missing.krt", "empty.krt", "junk.ntp", "config.txt", "fifo.krt", "fifo.ptpu", "folder.ntp",
+                           "device.ptpm", "device.krt"}) {
     const std::string made(name);
     if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt")
       std::ofstream(Path(name)) << (made == "empty.krt" ? "" : "<x>");

@@ -68,9 +68,12 @@ TEST_F(ApplyServicePreferencesTest, UsersMergeByExactName) {
   // Added by the service meanwhile under a name the copy adds too: updated, not doubled.
   model()->AddUser(new KRTRemoteUser("carol", kKRTRoleGuestUser, 1, "service", 0));
 
+  const size_t foreseen = UsersAfterWrite(*model(), copy.users);  // what OK checks against the room
+
   ApplyServicePreferences(*fixture.connection, copy);
 
   EXPECT_EQ(ModelUsers(), (std::vector<std::string>{"root", "Root", "bob", "carol"}));  // role, then name
+  EXPECT_EQ(foreseen, model()->GetUserCount());
   const KRTRemoteUser* root = model()->FindUserByName("root");
   EXPECT_EQ(root->GetPassword(), "newroot");
   EXPECT_EQ(model()->FindUserByName("Root")->GetPassword(), "other");

@@ -2,6 +2,7 @@
 // remote control and the settings file, refusals keep the dialog open.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "link/RemoteControlSettings.h"
 #include "model/AppFolders.h"
 #include "prefs/KRTRCRemoteControlPreferencesDialog.h"
+#include "support/FileChooserTyping.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 
@@ -92,8 +94,8 @@ TEST_F(ControllerPreferencesTest, RefusalsKeepTheDialogAndWriteNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {"65536", "1", "", "65536 is not a valid port!"},
-      {"1", "70000", "", "70000 is not a valid port!"},
+      {"65536", "1", "", "UDP Listening Port: 65536 is not a valid port!"},
+      {"1", "70000", "", "TCP Source Port: 70000 is not a valid port!"},
       {"5000", "5000", "", "UDP/TCP ports may not be equal!"},
       {"1", "2", std::string(65, 'c'), "\"Default Configuration Location\" is too long:\nat most 64 bytes fit."},
   };
@@ -103,6 +105,7 @@ TEST_F(ControllerPreferencesTest, RefusalsKeepTheDialogAndWriteNothing) {
     Field(Dialog::kConfigLocationId)->SetValue(c.folder);
     PressOk();
     EXPECT_EQ(hook.Last().title, "Error");
+    EXPECT_EQ(hook.Last().parent, dialog);
     EXPECT_EQ(hook.Last().message, c.message);
     EXPECT_FALSE(wxPendingDelete.Member(dialog));
   }
@@ -133,6 +136,18 @@ TEST_F(ControllerPreferencesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(SettingsFile(), before);
   EXPECT_EQ(remote->GetDefaultStatisticsLocation(), "/elsewhere/");  // in force for this run
   EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
+}
+
+// As with the real chooser: the folder typed is the folder shown.
+TEST_F(ControllerPreferencesTest, AFolderTypedIntoTheChooserIsTheOneTaken) {
+  const std::string lab = home.Path() + "/lab";
+  ASSERT_EQ(mkdir(lab.c_str(), 0700), 0);
+  FileChooserTyping typing;
+  hook.OnOtherDialog([&](wxDialog* shown) { return typing.TypeAndAccept(shown, lab); });
+  Open();
+  wxCommandEvent browse(wxEVT_BUTTON, Dialog::kChooseStatisticsFolderId);
+  dialog->GetEventHandler()->ProcessEvent(browse);
+  EXPECT_EQ(Field(Dialog::kStatsLocationId)->GetValue().utf8_string(), lab);
 }
 
 TEST_F(ControllerPreferencesTest, TheMainWindowRunsItModally) {

@@ -15,11 +15,11 @@ TEST(ControllerPreferences, ChecksInOrder) {
   const Case cases[] = {
       {"65353", "63625", 10, 10, std::nullopt},
       {"0", "65535", 64, 64, std::nullopt},
-      {"65536", "70000", 10, 10, "65536 is not a valid port!"},
-      {"65353", "70000", 10, 10, "70000 is not a valid port!"},
+      {"65536", "70000", 10, 10, "UDP Listening Port: 65536 is not a valid port!"},
+      {"65353", "70000", 10, 10, "TCP Source Port: 70000 is not a valid port!"},
       {"65353", "063625", 10, 10, std::nullopt},  // six characters, a leading zero
-      {"", "1", 10, 10, " is not a valid port!"},
-      {"1", "-5", 10, 10, "-5 is not a valid port!"},
+      {"", "1", 10, 10, "UDP Listening Port: \"\" is not a valid port!"},
+      {"1", "-5", 10, 10, "TCP Source Port: -5 is not a valid port!"},
       {"5000", "5000", 65, 10, "UDP/TCP ports may not be equal!"},
       {"1", "2", 65, 65, "\"Default Configuration Location\" is too long:\nat most 64 bytes fit."},
       {"1", "2", 0, 65, "\"Default Statistics Location\" is too long:\nat most 64 bytes fit."},

@@ -52,13 +52,14 @@ TEST(ServiceFields, OnePortParserForEveryPortField) {
       {"12345678901234567890", std::nullopt},
       {"80a", std::nullopt},  // pasted past the key filter
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParsePortText(c.text), c.port) << c.text;
-    if (!c.port) {
-      EXPECT_EQ(InvalidPortText(c.text), c.text + " is not a valid port!");
-    }
-  }
-  EXPECT_EQ(InvalidPortText("65536"), "65536 is not a valid port!");
+  for (const Case& c : cases) EXPECT_EQ(ParsePortText(c.text), c.port) << c.text;
+}
+
+// The message names the field by its label, and shows an empty one.
+TEST(ServiceFields, PortMessagesNameTheField) {
+  EXPECT_EQ(InvalidPortText(kUdpDestinationPortLabel, "65536"), "UDP Dest. Port: 65536 is not a valid port!");
+  EXPECT_EQ(InvalidPortText(kTcpPortLabel, ""), "TCP Source Port: \"\" is not a valid port!");
+  EXPECT_EQ(InvalidPortText("Port:", "-5"), "Port: -5 is not a valid port!");
 }
 
 TEST(ServiceFields, MacLimitTexts) {

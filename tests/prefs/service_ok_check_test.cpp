@@ -20,6 +20,7 @@ void MakeValid(ServiceWorkingCopy& copy) {
 }
 
 const ServicePortTexts kPorts = {"65352", "65353", "63624"};
+const ServiceUserRoom kFits{3, 777};
 
 TEST(ServiceOkCheck, FirstFailureInOrder) {
   struct Case {
@@ -39,10 +40,11 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
          p.udpSource = "65536";
          p.tcp = "";  // later faults are not reported
        },
-       "65536 is not a valid port!"},
+       "UDP Source Port: 65536 is not a valid port!"},
       {"udp destination -5", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.udpDestination = "-5"; },
-       "-5 is not a valid port!"},
-      {"tcp empty", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = ""; }, " is not a valid port!"},
+       "UDP Dest. Port: -5 is not a valid port!"},
+      {"tcp empty", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = ""; },
+       "TCP Source Port: \"\" is not a valid port!"},
       {"ports 0 and 65535 pass",
        [](ServiceWorkingCopy&, ServicePortTexts& p) {
          p.udpSource = "0";
@@ -113,7 +115,7 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
     MakeValid(copy);
     ServicePortTexts ports = kPorts;
     c.change(copy, ports);
-    const ServiceOkVerdict verdict = CheckServiceOk(copy, ports, false);
+    const ServiceOkVerdict verdict = CheckServiceOk(copy, ports, false, kFits);
     if (c.message.empty()) {
       EXPECT_EQ(verdict.kind, ServiceOkVerdict::Kind::Pass) << c.what << ": " << verdict.message;
     } else {
@@ -123,19 +125,35 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
   }
 }
 
+// Settings that do not fit one message are refused before anything changes,
+// saying how many users fit; the address limits are checked first, and the
+// question comes only for settings that fit.
+TEST(ServiceOkCheck, UsersPastTheRoomOfOneMessageAreRefused) {
+  ServiceWorkingCopy copy;
+  MakeValid(copy);
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, false, {777, 777}).kind, ServiceOkVerdict::Kind::Pass);
+  const ServiceOkVerdict refused = CheckServiceOk(copy, kPorts, false, {778, 777});
+  EXPECT_EQ(refused.kind, ServiceOkVerdict::Kind::Refuse);
+  EXPECT_EQ(refused.message, "Too many users:\nat most 777 users fit into\nthe service's settings.");
+  copy.anonymousLogin = 1;
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, false, {778, 777}).kind, ServiceOkVerdict::Kind::Refuse);
+  ParseLimitText("", *copy.limits[kMinMacLimit]);
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, false, {778, 777}).message, "Invalid Min. MAC Address!");
+}
+
 TEST(ServiceOkCheck, AnonymousLoginIsAskedOnlyWhenSwitchedOn) {
   ServiceWorkingCopy copy;
   MakeValid(copy);
   copy.anonymousLogin = 1;
-  const ServiceOkVerdict ask = CheckServiceOk(copy, kPorts, false);
+  const ServiceOkVerdict ask = CheckServiceOk(copy, kPorts, false, kFits);
   EXPECT_EQ(ask.kind, ServiceOkVerdict::Kind::AskAnonymous);
   EXPECT_EQ(ask.message, "Do you really want to enable anonymous login?\nUser authentication will be disabled.");
-  EXPECT_EQ(CheckServiceOk(copy, kPorts, true).kind, ServiceOkVerdict::Kind::Pass);
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, true, kFits).kind, ServiceOkVerdict::Kind::Pass);
   copy.anonymousLogin = 0;
-  EXPECT_EQ(CheckServiceOk(copy, kPorts, true).kind, ServiceOkVerdict::Kind::Pass);
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, true, kFits).kind, ServiceOkVerdict::Kind::Pass);
   // A refusal comes before the question.
   copy.anonymousLogin = 1;
-  EXPECT_EQ(CheckServiceOk(copy, {"1", "1", "2"}, false).kind, ServiceOkVerdict::Kind::Refuse);
+  EXPECT_EQ(CheckServiceOk(copy, {"1", "1", "2"}, false, kFits).kind, ServiceOkVerdict::Kind::Refuse);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // network: its pages show the model, its fields feed the working copy, OK
 // writes it and queues one configuration, and the user and interface pages
 // work on their copies.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/krtWx.h>
 #include <wx/listctrl.h>
 
@@ -12,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "link/ConfigurationRoom.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
+#include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTRemoteUser.h"
@@ -144,6 +150,16 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
 
   EXPECT_EQ(Field(Dialog::kUdpSourcePortId)->GetValue(), "65352");
   EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "63624");
+  // The UDP labels name the ports a new service model has.
+  auto fresh = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+  std::vector<std::string> portLabels;
+  for (wxWindow* child : dialog->FindWindow(Dialog::kGeneralPageId)->GetChildren())
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) portLabels.push_back(label->GetLabel().utf8_string());
+  EXPECT_EQ(portLabels,
+            (std::vector<std::string>{
+                wxString::Format("UDP Source Port (def.: %u):", fresh->GetUdpSourcePort()).utf8_string(),
+                wxString::Format("UDP Dest. Port (def.: %u):", fresh->GetUdpDestinationPort()).utf8_string(),
+                "TCP Source Port (def.: 63624):"}));
   EXPECT_TRUE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
   // Loopback limits show as numbers and read back into the copy.
   EXPECT_EQ(dialog->GetLimitField(kMinIPv4Limit)->GetValue(), "127.0.0.1");
@@ -171,6 +187,26 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   EXPECT_EQ(dialog->GetInterfaceAddressesField()->GetValue(), "10.0.0.1\n10.0.0.2\n2001:db8::1\n");
   EXPECT_EQ(dialog->GetAliasField()->GetValue(), "lab");
   EXPECT_FALSE(dialog->GetAliasField()->IsEnabled());
+}
+
+// Every tab shows in the row, none behind the row's scroll arrows: GTK
+// keeps a tab that does not fit out of sight.
+TEST_F(ServicePreferencesTest, OpensWithEveryTabInSight) {
+  using ChildFunction = void* (*)(void*, void*);
+  using FlagFunction = int (*)(void*);
+  auto tabLabel = reinterpret_cast<ChildFunction>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+  auto childVisible = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+  auto mapped = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  ASSERT_TRUE(tabLabel && childVisible && mapped);
+  Open();
+  krtNotebook* notebook = dialog->GetNotebook();
+  ASSERT_TRUE(PumpUntil([&] { return mapped(notebook->GetHandle()) != 0; }));
+  PumpEvents(100);  // laid out
+  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+    void* tab = tabLabel(notebook->GetHandle(), notebook->GetPage(i)->GetHandle());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(childVisible(tab) && mapped(tab)) << notebook->GetPageText(i);
+  }
 }
 
 TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
@@ -219,7 +255,8 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
   PressOk();
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Error");
-  EXPECT_EQ(hook.Last().message, "70000 is not a valid port!");
+  EXPECT_EQ(hook.Last().parent, dialog);  // the preferences' own box
+  EXPECT_EQ(hook.Last().message, "UDP Source Port: 70000 is not a valid port!");
   EXPECT_TRUE(dialog->IsShown());
   Type(Dialog::kUdpSourcePortId, "65000");
 
@@ -369,9 +406,8 @@ TEST_F(ServicePreferencesTest, ExportAndImport) {
   const std::string path = home.Path() + "/users.krtu";
   dialog->ExportUsersTo(path);
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(ReadUserDatabase(path, bytes));
-  UserList read;
-  ImportUserRecords(bytes, nullptr, read);
+  ASSERT_EQ(ReadUserDatabase(path, bytes).status, FileReadStatus::kRead);
+  const UserList read = ImportUserRecords(bytes, nullptr, {}, 777).users;
   ASSERT_EQ(read.size(), 3u);
   EXPECT_EQ(read[1]->GetPassword(), "bpw");
 
@@ -400,6 +436,139 @@ TEST_F(ServicePreferencesTest, ExportAndImport) {
   dialog->ExportUsersTo(folder + "/users.krtu");
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'"));
+}
+
+// The file buttons ask through a stand-in for the file dialog, which
+// answers with `path` (none: Cancel) and remembers what it was asked.
+class UserFileDialogTest : public ServicePreferencesTest {
+ protected:
+  void Answer(std::optional<std::string> path) {
+    dialog->SetFileChooser([this, path](wxWindow* parent, const FileChoice& choice) {
+      asked.push_back(choice);
+      parents.push_back(parent);
+      return path;
+    });
+  }
+  // The handlers pass the click on to the button: what they did shows.
+  void ClickImport() { Click(dialog->GetImportUsersButton()); }
+  void ClickExport() { Click(dialog->GetExportUsersButton()); }
+  std::string Folder(const char* name) {
+    const std::string folder = home.Path() + "/" + name;
+    mkdir(folder.c_str(), 0700);
+    return folder;
+  }
+
+  std::vector<FileChoice> asked;
+  std::vector<wxWindow*> parents;
+};
+
+// The path the user chose is the one used, in whatever folder; both dialogs
+// list *.krtu in any case; an exported name gets its ending.
+TEST_F(UserFileDialogTest, ThePathChosenIsThePathUsed) {
+  Open();
+  const std::string lab = Folder("lab");
+  Answer(lab + "/lab-users");
+  ClickExport();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].message, "Export user database");
+  EXPECT_EQ(asked[0].name, "users");
+  EXPECT_EQ(asked[0].folder, GetAppFolder(kFolderControllerData));
+  EXPECT_EQ(asked[0].wildcard, "KRT user database (*.krtu)|*.krtu;*.[kK][rR][tT][uU]");
+  EXPECT_EQ(asked[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  EXPECT_EQ(parents[0], dialog);
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(ReadUserDatabase(lab + "/lab-users.krtu", bytes).status, FileReadStatus::kRead);
+  EXPECT_EQ(bytes.size(), 3 * 84u);
+  EXPECT_EQ(hook.Count(), 0u);
+
+  // A name completed to one that exists: the dialog did not ask about it.
+  hook.Answer(wxID_NO);
+  ClickExport();
+  ASSERT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Last().message, "'" + lab + "/lab-users.krtu'\nalready exists.\nDo you want to replace it?");
+  model->AddUser(new KRTRemoteUser("zed", kKRTRoleInfoUser, 1, "z", 0));
+  hook.Answer(wxID_YES);
+  ClickExport();
+  ASSERT_EQ(ReadUserDatabase(lab + "/lab-users.krtu", bytes).status, FileReadStatus::kRead);
+  EXPECT_EQ(bytes.size(), 4 * 84u);
+
+  Answer(lab + "/LAB-USERS.KRTU");  // ends so already: the dialog asked
+  ClickExport();
+  EXPECT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(access((lab + "/LAB-USERS.KRTU").c_str(), F_OK), 0);
+
+  hook.Answer(wxID_YES);
+  Answer(lab + "/lab-users.krtu");
+  ClickImport();
+  EXPECT_EQ(asked.back().message, "Import user database");
+  EXPECT_EQ(asked.back().wildcard, "KRT user database (*.krtu)|*.krtu;*.[kK][rR][tT][uU]");
+  EXPECT_EQ(asked.back().style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "bob", "zed", "guest"}));
+
+  const size_t before = hook.Count();
+  Answer(std::nullopt);  // cancelled: nothing asked, nothing changed
+  ClickImport();
+  ClickExport();
+  EXPECT_EQ(hook.Count(), before);
+}
+
+// An import that cannot read its file, or finds no user in it, says so and
+// leaves the list as it was; a FIFO does not hang the window.
+TEST_F(UserFileDialogTest, AnImportThatFindsNoUserChangesNothing) {
+  LogInAs("root", kKRTRoleAdministrator);
+  Open();
+  const std::string fifo = home.Path() + "/fifo.krtu", other = home.Path() + "/groups.krtu";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(other, std::ios::binary) << std::string("\x7F\x14\0\0 a unit group", 17);
+  const std::vector<std::string> users = {"root", "bob", "guest"};
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {fifo, "'" + fifo + "'\ncould not be read:\nit is not a regular file.\n\nThe user list has not been changed."},
+      {other, "'" + other +
+                  "'\nis no user database:\nit holds records of another kind.\n\nThe user list has not been changed."},
+  };
+  for (const auto& c : cases) {
+    hook.Answer(wxID_YES);
+    Answer(c.path);
+    ClickImport();
+    EXPECT_EQ(hook.Last().title, "Error") << c.path;
+    EXPECT_EQ(hook.Last().message, c.message) << c.path;
+    EXPECT_EQ(Column(dialog->GetUserList(), 0), users) << c.path;
+  }
+}
+
+// The page adds no user past what one settings message carries, and OK
+// refuses settings that do not fit it before anything changes.
+TEST_F(ServicePreferencesTest, UsersPastOneSettingsMessageAreRefused) {
+  const size_t room = ConfigurationUserRoom(*model);
+  for (size_t i = model->GetUserCount(); i < room; ++i)
+    model->AddUser(new KRTRemoteUser("u" + std::to_string(i), kKRTRoleInfoUser, 1, "pw", 0));
+  Open();
+  ASSERT_TRUE(Click(dialog->GetAddUserButton()));
+  Type(Dialog::kUserNameId, "one more");
+  Type(Dialog::kUserPasswordId, "pw");
+  Type(Dialog::kUserConfirmationId, "pw");
+  Check(Dialog::kUserPrivateId, true);
+  Press(Dialog::kSaveUserId);
+  EXPECT_EQ(hook.Last().title, "Stop");
+  EXPECT_EQ(hook.Last().message,
+            "Too many users:\nat most " + std::to_string(room) + " users fit into\nthe service's settings.");
+  EXPECT_EQ(dialog->GetWorkingCopy().users.size(), room);
+
+  // A list past the room (the service's own, say) is refused at OK.
+  model->AddUser(new KRTRemoteUser("extra", kKRTRoleInfoUser, 1, "pw", 0));
+  dialog->Reload();
+  const size_t boxes = hook.Count();
+  PressOk();
+  ASSERT_EQ(hook.Count(), boxes + 1);
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message,
+            "Too many users:\nat most " + std::to_string(room) + " users fit into\nthe service's settings.");
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_EQ(model->GetSettingsChanged(), 0);
 }
 
 TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {

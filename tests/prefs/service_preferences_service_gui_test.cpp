@@ -3,14 +3,20 @@
 // service asks before it replaces the edits, and OK's configuration
 // reaches the service.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/krtWx.h>
 #include <wx/listctrl.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/weakref.h>
 
 #include "app/ProgramWindows.h"
+#include "common/OpenModalDialogs.h"
 #include "fakesvc/FakeService.h"
 #include "gui/GroupPageFixture.h"
 #include "gui/ServiceSession.h"
@@ -18,6 +24,7 @@
 #include "model/DaemonConfigBlock.h"
 #include "model/RecordBlockView.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
+#include "prefs/UserDatabaseFile.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 
@@ -179,6 +186,81 @@ TEST_F(ServicePreferencesServiceTest, OkSendsTheNewSettingsToTheService) {
   PumpEvents(600);
   EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 1u);
   EXPECT_EQ(hook.Count(), 1u);  // the connect dialog only
+}
+
+// A command the link could not build is told on the service's page: here a
+// configuration with more users than one frame carries, queued past the
+// preferences' own check.
+TEST_F(ServicePreferencesServiceTest, ACommandThatCouldNotBeSentIsTold) {
+  KRTRCDaemonConfigPanel* page = LogIn();
+  ASSERT_NE(page, nullptr);
+  KRTRef<KRTDaemon> settings = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 0, 1, 0, 0, 0, 0, ""));
+  for (int i = 0; i < 800; ++i)
+    settings->AddUser(new KRTRemoteUser("u" + std::to_string(i), kKRTRoleInfoUser, 1, "pw", 0));
+  const size_t boxes = hook.Count();
+  connection->QueueCommand(kKRTMsgConfiguration, settings.get());
+  ASSERT_TRUE(PumpUntil([&] { return hook.Count() > boxes; }));
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message, "Could not send the settings to\n'localhost':\nit does not fit into one message.");
+  PumpEvents(600);
+  EXPECT_EQ(hook.Count(), boxes + 1);  // told once
+  EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 0u);
+}
+
+// The service drops out while the file dialog of the preferences is open
+// over them (a real modal dialog stands in for it): the page leaves the
+// notebook and hides its windows, and the answered dialog acts on nothing,
+// neither the export nor the import; page and preferences go once the
+// dialog has ended.
+TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActsOnNothing) {
+  OpenModalDialogs();  // as the program does at start
+  const std::string home = getenv("HOME");
+  const std::string database = home + "/import.krtu";
+  {
+    auto users = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 0, 1, 0, 0, 0, 0, ""));
+    users->AddUser(new KRTRemoteUser("zed", kKRTRoleInfoUser, 1, "z", 0));
+    ASSERT_TRUE(WriteUserDatabase(database, GatherUserRecords(*users)));
+  }
+  for (const bool exporting : {true, false}) {
+    SCOPED_TRACE(exporting ? "export" : "import");
+    KRTRCDaemonConfigPanel* opened = LogIn();
+    ASSERT_NE(opened, nullptr);
+    wxWeakRef<KRTRCDaemonConfigPanel> page(opened);
+    wxMouseEvent click = Click();
+    page->OnPreferences(click);
+    wxWeakRef<Dialog> dialog(Preferences(page.get()));
+    ASSERT_TRUE(dialog);
+    const std::vector<std::string> usersBefore = {"root"};
+    const std::string chosen = exporting ? home + "/exported.krtu" : database;
+    bool retiredMeanwhile = false;
+    hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });  // the stand-in shows
+    dialog->SetFileChooser([&](wxWindow* parent, const FileChoice&) -> std::optional<std::string> {
+      wxDialog chooser(parent, wxID_ANY, "file dialog");
+      chooser.CallAfter([&] {
+        service->CloseConnections();
+        retiredMeanwhile = PumpUntil([&] { return page && page->IsRetired(); });
+        chooser.EndModal(wxID_OK);
+      });
+      chooser.ShowModal();
+      return chosen;
+    });
+    const size_t boxes = hook.Count();
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(4, 4));
+    krtModernButton* button = exporting ? dialog->GetExportUsersButton() : dialog->GetImportUsersButton();
+    button->GetEventHandler()->ProcessEvent(up);
+    hook.OnOtherDialog(nullptr);
+    EXPECT_TRUE(retiredMeanwhile);
+    EXPECT_EQ(hook.Count(), boxes + 1);  // the stand-in only: no question, no message
+    if (exporting) {
+      EXPECT_NE(access(chosen.c_str(), F_OK), 0);
+    } else {
+      ASSERT_TRUE(dialog);
+      EXPECT_EQ(dialog->GetWorkingCopy().users.size(), 1u);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !page && !dialog; }));
+    service->Stop();
+  }
 }
 
 }  // namespace

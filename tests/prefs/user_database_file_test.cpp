@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -33,6 +34,8 @@ std::vector<std::string> Names(const UserList& users) {
   for (const UserRef& user : users) names.push_back(user->GetName());
   return names;
 }
+
+constexpr size_t kRoom = 777;
 
 class UserDatabaseFileTest : public ::testing::Test {
  protected:
@@ -73,9 +76,12 @@ TEST_F(UserDatabaseFileTest, RoundTripKeepsEveryFieldAndTheFileOrder) {
   std::vector<uint8_t> bytes = EncodeUserRecords(exported);
   ASSERT_EQ(bytes.size(), 168u);
 
-  UserList page;
-  page.push_back(User("old", 1, 0, "x"));
-  EXPECT_EQ(ImportUserRecords(bytes, nullptr, page), 0u);
+  UserList before;
+  before.push_back(User("old", 1, 0, "x"));
+  const UserImport imported = ImportUserRecords(bytes, nullptr, before, kRoom);
+  EXPECT_EQ(imported.skipped, 0u);
+  EXPECT_EQ(imported.read, 2u);
+  const UserList& page = imported.users;
   ASSERT_EQ(Names(page), (std::vector<std::string>{"b-admin", "a-guest"}));
   EXPECT_EQ(page[1]->GetRole(), 3);
   EXPECT_EQ(page[1]->GetPrivate(), 1);
@@ -84,14 +90,16 @@ TEST_F(UserDatabaseFileTest, RoundTripKeepsEveryFieldAndTheFileOrder) {
 }
 
 TEST_F(UserDatabaseFileTest, TheLoginUserStaysAndWinsOverTheFile) {
-  UserList page;
-  page.push_back(User("bob", 2, 0, "mine"));
-  page.push_back(User("amy", 0, 0, "old"));
+  UserList before;
+  before.push_back(User("bob", 2, 0, "mine"));
+  before.push_back(User("amy", 0, 0, "old"));
   const std::vector<uint8_t> bytes =
       Records({golden::User("amy", 0, 0, 0, "apw"), golden::User("bob", 2, 0, 0, "file"),
                golden::User("amy", 1, 0, 0, "again"), golden::User("cy", 1, 1, 0, "cpw")});
   const std::string login = "bob";
-  EXPECT_EQ(ImportUserRecords(bytes, &login, page), 0u);  // doubles are dropped, not counted
+  const UserImport imported = ImportUserRecords(bytes, &login, before, kRoom);
+  EXPECT_EQ(imported.skipped, 0u);  // doubles are dropped, not counted
+  const UserList& page = imported.users;
   ASSERT_EQ(Names(page), (std::vector<std::string>{"bob", "amy", "cy"}));
   EXPECT_EQ(page[0]->GetPassword(), "mine");
   EXPECT_EQ(page[1]->GetPassword(), "apw");  // the first of a name wins
@@ -113,10 +121,12 @@ TEST_F(UserDatabaseFileTest, StrayAndCutBytesAreSkipped) {
       {"nothing", {}, {}},
   };
   for (const Case& c : cases) {
-    UserList page;
-    page.push_back(User("old", 1, 0, "x"));
-    EXPECT_EQ(ImportUserRecords(c.bytes, nullptr, page), 0u) << c.what;
-    EXPECT_EQ(Names(page), c.names) << c.what;
+    UserList before;
+    before.push_back(User("old", 1, 0, "x"));
+    const UserImport imported = ImportUserRecords(c.bytes, nullptr, before, kRoom);
+    EXPECT_EQ(imported.skipped, 0u) << c.what;
+    EXPECT_EQ(imported.read, c.names.size()) << c.what;  // none read: the page keeps its list
+    EXPECT_EQ(Names(imported.users), c.names) << c.what;
   }
 }
 
@@ -127,10 +137,12 @@ TEST_F(UserDatabaseFileTest, UnusableUsersAreSkippedAndCounted) {
   file(golden::User("role4", 4, 1, 0, "pw"));  // no such type
   for (int i = 0; i < 11; ++i) file(golden::User(("pub" + std::to_string(i)).c_str(), 2, 0, 0, "pw"));
   file(golden::User("private", 2, 1, 0, "pw"));  // private users have no limit
-  UserList page;
-  page.push_back(User("admin", 0, 0, "a"));  // the public login user counts
+  UserList before;
+  before.push_back(User("admin", 0, 0, "a"));  // the public login user counts
   const std::string login = "admin";
-  EXPECT_EQ(ImportUserRecords(file.Vector(), &login, page), 5u);  // 3 unusable, pub9 and pub10
+  const UserImport imported = ImportUserRecords(file.Vector(), &login, before, kRoom);
+  EXPECT_EQ(imported.skipped, 5u);  // 3 unusable, pub9 and pub10
+  const UserList& page = imported.users;
   EXPECT_EQ(page.size(), 11u);
   EXPECT_EQ(page.back()->GetName(), "private");
   EXPECT_EQ(page[9]->GetName(), "pub8");
@@ -141,15 +153,129 @@ TEST_F(UserDatabaseFileTest, UnusableUsersAreSkippedAndCounted) {
 TEST_F(UserDatabaseFileTest, ReadingAFile) {
   std::vector<uint8_t> bytes{1};
   std::ofstream(Path("empty.krtu")).close();
-  EXPECT_TRUE(ReadUserDatabase(Path("empty.krtu"), bytes));
+  EXPECT_EQ(ReadUserDatabase(Path("empty.krtu"), bytes).status, FileReadStatus::kRead);
   EXPECT_TRUE(bytes.empty());
-  EXPECT_FALSE(ReadUserDatabase(Path("missing.krtu"), bytes));
-  EXPECT_FALSE(ReadUserDatabase(home.Path(), bytes));  // a folder
   EXPECT_EQ(ImportQuestion(nullptr),
             "Do you really want to import user database?\nAll existing users will be deleted.");
   const std::string login = "bob";
   EXPECT_EQ(ImportQuestion(&login),
             "Do you really want to import user database?\nAll existing users (except bob) will be deleted.");
+}
+
+// Only a regular file is read, and nothing waits: a FIFO without a writer,
+// a device or a folder is refused with a message, as is a file that is not
+// there or may not be read.
+TEST_F(UserDatabaseFileTest, WhatCannotBeReadIsToldAndNeverWaitedFor) {
+  ASSERT_EQ(mkfifo(Path("fifo.krtu").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(Path("folder.krtu").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/null", Path("device.krtu").c_str()), 0);
+  std::ofstream(Path("locked.krtu")) << "x";
+  chmod(Path("locked.krtu").c_str(), 0);
+  const bool privileged = geteuid() == 0;  // reads what it may not
+  const struct {
+    const char* name;
+    FileReadStatus status;
+    const char* reason;
+  } cases[] = {
+      {"fifo.krtu", FileReadStatus::kNotRegular, "it is not a regular file."},
+      {"folder.krtu", FileReadStatus::kNotRegular, "it is not a regular file."},
+      {"device.krtu", FileReadStatus::kNotRegular, "it is not a regular file."},
+      {"missing.krtu", FileReadStatus::kUnreadable, "No such file or directory"},
+      {"locked.krtu", FileReadStatus::kUnreadable, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    if (privileged && c.status == FileReadStatus::kUnreadable && std::string(c.name) == "locked.krtu") continue;
+    std::vector<uint8_t> bytes{1};
+    const FileReadResult read = ReadUserDatabase(Path(c.name), bytes);
+    EXPECT_EQ(read.status, c.status) << c.name;
+    EXPECT_TRUE(bytes.empty()) << c.name;
+    EXPECT_EQ(UserFileUnreadText(Path(c.name), read),
+              "'" + Path(c.name) + "'\ncould not be read:\n" + c.reason + "\n\nThe user list has not been changed.")
+        << c.name;
+  }
+}
+
+// A file far beyond what one settings message carries (1.25 million users,
+// 105 MB) is refused by its size: not a byte is read or held. One at the
+// limit is read.
+TEST_F(UserDatabaseFileTest, AHugeFileIsRefusedUnread) {
+  const std::vector<uint8_t> record = golden::User("u", 1, 1, 0, "pw").Vector();
+  std::vector<uint8_t> chunk;
+  for (int i = 0; i < 10000; ++i) chunk.insert(chunk.end(), record.begin(), record.end());
+  {
+    std::ofstream huge(Path("huge.krtu"), std::ios::binary);
+    for (int i = 0; i < 125; ++i)
+      huge.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size()));
+  }
+  std::vector<uint8_t> bytes;
+  const FileReadResult read = ReadUserDatabase(Path("huge.krtu"), bytes);
+  EXPECT_EQ(read.status, FileReadStatus::kTooLarge);
+  EXPECT_EQ(bytes.capacity(), 0u);
+  EXPECT_EQ(
+      UserFileUnreadText(Path("huge.krtu"), read),
+      "'" + Path("huge.krtu") +
+          "'\nis too large for a user database\n(more than 131072 bytes).\n\nThe user list has not been changed.");
+
+  std::ofstream(Path("limit.krtu"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(kUserFileLimit));
+  EXPECT_EQ(ReadUserDatabase(Path("limit.krtu"), bytes).status, FileReadStatus::kRead);
+  EXPECT_EQ(bytes.size(), kUserFileLimit);
+}
+
+// A file without a user to import changes nothing and says why: records of
+// another kind (a configuration file picked in error), users that all had
+// to be skipped, or nothing at all.
+TEST_F(UserDatabaseFileTest, NothingToImportIsTold) {
+  const std::string path = Path("x.krtu");
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string text;
+  } cases[] = {
+      {"records of another kind", Bytes(golden::IPv4(10, 0, 0, 1))(golden::IPv4(10, 0, 0, 2)).Vector(),
+       "'" + path + "'\nis no user database:\nit holds records of another kind."},
+      {"only unusable users", Bytes(golden::User("", 1, 1, 0, "pw"))(golden::User("x", 1, 1, 0, "")).Vector(),
+       "'" + path +
+           "'\nholds no user that could be imported:\n2 users were skipped (no name or password,\nan unknown "
+           "type, or more than 10 public users)."},
+      {"random bytes", Bytes({0x13, 0x7F, 0x00, 0x42, 0x99}).Vector(), "'" + path + "'\nholds no user record."},
+      {"an empty file", {}, "'" + path + "'\nholds no user record."},
+  };
+  for (const auto& c : cases) {
+    const UserImport imported = ImportUserRecords(c.bytes, nullptr, {User("kept", 0, 0, "pw")}, kRoom);
+    EXPECT_EQ(imported.read, 0u) << c.what;
+    EXPECT_EQ(NothingImportedText(path, imported), c.text + "\n\nThe user list has not been changed.") << c.what;
+  }
+}
+
+// The list never holds more users than the settings message carries: the
+// rest of the file is counted and told.
+TEST_F(UserDatabaseFileTest, ImportStopsAtTheRoomOfTheSettingsMessage) {
+  Bytes file;
+  for (int i = 0; i < 10; ++i) file(golden::User(("p" + std::to_string(i)).c_str(), 1, 1, 0, "pw"));
+  file(golden::User("", 1, 1, 0, "pw"));  // skipped before the room counts
+  const std::string login = "admin";
+  const UserImport imported = ImportUserRecords(file.Vector(), &login, {User("admin", 0, 1, "a")}, 5);
+  EXPECT_EQ(Names(imported.users), (std::vector<std::string>{"admin", "p0", "p1", "p2", "p3"}));
+  EXPECT_EQ(imported.beyondRoom, 6u);
+  EXPECT_EQ(ImportNotesText(imported, 5),
+            "1 user was not imported:\nno name or password, an unknown type,\nor more than 10 public users."
+            "\n\n6 users were not imported:\nat most 5 users fit into\nthe service's settings.");
+  EXPECT_EQ(ImportNotesText(ImportUserRecords(file.Vector(), &login, {}, kRoom), kRoom), SkippedUsersText(1));
+}
+
+TEST_F(UserDatabaseFileTest, AnExportedNameEndsInKrtu) {
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"/home/lab/users.krtu", "/home/lab/users.krtu"},      {"/home/lab/USERS.KRTU", "/home/lab/USERS.KRTU"},
+      {"/home/lab/users", "/home/lab/users.krtu"},           {"/home/lab/users.txt", "/home/lab/users.txt.krtu"},
+      {"/home/lab.krtu/users", "/home/lab.krtu/users.krtu"}, {"users", "users.krtu"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithUserFileEnding(c.chosen), c.written) << c.chosen;
+  EXPECT_EQ(ReplaceFileQuestion("/home/lab/users.krtu"),
+            "'/home/lab/users.krtu'\nalready exists.\nDo you want to replace it?");
 }
 
 TEST_F(UserDatabaseFileTest, AFailedExportKeepsTheOldFile) {

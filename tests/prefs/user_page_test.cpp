@@ -96,10 +96,33 @@ TEST(UserPage, SaveChecksInOrder) {
       {M::Add, Form("ann", true), std::nullopt},    // case differs
       {M::Edit, Form("Ann", false), std::nullopt},  // private to public is not limited
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckSaveUser(c.mode, c.form, users), c.problem) << c.form.name;
+  constexpr size_t kRoom = 777;
+  for (const Case& c : cases) EXPECT_EQ(CheckSaveUser(c.mode, c.form, users, kRoom), c.problem) << c.form.name;
 
   users.erase(users.begin());  // one public user fewer
-  EXPECT_EQ(CheckSaveUser(M::Add, Form("new"), users), std::nullopt);
+  EXPECT_EQ(CheckSaveUser(M::Add, Form("new"), users, kRoom), std::nullopt);
+}
+
+// The settings message carries the users: a new one past its room is
+// refused, saying how many fit; an edit adds none.
+TEST(UserPage, AddStopsAtTheRoomOfTheSettingsMessage) {
+  using M = UserPageMode;
+  UserList users;
+  for (int i = 0; i < 3; ++i) users.push_back(User(("u" + std::to_string(i)).c_str(), 1, true));
+  const struct {
+    M mode;
+    size_t room;
+    std::optional<std::string> problem;
+  } cases[] = {
+      {M::Add, 4, std::nullopt},
+      {M::Add, 3, "Too many users:\nat most 3 users fit into\nthe service's settings."},
+      {M::Add, 1, "Too many users:\nat most 1 user fits into\nthe service's settings."},
+      {M::Add, 0, "Too many network interfaces:\nthe service's settings have\nno room for a user."},
+      {M::Edit, 3, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckSaveUser(c.mode, Form("new", true), users, c.room), c.problem) << c.room;
+  // The name's own refusal comes first.
+  EXPECT_EQ(CheckSaveUser(M::Add, Form("u1", true), users, 3), "User u1 already exists.");
 }
 
 TEST(UserPage, SaveAddsOrEdits) {

@@ -3,6 +3,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -11,8 +12,10 @@
 // boxes take the scripted answers in order (wxID_YES, wxID_NO, wxID_OK,
 // wxID_CANCEL); once the script runs out they get their cautious answer: OK
 // for a box with only OK, otherwise No or Cancel. Other dialogs go to the
-// handler given to OnOtherDialog, else they are cancelled. Every dialog is
-// recorded with its title, text and style.
+// handler given to OnOtherDialog, else they are cancelled; one the handler
+// lets run (wxID_NONE) is asked about once, although a file dialog enters
+// the hook twice on its way in. Every dialog is recorded with its title,
+// text, style and parent.
 class MessageBoxHook : public wxModalDialogHook {
  public:
   struct Box {
@@ -20,6 +23,7 @@ class MessageBoxHook : public wxModalDialogHook {
     wxString message;  // the text, extended text after a blank line
     long style = 0;
     bool isMessageBox = false;
+    wxWindow* parent = nullptr;
   };
 
   MessageBoxHook() { Register(); }
@@ -33,12 +37,19 @@ class MessageBoxHook : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog* dialog) override {
+    if (std::find(running.begin(), running.end(), dialog) != running.end()) {
+      running.push_back(dialog);
+      return wxID_NONE;
+    }
     Box box;
     box.title = dialog->GetTitle();
+    box.parent = dialog->GetParent();
     auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
     if (message == nullptr) {
       boxes.push_back(box);
-      return otherDialog ? otherDialog(dialog) : wxID_CANCEL;
+      const int answer = otherDialog ? otherDialog(dialog) : wxID_CANCEL;
+      if (answer == wxID_NONE) running.push_back(dialog);
+      return answer;
     }
     box.isMessageBox = true;
     box.message = message->GetMessage();
@@ -51,7 +62,10 @@ class MessageBoxHook : public wxModalDialogHook {
     return answer;
   }
 
-  void Exit(wxDialog*) override {}
+  void Exit(wxDialog* dialog) override {
+    const auto last = std::find(running.rbegin(), running.rend(), dialog);
+    if (last != running.rend()) running.erase(std::next(last).base());
+  }
 
  private:
   static int CautiousAnswer(long style) {
@@ -60,6 +74,7 @@ class MessageBoxHook : public wxModalDialogHook {
   }
 
   std::deque<int> answers;
+  std::vector<wxDialog*> running;  // let run by the handler, once per entry
   std::vector<Box> boxes;
   std::function<int(wxDialog*)> otherDialog;
 };

@@ -62,7 +62,7 @@ class StatusDetailsTest : public GroupPageTest {
     return out;
   }
 
-  static wxString Text(krtStaticText* value) { return value->GetLabelText(); }
+  static wxString Text(const wxStaticTextBase* value) { return value->GetLabelText(); }
 
   static bool IsDestroyed(wxWindow* window) { return wxPendingDelete.Member(window); }
 
@@ -119,7 +119,7 @@ TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   EXPECT_TRUE(status->GetPart(KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
   EXPECT_FALSE(status->GetPart(KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown());
   // The units are listed before the window shows; the values wait for the tick.
-  krtChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = status->GetNtpChoice();
   ASSERT_EQ(choice->GetCount(), 10u);
   EXPECT_EQ(choice->GetSelection(), 0);
   EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingType)), "");
@@ -161,11 +161,57 @@ TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   EXPECT_EQ(TakeAll().size(), 1u);
 }
 
+TEST_F(StatusDetailsTest, AWindowOfAHiddenPageKeepsItsCadenceAndItsValues) {
+  KRTUnitGroup* group = AddGroup(connection, 1);
+  KRTRCDaemonConfigPanel* page = ShowPage();
+  KRTRCStatusDetailsDialog* status = Open(page, 0);
+  window->GetNotebook()->SetSelection(0);  // the Main page: the service page is hidden
+  TakeAll();
+  // Four ticks of the main window: the statistics once, the unit twice.
+  size_t statistics = 0, unitDetails = 0;
+  for (int tick = 0; tick < 4; ++tick) {
+    Tick();
+    for (const auto& [type, payload] : TakeAll()) {
+      statistics += type == kKRTMsgRequestStatistics && payload == group;
+      unitDetails += type == kKRTMsgRequestNTPUnitDetails && payload == group->GetUnit(0);
+    }
+  }
+  EXPECT_EQ(statistics, 1u);
+  EXPECT_EQ(unitDetails, 2u);
+  // A reply shows on the next tick, as on a page in front.
+  group->GetUnit(0)->GetNTPServer()->GetAddress()->SetIPv4(0x0A000063);
+  group->GetUnit(0)->GetNTPServer()->SetStratum(3);
+  Tick();
+  EXPECT_EQ(Text(status->GetNtpValue(kNtpAddress)), "10.0.0.99");
+  EXPECT_EQ(Text(status->GetNtpValue(kNtpStratum)), "3");
+}
+
+TEST_F(StatusDetailsTest, AUnitPickedFromTheListIsShownAtOnce) {
+  AddGroup(connection, 1);
+  KRTRCDaemonConfigPanel* page = ShowPage();
+  KRTRCStatusDetailsDialog* status = Open(page, 0);
+  page->UpdateView(1);
+  int chosen = -2;
+  status->Bind(wxEVT_CHOICE, [&](wxCommandEvent& event) {
+    chosen = event.GetInt();
+    event.Skip();
+  });
+  VirtualChoice* choice = status->GetNtpChoice();
+  choice->SetSelection(8);  // from code: no event
+  EXPECT_EQ(chosen, -2);
+  choice->Pick(9);  // from the list
+  EXPECT_EQ(chosen, 9);
+  EXPECT_EQ(choice->GetSelection(), 9);
+  EXPECT_EQ(choice->GetValue(), "172.26.16.10");
+  EXPECT_FALSE(status->GetNtpRightArrow()->IsButtonEnabled());
+  EXPECT_TRUE(status->GetNtpLeftArrow()->IsButtonEnabled());
+}
+
 TEST_F(StatusDetailsTest, RefillKeepsTheSelectionWhileItsUnitExists) {
   KRTUnitGroup* group = AddGroup(connection, 1);
   KRTRCDaemonConfigPanel* page = ShowPage();
   KRTRCStatusDetailsDialog* status = Open(page, 0);
-  krtChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = status->GetNtpChoice();
   page->UpdateView(1);
   choice->SetSelection(5);
   page->UpdateView(1);

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <wx/weakref.h>
 
 #include "app/ProgramWindows.h"
 #include "fakesvc/FakeService.h"
@@ -74,7 +77,7 @@ class ViewsServiceTest : public GroupPageTest {
     return Page(0);
   }
 
-  static wxString Text(krtStaticText* value) { return value->GetLabelText(); }
+  static wxString Text(const wxStaticTextBase* value) { return value->GetLabelText(); }
 
   uint16_t udpPort = 0;
   ProgramWindows program;
@@ -156,6 +159,42 @@ TEST_F(ViewsServiceTest, SummaryShowsTheServicesStatistics) {
   EXPECT_EQ(figure(kSummaryReceivedAverage), "1");
   EXPECT_EQ(figure(kSummaryUnits), "0");  // stopped
   EXPECT_GE(service->CountFrames(kKRTMsgRequestStatistics), 1u);
+}
+
+// A status window closes when its group goes, however it goes: the
+// service deletes it, or deletes it and sends a new group of the same id
+// (what a reload elsewhere looks like). A group the service only updates
+// keeps its window.
+TEST_F(ViewsServiceTest, StatusWindowsCloseWhenTheirGroupGoes) {
+  for (uint32_t id : {3u, 4u, 5u}) AddServiceGroup(id);
+  KRTRCDaemonConfigPanel* page = LogIn(3);
+  ASSERT_NE(page, nullptr);
+  std::vector<wxWeakRef<wxWindow>> windows;
+  for (int row = 0; row < 3; ++row) {
+    Select(page, {row});
+    wxMouseEvent click = Click();
+    page->OnShowStatusDetails(click);
+    windows.emplace_back(page->GetStatusWindows().back());
+  }
+  ASSERT_EQ(page->GetStatusWindows().size(), 3u);
+  KRTDaemon* own = service->Model();
+  KRTRef<KRTUnitGroup> three = KRTRef<KRTUnitGroup>::Share(own->FindUnitGroupById(3));
+  KRTRef<KRTUnitGroup> four = KRTRef<KRTUnitGroup>::Share(own->FindUnitGroupById(4));
+  KRTRef<KRTUnitGroup> five = KRTRef<KRTUnitGroup>::Share(own->FindUnitGroupById(5));
+
+  service->Send(kKRTMsgDeleteUnitGroup, three.get());
+  ASSERT_TRUE(PumpUntil([&] { return !windows[0]; }));
+  EXPECT_TRUE(windows[1] && windows[2]);
+
+  five->SetName("renamed");
+  service->Send(kKRTMsgUnitGroup, five.get());  // an update of the same group
+  service->Send(kKRTMsgDeleteUnitGroup, four.get());
+  service->Send(kKRTMsgUnitGroup, four.get());  // a new group of the old id
+  ASSERT_TRUE(PumpUntil([&] { return !windows[1]; }));
+  ASSERT_TRUE(PumpUntil([&] { return page->GetGrid()->GetNumberRows() == 2; }));
+  PumpEvents(600);  // ticks after the update
+  EXPECT_TRUE(windows[2]);
+  EXPECT_EQ(page->GetStatusWindows().size(), 1u);
 }
 
 }  // namespace

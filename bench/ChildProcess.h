@@ -1,0 +1,225 @@
+#pragma once
+// What the benchmarks of whole programs share: a program started as a child
+// under the same display with an environment of its own, its CPU time as the
+// kernel counts it, and a small X client (loaded at run time, so that no
+// build needs X's headers) that sees top-level windows being mapped and
+// types keys into them.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+// True when the short mode of the benchmarks is asked for (scripts/test).
+inline bool BenchShortMode() {
+  const char* value = std::getenv("KRT_BENCH_SHORT");
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+// The program beside the benchmarks' folder (build/krtrc for build/bench/x),
+// or the one KRT_BENCH_PROGRAM names.
+inline std::string ProgramPath() {
+  if (const char* chosen = std::getenv("KRT_BENCH_PROGRAM")) return chosen;
+  char self[4096] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return "krtrc";
+  std::string path(self, size_t(length));
+  path = path.substr(0, path.rfind('/'));
+  return path.substr(0, path.rfind('/')) + "/krtrc";
+}
+
+// A child process that is ended (SIGTERM, then SIGKILL) when it goes.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() { Stop(); }
+
+  // Starts `argv` with the current environment; its output goes nowhere.
+  bool Start(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    return pid > 0;
+  }
+
+  // Ends it and waits, up to 5 s for a clean end.
+  void Stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid = -1;
+  }
+
+  bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+  pid_t Pid() const { return pid; }
+
+  // utime + stime of every thread so far, in seconds; negative once gone.
+  double CpuSeconds() const {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which may hold spaces, start at ")".
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < text.size()) {
+      const size_t space = text.find(' ', at);
+      fields.push_back(text.substr(at, space - at));
+      if (space == std::string::npos) break;
+      at = space + 1;
+    }
+    // Fields 14 and 15 of the file: the 12th and 13th after the name.
+    if (fields.size() < 13) return -1;
+    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+    return ticks / double(sysconf(_SC_CLK_TCK));
+  }
+
+ private:
+  pid_t pid = -1;
+};
+
+// The few Xlib and XTest calls the benchmarks need, looked up at run time.
+class XSession {
+ public:
+  using Window = unsigned long;
+
+  XSession() {
+    x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x11) return;
+    Load(x11, "XOpenDisplay", openDisplay);
+    Load(x11, "XCloseDisplay", closeDisplay);
+    Load(x11, "XDefaultRootWindow", defaultRoot);
+    Load(x11, "XSelectInput", selectInput);
+    Load(x11, "XPending", pending);
+    Load(x11, "XNextEvent", nextEvent);
+    Load(x11, "XConnectionNumber", connectionNumber);
+    Load(x11, "XSync", sync);
+    Load(x11, "XKeysymToKeycode", keysymToKeycode);
+    Load(x11, "XSetInputFocus", setInputFocus);
+    Load(x11, "XWarpPointer", warpPointer);
+    if (xtst) Load(xtst, "XTestFakeKeyEvent", fakeKey);
+    if (openDisplay && closeDisplay && defaultRoot && selectInput && pending && nextEvent && connectionNumber && sync)
+      display = openDisplay(nullptr);
+    if (display) {
+      selectInput(display, defaultRoot(display), kSubstructureNotifyMask);
+      sync(display, 0);
+    }
+  }
+  ~XSession() {
+    if (display) closeDisplay(display);
+    if (xtst) dlclose(xtst);
+    if (x11) dlclose(x11);
+  }
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  bool Ok() const { return display != nullptr; }
+  bool CanType() const { return display && fakeKey && keysymToKeycode && setInputFocus && warpPointer; }
+
+  // Waits until a top-level window (a child of the root) is mapped after
+  // this call; 0 when none was within the limit.
+  Window WaitForMappedWindow(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      while (pending(display) > 0) {
+        Event event{};
+        nextEvent(display, &event);
+        if (event.type == kMapNotify) return event.map.window;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return 0;
+      pollfd entry{connectionNumber(display), POLLIN, 0};
+      poll(&entry, 1, int(left.count()));
+    }
+  }
+
+  // Gives the window the keyboard and types Control+key into it.
+  bool TypeControlKey(Window window, unsigned long keysym) {
+    if (!CanType()) return false;
+    warpPointer(display, 0, window, 0, 0, 0, 0, 20, 20);
+    setInputFocus(display, window, kRevertToPointerRoot, 0);
+    const unsigned control = keysymToKeycode(display, kControlL);
+    const unsigned key = keysymToKeycode(display, keysym);
+    fakeKey(display, control, 1, 0);
+    fakeKey(display, key, 1, 0);
+    fakeKey(display, key, 0, 0);
+    fakeKey(display, control, 0, 0);
+    sync(display, 0);
+    return true;
+  }
+
+  static constexpr unsigned long kPageDown = 0xff56;  // XK_Next
+
+ private:
+  struct Display;
+  // XMapEvent as Xlib lays it out; the event union is 24 longs.
+  struct MapEvent {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    Display* display;
+    Window event;
+    Window window;
+    int overrideRedirect;
+  };
+  union Event {
+    int type;
+    MapEvent map;
+    long pad[24];
+  };
+  static constexpr int kMapNotify = 19;
+  static constexpr long kSubstructureNotifyMask = 1L << 19;
+  static constexpr int kRevertToPointerRoot = 1;
+  static constexpr unsigned long kControlL = 0xffe3;
+
+  template <typename F>
+  static void Load(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+  }
+
+  void* x11 = nullptr;
+  void* xtst = nullptr;
+  Display* display = nullptr;
+  Display* (*openDisplay)(const char*) = nullptr;
+  int (*closeDisplay)(Display*) = nullptr;
+  Window (*defaultRoot)(Display*) = nullptr;
+  int (*selectInput)(Display*, Window, long) = nullptr;
+  int (*pending)(Display*) = nullptr;
+  int (*nextEvent)(Display*, Event*) = nullptr;
+  int (*connectionNumber)(Display*) = nullptr;
+  int (*sync)(Display*, int) = nullptr;
+  unsigned char (*keysymToKeycode)(Display*, unsigned long) = nullptr;
+  int (*setInputFocus)(Display*, Window, int, unsigned long) = nullptr;
+  int (*warpPointer)(Display*, Window, Window, int, int, unsigned, unsigned, int, int) = nullptr;
+  int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+};

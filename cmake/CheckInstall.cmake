@@ -1,0 +1,66 @@
+# Installs the build into a fresh prefix and checks that a desktop finds the
+# program there: the program itself (which answers --version without a
+# display), its desktop entry and its icons, and nothing else.
+#   cmake -DBUILD_DIR=... -DVERSION=... -P CheckInstall.cmake
+set(prefix ${BUILD_DIR}/install-check)
+set(sizes 16 22 24 32 48 64)
+file(REMOVE_RECURSE ${prefix})
+
+function(fail)
+  message(FATAL_ERROR ${ARGN})
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  fail("cmake --install failed:\n${output}")
+endif()
+
+set(expected bin/krtrc share/applications/krtrc.desktop)
+foreach(size ${sizes})
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/krtrc.png)
+endforeach()
+file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  fail("installed: ${installed}\nexpected: ${expected}")
+endif()
+
+execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc --version
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT output STREQUAL "krtrc ${VERSION}\n")
+  fail("krtrc --version gave ${result}: ${output}${errors}")
+endif()
+
+file(READ ${prefix}/share/applications/krtrc.desktop entry)
+foreach(line "Type=Application" "Exec=${prefix}/bin/krtrc" "Icon=krtrc" "StartupWMClass=krtrc")
+  string(FIND "${entry}" "\n${line}\n" at)
+  if(at EQUAL -1)
+    fail("the desktop entry lacks ${line}:\n${entry}")
+  endif()
+endforeach()
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${prefix}/share/applications/krtrc.desktop
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+    fail("desktop-file-validate: ${output}")
+  endif()
+endif()
+
+# A PNG's signature, then its header chunk with width and height.
+foreach(size ${sizes})
+  file(READ ${prefix}/share/icons/hicolor/${size}x${size}/apps/krtrc.png head LIMIT 24 HEX)
+  math(EXPR side "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REPLACE "0x" "" side "${side}")
+  string(LENGTH "${side}" digits)
+  while(digits LESS 8)
+    string(PREPEND side "0")
+    string(LENGTH "${side}" digits)
+  endwhile()
+  if(NOT head STREQUAL "89504e470d0a1a0a0000000d49484452${side}${side}")
+    fail("the ${size}-pixel icon is no ${size}x${size} PNG: ${head}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${prefix})

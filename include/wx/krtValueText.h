@@ -1,0 +1,24 @@
+#pragma once
+// A text that changes while its window is open (a runtime, a counter, a
+// status value): drawn by the kit itself at the size its layout gives it. A
+// new text repaints the text's own rectangle only; unlike a toolkit label it
+// is never measured again and never makes the toolkit lay out its window,
+// which a label changed every second does on every change.
+#include <wx/generic/stattextg.h>
+
+class krtValueText : public wxGenericStaticText {
+ public:
+  // As a static text's arguments; wxST_NO_AUTORESIZE is always added.
+  krtValueText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "staticText");
+
+  // Shows `text` as it is (no mnemonics); nothing when it is what it shows.
+  void SetLabelText(const wxString& text) override;
+  // The parent's font and colours: asking the toolkit for a label's own
+  // (which every paint does for a colour not set) builds a toolkit widget.
+  wxVisualAttributes GetDefaultAttributes() const override;
+
+ private:
+  void OnEraseBackground(wxEraseEvent&) {}
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,55 @@
+// A service page the notebook does not show leaves its grid, buttons and
+// statistics alone on the tick and catches up when it is brought to the
+// front: the same rows and texts as if it had refreshed all along.
+#include <gtest/gtest.h>
+
+#include "GroupPageFixture.h"
+#include "link/FrameHeader.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTStats.h"
+
+namespace {
+
+class HiddenPageTest : public GroupPageTest {
+ protected:
+  static std::vector<std::string> Names(KRTRCDaemonConfigPanel* page) {
+    std::vector<std::string> names;
+    for (int row = 0; row < page->GetGrid()->GetNumberRows(); ++row)
+      names.push_back(page->GetGrid()->GetCellValue(row, kColName).utf8_string());
+    return names;
+  }
+};
+
+TEST_F(HiddenPageTest, CatchesUpWhenShownAndAsksOnMeanwhile) {
+  KRTRemoteConnection* hidden = AddLoggedIn("10.0.0.1", 2);
+  AddLoggedIn("10.0.0.2", 1);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  Select(page, {1});
+  Page(1);  // the other service's page in front
+  TakeCommands(hidden);
+
+  // The model changes behind the hidden page.
+  KRTDaemon* daemon = hidden->GetDaemon();
+  daemon->GetUnitGroup(0)->SetName("Renamed");
+  daemon->GetUnitGroup(1)->GetNTPStats()->SetRequestsSent(4321);
+  AddGroup(hidden, 3);
+  daemon->SetRowsDirty(1);
+  size_t statistics = 0;
+  for (int tick = 0; tick < 4; ++tick) {
+    Tick();
+    for (const auto& command : TakeCommands(hidden)) statistics += command.first == kKRTMsgRequestStatistics;
+  }
+  EXPECT_EQ(statistics, 3u) << "its requests keep their cadence";
+  EXPECT_EQ(daemon->GetRowsDirty(), 0) << "taken on the tick, as the grid's refresh takes it";
+  EXPECT_EQ(Names(page), (std::vector<std::string>{"Group 1", "Group 2"})) << "the hidden grid is left alone";
+
+  // In front again: what every tick would have shown, the rebuild's
+  // cleared selection included.
+  Page(0);
+  EXPECT_EQ(Names(page), (std::vector<std::string>{"Renamed", "Group 2", "Group 3"}));
+  EXPECT_FALSE(page->GetGrid()->IsSelection());
+  EXPECT_EQ(page->GetStatisticsValues()[6]->GetLabel().BeforeFirst(' '), "4321");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// What a service's page tells of commands its connection could not send.
+#include <gtest/gtest.h>
+
+#include "link/FrameHeader.h"
+#include "panel/UnsentCommandText.h"
+
+namespace {
+
+TEST(UnsentCommandText, NamesTheServiceAndTheCommand) {
+  const struct {
+    uint32_t count;
+    int32_t type;
+    const char* text;
+  } cases[] = {
+      {1, kKRTMsgConfiguration, "Could not send the settings to\n'10.0.0.1':\nit does not fit into one message."},
+      {1, kKRTMsgUnitGroup, "Could not send a unit group to\n'10.0.0.1':\nit does not fit into one message."},
+      {1, kKRTMsgPTPUnitDetails,
+       "Could not send a command (0x7FB1) to\n'10.0.0.1':\nit does not fit into one message."},
+      {3, kKRTMsgUnitGroup,
+       "Could not send 3 commands to\n'10.0.0.1',\nthe last of them a unit group:\nthey do not fit into one message."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnsentCommandsText(c.count, c.type, "10.0.0.1"), c.text) << c.count;
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// Drives the toolkit's own file or folder chooser as a user does: the path
+// is typed where a user types one (the name field of a save dialog, the
+// location field of the others) and the dialog is accepted. The chooser's current
+// folder stays the one it opened in, as it does when a user types a path
+// into another folder. GTK is loaded with wx; its functions are found at run
+// time.
+#include <dlfcn.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <string>
+
+class FileChooserTyping {
+ public:
+  FileChooserTyping() {
+    timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+  }
+
+  // From a modal hook's Enter: returns wxID_NONE, so that the chooser is
+  // shown; the path is typed and accepted inside its own modal loop. A
+  // chooser that does not take it is cancelled after a while, so that a test
+  // fails rather than hangs. A path that is there already is replaced, as if
+  // the user confirmed the chooser's question.
+  int TypeAndAccept(wxDialog* dialog, const std::string& path) {
+    using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+    Call<Connect>("g_signal_connect_data")(dialog->GetHandle(), "confirm-overwrite",
+                                           reinterpret_cast<void*>(&ConfirmOverwrite), nullptr, nullptr, 0);
+    chooser = dialog;
+    typed = path;
+    nextTry = 0;
+    watch.Start();
+    timer.Start(20);
+    return wxID_NONE;
+  }
+
+  // A save dialog only: the name field gets the path without the chooser
+  // being shown (GTK refuses to accept a path into a folder that is not
+  // there); returns OK.
+  static int TypeWithoutShowing(wxFileDialog* dialog, const std::string& path) {
+    Call<void (*)(void*, const char*)>("gtk_file_chooser_set_current_name")(dialog->GetHandle(), path.c_str());
+    return wxID_OK;
+  }
+
+ private:
+  template <typename F>
+  static F Call(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+
+  static int ConfirmOverwrite(void*, void*) {
+    constexpr int kAcceptFilename = 1;  // GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME
+    return kAcceptFilename;
+  }
+
+  // The chooser widget inside the dialog, which takes the location.
+  static void* FindChooserWidget(void* widget) {
+    auto typeName = Call<const char* (*)(void*)>("g_type_name_from_instance");
+    if (std::string(typeName(widget)) == "GtkFileChooserWidget") return widget;
+    auto isA = Call<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto containerType = Call<unsigned long (*)()>("gtk_container_get_type");
+    if (!isA(widget, containerType())) return nullptr;
+    struct List {
+      void* data;
+      List* next;
+      List* previous;
+    };
+    List* children = Call<List* (*)(void*)>("gtk_container_get_children")(widget);
+    void* found = nullptr;
+    for (List* child = children; child && !found; child = child->next) found = FindChooserWidget(child->data);
+    Call<void (*)(List*)>("g_list_free")(children);
+    return found;
+  }
+
+  // Types and accepts, and again every half second while the chooser is
+  // still up: an open dialog may still be loading its folder, which puts
+  // the name it was opened with back into the location field.
+  void Step() {
+    constexpr int kAccept = -3, kCancel = -6;
+    auto respond = Call<void (*)(void*, int)>("gtk_dialog_response");
+    if (!chooser) {
+      timer.Stop();
+      return;
+    }
+    if (!chooser->IsModal()) return;
+    void* dialog = chooser->GetHandle();
+    if (watch.Time() > 10000) {
+      respond(dialog, kCancel);
+    } else if (watch.Time() >= nextTry) {
+      nextTry = watch.Time() + 500;
+      auto* files = dynamic_cast<wxFileDialog*>(chooser.get());
+      if (files && files->HasFlag(wxFD_SAVE)) {
+        TypeWithoutShowing(files, typed);
+      } else {
+        Call<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(FindChooserWidget(dialog), "location-popup",
+                                                                         typed.c_str());
+      }
+      respond(dialog, kAccept);
+    }
+  }
+
+  wxWeakRef<wxDialog> chooser;
+  std::string typed;
+  long nextTry = 0;  // ms on the watch
+  wxStopWatch watch;
+  wxTimer timer;
+};
