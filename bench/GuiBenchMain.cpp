@@ -24,9 +24,12 @@ class BenchApp : public wxApp {
   }
 };
 
-// Points HOME and XDG_DATA_HOME at a fresh folder; empty when none could be made.
+// Points HOME and XDG_DATA_HOME at a fresh folder in TMPDIR (scripts/bench
+// points that into the build folder); empty when none could be made.
 std::string MakeOwnHome(const char* program) {
-  std::string pattern = "/tmp/" + std::filesystem::path(program).filename().string() + ".XXXXXX";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" +
+                        std::filesystem::path(program).filename().string() + ".XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};
   setenv("HOME", pattern.c_str(), 1);
   setenv("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
