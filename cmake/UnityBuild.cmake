@@ -5,6 +5,9 @@
 # before it, so a file whose helpers share a name with those of another file
 # of its target is compiled alone; they are listed here, from the source root.
 # A new clash shows as a redefinition in a build with -DCMAKE_UNITY_BUILD=ON.
+# The groups are CMake's default of eight files: in groups of sixteen the
+# function FieldText (editor/FieldAccess.h) came before the struct of that
+# name (common/InputFilter.h) and hid it.
 set(KRT_COMPILED_ALONE
     # Each record file has its own Read and Write.
     model/records/*.cpp
