@@ -13,14 +13,7 @@
 #include <string>
 #include <system_error>
 
-// Under AddressSanitizer (the sanitizer build runs the benchmarks too):
-// GTK, GLib, D-Bus and fontconfig keep process-lifetime allocations that
-// the leak checker would report; our own code is still checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
-         "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\n"
-         "leak:libX11.so\nleak:libatk\nleak:libharfbuzz.so\nleak:libgdk_pixbuf\nleak:libcrypto.so\n";
-}
+#include "support/GuiProcess.h"
 
 namespace {
 
@@ -32,9 +25,12 @@ class BenchApp : public wxApp {
   }
 };
 
-// Points HOME and XDG_DATA_HOME at a fresh folder; empty when none could be made.
+// Points HOME and XDG_DATA_HOME at a fresh folder in TMPDIR (scripts/bench
+// points that into the build folder); empty when none could be made.
 std::string MakeOwnHome(const char* program) {
-  std::string pattern = "/tmp/" + std::filesystem::path(program).filename().string() + ".XXXXXX";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" +
+                        std::filesystem::path(program).filename().string() + ".XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};
   setenv("HOME", pattern.c_str(), 1);
   setenv("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
@@ -63,9 +59,10 @@ int RunGuiBenchmarks(int argc, char** argv, BenchHome home) {
       return 1;
     }
   }
+  KeepToTheTestDisplay();
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start wx: is there a display?\n");
+    ReportNoDisplay();
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "model/KRTNetIf.h"
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
+#include "support/OwnDisplay.h"
 
 namespace {
 
@@ -335,6 +336,7 @@ TEST_F(MainPageTest, StoredValuesOutsideTheChoices) {
 // The computed displays take no Tab stop: the real Tab key, as the user
 // presses it, goes from one input to the next.
 TEST_F(MainPageTest, TabPassesTheComputedDisplaysBy) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
   KRTUnitGroup* ipv6 = AddGroup(1);
   ipv6->SetNetworkProtocol(kKRTProtoIPv6);
   const struct {

@@ -12,6 +12,8 @@
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/RemoteControlSettings.h"
+#include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
@@ -31,10 +33,7 @@ struct ServiceSetup {
 class MainWindowTest : public GuiTest {
  protected:
   KRTRCMainDialog* OpenMainWindow() {
-    // Unless the test chose its settings, the link listens away from the
-    // default port: a service announcing on this machine (scripts/demo's)
-    // would otherwise join the test's list.
-    if (access(ControllerFile("rc_config.krtc").c_str(), F_OK) != 0) WriteControllerSettings(FreeUdpPort(), false);
+    ListenOnAFreePort();
     window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
     window->Show();
     return window;
@@ -57,6 +56,20 @@ class MainWindowTest : public GuiTest {
   }
 
   void Tick() { window->Tick(); }
+
+  // Unless the test chose its settings, the link listens away from the
+  // default port: a service announcing on this machine (scripts/demo's)
+  // would otherwise join the test's list. The file keeps the default folders
+  // under the test's home: empty ones would be the working folder, where a
+  // file dialog's test would write.
+  static void ListenOnAFreePort() {
+    if (access(ControllerFile("rc_config.krtc").c_str(), F_OK) == 0) return;
+    KRTRemoteControlSettings settings;
+    settings.udpListeningPort = FreeUdpPort();
+    settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
+    settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
+    SaveSettingsFile(ControllerFile("rc_config.krtc"), settings);
+  }
 
   KRTRCDaemonOverviewPanel* Row(size_t index) const { return window->GetRows().at(index); }
 

@@ -114,6 +114,7 @@ class GroupPageLookTest : public GroupPageTest {
     // Taller than the page needs, as a user may make it: the group area
     // takes the height the statistics area leaves, so a statistics area
     // laid out with texts of the wrong size shows in both.
+    ListenOnAFreePort();
     window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
     window->SetSize(1280, 1000);
     window->Show();

@@ -14,6 +14,7 @@
 #include "app/KRTRCVersionHintDialog.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MessageBoxHook.h"
+#include "support/OwnDisplay.h"
 #include "support/PumpEvents.h"
 
 namespace {
@@ -227,10 +228,11 @@ TEST_F(MainWindowTest, CloseWithNothingLoggedInEndsTheWindow) {
   EXPECT_FALSE(alive);
 }
 
-// For people to look at: the main window with two services listed. Other
-// tests' windows share the display, so the grab is repeated until the rows
-// are seen in it.
+// For people to look at: the main window with two services listed. It reads
+// the screen, so it runs on a display of its own; the grab is repeated until
+// the rows are seen in it, since the window may not be drawn yet.
 TEST_F(MainWindowTest, Screenshot) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
   OpenMainWindow();
   AddService({"127.0.0.1", false, kKRTStateConnected, 2, 2, 4, 1200});
   AddService({"192.168.17.42", false, kKRTStateOnline, 2, 1, 2});

@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "support/OwnDisplay.h"
+
 class FileChooserTyping {
  public:
   FileChooserTyping() {
@@ -26,6 +28,7 @@ class FileChooserTyping {
   // fails rather than hangs. A path that is there already is replaced, as if
   // the user confirmed the chooser's question.
   int TypeAndAccept(wxDialog* dialog, const std::string& path) {
+    EXPECT_TRUE(OnADisplayOfItsOwn());
     using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
     Call<Connect>("g_signal_connect_data")(dialog->GetHandle(), "confirm-overwrite",
                                            reinterpret_cast<void*>(&ConfirmOverwrite), nullptr, nullptr, 0);
