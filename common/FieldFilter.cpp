@@ -4,11 +4,11 @@
 #include <wx/textctrl.h>
 
 void FilterField(wxTextCtrl& field, InputFilter filter, FilterWrite write) {
-  FieldText before;
+  TextWithCaret before;
   field.GetSelection(&before.from, &before.to);
   before.insertion = field.GetInsertionPoint();
   before.text = field.GetValue().ToStdWstring();
-  const FieldText after = ApplyInputFilter(filter, before);
+  const TextWithCaret after = ApplyInputFilter(filter, before);
   if (write == FilterWrite::Always)
     field.SetValue(after.text);
   else if (after.text != before.text)

@@ -63,7 +63,7 @@ long Clamp(long position, size_t length) { return std::clamp(position, 0L, stati
 
 }  // namespace
 
-FieldText ApplyInputFilter(InputFilter filter, FieldText field) {
+TextWithCaret ApplyInputFilter(InputFilter filter, TextWithCaret field) {
   Range range;
   if (HasRange(filter, &range) && LeadingNumberOutside(field.text, range)) field.text.pop_back();
 

@@ -7,7 +7,7 @@
 
 // A text field as it stands; positions count characters from 0, `from` and
 // `to` are equal when nothing is selected.
-struct FieldText {
+struct TextWithCaret {
   std::wstring text;
   long insertion = 0;
   long from = 0;
@@ -33,4 +33,4 @@ enum class InputFilter {
 // the insertion point moves back over the removed characters before it, and
 // so do the selection ends for Digits and the range filters (the others keep
 // them where they were). Positions end within the text.
-FieldText ApplyInputFilter(InputFilter filter, FieldText field);
+TextWithCaret ApplyInputFilter(InputFilter filter, TextWithCaret field);

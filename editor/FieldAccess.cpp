@@ -21,6 +21,8 @@ void SetStoredText(wxTextCtrl& field, const wxString& text) {
 
 std::string FieldText(const wxTextCtrl& field) { return std::string(field.GetValue().utf8_str()); }
 
+wxString DecimalText(uint32_t value) { return wxString::Format("%u", value); }
+
 void EnableBlock(const std::vector<wxWindow*>& block, bool enable) {
   for (wxWindow* window : block) window->Enable(enable);
 }

@@ -27,5 +27,7 @@ void SetFieldText(wxTextCtrl& field, const wxString& text);
 void SetStoredText(wxTextCtrl& field, const wxString& text);
 // A field's text as UTF-8 bytes.
 std::string FieldText(const wxTextCtrl& field);
+// A stored number as the fields show it.
+wxString DecimalText(uint32_t value);
 // Enables or disables every window of a block.
 void EnableBlock(const std::vector<wxWindow*>& block, bool enable);

@@ -35,7 +35,7 @@ std::string KeyOfLines(const std::string& shown) {
   return key;
 }
 
-FieldText LayOutKeyLines(FieldText field, size_t perLine) {
+TextWithCaret LayOutKeyLines(TextWithCaret field, size_t perLine) {
   std::wstring shown;
   for (size_t i = 0; i < field.text.size(); ++i) {
     if (i > 0 && i % perLine == 0) shown += L'\n';

@@ -21,6 +21,4 @@ std::string KeyOfLines(const std::string& shown);
 // A field after the hexadecimal filter (no line breaks left) laid out in
 // lines again; the caret and the selection keep their places among the
 // digits, a caret after a line's last digit staying at that line's end.
-// (The struct is named in full: the editor's FieldText() read, where it is
-// declared first, hides the name.)
-struct FieldText LayOutKeyLines(struct FieldText field, size_t perLine);
+TextWithCaret LayOutKeyLines(TextWithCaret field, size_t perLine);

@@ -49,7 +49,6 @@ void SetChoiceItems(wxChoice& choice, const std::vector<const char*>& items) {
   for (const char* item : items) choice.Append(wxGetTranslation(item));
 }
 
-wxString Decimal(unsigned value) { return wxString::Format("%u", value); }
 
 }  // namespace
 
@@ -332,8 +331,8 @@ void PtpPage::RunProfileRule() {
 
 void PtpPage::WriteProfileDefaults(const ProfileDefaults& d) {
   if (d.timestampingItem) SelectItem(*timestamping, *d.timestampingItem);
-  if (d.domain) SetFieldText(*domain, Decimal(*d.domain));
-  if (d.announceReceiptTimeout) SetFieldText(*timeout, Decimal(*d.announceReceiptTimeout));
+  if (d.domain) SetFieldText(*domain, DecimalText(*d.domain));
+  if (d.announceReceiptTimeout) SetFieldText(*timeout, DecimalText(*d.announceReceiptTimeout));
   if (d.announceItem) SelectItem(*announce, *d.announceItem);
   if (d.syncItem) SelectItem(*sync, *d.syncItem);
   if (d.delayRequestItem) SelectItem(*delayRequest, *d.delayRequestItem);
@@ -346,8 +345,8 @@ void PtpPage::RunProfileVersionRule() {
   const int profileItem = PtpProfileInUse(SelectedVersion(), profile->GetSelection());
   if (transmission->GetSelection() != kPtpMulticast || profileItem != kPtpProfileC37238) return;
   const ProfileVersionDefaults d = ProfileVersionDefaultsFor(profileVersion->GetSelection(), clockType->GetSelection());
-  if (d.domain) SetFieldText(*domain, Decimal(*d.domain));
-  if (d.announceReceiptTimeout) SetFieldText(*timeout, Decimal(*d.announceReceiptTimeout));
+  if (d.domain) SetFieldText(*domain, DecimalText(*d.domain));
+  if (d.announceReceiptTimeout) SetFieldText(*timeout, DecimalText(*d.announceReceiptTimeout));
 }
 
 void PtpPage::RunLoadBalancingRule() {

@@ -24,8 +24,6 @@ namespace {
 
 using Fit = PageRowBuilder::Fit;
 
-wxString Decimal(unsigned value) { return wxString::Format("%u", value); }
-
 }  // namespace
 
 void PtpQualityPage::Build(PageRowBuilder& rows) {
@@ -175,11 +173,11 @@ PtpQualityPage::Choices PtpQualityPage::Selections() const {
 }
 
 void PtpQualityPage::WriteProfileDefaults(const ProfileDefaults& d) {
-  if (d.priority1) SetFieldText(*priority1, Decimal(*d.priority1));
-  if (d.clockClass) SetFieldText(*clockClass, Decimal(*d.clockClass));
+  if (d.priority1) SetFieldText(*priority1, DecimalText(*d.priority1));
+  if (d.clockClass) SetFieldText(*clockClass, DecimalText(*d.clockClass));
   if (d.accuracyItem) SelectItem(*accuracy, *d.accuracyItem);
-  if (d.clockVariance) SetFieldText(*clockVariance, Decimal(*d.clockVariance));
-  if (d.priority2) SetFieldText(*priority2, Decimal(*d.priority2));
+  if (d.clockVariance) SetFieldText(*clockVariance, DecimalText(*d.clockVariance));
+  if (d.priority2) SetFieldText(*priority2, DecimalText(*d.priority2));
 }
 
 void PtpQualityPage::OnShowingChoice(wxCommandEvent& event) {

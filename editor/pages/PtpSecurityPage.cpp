@@ -139,11 +139,11 @@ void PtpSecurityPage::OnKeyFieldKey(wxKeyEvent& event) {
   auto* field = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
   if (!field) return;
   // The filter's field state; the editor's FieldText() read hides its name.
-  struct FieldText before;
+  struct TextWithCaret before;
   field->GetSelection(&before.from, &before.to);
   before.insertion = field->GetInsertionPoint();
   before.text = field->GetValue().ToStdWstring();
-  const struct FieldText after =
+  const struct TextWithCaret after =
       LayOutKeyLines(ApplyInputFilter(InputFilter::HexDigits, before), keyDigitsPerLine);
   if (after.text != before.text) field->ChangeValue(after.text);
   if (after.from == after.to)

@@ -26,8 +26,6 @@
 
 namespace {
 
-wxString Decimal(uint32_t value) { return wxString::Format("%u", value); }
-
 // The parameter objects of a group, each with a reference of its own: the
 // link may replace them while the page reads them.
 struct SimParams {
@@ -133,15 +131,15 @@ void SpecialPage::Load() {
   ApplyVlanTagging();
   SelectItem(*priority, PcpItem(params.vlan->GetPriority()));
   SelectItem(*dropEligible, params.vlan->GetDropEligible() ? 1 : 0);
-  SetStoredText(*vlanId, Decimal(params.vlan->GetVlanId()));
+  SetStoredText(*vlanId, DecimalText(params.vlan->GetVlanId()));
   ignoreUntagged->SetValue(params.vlan->GetCheckVlanIdsStrictly());
 
   failureSimulation->SetValue(params.failure->GetActive());
   ApplyFailureSimulation();
-  SetStoredText(*tbfFrom, Decimal(uint32_t(params.failure->GetTbfFrom())));
-  SetStoredText(*tbfTo, Decimal(uint32_t(params.failure->GetTbfTo())));
-  SetStoredText(*ttrFrom, Decimal(uint32_t(params.failure->GetTtrFrom())));
-  SetStoredText(*ttrTo, Decimal(uint32_t(params.failure->GetTtrTo())));
+  SetStoredText(*tbfFrom, DecimalText(uint32_t(params.failure->GetTbfFrom())));
+  SetStoredText(*tbfTo, DecimalText(uint32_t(params.failure->GetTbfTo())));
+  SetStoredText(*ttrFrom, DecimalText(uint32_t(params.failure->GetTtrFrom())));
+  SetStoredText(*ttrTo, DecimalText(uint32_t(params.failure->GetTtrTo())));
 
   dateSimulation->SetValue(params.date->GetActive());
   ApplyDateSimulation();
@@ -151,8 +149,8 @@ void SpecialPage::Load() {
   simulatedDate->SetValue(start.dayInPicker ? wxDateTime(wxDateTime::wxDateTime_t(start.day),
                                                               wxDateTime::Month(start.month - 1), start.year)
                                                  : wxInvalidDateTime);
-  SetStoredText(*hours, Decimal(uint32_t(start.hour)));
-  SetStoredText(*minutes, Decimal(uint32_t(start.minute)));
+  SetStoredText(*hours, DecimalText(uint32_t(start.hour)));
+  SetStoredText(*minutes, DecimalText(uint32_t(start.minute)));
   SelectItem(*leapSecond, StoredChoiceItem(params.date->GetLeapSecondIndicator(), kLeapSecondItems));
 }
 

@@ -13,7 +13,7 @@ struct Case {
 };
 
 void Check(const Case& c) {
-  const FieldText result = ApplyInputFilter(c.filter, {c.text, c.insertion, c.from, c.to});
+  const TextWithCaret result = ApplyInputFilter(c.filter, {c.text, c.insertion, c.from, c.to});
   EXPECT_EQ(result.text, c.expected);
   EXPECT_EQ(result.insertion, c.expectedInsertion);
   EXPECT_EQ(result.from, c.expectedFrom);

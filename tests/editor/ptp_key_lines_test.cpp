@@ -47,12 +47,12 @@ TEST(PtpKeyLines, CaretAndSelectionKeepTheirDigits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FieldText field;
+    TextWithCaret field;
     field.text = L"abcdefg";
     field.insertion = c.insertion;
     field.from = c.from;
     field.to = c.to;
-    const FieldText shown = LayOutKeyLines(field, 3);
+    const TextWithCaret shown = LayOutKeyLines(field, 3);
     EXPECT_EQ(shown.text, L"abc\ndef\ng");
     EXPECT_EQ(shown.insertion, c.shownInsertion);
     EXPECT_EQ(shown.from, c.shownFrom);

@@ -15,8 +15,8 @@ using AddrRef = KRTRef<KRTNetAddr>;
 TEST(ServiceFields, FiltersOfThePreferences) {
   struct Case {
     InputFilter filter;
-    FieldText before;
-    FieldText after;
+    TextWithCaret before;
+    TextWithCaret after;
   };
   const Case cases[] = {
       // A letter typed into a port field goes; the caret stays behind the last digit.
@@ -29,7 +29,7 @@ TEST(ServiceFields, FiltersOfThePreferences) {
       {InputFilter::Mac, {L"g00-1A:2b", 9, 1, 4}, {L"00-1A:2b", 8, 1, 4}},
   };
   for (const Case& c : cases) {
-    const FieldText result = ApplyInputFilter(c.filter, c.before);
+    const TextWithCaret result = ApplyInputFilter(c.filter, c.before);
     EXPECT_EQ(result.text, c.after.text);
     EXPECT_EQ(result.insertion, c.after.insertion);
     EXPECT_EQ(result.from, c.after.from);
