@@ -16,18 +16,26 @@ wxBitmap ListedImage(const wxString& name, const char* const* names, size_t coun
   return wxNullBitmap;
 }
 
-CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, int rowBorders) {
+CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, const CancelOkRow& shape) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, wxALIGN_RIGHT | rowBorders, 5);
-  auto add = [&](int id, const wxString& label) {
+  // Spanning the width, the buttons centre on the row that the spacer's
+  // border also sets.
+  const int align = shape.spanWidth ? int(wxALIGN_CENTER_VERTICAL) : 0;
+  if (shape.spanWidth) {
+    column->Add(row, 0, wxEXPAND | shape.rowBorders, 5);
+    row->Add(5, 5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  } else {
+    column->Add(row, 0, wxALIGN_RIGHT | shape.rowBorders, 5);
+  }
+  auto add = [&](int id, const wxString& label, int borders) {
     auto* button = new krtButton(dialog, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
     button->SetForegroundColour(LookFrameBlue());
-    row->Add(button, 0, wxALL, 5);
+    row->Add(button, 0, align | borders, 5);
     return button;
   };
   CancelOkButtons buttons;
-  buttons.cancel = add(wxID_CANCEL, _("Cancel"));
-  buttons.ok = add(okId, _("OK"));
+  buttons.cancel = add(shape.cancelId, _("Cancel"), shape.cancelBorders);
+  buttons.ok = add(okId, _("OK"), wxALL);
   return buttons;
 }
 

@@ -31,10 +31,26 @@ struct CancelOkButtons {
   krtButton* cancel = nullptr;
   krtButton* ok = nullptr;
 };
-// Adds "Cancel" (wxID_CANCEL) and "OK" (`okId`, so that the dialog checks
-// before it ends) right-aligned in a row of `column`, the dialog's top
-// sizer; `rowBorders` are the sides of the row's 5-pixel border.
-CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, int rowBorders = wxALL);
+// How a dialog's row differs from the usual one.
+struct CancelOkRow {
+  // The sides of the row's 5-pixel border.
+  int rowBorders = wxALL;
+  // A dialog whose Cancel must pass its own handler gives it its own id.
+  int cancelId = wxID_CANCEL;
+  // The sides of Cancel's 5-pixel border (OK's is all round).
+  int cancelBorders = wxALL;
+  // The row spans the dialog's width, a stretching spacer pushing the
+  // buttons right, instead of being right-aligned itself.
+  bool spanWidth = false;
+};
+// Adds "Cancel" and "OK" (`okId`, so that the dialog checks before it
+// ends) right-aligned in a row of `column`, the dialog's top sizer.
+CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, const CancelOkRow& row = {});
+inline CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, int rowBorders) {
+  CancelOkRow row;
+  row.rowBorders = rowBorders;
+  return AddCancelOkButtons(dialog, column, okId, row);
+}
 
 // A modeless window's close. Its owner sets what is to happen when the
 // window goes (leave the owner's list, forget the window); the window's own

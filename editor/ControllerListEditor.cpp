@@ -19,16 +19,6 @@ namespace {
 constexpr char kFirstAddressLabel[] = "First Controlled Master Address:";
 constexpr char kGroupIdLabel[] = "Group ID:";
 
-// The address field of each protocol.
-int AddressField(int32_t protocol) {
-  switch (protocol) {
-    case kKRTProtoIPv4: return kIdControllerIPv4;
-    case kKRTProtoIPv6: return kIdControllerIPv6;
-    case kKRTProtoIEEE8023: return kIdControllerMac;
-    default: return 0;
-  }
-}
-
 std::string RowText(const KRTPTPUnicastControlledMaster& entry) {
   return entry.GetAddress()->ToString() + ", " + std::to_string(unsigned(entry.GetGroupId()));
 }
@@ -186,7 +176,7 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
 
   const std::optional<uint8_t> groupId = ReadGroupId(input.groupIdText);
   if (!groupId) {
-    outcome.refusal = InvalidValueFailure(input.groupIdText, kGroupIdLabel, kIdControllerGroupId);
+    outcome.refusal = InvalidValueFailure(input.groupIdText, kGroupIdLabel);
     return outcome;
   }
   // The protocol codes are the address parse modes.
@@ -197,7 +187,7 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
   // A run past the top of the address space would go on from the lowest
   // address, through the zero address and the entries there.
   if (!list || first->IsZero() || !first->IsInRange(first.get(), last.get())) {
-    outcome.refusal = InvalidValueFailure(input.addressText, kFirstAddressLabel, AddressField(protocol));
+    outcome.refusal = InvalidValueFailure(input.addressText, kFirstAddressLabel);
     return outcome;
   }
   for (size_t i = 0; i < list->size(); ++i) {

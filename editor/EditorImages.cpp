@@ -2,6 +2,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/DialogShell.h"
 #include "graphics/KRTImages.h"
 
 namespace {
@@ -16,11 +17,7 @@ constexpr const char* kButtonImages[] = {
 
 }  // namespace
 
-wxBitmap EditorImages::Lookup(const wxString& name) {
-  for (const char* image : kButtonImages)
-    if (name == image) return KRTGetBitmapResource(name);
-  return wxNullBitmap;
-}
+wxBitmap EditorImages::Lookup(const wxString& name) { return ListedImage(name, kButtonImages); }
 
 void EditorImages::Remember(krtModernButton& button, const char* image) { waiting.emplace_back(&button, image); }
 

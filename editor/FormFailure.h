@@ -24,39 +24,34 @@ struct FormFailure {
   std::string label;       // kInvalidValue, kEqualValues: the (first) field's label
   std::string otherLabel;  // kEqualValues: the second field's label
   FailureIcon icon = FailureIcon::kError;
-  int field = kFieldNone;  // the control of the refused field
 };
 
 // The invalid-value box for `value` of the field labelled `label` (as the
 // page shows it, with its colon).
-inline FormFailure InvalidValueFailure(std::string value, std::string label, int field) {
+inline FormFailure InvalidValueFailure(std::string value, std::string label) {
   FormFailure failure;
   failure.kind = FailureKind::kInvalidValue;
   failure.title = "Error";
   failure.value = std::move(value);
   failure.label = std::move(label);
-  failure.field = field;
   return failure;
 }
 
 // The equal-values box for the fields labelled `label` and `otherLabel`.
-inline FormFailure EqualValuesFailure(std::string label, std::string otherLabel, int field) {
+inline FormFailure EqualValuesFailure(std::string label, std::string otherLabel) {
   FormFailure failure;
   failure.kind = FailureKind::kEqualValues;
   failure.title = "ERROR";
   failure.label = std::move(label);
   failure.otherLabel = std::move(otherLabel);
-  failure.field = field;
   return failure;
 }
 
 // A box with OK and the error icon (or another icon).
-inline FormFailure ErrorFailure(std::string title, std::string text, int field = kFieldNone,
-                                FailureIcon icon = FailureIcon::kError) {
+inline FormFailure ErrorFailure(std::string title, std::string text, FailureIcon icon = FailureIcon::kError) {
   FormFailure failure;
   failure.title = std::move(title);
   failure.text = std::move(text);
   failure.icon = icon;
-  failure.field = field;
   return failure;
 }

@@ -11,6 +11,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/DialogShell.h"
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
@@ -76,7 +77,6 @@ void KRTRCUnitGroupDialog::EndLoad() {
 
 KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection* connection, KRTUnitGroup* group,
                                            bool edit) {
-  Init();
   SetConnection(connection);
   const std::string owner = OwnerText(connection);
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
@@ -106,17 +106,6 @@ KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
   DestroyChildren();
   SetConnection(nullptr);
   SetUnitGroup(nullptr);
-}
-
-void KRTRCUnitGroupDialog::Init() {
-  topSizer = nullptr;
-  notebook = nullptr;
-  pagePanels.fill(nullptr);
-  pageSizers.fill(nullptr);
-  cancelButton = okButton = nullptr;
-  mainPage = MainPage();
-  connection = nullptr;
-  workingGroup = nullptr;
 }
 
 // Sized while every page is in the notebook, so that each fits later on.
@@ -353,17 +342,13 @@ void KRTRCUnitGroupDialog::CatchUpWithProtocol() {
 }
 
 void KRTRCUnitGroupDialog::CreateButtonRow() {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  topSizer->Add(row, 0, wxEXPAND | wxALL, 5);
-  row->Add(5, 5, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-  cancelButton = new krtButton(this, kCancelId, wxGetTranslation("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "button");
-  cancelButton->SetForegroundColour(LookFrameBlue());
-  row->Add(cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
-  okButton = new krtButton(this, kOkId, wxGetTranslation("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                           "button");
-  okButton->SetForegroundColour(LookFrameBlue());
-  row->Add(okButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  CancelOkRow shape;
+  shape.cancelId = kCancelId;
+  shape.cancelBorders = wxLEFT | wxTOP | wxBOTTOM;
+  shape.spanWidth = true;
+  const CancelOkButtons buttons = AddCancelOkButtons(this, topSizer, kOkId, shape);
+  cancelButton = buttons.cancel;
+  okButton = buttons.ok;
 }
 
 // Text fields.

@@ -80,7 +80,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   KRTRemoteConnection* GetConnection() const { return connection; }
   bool IsEdit() const { return edit; }
 
-  void Init();
   void SetConnection(KRTRemoteConnection* value);
   void SetUnitGroup(KRTUnitGroup* value);
   // Inserts a page at its notebook position (not selected); a page that is

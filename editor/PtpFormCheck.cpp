@@ -43,19 +43,19 @@ constexpr int32_t kCustomFrameRateItem = 6;
 // A number of at most `max` (hexadecimal with `hex`) and, unless
 // `zeroAllowed`, not 0.
 std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
-                                       int field, bool hex = false) {
+                                       bool hex = false) {
   const std::optional<uint64_t> value = hex ? ReadHexNumber(text, max) : ReadNumber(text, max);
-  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label, field);
+  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
   return std::nullopt;
 }
 
-std::optional<FormFailure> CheckVariance(const std::string& text, const char* label, int field) {
-  if (!ParsePtpV1Variance(text)) return InvalidValueFailure(text, label, field);
+std::optional<FormFailure> CheckVariance(const std::string& text, const char* label) {
+  if (!ParsePtpV1Variance(text)) return InvalidValueFailure(text, label);
   return std::nullopt;
 }
 
-std::optional<FormFailure> CheckOffset(int sign, const std::string& text, const char* label, int field) {
-  if (!ReadPtpOffset(sign, text)) return InvalidValueFailure(text, label, field);
+std::optional<FormFailure> CheckOffset(int sign, const std::string& text, const char* label) {
+  if (!ReadPtpOffset(sign, text)) return InvalidValueFailure(text, label);
   return std::nullopt;
 }
 
@@ -74,17 +74,8 @@ std::string SdoIdQuestion(uint64_t sdoId) {
 }
 
 std::optional<FormFailure> CheckGmClockIdentity(const PtpQualityForm& quality) {
-  if (ReadGmClockIdentity(quality) == 0)
-    return InvalidValueFailure(quality.gmClockId, kGmClockIdLabel, kFieldGmClockId);
+  if (ReadGmClockIdentity(quality) == 0) return InvalidValueFailure(quality.gmClockId, kGmClockIdLabel);
   return std::nullopt;
-}
-
-int MasterField(bool primary, int protocol) {
-  switch (protocol) {
-    case kProtocolItemIPv4: return primary ? kFieldPrimaryMasterIPv4 : kFieldAlternateMasterIPv4;
-    case kProtocolItemIPv6: return primary ? kFieldPrimaryMasterIPv6 : kFieldAlternateMasterIPv6;
-    default: return primary ? kFieldPrimaryMasterMac : kFieldAlternateMasterMac;
-  }
 }
 
 }  // namespace
@@ -99,14 +90,14 @@ uint64_t ReadParentClockIdentity(const PtpQualityForm& quality) {
 }
 
 std::optional<FormFailure> CheckPtpChoices(const PtpPageForm& page) {
-  if (!page.clockTypeListed) return InvalidValueFailure("", kClockTypeLabel, kFieldPtpClockType);
-  if (!page.profileListed) return InvalidValueFailure("", kProfileLabel, kFieldPtpProfile);
+  if (!page.clockTypeListed) return InvalidValueFailure("", kClockTypeLabel);
+  if (!page.profileListed) return InvalidValueFailure("", kProfileLabel);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask) {
   if (page.version == 1) {
-    if (page.subdomain.empty()) return ErrorFailure("Error", "Subdomain may not be empty!", kFieldSubdomain);
+    if (page.subdomain.empty()) return ErrorFailure("Error", "Subdomain may not be empty!");
     if (page.delayReqInterval < 0 &&
         ask({"Attention",
              "Delay Request Intervals smaller than\n1/s are not supported in PTPv1.\nShall it be changed?"}))
@@ -114,12 +105,11 @@ std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask
   }
   if (page.version == kPtpVersion21) {
     const std::optional<uint64_t> sdoId = ReadHexNumber(page.sdoId, 0xFFFF);
-    if (!sdoId) return InvalidValueFailure(page.sdoId, kSdoIdLabel, kFieldSdoId);
+    if (!sdoId) return InvalidValueFailure(page.sdoId, kSdoIdLabel);
     if (SdoIdOutsideRange(*sdoId)) {
       if (!ask({"Attention", SdoIdQuestion(*sdoId)})) {
         FormFailure stay;
         stay.kind = FailureKind::kNoBox;
-        stay.field = kFieldSdoId;
         return stay;
       }
       page.sdoId = "000";
@@ -135,7 +125,7 @@ std::optional<FormFailure> CheckPtpMulticast(const PtpForm& form) {
   if (PtpV2OrLater(page.version)) {
     const std::optional<uint64_t> timeout = ReadNumber(page.announceReceiptTimeout, 255);
     if (!timeout || *timeout < 2 || *timeout > 10)
-      return InvalidValueFailure(page.announceReceiptTimeout, kTimeoutLabel, kFieldAnnounceReceiptTimeout);
+      return InvalidValueFailure(page.announceReceiptTimeout, kTimeoutLabel);
   }
   if (page.clockType == kPtpMaster || page.clockType == kPtpControllerOrAuto) return CheckGmClockIdentity(form.quality);
   return std::nullopt;
@@ -145,11 +135,10 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol) {
   const PtpPageForm& page = form.page;
   if (page.transmission != kPtpUnicast) return std::nullopt;
   if (page.clockType == kPtpMaster) {
-    if (auto f = CheckNumber(page.capacity, UINT32_MAX, false, kCapacityLabel, kFieldCapacity)) return f;
+    if (auto f = CheckNumber(page.capacity, UINT32_MAX, false, kCapacityLabel)) return f;
     return CheckGmClockIdentity(form.quality);
   }
-  if (auto f = CheckNumber(page.transmissionDuration, UINT32_MAX, false, kDurationLabel, kFieldTransmissionDuration))
-    return f;
+  if (auto f = CheckNumber(page.transmissionDuration, UINT32_MAX, false, kDurationLabel)) return f;
   if (page.clockType == kPtpSlave) return CheckPtpUnicastSlave(page, protocol);
   return std::nullopt;
 }
@@ -157,46 +146,40 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol) {
 std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int protocol) {
   if (page.loadBalancing) {
     const std::optional<std::vector<uint8_t>> ids = ParseGroupIds(page.groupIds);
-    if (!ids || ids->empty()) return InvalidValueFailure(page.groupIds, kGroupIdsLabel, kFieldGroupIds);
-    if (auto f = CheckNumber(page.recommendationValidity, 255, false, kValidityLabel, kFieldRecommendationValidity))
-      return f;
+    if (!ids || ids->empty()) return InvalidValueFailure(page.groupIds, kGroupIdsLabel);
+    if (auto f = CheckNumber(page.recommendationValidity, 255, false, kValidityLabel)) return f;
   }
   // The labels read as the load-balancing box has set them.
   const PtpMasterLabels labels = PtpMasterLabelsFor(page.loadBalancing);
   if (ReadMasterAddress(page.primaryMaster, protocol)->IsZero())
-    return InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary,
-                               MasterField(true, protocol));
+    return InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary);
   if (page.alternateMasterOn && ReadMasterAddress(page.alternateMaster, protocol)->IsZero())
-    return InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate,
-                               MasterField(false, protocol));
+    return InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckPtpNumbers(const PtpForm& form) {
   const PtpPageForm& page = form.page;
-  if (auto f = CheckNumber(page.sdoId, 0xFFFF, true, kSdoIdLabel, kFieldSdoId, true)) return f;
-  if (auto f = CheckNumber(page.domain, 255, true, kDomainLabel, kFieldDomain)) return f;
-  if (auto f = CheckNumber(page.announceReceiptTimeout, 255, true, kTimeoutLabel, kFieldAnnounceReceiptTimeout))
-    return f;
+  if (auto f = CheckNumber(page.sdoId, 0xFFFF, true, kSdoIdLabel, true)) return f;
+  if (auto f = CheckNumber(page.domain, 255, true, kDomainLabel)) return f;
+  if (auto f = CheckNumber(page.announceReceiptTimeout, 255, true, kTimeoutLabel)) return f;
   if (page.version == 1) {
-    if (auto f = CheckNumber(page.clockStratumV1, 255, true, kClockStratumLabel, kFieldClockStratumV1)) return f;
-    if (auto f = CheckVariance(page.clockVarianceV1, kClockVarianceLabel, kFieldClockVarianceV1)) return f;
+    if (auto f = CheckNumber(page.clockStratumV1, 255, true, kClockStratumLabel)) return f;
+    if (auto f = CheckVariance(page.clockVarianceV1, kClockVarianceLabel)) return f;
   }
-  if (auto f = CheckNumber(page.messageTypeSpecific, UINT32_MAX, true, kMessageTypeSpecificLabel,
-                           kFieldMessageTypeSpecific, true))
-    return f;
-  if (auto f = CheckNumber(page.utcOffset, 65535, true, kUtcOffsetLabel, kFieldUtcOffset)) return f;
+  if (auto f = CheckNumber(page.messageTypeSpecific, UINT32_MAX, true, kMessageTypeSpecificLabel, true)) return f;
+  if (auto f = CheckNumber(page.utcOffset, 65535, true, kUtcOffsetLabel)) return f;
   if (!IsPtpMaster(page)) return std::nullopt;
   const PtpQualityForm& quality = form.quality;
-  if (auto f = CheckNumber(quality.gmClockStratumV1, 255, true, kGmStratumLabel, kFieldGmClockStratumV1)) return f;
-  if (auto f = CheckVariance(quality.gmClockVarianceV1, kGmVarianceLabel, kFieldGmClockVarianceV1)) return f;
-  if (auto f = CheckNumber(quality.priority1, 255, true, kPriority1Label, kFieldPriority1)) return f;
-  if (auto f = CheckNumber(quality.clockClass, 255, true, kClockClassLabel, kFieldClockClass)) return f;
-  if (auto f = CheckNumber(quality.clockVariance, 65535, true, kGmVarianceLabel, kFieldClockVariance)) return f;
-  if (auto f = CheckNumber(quality.priority2, 255, true, kPriority2Label, kFieldPriority2)) return f;
-  if (auto f = CheckNumber(quality.stepsRemoved, 65535, true, kStepsRemovedLabel, kFieldStepsRemoved)) return f;
+  if (auto f = CheckNumber(quality.gmClockStratumV1, 255, true, kGmStratumLabel)) return f;
+  if (auto f = CheckVariance(quality.gmClockVarianceV1, kGmVarianceLabel)) return f;
+  if (auto f = CheckNumber(quality.priority1, 255, true, kPriority1Label)) return f;
+  if (auto f = CheckNumber(quality.clockClass, 255, true, kClockClassLabel)) return f;
+  if (auto f = CheckNumber(quality.clockVariance, 65535, true, kGmVarianceLabel)) return f;
+  if (auto f = CheckNumber(quality.priority2, 255, true, kPriority2Label)) return f;
+  if (auto f = CheckNumber(quality.stepsRemoved, 65535, true, kStepsRemovedLabel)) return f;
   if (quality.timeSourceChoice == kCustomTimeSourceItem)
-    return CheckNumber(quality.customTimeSource, 255, true, kCustomTimeSourceLabel, kFieldCustomTimeSource, true);
+    return CheckNumber(quality.customTimeSource, 255, true, kCustomTimeSourceLabel, true);
   return std::nullopt;
 }
 
@@ -204,9 +187,9 @@ std::optional<FormFailure> CheckPtpSmpte(const PtpForm& form) {
   if (form.page.profile != kPtpProfileSmpte || !IsPtpMaster(form.page)) return std::nullopt;
   const PtpSmpteForm& smpte = form.smpte;
   if (smpte.frameRate == kCustomFrameRateItem)
-    if (auto f = CheckNumber(smpte.customFrameRate, 65535, false, kFrameRateLabel, kFieldCustomFrameRate)) return f;
-  if (auto f = CheckOffset(smpte.localOffsetSign, smpte.localOffset, kLocalOffsetLabel, kFieldLocalOffset)) return f;
-  return CheckNumber(smpte.dailyJamTime, 255, true, kJamTimeLabel, kFieldDailyJamTime);
+    if (auto f = CheckNumber(smpte.customFrameRate, 65535, false, kFrameRateLabel)) return f;
+  if (auto f = CheckOffset(smpte.localOffsetSign, smpte.localOffset, kLocalOffsetLabel)) return f;
+  return CheckNumber(smpte.dailyJamTime, 255, true, kJamTimeLabel);
 }
 
 std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
@@ -218,9 +201,9 @@ std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
   // The 2011 edition's IDs are one byte but 0x00-0x02 and 0xFF; either
   // edition keeps 16 bits.
   const bool refused = !id || *id > 0xFFFF || (page.profileVersion == 0 && (*id < 3 || *id > 254));
-  if (refused) return InvalidValueFailure(c37238.grandmasterId, kGrandmasterIdLabel, kFieldGrandmasterId);
-  if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kInaccuracyLabel, kFieldTimeInaccuracy)) return f;
-  return CheckOffset(c37238.alternateOffsetSign, c37238.alternateOffset, kAlternateOffsetLabel, kFieldAlternateOffset);
+  if (refused) return InvalidValueFailure(c37238.grandmasterId, kGrandmasterIdLabel);
+  if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kInaccuracyLabel)) return f;
+  return CheckOffset(c37238.alternateOffsetSign, c37238.alternateOffset, kAlternateOffsetLabel);
 }
 
 std::optional<FormFailure> CheckPtpPages(PtpForm& form, int protocol, const FormAsk& ask,

@@ -103,7 +103,7 @@ PtpKeyTexts ReadPtpKeyTexts(const std::array<std::string, kKRTPTPSecurityKeyCoun
   for (int i = 0; i < kKRTPTPSecurityKeyCount; ++i) {
     std::optional<std::array<uint8_t, 32>> key = ReadPtpKeyText(texts[i]);
     if (!key) {
-      read.refusal = InvalidValueFailure(texts[i], KeyLabel(i + 1), KeyTextField(i + 1));
+      read.refusal = InvalidValueFailure(texts[i], KeyLabel(i + 1));
       return read;
     }
     read.keys[i] = *key;
@@ -125,7 +125,7 @@ PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const
   for (int i = 0; i < kKRTPTPSecurityKeyCount; ++i) {
     std::optional<uint64_t> id = ReadNumber(form.keyIds[i], kMaxKeyId);
     if (!id) {
-      check.refusal = InvalidValueFailure(form.keyIds[i], KeyIdLabel(i + 1), KeyIdField(i + 1));
+      check.refusal = InvalidValueFailure(form.keyIds[i], KeyIdLabel(i + 1));
       return check;
     }
     out[i].keyId = int32_t(uint32_t(*id));
@@ -148,8 +148,7 @@ PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const
   }
   std::optional<uint64_t> ssp = ReadNumber(form.securityParameterPointer, kMaxSecurityParameterPointer);
   if (!ssp) {
-    check.refusal = InvalidValueFailure(form.securityParameterPointer,
-                                        "Security Parameter Pointer (SSP):", kIdSecurityParameterPointer);
+    check.refusal = InvalidValueFailure(form.securityParameterPointer, "Security Parameter Pointer (SSP):");
     return check;
   }
   check.values.securityParameterPointer = uint8_t(*ssp);

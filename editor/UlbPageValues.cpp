@@ -38,10 +38,9 @@ std::optional<FormFailure> CheckUlbPage(const UlbForm& form, int32_t protocol, u
                                         const ControllerRecordShape& shape) {
   const std::optional<uint64_t> recommendations = ReadNumber(form.maxRecommendations, kMaxRecommendations);
   if (!recommendations || *recommendations == 0)
-    return InvalidValueFailure(form.maxRecommendations, "Max. Recommendations:", kIdMaxRecommendations);
+    return InvalidValueFailure(form.maxRecommendations, "Max. Recommendations:");
   const std::optional<uint64_t> utilization = ReadNumber(form.maxUtilization, kMaxUtilization);
-  if (!utilization || *utilization == 0)
-    return InvalidValueFailure(form.maxUtilization, "Max. Utilization:", kIdMaxUtilization);
+  if (!utilization || *utilization == 0) return InvalidValueFailure(form.maxUtilization, "Max. Utilization:");
   const size_t length = ControllerListOf(form, protocol).size();
   if (length == 0) return ErrorFailure("ERROR", "Please configure at least one\nControlled Master Address!");
   const uint32_t cap = ControlledMasterCap(units, shape);

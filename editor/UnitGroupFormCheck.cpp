@@ -50,19 +50,18 @@ constexpr int kRefIdItemIPv4 = 1;
 constexpr int kRefIdItemMD5 = 2;
 constexpr int kSourcePortItemCustom = 1;
 
-FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const NetAddrValue& max, int field) {
+FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const NetAddrValue& max) {
   return ErrorFailure(
       "Message",
       StringPrintf("One or more %s address(es)\nis outside of the allowed range.\n\nMin.:\t%s\nMax.:\t%s", what,
                    min.ToString().c_str(), max.ToString().c_str()),
-      field, FailureIcon::kInformation);
+      FailureIcon::kInformation);
 }
 
 // A field that holds a number of at most `max` and, unless `zeroAllowed`, not 0.
-std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
-                                       int field) {
+std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label) {
   const std::optional<uint64_t> value = ReadNumber(text, max);
-  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label, field);
+  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
   return std::nullopt;
 }
 
@@ -90,45 +89,39 @@ UnitRange RangeFrom(KRTRef<KRTNetAddr> first, uint32_t units) {
 std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnapshot& service, const UnitRange& ip) {
   const bool v4 = main.protocol == kProtocolItemIPv4;
   const int family = v4 ? kKRTAddrIPv4 : kKRTAddrIPv6;
-  const int firstField = v4 ? kFieldFirstIPv4 : kFieldFirstIPv6;
   const std::optional<uint64_t> bits = ReadNumber(v4 ? main.maskBits : main.prefix, 255);
   if (!bits || *bits > (v4 ? 30u : 126u))
-    return InvalidValueFailure(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel,
-                               v4 ? kFieldMaskBits : kFieldPrefix);
+    return InvalidValueFailure(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel);
   auto mask = KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetmask(uint32_t(*bits), family));
   const NetAddrValue network =
       NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetwork(ip.first.get(), mask.get())).get());
   // IPv6 has no broadcast; its all-host-bits address is the network's last.
   const NetAddrValue top =
       NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewBroadcast(ip.first.get(), uint32_t(*bits))).get());
-  if (ip.firstValue == network) return EqualValuesFailure(kFirstIpLabel, kNetworkLabel, firstField);
-  if (v4 && ip.firstValue == top) return EqualValuesFailure(kFirstIpLabel, kBroadcastLabel, firstField);
-  if (v4 && ip.lastValue == top) return EqualValuesFailure(kLastIpLabel, kBroadcastLabel, firstField);
+  if (ip.firstValue == network) return EqualValuesFailure(kFirstIpLabel, kNetworkLabel);
+  if (v4 && ip.firstValue == top) return EqualValuesFailure(kFirstIpLabel, kBroadcastLabel);
+  if (v4 && ip.lastValue == top) return EqualValuesFailure(kLastIpLabel, kBroadcastLabel);
   if (ip.wraps || !IsWithin(ip.lastValue, network, top))
     return ErrorFailure(
-        "ERROR",
-        StringPrintf("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
-                     "simulated units or increase\nthe size of the network by changing the %s!",
-                     v4 ? "subnet mask" : "network prefix"),
-        firstField);
+        "ERROR", StringPrintf("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
+                              "simulated units or increase\nthe size of the network by changing the %s!",
+                              v4 ? "subnet mask" : "network prefix"));
   const NetAddrValue& min = v4 ? service.minIPv4 : service.minIPv6;
   const NetAddrValue& max = v4 ? service.maxIPv4 : service.maxIPv6;
   if (!IsWithin(ip.firstValue, min, max) || !IsWithin(ip.lastValue, min, max))
-    return OutsideAllowedRange("IP", min, max, firstField);
+    return OutsideAllowedRange("IP", min, max);
   if (!main.gateway) return std::nullopt;
   const std::string& gatewayText = v4 ? main.gatewayIPv4 : main.gatewayIPv6;
-  const int gatewayField = v4 ? kFieldGatewayIPv4 : kFieldGatewayIPv6;
   const KRTRef<KRTNetAddr> gatewayAddress = ReadAddress(gatewayText, v4 ? kKRTParseIPv4 : kKRTParseIPv6);
-  if (gatewayAddress->IsZero()) return InvalidValueFailure(gatewayText, kGatewayLabel, gatewayField);
+  if (gatewayAddress->IsZero()) return InvalidValueFailure(gatewayText, kGatewayLabel);
   const NetAddrValue gateway = NetAddrValue::Of(gatewayAddress.get());
-  if (gateway == network) return EqualValuesFailure(kGatewayLabel, kNetworkLabel, gatewayField);
-  if (v4 && gateway == top) return EqualValuesFailure(kGatewayLabel, kBroadcastLabel, gatewayField);
+  if (gateway == network) return EqualValuesFailure(kGatewayLabel, kNetworkLabel);
+  if (v4 && gateway == top) return EqualValuesFailure(kGatewayLabel, kBroadcastLabel);
   if (!IsWithin(gateway, network, top))
-    return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!", gatewayField);
+    return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!");
   if (IsWithin(gateway, ip.firstValue, ip.lastValue))
     return ErrorFailure("ERROR",
-                        "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!",
-                        gatewayField);
+                        "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!");
   return std::nullopt;
 }
 
@@ -137,30 +130,23 @@ std::optional<FormFailure> CheckKeyText(const std::string& text, NtpKeyTable& ke
   switch (read.status) {
     case NtpKeyTextStatus::kRead: keys = read.keys; return std::nullopt;
     case NtpKeyTextStatus::kNoKey:
-      return ErrorFailure("Error", "Authentication has been enabled, but no key has been configured!", kFieldKeys);
-    case NtpKeyTextStatus::kBadLine:
-      return ErrorFailure("Error", read.badLine + " is not a valid symmetric key!", kFieldKeys);
+      return ErrorFailure("Error", "Authentication has been enabled, but no key has been configured!");
+    case NtpKeyTextStatus::kBadLine: return ErrorFailure("Error", read.badLine + " is not a valid symmetric key!");
     case NtpKeyTextStatus::kTooManyKeys:
       return ErrorFailure("Error",
-                          StringPrintf("More than %u symmetric keys may not be configured!", unsigned(keys.size())),
-                          kFieldKeys);
+                          StringPrintf("More than %u symmetric keys may not be configured!", unsigned(keys.size())));
   }
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckPolling(const NtpForm& ntp) {
   if (ntp.polling == kPollingItemFastSync) {
-    if (auto f = CheckNumber(ntp.fastSyncInterval, 65535, false, kFastSyncIntervalLabel, kFieldFastSyncInterval))
-      return f;
-    if (auto f = CheckNumber(ntp.fastSyncDuration, 65535, false, kFastSyncDurationLabel, kFieldFastSyncDuration))
-      return f;
-    if (auto f = CheckNumber(ntp.fastSyncPercentage, 100, true, kFastSyncPercentageLabel, kFieldFastSyncPercentage))
-      return f;
-    return CheckNumber(ntp.fastSyncDefaultInterval, 65535, false, kFastSyncDefaultIntervalLabel,
-                       kFieldFastSyncDefaultInterval);
+    if (auto f = CheckNumber(ntp.fastSyncInterval, 65535, false, kFastSyncIntervalLabel)) return f;
+    if (auto f = CheckNumber(ntp.fastSyncDuration, 65535, false, kFastSyncDurationLabel)) return f;
+    if (auto f = CheckNumber(ntp.fastSyncPercentage, 100, true, kFastSyncPercentageLabel)) return f;
+    return CheckNumber(ntp.fastSyncDefaultInterval, 65535, false, kFastSyncDefaultIntervalLabel);
   }
-  if (ntp.polling == kPollingItemCustom)
-    return CheckNumber(ntp.customInterval, 65535, false, kCustomIntervalLabel, kFieldCustomInterval);
+  if (ntp.polling == kPollingItemCustom) return CheckNumber(ntp.customInterval, 65535, false, kCustomIntervalLabel);
   return std::nullopt;
 }
 
@@ -175,116 +161,107 @@ bool HasKeyId(const NtpKeyTable& keys, uint32_t id) {
 std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service) {
   // A group above the cap is refused by every reader: never save one.
   const std::optional<uint64_t> units = ReadNumber(main.units, kMaxUnitsPerGroup);
-  if (!units || *units == 0) return InvalidValueFailure(main.units, kUnitsLabel, kFieldUnits);
+  if (!units || *units == 0) return InvalidValueFailure(main.units, kUnitsLabel);
   const UnitRange mac = RangeFrom(ReadFirstMac(main), uint32_t(*units));
-  if (mac.first->IsZero()) return InvalidValueFailure(main.firstMac, kFirstMacLabel, kFieldFirstMac);
+  if (mac.first->IsZero()) return InvalidValueFailure(main.firstMac, kFirstMacLabel);
   // A wrapped range has no meaningful ends; the limits below refuse it.
   if (!mac.wraps) {
     for (const GroupRange& other : service.others) {
       if (RangesOverlap(mac.firstValue, mac.lastValue, other.firstMac, other.lastMac))
-        return ErrorFailure("Error", "One or more MAC address(es)\nalready in use in \"" + other.name + "\"!",
-                            kFieldFirstMac);
+        return ErrorFailure("Error", "One or more MAC address(es)\nalready in use in \"" + other.name + "\"!");
     }
   }
   if (mac.wraps || !IsWithin(mac.firstValue, service.minMac, service.maxMac) ||
       !IsWithin(mac.lastValue, service.minMac, service.maxMac))
-    return OutsideAllowedRange("MAC", service.minMac, service.maxMac, kFieldFirstMac);
+    return OutsideAllowedRange("MAC", service.minMac, service.maxMac);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckMainChoices(const MainForm& main) {
   // The saves of either would write what the group does not hold: another
   // interface, or the units' addresses of another protocol.
-  if (!main.interfaceSelected) return InvalidValueFailure("", kInterfaceLabel, kFieldNetworkInterface);
-  if (main.protocol == kNoSelection) return InvalidValueFailure("", kProtocolLabel, kFieldNetworkProtocol);
+  if (!main.interfaceSelected) return InvalidValueFailure("", kInterfaceLabel);
+  if (main.protocol == kNoSelection) return InvalidValueFailure("", kProtocolLabel);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service) {
   if (!IsIpProtocol(main.protocol)) return std::nullopt;
   const bool v4 = main.protocol == kProtocolItemIPv4;
-  const int firstField = v4 ? kFieldFirstIPv4 : kFieldFirstIPv6;
   const UnitRange ip = RangeFrom(ReadFirstIp(main), ReadUnitCount(main));
-  if (ip.first->IsZero()) return InvalidValueFailure(v4 ? main.firstIPv4 : main.firstIPv6, kFirstIpLabel, firstField);
+  if (ip.first->IsZero()) return InvalidValueFailure(v4 ? main.firstIPv4 : main.firstIPv6, kFirstIpLabel);
   if (auto f = CheckNetwork(main, service, ip)) return f;
   for (const GroupRange& other : service.others) {
     if (RangesOverlap(ip.firstValue, ip.lastValue, other.firstIp, other.lastIp))
-      return ErrorFailure("Error", "One or more IP address(es)\nalready in use in \"" + other.name + "\"!", firstField);
+      return ErrorFailure("Error", "One or more IP address(es)\nalready in use in \"" + other.name + "\"!");
   }
-  return CheckNumber(main.ttl, 255, false, kTtlLabel, kFieldTtl);
+  return CheckNumber(main.ttl, 255, false, kTtlLabel);
 }
 
 std::optional<FormFailure> CheckGroupSettings(const MainForm& main) {
   // The TTL is saved for every protocol; only an IP group's must not be 0.
   if (!IsIpProtocol(main.protocol))
-    if (auto f = CheckNumber(main.ttl, 255, true, kTtlLabel, kFieldTtl)) return f;
-  if (auto f = CheckNumber(main.requestTimeout, 65535, false, kRequestTimeoutLabel, kFieldRequestTimeout)) return f;
-  if (auto f = CheckNumber(main.macCacheTimeout, UINT32_MAX, true, kMacCacheTimeoutLabel, kFieldMacCacheTimeout))
-    return f;
+    if (auto f = CheckNumber(main.ttl, 255, true, kTtlLabel)) return f;
+  if (auto f = CheckNumber(main.requestTimeout, 65535, false, kRequestTimeoutLabel)) return f;
+  if (auto f = CheckNumber(main.macCacheTimeout, UINT32_MAX, true, kMacCacheTimeoutLabel)) return f;
   // Six bits: the DSCP field of the IP header.
   if (main.dscpClass == kDscpCustom && !ReadHexNumber(main.customDscp, 0x3F))
-    return InvalidValueFailure(main.customDscp, kDscpLabel, kFieldCustomDscp);
+    return InvalidValueFailure(main.customDscp, kDscpLabel);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
   if (special.vlan)
-    if (auto f = CheckNumber(special.vlanId, 4095, true, kVlanIdLabel, kFieldVlanId)) return f;
+    if (auto f = CheckNumber(special.vlanId, 4095, true, kVlanIdLabel)) return f;
   if (special.failure) {
-    if (auto f = CheckNumber(special.tbfFrom, UINT32_MAX, false, kTbfLabel, kFieldTbfFrom)) return f;
-    if (auto f = CheckNumber(special.tbfTo, UINT32_MAX, false, kTbfLabel, kFieldTbfTo)) return f;
-    if (auto f = CheckNumber(special.ttrFrom, UINT32_MAX, false, kTtrLabel, kFieldTtrFrom)) return f;
-    if (auto f = CheckNumber(special.ttrTo, UINT32_MAX, false, kTtrLabel, kFieldTtrTo)) return f;
+    if (auto f = CheckNumber(special.tbfFrom, UINT32_MAX, false, kTbfLabel)) return f;
+    if (auto f = CheckNumber(special.tbfTo, UINT32_MAX, false, kTbfLabel)) return f;
+    if (auto f = CheckNumber(special.ttrFrom, UINT32_MAX, false, kTtrLabel)) return f;
+    if (auto f = CheckNumber(special.ttrTo, UINT32_MAX, false, kTtrLabel)) return f;
     const uint64_t tbfFrom = ReadCheckedNumber(special.tbfFrom, UINT32_MAX);
     const uint64_t tbfTo = ReadCheckedNumber(special.tbfTo, UINT32_MAX);
     if (tbfTo < tbfFrom)
-      return ErrorFailure("Error",
-                          StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom),
-                                       unsigned(tbfTo), "Time Between Failures (TBF)"),
-                          kFieldTbfFrom);
+      return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom),
+                                                unsigned(tbfTo), "Time Between Failures (TBF)"));
     const uint64_t ttrFrom = ReadCheckedNumber(special.ttrFrom, UINT32_MAX);
     const uint64_t ttrTo = ReadCheckedNumber(special.ttrTo, UINT32_MAX);
     if (ttrTo < ttrFrom)
-      return ErrorFailure("Error",
-                          StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom),
-                                       unsigned(ttrTo), "Time To Recover (TTR)"),
-                          kFieldTtrFrom);
+      return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom),
+                                                unsigned(ttrTo), "Time To Recover (TTR)"));
   }
   if (special.date) {
-    if (!special.simulatedDate) return InvalidValueFailure("", kDateLabel, kFieldSimulatedDate);
-    if (auto f = CheckNumber(special.hours, 23, true, kTimeLabel, kFieldHours)) return f;
-    if (auto f = CheckNumber(special.minutes, 59, true, kTimeLabel, kFieldMinutes)) return f;
+    if (!special.simulatedDate) return InvalidValueFailure("", kDateLabel);
+    if (auto f = CheckNumber(special.hours, 23, true, kTimeLabel)) return f;
+    if (auto f = CheckNumber(special.minutes, 59, true, kTimeLabel)) return f;
   }
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKeyTable& keys) {
   if (ntp.refIdType == kRefIdItemIPv4 && ReadAddress(ntp.refIdIPv4, kKRTParseIPv4)->IsZero())
-    return InvalidValueFailure(ntp.refIdIPv4, kReferenceIdLabel, kFieldRefIdIPv4);
+    return InvalidValueFailure(ntp.refIdIPv4, kReferenceIdLabel);
   if (ntp.refIdType == kRefIdItemMD5) {
     const std::optional<uint64_t> hash = ReadHexNumber(ntp.refIdHex, UINT32_MAX);
-    if (!hash || *hash == 0) return InvalidValueFailure(ntp.refIdHex, kReferenceIdLabel, kFieldRefIdHex);
+    if (!hash || *hash == 0) return InvalidValueFailure(ntp.refIdHex, kReferenceIdLabel);
   }
-  if (auto f = CheckNumber(ntp.rootDelay, UINT32_MAX, true, kRootDelayLabel, kFieldRootDelay)) return f;
-  if (auto f = CheckNumber(ntp.rootDispersion, UINT32_MAX, true, kRootDispersionLabel, kFieldRootDispersion)) return f;
+  if (auto f = CheckNumber(ntp.rootDelay, UINT32_MAX, true, kRootDelayLabel)) return f;
+  if (auto f = CheckNumber(ntp.rootDispersion, UINT32_MAX, true, kRootDispersionLabel)) return f;
   if (ntp.sourcePort == kSourcePortItemCustom)
-    if (auto f = CheckNumber(ntp.customPort, 65535, true, kSourcePortLabel, kFieldCustomPort)) return f;
+    if (auto f = CheckNumber(ntp.customPort, 65535, true, kSourcePortLabel)) return f;
   if (ntp.authentication)
     if (auto f = CheckKeyText(ntp.keys, keys)) return f;
   if (ntp.clientSimulation) {
     const bool v6 = protocol == kProtocolItemIPv6;
     if (ReadIpAddress(protocol, ntp.serverIPv4, ntp.serverIPv6)->IsZero())
-      return InvalidValueFailure(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel,
-                                 v6 ? kFieldServerIPv6 : kFieldServerIPv4);
+      return InvalidValueFailure(v6 ? ntp.serverIPv6 : ntp.serverIPv4, kServerLabel);
     if (auto f = CheckPolling(ntp)) return f;
   }
   // The key ID is saved whatever the boxes say; it is looked up only when
   // requests are sent and signed.
-  if (auto f = CheckNumber(ntp.keyId, UINT32_MAX, true, kKeyIdLabel, kFieldKeyId)) return f;
+  if (auto f = CheckNumber(ntp.keyId, UINT32_MAX, true, kKeyIdLabel)) return f;
   const uint32_t keyId = uint32_t(ReadCheckedNumber(ntp.keyId, UINT32_MAX));
   if (ntp.clientSimulation && ntp.authentication && keyId != 0 && !HasKeyId(keys, keyId))
-    return ErrorFailure("Error", StringPrintf("Symmetric key with ID %u has not been configured!", unsigned(keyId)),
-                        kFieldKeyId);
+    return ErrorFailure("Error", StringPrintf("Symmetric key with ID %u has not been configured!", unsigned(keyId)));
   return std::nullopt;
 }
 

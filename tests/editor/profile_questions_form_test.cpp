@@ -58,7 +58,6 @@ TEST_F(ProfileQuestionsFormTest, AProtocolAnswerIsCheckedAsTheNewProtocolReads) 
   failure = Ask(form, 9);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->label, "Primary Master Address");
-  EXPECT_EQ(failure->field, kFieldPrimaryMasterIPv4);
 }
 
 TEST_F(ProfileQuestionsFormTest, YesSavesIPv4UnitsFromTheTypedAddress) {

@@ -25,8 +25,7 @@ PtpSecurityForm ValidForm() {
 
 std::string Describe(const std::optional<FormFailure>& refusal) {
   if (!refusal) return "";
-  if (refusal->kind == FailureKind::kInvalidValue)
-    return "invalid " + refusal->label + " " + refusal->value + " @" + std::to_string(refusal->field);
+  if (refusal->kind == FailureKind::kInvalidValue) return "invalid " + refusal->label + " " + refusal->value;
   return refusal->title + " " + refusal->text;
 }
 
@@ -109,21 +108,21 @@ TEST(PtpSecurityValues, KeyTextsAndTheirOrder) {
   const Row rows[] = {
       {"valid", [](PtpSecurityForm&) {}, ""},
       {"upper-case digits", [](PtpSecurityForm& f) { f.keys[0] = std::string(64, 'F'); }, ""},
-      {"an empty key", [](PtpSecurityForm& f) { f.keys[1].clear(); }, "invalid Key #2:  @22908"},
+      {"an empty key", [](PtpSecurityForm& f) { f.keys[1].clear(); }, "invalid Key #2: "},
       {"63 digits", [](PtpSecurityForm& f) { f.keys[2].resize(63); },
-       "invalid Key #3: ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc @22912"},
+       "invalid Key #3: ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"},
       {"65 digits", [](PtpSecurityForm& f) { f.keys[3] += "d"; },
-       "invalid Key #4: ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd @22916"},
+       "invalid Key #4: ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd"},
       {"a digit that is not hexadecimal", [](PtpSecurityForm& f) { f.keys[0][10] = 'g'; },
-       "invalid Key #1: aaaaaaaaaagaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa @22904"},
+       "invalid Key #1: aaaaaaaaaagaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
       {"key texts before key IDs",
        [](PtpSecurityForm& f) {
          f.keyIds[0] = "4294967296";
          f.keys[3] = "0";
        },
-       "invalid Key #4: 0 @22916"},
+       "invalid Key #4: 0"},
       {"a key ID beyond 32 bits", [](PtpSecurityForm& f) { f.keyIds[1] = "4294967296"; },
-       "invalid Key #2 ID: 4294967296 @22906"},
+       "invalid Key #2 ID: 4294967296"},
       {"the largest key ID", [](PtpSecurityForm& f) { f.keyIds[1] = "4294967295"; }, ""},
       {"equal IDs name the lower key first", [](PtpSecurityForm& f) { f.keyIds[3] = "2"; },
        "Error Key #2 ID and Key #4 ID may not be equal!"},
@@ -149,7 +148,7 @@ TEST(PtpSecurityValues, KeyTextsAndTheirOrder) {
        },
        "Error Key #1 ID and Key #2 ID may not be equal!"},
       {"SSP 256", [](PtpSecurityForm& f) { f.securityParameterPointer = "256"; },
-       "invalid Security Parameter Pointer (SSP): 256 @22901"},
+       "invalid Security Parameter Pointer (SSP): 256"},
       {"SSP after the pairs",
        [](PtpSecurityForm& f) {
          f.securityParameterPointer = "256";

@@ -1,5 +1,5 @@
 // The checks of the editor's OK: a valid form, then one change per row and
-// the box it gives (title, text, field), in the order the checks run.
+// the box it gives (title, text), in the order the checks run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,7 +28,6 @@ struct Row {
   std::function<void(UnitGroupForm&)> change;
   const char* title;  // null: the form passes
   std::string text;
-  int field;
 };
 
 std::string Invalid(const char* value, const char* label) { return InvalidValueText(value, label).ToStdString(); }
@@ -102,7 +101,6 @@ class FormCheckTest : public ::testing::Test {
       ASSERT_TRUE(check.failure) << row.name;
       EXPECT_EQ(check.failure->title, row.title) << row.name;
       EXPECT_EQ(BoxText(*check.failure), row.text) << row.name;
-      EXPECT_EQ(check.failure->field, row.field) << row.name;
     }
   }
 
@@ -119,25 +117,22 @@ TEST_F(FormCheckTest, TheBaselinePasses) {
 TEST_F(FormCheckTest, UnitsAndMacAddresses) {
   const std::string inUse = "One or more MAC address(es)\nalready in use in \"group 1\"!";
   RunRows({
-      {"units 0", Units("0", "02:4B:52:FF:10:00"), "Error", Invalid("0", "Simulated Units:"), kFieldUnits},
-      {"units empty", Units("", "02:4B:52:FF:10:00"), "Error", Invalid("", "Simulated Units:"), kFieldUnits},
-      {"units -1", Units("-1", "02:4B:52:FF:10:00"), "Error", Invalid("-1", "Simulated Units:"), kFieldUnits},
-      {"units over the cap", Units("1048577", "02:4B:52:FF:10:00"), "Error", Invalid("1048577", "Simulated Units:"),
-       kFieldUnits},
-      {"units at the cap pass step 1", Units("1048576", "02:4B:52:FF:10:00"), "Message", kMacOutside, kFieldFirstMac},
-      {"first MAC zero", Units("10", "00:00:00:00:00:00"), "Error", Invalid("00:00:00:00:00:00", "First MAC Address:"),
-       kFieldFirstMac},
-      {"first MAC not an address", Units("10", "02:4B"), "Error", Invalid("02:4B", "First MAC Address:"),
-       kFieldFirstMac},
-      {"inside another group", Units("3", "02:4B:52:FF:00:12"), "Error", inUse, kFieldFirstMac},
-      {"enclosing another group", Units("12", "02:4B:52:FF:00:0F"), "Error", inUse, kFieldFirstMac},
-      {"partly over its end", Units("3", "02:4B:52:FF:00:19"), "Error", inUse, kFieldFirstMac},
-      {"partly over its start", Units("2", "02:4B:52:FF:00:0F"), "Error", inUse, kFieldFirstMac},
-      {"touching both neighbours", Units("6", "02:4B:52:FF:00:1A"), nullptr, "", 0},
-      {"below the service's minimum", Units("3", "02:4B:52:FE:FF:FF"), "Message", kMacOutside, kFieldFirstMac},
-      {"last above the maximum", Units("3", "02:4B:52:FF:FF:FE"), "Message", kMacOutside, kFieldFirstMac},
+      {"units 0", Units("0", "02:4B:52:FF:10:00"), "Error", Invalid("0", "Simulated Units:")},
+      {"units empty", Units("", "02:4B:52:FF:10:00"), "Error", Invalid("", "Simulated Units:")},
+      {"units -1", Units("-1", "02:4B:52:FF:10:00"), "Error", Invalid("-1", "Simulated Units:")},
+      {"units over the cap", Units("1048577", "02:4B:52:FF:10:00"), "Error", Invalid("1048577", "Simulated Units:")},
+      {"units at the cap pass step 1", Units("1048576", "02:4B:52:FF:10:00"), "Message", kMacOutside},
+      {"first MAC zero", Units("10", "00:00:00:00:00:00"), "Error", Invalid("00:00:00:00:00:00", "First MAC Address:")},
+      {"first MAC not an address", Units("10", "02:4B"), "Error", Invalid("02:4B", "First MAC Address:")},
+      {"inside another group", Units("3", "02:4B:52:FF:00:12"), "Error", inUse},
+      {"enclosing another group", Units("12", "02:4B:52:FF:00:0F"), "Error", inUse},
+      {"partly over its end", Units("3", "02:4B:52:FF:00:19"), "Error", inUse},
+      {"partly over its start", Units("2", "02:4B:52:FF:00:0F"), "Error", inUse},
+      {"touching both neighbours", Units("6", "02:4B:52:FF:00:1A"), nullptr, ""},
+      {"below the service's minimum", Units("3", "02:4B:52:FE:FF:FF"), "Message", kMacOutside},
+      {"last above the maximum", Units("3", "02:4B:52:FF:FF:FE"), "Message", kMacOutside},
       {"the whole MAC range", Units("65536", "02:4B:52:FF:00:00"), "Error",
-       "One or more MAC address(es)\nalready in use in \"group 1\"!", kFieldFirstMac},
+       "One or more MAC address(es)\nalready in use in \"group 1\"!"},
   });
 }
 
@@ -189,36 +184,34 @@ TEST_F(FormCheckTest, IPv4Network) {
   const std::string ipOutside =
       "One or more IP address(es)\nis outside of the allowed range.\n\nMin.:\t10.0.0.1\nMax.:\t192.168.255.255";
   RunRows({
-      {"first IP zero", IPv4("0.0.0.0", "10", "16"), "Error", Invalid("0.0.0.0", "First IP Address:"), kFieldFirstIPv4},
-      {"first IP not an address", IPv4("172.26.1.", "10", "16"), "Error", Invalid("172.26.1.", "First IP Address:"),
-       kFieldFirstIPv4},
-      {"mask 30", IPv4("172.26.1.1", "2", "30"), nullptr, "", 0},
-      {"mask 31", IPv4("172.26.1.1", "1", "31"), "Error", Invalid("31", "Subnet Mask:"), kFieldMaskBits},
-      {"mask -1", IPv4("172.26.1.1", "1", "-1"), "Error", Invalid("-1", "Subnet Mask:"), kFieldMaskBits},
+      {"first IP zero", IPv4("0.0.0.0", "10", "16"), "Error", Invalid("0.0.0.0", "First IP Address:")},
+      {"first IP not an address", IPv4("172.26.1.", "10", "16"), "Error", Invalid("172.26.1.", "First IP Address:")},
+      {"mask 30", IPv4("172.26.1.1", "2", "30"), nullptr, ""},
+      {"mask 31", IPv4("172.26.1.1", "1", "31"), "Error", Invalid("31", "Subnet Mask:")},
+      {"mask -1", IPv4("172.26.1.1", "1", "-1"), "Error", Invalid("-1", "Subnet Mask:")},
       {"first IP is the network", IPv4("172.26.0.0", "10", "16"), "ERROR",
-       Equal("First IP Address:", "Network IP Address:"), kFieldFirstIPv4},
+       Equal("First IP Address:", "Network IP Address:")},
       {"first IP is the broadcast", IPv4("172.26.255.255", "1", "16"), "ERROR",
-       Equal("First IP Address:", "Broadcast IP Address:"), kFieldFirstIPv4},
+       Equal("First IP Address:", "Broadcast IP Address:")},
       {"last IP is the broadcast", IPv4("172.26.255.246", "10", "16"), "ERROR",
-       Equal("Last IP Address:", "Broadcast IP Address:"), kFieldFirstIPv4},
-      {"last IP outside the network", IPv4("172.26.255.250", "10", "16"), "ERROR", kOutsideSubnet, kFieldFirstIPv4},
-      {"below the service's minimum", IPv4("9.0.0.1", "2", "8"), "Message", ipOutside, kFieldFirstIPv4},
+       Equal("Last IP Address:", "Broadcast IP Address:")},
+      {"last IP outside the network", IPv4("172.26.255.250", "10", "16"), "ERROR", kOutsideSubnet},
+      {"below the service's minimum", IPv4("9.0.0.1", "2", "8"), "Message", ipOutside},
       {"in use by another group", IPv4("10.0.0.20", "3", "8"), "Error",
-       "One or more IP address(es)\nalready in use in \"group 1\"!", kFieldFirstIPv4},
-      {"touching another group", IPv4("10.0.0.27", "6", "8"), nullptr, "", 0},
-      {"gateway empty", Gateway(""), "Error", Invalid("", "Gateway IP Address:"), kFieldGatewayIPv4},
-      {"gateway is the network", Gateway("172.26.0.0"), "ERROR", Equal("Gateway IP Address:", "Network IP Address:"),
-       kFieldGatewayIPv4},
+       "One or more IP address(es)\nalready in use in \"group 1\"!"},
+      {"touching another group", IPv4("10.0.0.27", "6", "8"), nullptr, ""},
+      {"gateway empty", Gateway(""), "Error", Invalid("", "Gateway IP Address:")},
+      {"gateway is the network", Gateway("172.26.0.0"), "ERROR", Equal("Gateway IP Address:", "Network IP Address:")},
       {"gateway is the broadcast", Gateway("172.26.255.255"), "ERROR",
-       Equal("Gateway IP Address:", "Broadcast IP Address:"), kFieldGatewayIPv4},
+       Equal("Gateway IP Address:", "Broadcast IP Address:")},
       {"gateway outside the network", Gateway("172.27.0.1"), "ERROR",
-       "\"Gateway IP Address\" may not be outside of the configured network!", kFieldGatewayIPv4},
+       "\"Gateway IP Address\" may not be outside of the configured network!"},
       {"gateway is a unit's address", Gateway("172.26.1.10"), "ERROR",
-       "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!", kFieldGatewayIPv4},
-      {"gateway after the units", Gateway("172.26.1.11"), nullptr, "", 0},
-      {"TTL 0", [](UnitGroupForm& f) { f.main.ttl = "0"; }, "Error", Invalid("0", "TTL / Hop Limit:"), kFieldTtl},
-      {"TTL 300", [](UnitGroupForm& f) { f.main.ttl = "300"; }, "Error", Invalid("300", "TTL / Hop Limit:"), kFieldTtl},
-      {"TTL 255", [](UnitGroupForm& f) { f.main.ttl = "255"; }, nullptr, "", 0},
+       "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!"},
+      {"gateway after the units", Gateway("172.26.1.11"), nullptr, ""},
+      {"TTL 0", [](UnitGroupForm& f) { f.main.ttl = "0"; }, "Error", Invalid("0", "TTL / Hop Limit:")},
+      {"TTL 300", [](UnitGroupForm& f) { f.main.ttl = "300"; }, "Error", Invalid("300", "TTL / Hop Limit:")},
+      {"TTL 255", [](UnitGroupForm& f) { f.main.ttl = "255"; }, nullptr, ""},
   });
 }
 
@@ -231,30 +224,26 @@ TEST_F(FormCheckTest, IPv6Network) {
     };
   };
   RunRows({
-      {"the IPv6 baseline", IPv6("2000::1:0", "10", "64"), nullptr, "", 0},
-      {"first IP zero", IPv6("::", "10", "64"), "Error", Invalid("::", "First IP Address:"), kFieldFirstIPv6},
-      {"prefix 126", IPv6("2000::1:1", "2", "126"), nullptr, "", 0},
-      {"prefix 127", IPv6("2000::1:1", "1", "127"), "Error", Invalid("127", "Network Prefix:"), kFieldPrefix},
-      {"prefix 300, never its low bits", IPv6("2000::1:1", "1", "300"), "Error", Invalid("300", "Network Prefix:"),
-       kFieldPrefix},
+      {"the IPv6 baseline", IPv6("2000::1:0", "10", "64"), nullptr, ""},
+      {"first IP zero", IPv6("::", "10", "64"), "Error", Invalid("::", "First IP Address:")},
+      {"prefix 126", IPv6("2000::1:1", "2", "126"), nullptr, ""},
+      {"prefix 127", IPv6("2000::1:1", "1", "127"), "Error", Invalid("127", "Network Prefix:")},
+      {"prefix 300, never its low bits", IPv6("2000::1:1", "1", "300"), "Error", Invalid("300", "Network Prefix:")},
       {"first IP is the network", IPv6("2000::", "10", "64"), "ERROR",
-       Equal("First IP Address:", "Network IP Address:"), kFieldFirstIPv6},
-      {"the last address of the network is a unit's", IPv6("2000::ffff:ffff:ffff:fff6", "10", "64"), nullptr, "", 0},
-      {"last IP outside the network", IPv6("2000::1:1", "10", "126"), "ERROR", kOutsidePrefix, kFieldFirstIPv6},
-      {"wrapping in the low 64 bits", IPv6("2000::ffff:ffff:ffff:fffe", "4", "64"), "ERROR", kOutsidePrefix,
-       kFieldFirstIPv6},
+       Equal("First IP Address:", "Network IP Address:")},
+      {"the last address of the network is a unit's", IPv6("2000::ffff:ffff:ffff:fff6", "10", "64"), nullptr, ""},
+      {"last IP outside the network", IPv6("2000::1:1", "10", "126"), "ERROR", kOutsidePrefix},
+      {"wrapping in the low 64 bits", IPv6("2000::ffff:ffff:ffff:fffe", "4", "64"), "ERROR", kOutsidePrefix},
       {"below the service's minimum", IPv6("1fff::1", "1", "16"), "Message",
        "One or more IP address(es)\nis outside of the allowed range.\n\nMin.:\t2000::1\nMax.:\t2000::ffff:ffff:ffff:"
-       "ffff",
-       kFieldFirstIPv6},
-      {"gateway zero", gateway6("::"), "Error", Invalid("::", "Gateway IP Address:"), kFieldGatewayIPv6},
-      {"gateway is the network", gateway6("2000::"), "ERROR", Equal("Gateway IP Address:", "Network IP Address:"),
-       kFieldGatewayIPv6},
+       "ffff"},
+      {"gateway zero", gateway6("::"), "Error", Invalid("::", "Gateway IP Address:")},
+      {"gateway is the network", gateway6("2000::"), "ERROR", Equal("Gateway IP Address:", "Network IP Address:")},
       {"gateway outside the network", gateway6("2001::1"), "ERROR",
-       "\"Gateway IP Address\" may not be outside of the configured network!", kFieldGatewayIPv6},
+       "\"Gateway IP Address\" may not be outside of the configured network!"},
       {"gateway is a unit's address", gateway6("2000::1:5"), "ERROR",
-       "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!", kFieldGatewayIPv6},
-      {"gateway the proposal", gateway6("2000::ffff:ffff:ffff:fffe"), nullptr, "", 0},
+       "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!"},
+      {"gateway the proposal", gateway6("2000::ffff:ffff:ffff:fffe"), nullptr, ""},
   });
 }
 
@@ -269,7 +258,7 @@ TEST_F(FormCheckTest, LayerTwoGroupsSkipTheIpChecks) {
   form.main.ttl = "256";  // a TTL that does not fit is refused all the same
   const FormCheck check = Check(form);
   ASSERT_TRUE(check.failure);
-  EXPECT_EQ(check.failure->field, kFieldTtl);
+  EXPECT_EQ(check.failure->label, "TTL / Hop Limit:");
 }
 
 TEST_F(FormCheckTest, GroupSettingsAndSpecialPage) {
@@ -287,38 +276,35 @@ TEST_F(FormCheckTest, GroupSettingsAndSpecialPage) {
   const char* tbf = "Time Between Failures (TBF):";
   const char* ttr = "Time To Recover (TTR):";
   RunRows({
-      {"timeout 0", main([](MainForm& m) { m.requestTimeout = "0"; }), "Error", Invalid("0", "Request Timeout:"),
-       kFieldRequestTimeout},
+      {"timeout 0", main([](MainForm& m) { m.requestTimeout = "0"; }), "Error", Invalid("0", "Request Timeout:")},
       {"timeout 65536", main([](MainForm& m) { m.requestTimeout = "65536"; }), "Error",
-       Invalid("65536", "Request Timeout:"), kFieldRequestTimeout},
+       Invalid("65536", "Request Timeout:")},
       {"MAC cache timeout -5", main([](MainForm& m) { m.macCacheTimeout = "-5"; }), "Error",
-       Invalid("-5", "MAC Cache Timeout:"), kFieldMacCacheTimeout},
-      {"custom DSCP 3F", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "3F"; }), nullptr, "", 0},
+       Invalid("-5", "MAC Cache Timeout:")},
+      {"custom DSCP 3F", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "3F"; }), nullptr, ""},
       {"custom DSCP 40", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "40"; }), "Error",
-       Invalid("40", "DSCP:"), kFieldCustomDscp},
-      {"custom DSCP unused", main([](MainForm& m) { m.dscpClass = 4, m.customDscp = "40"; }), nullptr, "", 0},
-      {"VLAN 4095", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4095"; }), nullptr, "", 0},
-      {"VLAN 4096", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4096"; }), "Error", Invalid("4096", "ID:"),
-       kFieldVlanId},
+       Invalid("40", "DSCP:")},
+      {"custom DSCP unused", main([](MainForm& m) { m.dscpClass = 4, m.customDscp = "40"; }), nullptr, ""},
+      {"VLAN 4095", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4095"; }), nullptr, ""},
+      {"VLAN 4096", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4096"; }), "Error", Invalid("4096", "ID:")},
       {"VLAN 65536, never 0", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "65536"; }), "Error",
-       Invalid("65536", "ID:"), kFieldVlanId},
-      {"VLAN off", special([](SpecialForm& s) { s.vlanId = "65536"; }), nullptr, "", 0},
-      {"TBF from 0", failure("0", "360", "30", "35"), "Error", Invalid("0", tbf), kFieldTbfFrom},
-      {"TBF to 0", failure("300", "0", "30", "35"), "Error", Invalid("0", tbf), kFieldTbfTo},
-      {"TTR from empty", failure("300", "360", "", "35"), "Error", Invalid("", ttr), kFieldTtrFrom},
-      {"TTR to above 32 bits", failure("300", "360", "30", "4294967296"), "Error", Invalid("4294967296", ttr),
-       kFieldTtrTo},
-      {"TBF 300 to 300", failure("300", "300", "30", "30"), nullptr, "", 0},
+       Invalid("65536", "ID:")},
+      {"VLAN off", special([](SpecialForm& s) { s.vlanId = "65536"; }), nullptr, ""},
+      {"TBF from 0", failure("0", "360", "30", "35"), "Error", Invalid("0", tbf)},
+      {"TBF to 0", failure("300", "0", "30", "35"), "Error", Invalid("0", tbf)},
+      {"TTR from empty", failure("300", "360", "", "35"), "Error", Invalid("", ttr)},
+      {"TTR to above 32 bits", failure("300", "360", "30", "4294967296"), "Error", Invalid("4294967296", ttr)},
+      {"TBF 300 to 300", failure("300", "300", "30", "30"), nullptr, ""},
       {"TBF 300 to 299", failure("300", "299", "30", "35"), "Error",
-       "\"300-299\" is not a valid\n value for \"Time Between Failures (TBF)\"", kFieldTbfFrom},
+       "\"300-299\" is not a valid\n value for \"Time Between Failures (TBF)\""},
       {"TTR 30 to 29", failure("300", "360", "30", "29"), "Error",
-       "\"30-29\" is not a valid\n value for \"Time To Recover (TTR)\"", kFieldTtrFrom},
-      {"failure off", special([](SpecialForm& s) { s.tbfFrom = "0"; }), nullptr, "", 0},
+       "\"30-29\" is not a valid\n value for \"Time To Recover (TTR)\""},
+      {"failure off", special([](SpecialForm& s) { s.tbfFrom = "0"; }), nullptr, ""},
       {"hours 24", special([](SpecialForm& s) { s.date = true, s.hours = "24"; }), "Error",
-       Invalid("24", "Simulated Time:"), kFieldHours},
+       Invalid("24", "Simulated Time:")},
       {"minutes 60", special([](SpecialForm& s) { s.date = true, s.minutes = "60"; }), "Error",
-       Invalid("60", "Simulated Time:"), kFieldMinutes},
-      {"23:59", special([](SpecialForm& s) { s.date = true, s.hours = "23", s.minutes = "59"; }), nullptr, "", 0},
+       Invalid("60", "Simulated Time:")},
+      {"23:59", special([](SpecialForm& s) { s.date = true, s.hours = "23", s.minutes = "59"; }), nullptr, ""},
   });
 }
 
@@ -340,68 +326,66 @@ TEST_F(FormCheckTest, NtpPage) {
   };
   RunRows({
       {"reference IPv4 zero", ntp([](NtpForm& n) { n.refIdType = 1, n.refIdIPv4 = "0.0.0.0"; }), "Error",
-       Invalid("0.0.0.0", "Reference ID:"), kFieldRefIdIPv4},
+       Invalid("0.0.0.0", "Reference ID:")},
       {"reference IPv4 \"localhost\"", ntp([](NtpForm& n) { n.refIdType = 1, n.refIdIPv4 = "localhost"; }), "Error",
-       Invalid("localhost", "Reference ID:"), kFieldRefIdIPv4},
+       Invalid("localhost", "Reference ID:")},
       {"reference hash 0", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "0"; }), "Error",
-       Invalid("0", "Reference ID:"), kFieldRefIdHex},
+       Invalid("0", "Reference ID:")},
       {"reference hash above 32 bits", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "100000000"; }), "Error",
-       Invalid("100000000", "Reference ID:"), kFieldRefIdHex},
-      {"reference hash FFFF", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "ffff"; }), nullptr, "", 0},
-      {"root delay -1", ntp([](NtpForm& n) { n.rootDelay = "-1"; }), "Error", Invalid("-1", "Root Delay:"),
-       kFieldRootDelay},
+       Invalid("100000000", "Reference ID:")},
+      {"reference hash FFFF", ntp([](NtpForm& n) { n.refIdType = 2, n.refIdHex = "ffff"; }), nullptr, ""},
+      {"root delay -1", ntp([](NtpForm& n) { n.rootDelay = "-1"; }), "Error", Invalid("-1", "Root Delay:")},
       {"root dispersion 12x", ntp([](NtpForm& n) { n.rootDispersion = "12x"; }), "Error",
-       Invalid("12x", "Root Dispersion:"), kFieldRootDispersion},
+       Invalid("12x", "Root Dispersion:")},
       {"custom port 99999", ntp([](NtpForm& n) { n.sourcePort = 1, n.customPort = "99999"; }), "Error",
-       Invalid("99999", "Source Port:"), kFieldCustomPort},
-      {"standard port", ntp([](NtpForm& n) { n.customPort = "99999"; }), nullptr, "", 0},
+       Invalid("99999", "Source Port:")},
+      {"standard port", ntp([](NtpForm& n) { n.customPort = "99999"; }), nullptr, ""},
       {"no key", ntp([](NtpForm& n) { n.authentication = true; }), "Error",
-       "Authentication has been enabled, but no key has been configured!", kFieldKeys},
+       "Authentication has been enabled, but no key has been configured!"},
       {"a bad key line", ntp([](NtpForm& n) { n.authentication = true, n.keys = "# k\n0 MD5 abc\n"; }), "Error",
-       "0 MD5 abc is not a valid symmetric key!", kFieldKeys},
+       "0 MD5 abc is not a valid symmetric key!"},
       {"six keys", ntp([](NtpForm& n) {
          n.authentication = true, n.keys = "1 MD5 a\n2 MD5 b\n3 MD5 c\n4 MD5 d\n5 MD5 e\n6 MD5 f";
        }),
-       "Error", "More than 5 symmetric keys may not be configured!", kFieldKeys},
-      {"keys unread without authentication", ntp([](NtpForm& n) { n.keys = "junk"; }), nullptr, "", 0},
-      {"server empty", client([](NtpForm& n) { n.serverIPv4 = ""; }), "Error", Invalid("", "Server IP Address:"),
-       kFieldServerIPv4},
+       "Error", "More than 5 symmetric keys may not be configured!"},
+      {"keys unread without authentication", ntp([](NtpForm& n) { n.keys = "junk"; }), nullptr, ""},
+      {"server empty", client([](NtpForm& n) { n.serverIPv4 = ""; }), "Error", Invalid("", "Server IP Address:")},
       {"server of an IPv6 group",
        [](UnitGroupForm& f) {
          IPv6("2000::1:0", "10", "64")(f);
          f.ntp.clientSimulation = true;
          f.ntp.serverIPv6 = "::";
        },
-       "Error", Invalid("::", "Server IP Address:"), kFieldServerIPv6},
+       "Error", Invalid("::", "Server IP Address:")},
       {"fast sync interval 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncInterval = "0"; }), "Error",
-       Invalid("0", "Fast Sync Interval:"), kFieldFastSyncInterval},
+       Invalid("0", "Fast Sync Interval:")},
       {"fast sync duration 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncDuration = "0"; }), "Error",
-       Invalid("0", "Fast Sync Duration:"), kFieldFastSyncDuration},
+       Invalid("0", "Fast Sync Duration:")},
       {"fast sync percentage 101", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "101"; }), "Error",
-       Invalid("101", "Fast Sync Target Percentage:"), kFieldFastSyncPercentage},
+       Invalid("101", "Fast Sync Target Percentage:")},
       {"fast sync percentage 300", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "300"; }), "Error",
-       Invalid("300", "Fast Sync Target Percentage:"), kFieldFastSyncPercentage},
+       Invalid("300", "Fast Sync Target Percentage:")},
       {"fast sync default interval 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncDefaultInterval = "0"; }),
-       "Error", Invalid("0", "Fast Sync Default Interval:"), kFieldFastSyncDefaultInterval},
-      {"fast sync percentage 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "0"; }), nullptr, "", 0},
+       "Error", Invalid("0", "Fast Sync Default Interval:")},
+      {"fast sync percentage 0", client([](NtpForm& n) { n.polling = 1, n.fastSyncPercentage = "0"; }), nullptr, ""},
       {"custom interval 0", client([](NtpForm& n) { n.polling = 0, n.customInterval = "0"; }), "Error",
-       Invalid("0", "Custom Interval:"), kFieldCustomInterval},
+       Invalid("0", "Custom Interval:")},
       {"custom interval 999999", client([](NtpForm& n) { n.polling = 0, n.customInterval = "999999"; }), "Error",
-       Invalid("999999", "Custom Interval:"), kFieldCustomInterval},
-      {"fixed polling has no check", client([](NtpForm& n) { n.polling = 9, n.customInterval = "0"; }), nullptr, "", 0},
+       Invalid("999999", "Custom Interval:")},
+      {"fixed polling has no check", client([](NtpForm& n) { n.polling = 9, n.customInterval = "0"; }), nullptr, ""},
       {"intervals unread without client simulation", ntp([](NtpForm& n) { n.polling = 0, n.customInterval = "0"; }),
-       nullptr, "", 0},
-      {"key ID configured", signing("3"), nullptr, "", 0},
-      {"key ID 0", signing("0"), nullptr, "", 0},
-      {"key ID not configured", signing("2"), "Error", "Symmetric key with ID 2 has not been configured!", kFieldKeyId},
-      {"key ID -1", signing("-1"), "Error", Invalid("-1", "Symmetric Key ID (0 = None):"), kFieldKeyId},
+       nullptr, ""},
+      {"key ID configured", signing("3"), nullptr, ""},
+      {"key ID 0", signing("0"), nullptr, ""},
+      {"key ID not configured", signing("2"), "Error", "Symmetric key with ID 2 has not been configured!"},
+      {"key ID -1", signing("-1"), "Error", Invalid("-1", "Symmetric Key ID (0 = None):")},
       {"key ID unused without client simulation",
        [keys](UnitGroupForm& f) {
          f.ntp.authentication = true;
          f.ntp.keys = keys;
          f.ntp.keyId = "2";
        },
-       nullptr, "", 0},
+       nullptr, ""},
   });
 }
 
@@ -419,32 +403,31 @@ TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
   const std::string interfaceBox = Invalid("", "Network Interface:");
   const std::string protocolBox = Invalid("", "Network Protocol:");
   RunRows({
-      {"no interface", noInterface, "Error", interfaceBox, kFieldNetworkInterface},
+      {"no interface", noInterface, "Error", interfaceBox},
       {"an interface gone since the page was made: the stored one stays",
-       [](UnitGroupForm& f) { f.main.interfaceIndex.reset(); }, nullptr, "", 0},
-      {"no protocol", [](UnitGroupForm& f) { f.main.protocol = kNoSelection; }, "Error", protocolBox,
-       kFieldNetworkProtocol},
+       [](UnitGroupForm& f) { f.main.interfaceIndex.reset(); }, nullptr, ""},
+      {"no protocol", [](UnitGroupForm& f) { f.main.protocol = kNoSelection; }, "Error", protocolBox},
       {"the units come first",
        [&](UnitGroupForm& f) {
          noInterface(f);
          f.main.units = "0";
        },
-       "Error", Invalid("0", "Simulated Units:"), kFieldUnits},
+       "Error", Invalid("0", "Simulated Units:")},
       {"the choices before the IP addresses",
        [&](UnitGroupForm& f) {
          noInterface(f);
          f.main.firstIPv4 = "0.0.0.0";
        },
-       "Error", interfaceBox, kFieldNetworkInterface},
-      {"no day with the date simulation on", noDay, "Error", Invalid("", "Simulated Date:"), kFieldSimulatedDate},
+       "Error", interfaceBox},
+      {"no day with the date simulation on", noDay, "Error", Invalid("", "Simulated Date:")},
       {"the day before the time",
        [&](UnitGroupForm& f) {
          noDay(f);
          f.special.hours = "24";
        },
-       "Error", Invalid("", "Simulated Date:"), kFieldSimulatedDate},
+       "Error", Invalid("", "Simulated Date:")},
       {"no day with the date simulation off: nothing of it is saved",
-       [](UnitGroupForm& f) { f.special.simulatedDate.reset(); }, nullptr, "", 0},
+       [](UnitGroupForm& f) { f.special.simulatedDate.reset(); }, nullptr, ""},
   });
 }
 
@@ -454,11 +437,11 @@ TEST_F(FormCheckTest, TheFirstFailureInOrderWins) {
   form.main.requestTimeout = "0";
   form.special.vlan = true;
   form.special.vlanId = "5000";
-  EXPECT_EQ(Check(form).failure->field, kFieldTtl);
+  EXPECT_EQ(Check(form).failure->label, "TTL / Hop Limit:");
   form.main.ttl = "64";
-  EXPECT_EQ(Check(form).failure->field, kFieldRequestTimeout);
+  EXPECT_EQ(Check(form).failure->label, "Request Timeout:");
   form.main.requestTimeout = "1";
-  EXPECT_EQ(Check(form).failure->field, kFieldVlanId);
+  EXPECT_EQ(Check(form).failure->label, "ID:");
 }
 
 TEST_F(FormCheckTest, TheKeysReadAreHandedOn) {
@@ -476,40 +459,40 @@ TEST_F(FormCheckTest, SecurityKeysAndControlledMastersStandAmongThePtpSteps) {
   lists.Add(kKRTProtoIPv4, "172.27.0.1");
   const std::string kBadKey = InvalidValueText("abc", "Key #2:").ToStdString();
   const std::vector<Row> rows = {
-      {"the baseline", [](UnitGroupForm&) {}, nullptr, "", 0},
-      {"a short key", [](UnitGroupForm& f) { f.security.keys[1] = "abc"; }, "Error", kBadKey, kIdKeyText1 + 4},
+      {"the baseline", [](UnitGroupForm&) {}, nullptr, ""},
+      {"a short key", [](UnitGroupForm& f) { f.security.keys[1] = "abc"; }, "Error", kBadKey},
       {"the keys before the unicast steps",
        [](UnitGroupForm& f) {
          f.security.keys[1] = "abc";
          f.ptp.page.transmissionDuration = "0";
        },
-       "Error", kBadKey, kIdKeyText1 + 4},
+       "Error", kBadKey},
       {"the keys only with the security mechanism on",
        [](UnitGroupForm& f) {
          f.security.keys[1] = "abc";
          f.ptp.page.security = false;
        },
-       nullptr, "", 0},
+       nullptr, ""},
       {"the duration before the limits",
        [](UnitGroupForm& f) {
          f.ptp.page.transmissionDuration = "0";
          f.ulb.maxRecommendations = "0";
        },
-       "Error", Invalid("0", "Transmission Duration:"), kFieldTransmissionDuration},
+       "Error", Invalid("0", "Transmission Duration:")},
       {"the limits before the PTP page's numbers",
        [](UnitGroupForm& f) {
          f.ulb.maxRecommendations = "0";
          f.ptp.page.domain = "300";
        },
-       "Error", Invalid("0", "Max. Recommendations:"), kIdMaxRecommendations},
+       "Error", Invalid("0", "Max. Recommendations:")},
       {"the list of the group's protocol", [](UnitGroupForm& f) { f.main.protocol = 1; }, "ERROR",
-       "Please configure at least one\nControlled Master Address!", kFieldNone},
+       "Please configure at least one\nControlled Master Address!"},
       {"a Slave has no list",
        [](UnitGroupForm& f) {
          f.main.protocol = 1;
          f.ptp.page.clockType = kPtpSlave;
        },
-       nullptr, "", 0},
+       nullptr, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -523,7 +506,6 @@ TEST_F(FormCheckTest, SecurityKeysAndControlledMastersStandAmongThePtpSteps) {
     ASSERT_TRUE(check.failure);
     EXPECT_EQ(check.failure->title, row.title);
     EXPECT_EQ(BoxText(*check.failure), row.text);
-    EXPECT_EQ(check.failure->field, row.field);
   }
 
   // No to the SdoId question ends the checks before the keys.
