@@ -1,11 +1,13 @@
 #include "app/KRTRCMainDialog.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/krtWx.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -229,6 +231,9 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
   statusBar->SetBackgroundColour(LookFrameBlue());
   statusBar->SetFont(LookFont(8));
   statusBar->SetFieldsCount(1);
+  // A status bar's best width is its parent's present width: taken for what
+  // it needs, it would keep the window from ever being made narrower.
+  statusBar->SetMinSize(wxSize(0, -1));
   sizer->Add(statusBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 }
 
@@ -326,6 +331,30 @@ void KRTRCMainDialog::ConnectHandlers() {
                                        wxMouseEventHandler(KRTRCMainDialog::OnRemoteControlPreferences), nullptr, this);
   addressText->Connect(kAddressId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCMainDialog::OnIpAddressKeyUp), nullptr,
                        this);
+}
+
+// A page's controls are built when it is first needed, long after the window
+// took its size from its contents: it would be squeezed into a window sized
+// for the "Main" page alone.
+void KRTRCMainDialog::FitPages() {
+  const wxSize needed = GetSizer()->ComputeFittingClientSize(this);
+  SetMinClientSize(needed);
+  const wxSize client = GetClientSize();
+  wxSize grown = client;
+  grown.IncTo(needed);
+  if (grown != client) {
+    SetClientSize(grown);
+    KeepOnScreen();
+  }
+  contentSizer->Layout();
+}
+
+void KRTRCMainDialog::KeepOnScreen() {
+  const wxRect screen = wxDisplay(this).GetClientArea();
+  const wxRect frame = GetRect();
+  const wxPoint place(std::max(screen.x, std::min(frame.x, screen.GetRight() + 1 - frame.width)),
+                      std::max(screen.y, std::min(frame.y, screen.GetBottom() + 1 - frame.height)));
+  if (place != frame.GetPosition()) Move(place);
 }
 
 // ---- modal work and termination

@@ -68,7 +68,8 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   krtNotebook* GetNotebook() const override { return notebook; }
   const std::vector<KRTRCDaemonOverviewPanel*>& GetRows() const { return daemonRows; }
   std::vector<PanelRow*> GetPanelRows() const override;
-  wxBoxSizer* GetContentSizer() const override { return contentSizer; }
+  wxBoxSizer* GetContentSizer() const { return contentSizer; }
+  void FitPages() override;
   krtPanel* GetMainPage() const { return mainPage; }
   krtScrolledWindow* GetDaemonList() const { return daemonList; }
   wxBoxSizer* GetDaemonListSizer() const { return daemonListSizer; }
@@ -117,6 +118,8 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void OnRemoteControlPreferences(wxMouseEvent& event);
 
  private:
+  // A window grown past its screen's edge moves back onto the screen.
+  void KeepOnScreen();
   void CreateHeader(wxBoxSizer* top);
   void CreateMainPage();
   void CreateStatusPanel(wxBoxSizer* top);

@@ -132,7 +132,7 @@ void KRTRCDaemonConfigPanel::LeaveNotebook() {
   if (host == nullptr) return;
   krtNotebook* notebook = host->GetNotebook();
   notebook->SetSelection(0);
-  host->GetContentSizer()->Layout();
+  host->FitPages();
   const int position = notebook->FindPage(this);
   if (position != wxNOT_FOUND) notebook->RemovePage(size_t(position));
 }

@@ -19,6 +19,19 @@ krtStaticText* NewText(wxWindow* parent, const wxString& text, const wxFont& fon
   return label;
 }
 
+// Until it is first drawn GTK measures a text in its default font, which is
+// larger than the statistics' fonts: a page built behind others would ask
+// the window for far more room than it needs. Sized from the text's own
+// font it asks for what it needs from the start.
+void SizeToText(krtStaticText* text) {
+  const wxSize extent = text->GetTextExtent(text->GetLabelText());
+  text->SetMinSize(wxSize(extent.x + 1, extent.y));
+}
+
+// The room a statistics value keeps at least: a count of seven digits at a
+// rate of five.
+const char* const kWidestValue = "0000000 (00000.00/sec)";
+
 // A blue frame panel holding a white inner panel; returns the inner one.
 krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, const wxSize& frameSize,
                          long innerStyle) {
@@ -96,7 +109,7 @@ void KRTRCDaemonConfigPanel::BuildControls() {
   SetUpGrid();
   ResetColumnVisibility();
   RebuildColumns();
-  host->GetContentSizer()->Layout();
+  host->FitPages();
   FitToSize();
   Bind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
 }
@@ -112,6 +125,7 @@ void KRTRCDaemonConfigPanel::OnFirstPaint(wxPaintEvent& event) {
   Unbind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
   CallAfter([this] {
     ForgetBestSizes(this);
+    host->FitPages();
     FitToSize();
   });
 }
@@ -151,6 +165,10 @@ void KRTRCDaemonConfigPanel::CreateGrid(wxBoxSizer* groupSizer) {
   groupSizer->Add(gridSizer, 1, wxEXPAND | wxALL, 10);
   grid = new krtGrid(groupPanel, kGridId, wxDefaultPosition, wxSize(-1, 100),
                      wxVSCROLL | wxHSCROLL | wxBORDER_SIMPLE | wxCLIP_CHILDREN, "grid");
+  // The grid scrolls, and its columns are spread over whatever width it
+  // gets: their widths are no width the page needs (a window that took
+  // them for one would keep whatever width it once had).
+  grid->SetMinSize(wxSize(0, 100));
   grid->SetFont(LookFont(9));
   grid->SetDefaultColSize(0, false);
   grid->SetDefaultRowSize(25, false);
@@ -243,6 +261,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* colu
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
     sectionSizer->Add(titleRow, 0, wxEXPAND, 5);
     krtStaticText* title = NewText(statisticsPanel, wxGetTranslation(section.title), titleFont);
+    SizeToText(title);
     titleRow->Add(title, 1, wxALIGN_CENTER_VERTICAL, 5);
     titleRow->Add(7, 7, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (section.firstRow == 0) macResolutionTitle = title;
@@ -253,10 +272,14 @@ void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* colu
       auto* counterRow = new wxBoxSizer(wxHORIZONTAL);
       sectionSizer->Add(counterRow, 0, wxEXPAND, 5);
       statisticsLabels[i] = NewText(statisticsPanel, wxGetTranslation(kSummaryRows[i].label), rowFont);
+      SizeToText(statisticsLabels[i]);
       counterRow->Add(statisticsLabels[i], 3, wxALIGN_CENTER_VERTICAL, 5);
       counterRow->Add(7, 7, 0, 0, 5);
       statisticsValues[i] = new krtValueText(statisticsPanel, wxID_STATIC, wxEmptyString);
       statisticsValues[i]->SetFont(rowFont);
+      // Room for a long value whatever it shows now: taken from its text,
+      // what the page needs would depend on the values of the moment.
+      statisticsValues[i]->SetMinSize(wxSize(statisticsValues[i]->GetTextExtent(kWidestValue).x, -1));
       counterRow->Add(statisticsValues[i], 2, wxALIGN_CENTER_VERTICAL, 5);
       counterRow->Add(7, 7, 0, 0, 5);
     }

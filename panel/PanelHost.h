@@ -6,7 +6,6 @@
 #include <vector>
 
 class krtNotebook;
-class wxBoxSizer;
 class wxWindow;
 class KRTRCDaemonConfigPanel;
 class KRTRemoteConnection;
@@ -29,10 +28,11 @@ class PanelRow {
 class PanelHost {
  public:
   virtual KRTRemoteControl* GetRemoteControl() const = 0;
-  // The notebook the pages stand in and the sizer to lay out after a page
-  // came, went or was first built.
+  // The notebook the pages stand in.
   virtual krtNotebook* GetNotebook() const = 0;
-  virtual wxBoxSizer* GetContentSizer() const = 0;
+  // Lays the notebook out again after a page came, went, was first built or
+  // first drawn; a window smaller than its pages now need grows to them.
+  virtual void FitPages() = 0;
   // The known services' rows in their order on the "Main" page.
   virtual std::vector<PanelRow*> GetPanelRows() const = 0;
   // Runs modal work now, or, while a tick holds the link's lock, right after

@@ -11,8 +11,15 @@
 
 namespace {
 
-class StatisticsLayoutTest : public GroupPageTest {
+// The window at the size it opens with, and at a large one.
+class StatisticsLayoutTest : public GroupPageTest, public ::testing::WithParamInterface<wxSize> {
  protected:
+  void SetUp() override {
+    OpenMainWindow();
+    if (GetParam() != wxDefaultSize) window->SetClientSize(GetParam());
+    SetPanelWindowProvider(&windows);
+  }
+
   // Lets the page draw and lay itself out as it does once first drawn.
   static void Settle() {
     for (int i = 0; i < 5; ++i) {
@@ -40,11 +47,17 @@ class StatisticsLayoutTest : public GroupPageTest {
       if (!labelled || value.GetWidth() < needed)
         misplaced.push_back(std::string(kSummaryRows[i].label) + " " + values[i]->GetLabelText().utf8_string());
     }
+    // A label or title narrower than its text wraps or is cut.
+    for (wxWindow* child : page->GetStatisticsPanel()->GetChildren()) {
+      auto* text = dynamic_cast<krtStaticText*>(child);
+      if (text != nullptr && text->GetSize().x < text->GetTextExtent(text->GetLabelText()).x)
+        misplaced.push_back(text->GetLabelText().utf8_string());
+    }
     return misplaced;
   }
 };
 
-TEST_F(StatisticsLayoutTest, EveryValueStandsInItsRowOnEveryPage) {
+TEST_P(StatisticsLayoutTest, EveryValueStandsInItsRowOnEveryPage) {
   KRTRemoteConnection* first = AddLoggedIn("10.0.0.1", 2);
   KRTRemoteConnection* second = AddLoggedIn("10.0.0.2", 2);
   for (KRTRemoteConnection* connection : {first, second}) {
@@ -70,5 +83,24 @@ TEST_F(StatisticsLayoutTest, EveryValueStandsInItsRowOnEveryPage) {
   Settle();
   EXPECT_EQ(MisplacedValues(Overview()), std::vector<std::string>()) << "the Overview";
 }
+
+// The window made as small as it lets itself be, once a page has been shown.
+TEST_P(StatisticsLayoutTest, EveryValueStandsInItsRowInTheSmallestWindow) {
+  AddLoggedIn("10.0.0.1", 2);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  Settle();
+  window->SetClientSize(200, 200);
+  Settle();
+  Tick();
+  Settle();
+  EXPECT_LT(window->GetClientSize().GetWidth(), 1200);
+  EXPECT_EQ(MisplacedValues(page), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, StatisticsLayoutTest, ::testing::Values(wxDefaultSize, wxSize(1200, 800)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return info.param == wxDefaultSize ? std::string("AsOpened") : std::string("Large");
+                         });
 
 }  // namespace
