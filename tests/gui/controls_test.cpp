@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/GuiTest.h"
+#include "support/OwnDisplay.h"
 #include "wx/krtWx.h"
 
 namespace {
@@ -94,6 +95,8 @@ std::vector<std::pair<const char*, wxWindow*>> ColouredControls(krtPanel* page, 
 // and comes back when it is enabled again. Looked at on the screen once the
 // window is first drawn.
 TEST_F(ControlsTest, DisabledControlsLookDisabled) {
+  // The looks are read from the screen, where another program's window would stand over ours.
+  ASSERT_TRUE(OnADisplayOfItsOwn());
   const wxColour blue(0x00, 0x33, 0x55);
   auto* frame = new wxFrame(nullptr, wxID_ANY, "colours", wxDefaultPosition, wxSize(600, 300));
   auto* page = new krtPanel(frame, wxID_ANY);
