@@ -98,7 +98,8 @@ TEST_F(ControlsTest, DisabledControlsLookDisabled) {
   // The looks are read from the screen, where another program's window would stand over ours.
   ASSERT_TRUE(OnADisplayOfItsOwn());
   const wxColour blue(0x00, 0x33, 0x55);
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "colours", wxDefaultPosition, wxSize(600, 300));
+  // Away from the corner where the windows of earlier tests on this display stood.
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "colours", wxPoint(640, 640), wxSize(600, 300));
   auto* page = new krtPanel(frame, wxID_ANY);
   page->SetBackgroundColour(*wxWHITE);
   page->SetForegroundColour(blue);
