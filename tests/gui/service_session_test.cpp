@@ -278,8 +278,10 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   OpenMainWindow();
   Tick();
   ASSERT_EQ(window->GetRows().size(), 2u);
-  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }, 8000ms));
-  ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 8000ms));
+  // Limits for a sanitized build on a busy two-core machine, where the logins
+  // took more than 8 s; the waits end as soon as each thing has happened.
+  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }, 20000ms));
+  ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 20000ms));
   EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
   PumpEvents(600);
   EXPECT_EQ(connectDialogs, 1) << "offered once";
