@@ -49,7 +49,6 @@ void SetChoiceItems(wxChoice& choice, const std::vector<const char*>& items) {
   for (const char* item : items) choice.Append(wxGetTranslation(item));
 }
 
-
 }  // namespace
 
 void PtpPage::Build(PageRowBuilder& rows) {

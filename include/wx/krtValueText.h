@@ -4,7 +4,10 @@
 // new text repaints the text's own rectangle only; unlike a toolkit label it
 // is never measured again and never makes the toolkit lay out its window,
 // which a label changed every second does on every change.
-#include <wx/stattext.h>  // before the generic one, which needs its base
+// The generic label needs its base declared first (files compiled in groups
+// may not have it yet).
+#include <wx/stattext.h>
+
 #include <wx/generic/stattextg.h>
 
 class krtValueText : public wxGenericStaticText {
