@@ -1,7 +1,5 @@
 // What the windows rely on of the thin controls.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -13,6 +11,7 @@
 
 #include "support/GuiTest.h"
 #include "support/OwnDisplay.h"
+#include "support/ScreenImage.h"
 #include "wx/krtWx.h"
 
 namespace {
@@ -50,16 +49,10 @@ struct Ink {
 };
 Ink InkOf(wxWindow* window, const wxColour& colour) {
   const wxRect rect = window->GetScreenRect();
-  wxBitmap shot(rect.width, rect.height);
-  {
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  }
-  const wxImage image = shot.ConvertToImage();
+  const wxImage image = ScreenImage(rect);
   Ink ink;
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) {
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
       const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
       const int low = std::min({r, g, b}), high = std::max({r, g, b});
       if (r == colour.Red() && g == colour.Green() && b == colour.Blue()) ++ink.exact;

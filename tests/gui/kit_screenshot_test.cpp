@@ -1,14 +1,13 @@
 // A window with every control of the kit, saved as kit_screenshot.png in the
 // working folder (the build's tests folder) for people to look at.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
 
 #include "graphics/KRTImages.h"
 #include "support/GuiTest.h"
 #include "support/PumpEvents.h"
+#include "support/ScreenImage.h"
 #include "wx/krtWx.h"
 
 namespace {
@@ -179,13 +178,7 @@ TEST(KitScreenshot, EveryControlInOneWindow) {
   PumpEvents(300);
 
   const wxRect area(frame->GetScreenPosition(), frame->GetSize());
-  wxBitmap shot(area.width, area.height, 24);
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-  }
-  EXPECT_TRUE(shot.ConvertToImage().SaveFile("kit_screenshot.png", wxBITMAP_TYPE_PNG));
+  EXPECT_TRUE(ScreenImage(area).SaveFile("kit_screenshot.png", wxBITMAP_TYPE_PNG));
   frame->Destroy();
   wxTheApp->ProcessIdle();
 }

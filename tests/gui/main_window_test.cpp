@@ -1,8 +1,6 @@
 // The main window without the network: services are put into the link's
 // list directly, and the tick is run by hand.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/sizer.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
+#include "support/ScreenImage.h"
 #include "support/PumpEvents.h"
 
 namespace {
@@ -244,13 +243,7 @@ TEST_F(MainWindowTest, Screenshot) {
     window->Raise();
     PumpEvents(200);
     const wxRect area = window->GetScreenRect();
-    wxBitmap shot(area.width, area.height);
-    {
-      wxMemoryDC memory(shot);
-      wxScreenDC screen;
-      memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
-    image = shot.ConvertToImage();
+    image = ScreenImage(area);
     // A point inside the first row's light panel, left of its texts.
     const wxPoint probe = Row(0)->GetScreenPosition() - area.GetPosition() + wxPoint(6, 6);
     if (image.GetRed(probe.x, probe.y) == 0xF7 && image.GetGreen(probe.x, probe.y) == 0xF7) break;
