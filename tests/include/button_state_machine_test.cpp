@@ -59,14 +59,23 @@ TEST(ModernButtonMachine, EdgeCases) {
     for (const char* a = c.actions; *a; ++a) {
       krtButtonStateMachine<FakeImage>::Step step;
       switch (*a) {
-        case 'N': step = machine.SetNormalImage(FakeImage{kNormal}); step.passOn = true; break;
+        case 'N':
+          step = machine.SetNormalImage(FakeImage{kNormal});
+          step.passOn = true;
+          break;
         case 'D': step = machine.LeftDown(); break;
         case 'U': step = machine.LeftUp(); break;
         case 'M': step = machine.Motion(); break;
         case 'I': step = machine.Tick(true); break;
         case 'O': step = machine.Tick(false); break;
-        case 'E': step = machine.Enable(true); step.passOn = true; break;
-        case 'X': step = machine.Enable(false); step.passOn = true; break;
+        case 'E':
+          step = machine.Enable(true);
+          step.passOn = true;
+          break;
+        case 'X':
+          step = machine.Enable(false);
+          step.passOn = true;
+          break;
       }
       drawn += Letter(step.show);
       timer += step.startTimer ? 's' : step.stopTimer ? 'x' : '-';
