@@ -7,14 +7,13 @@
 #include <string>
 
 #include "GuiBenchMain.h"
+#include "LoggedInService.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
-#include "link/KRTRemoteControl.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
-#include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
@@ -32,8 +31,7 @@ class Scene {
     window = new KRTRCMainDialog(nullptr, "bench");
     window->SetClientSize(1280, 900);
     window->Show();
-    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, 63624, 8, 10, 3600, 0, 0, ""));
-    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    KRTRef<KRTDaemon> daemon = NewBenchService();
     for (uint32_t id = 1; id <= kGroups; ++id) {
       KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x0200)));
       KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
@@ -43,11 +41,7 @@ class Scene {
       group->GetNTPStats()->SetRequestsSent(id * 1000);
       daemon->AddUnitGroup(group);
     }
-    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
-    connection = new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0);
-    connection->SetState(kKRTStateConnected);
-    window->GetRemoteControl()->AppendConnection(connection);
-    window->Tick();
+    connection = LogInWithoutNetwork(*window, daemon.get());
     page = window->GetRows().at(0)->GetConfigPanel();
     overview = window->GetOverviewPage();
     Refresh(1);

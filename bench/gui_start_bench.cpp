@@ -14,10 +14,6 @@
 #include "GuiBenchMain.h"
 #include "app/KRTRCMainDialog.h"
 #include "fakesvc/FakeService.h"
-#include "link/KRTRemoteConnection.h"
-#include "model/KRTNetAddr.h"
-#include "model/KRTRef.h"
-#include "model/RecordCodec.h"
 #include "support/ControllerHome.h"
 #include "support/PumpEvents.h"
 
@@ -26,18 +22,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSilentServices = 5;
-
-// The saved connection of a service at `address`, as a close writes it.
-std::vector<uint8_t> SavedConnection(const std::string& address, uint16_t tcpPort) {
-  KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
-  KRTRef<KRTRemoteConnection> connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(NewDaemon(tcpPort).get(), at.get(), nullptr, 1));
-  std::vector<uint8_t> record(kRecordLimit);
-  uint32_t position = 0;
-  SerializeObject(record.data(), uint32_t(record.size()), position, connection.get());
-  record.resize(position);
-  return record;
-}
 
 void BM_WindowShownWithFiveSilentSavedServices(benchmark::State& state) {
   ControllerHome home(true);

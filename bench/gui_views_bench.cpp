@@ -18,14 +18,13 @@
 #include <vector>
 
 #include "GuiBenchMain.h"
+#include "LoggedInService.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
 #include "link/KRTRemoteConnection.h"
-#include "link/KRTRemoteControl.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
-#include "model/KRTNetIf.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTRef.h"
@@ -82,18 +81,13 @@ class Scene {
     window = new KRTRCMainDialog(nullptr, "bench");
     window->SetClientSize(1280, 900);
     window->Show();
-    KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, 63624, 8, 10, 3600, 0, 0, ""));
-    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
+    KRTRef<KRTDaemon> daemon = NewBenchService();
     for (uint32_t id = 1; id <= kGroups; ++id) {
       KRTUnitGroup* group = NewGroup(id);
       if (id > 5 && id <= 10) MakeController(group);
       daemon->AddUnitGroup(group);
     }
-    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseAny));
-    connection = new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0);
-    connection->SetState(kKRTStateConnected);
-    window->GetRemoteControl()->AppendConnection(connection);
-    window->Tick();
+    connection = LogInWithoutNetwork(*window, daemon.get());
     page = window->GetRows().at(0)->GetConfigPanel();
     window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));  // the page is seen
     if (openWindows) {

@@ -59,18 +59,6 @@ KRTUnitGroup* NewGroup(uint32_t service, uint32_t id) {
   return group;
 }
 
-// The saved connection of a service, as the program's close writes it.
-std::vector<uint8_t> SavedConnection(const std::string& address, uint16_t tcpPort) {
-  KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
-  KRTRef<KRTRemoteConnection> connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(NewDaemon(tcpPort).get(), at.get(), nullptr, 1));
-  std::vector<uint8_t> record(kRecordLimit);
-  uint32_t position = 0;
-  SerializeObject(record.data(), uint32_t(record.size()), position, connection.get());
-  record.resize(position);
-  return record;
-}
-
 // What running services change every second: their runtime (which their
 // announcements and daemon records carry) and the counters of their running
 // groups (which their statistics replies carry).

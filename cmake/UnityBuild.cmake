@@ -43,7 +43,7 @@ set(KRT_COMPILED_ALONE
     tests/editor/ptp_form_check_test.cpp
     tests/editor/ptp_form_save_test.cpp
     tests/editor/ulb_page_values_test.cpp
-    tests/gui/kit_screenshot_test.cpp
+    tests/include/kit_screenshot_gui_test.cpp
     tests/support/ScreenImage.cpp
     tests/prefs/service_preferences_gui_test.cpp
     tests/prefs/service_preferences_service_gui_test.cpp

@@ -53,10 +53,6 @@ void SetChoiceItems(wxChoice& choice, const std::vector<const char*>& items) {
 
 void PtpPage::Build(PageRowBuilder& rows) {
   using S = PtpShown;
-  const auto kept = [this](PtpShown which, wxBoxSizer* row) {
-    shown.Keep(which, row);
-    return row;
-  };
   wxBoxSizer* row = rows.Row();
   rows.Label(row, "Version:");
   version =
@@ -71,15 +67,15 @@ void PtpPage::Build(PageRowBuilder& rows) {
   rows.Label(row, "Clock Type:");
   clockType = rows.Choice(row, kIdPtpClockType, {"Master", "Slave", "Auto"});
   OnChange(clockType, &PtpPage::RunClockTypeRule, Scope::None);
-  row = kept(S::ProfileRow, rows.Row());
+  row = shown.Keep(S::ProfileRow, rows.Row());
   rows.Label(row, "Profile:");
   profile = rows.Choice(row, kIdPtpProfile, {"Custom", "C37.238 (Power)", "G.8275.1 (Telecom II)", "SMPTE"});
   OnChange(profile, &PtpPage::RunProfileRule);
-  row = kept(S::ProfileVersionRow, rows.Row());
+  row = shown.Keep(S::ProfileVersionRow, rows.Row());
   rows.Label(row, "Profile Version:");
   profileVersion = rows.Choice(row, kIdPtpProfileVersion, {"C37.238-2011", "C37.238-2017"});
   OnChange(profileVersion, &PtpPage::RunProfileVersionRule);
-  row = kept(S::ScopeRow, rows.Row());
+  row = shown.Keep(S::ScopeRow, rows.Row());
   rows.Label(row, "IPv6 Multicast Scope:");
   scope = rows.Choice(row, kIdPtpMulticastScope,
                       {"FF00 (reserved)", "FF01 (Interface-Local)", "FF02 (Link-Local)", "FF03 (reserved)",
@@ -87,14 +83,14 @@ void PtpPage::Build(PageRowBuilder& rows) {
                        "FF08 (Organization-Local)", "FF09 (unassigned)", "FF0A (unassigned)", "FF0B (unassigned)",
                        "FF0C (unassigned)", "FF0D (unassigned)", "FF0E (Global)", "FF0F (reserved)"});
   rows.Unit(row, "::181");
-  row = kept(S::DestinationMacRow, rows.Row());
+  row = shown.Keep(S::DestinationMacRow, rows.Row());
   rows.Label(row, "Destination MAC Address:");
   destinationMac =
       rows.Choice(row, kIdPtpDestinationMac, {"01:80:C2:00:00:0E (non-forw.)", "01:1B:19:00:00:00 (forw.)"});
-  row = kept(S::TimestampingRow, rows.Row());
+  row = shown.Keep(S::TimestampingRow, rows.Row());
   rows.Label(row, "Timestamping Mechanism:");
   timestamping = rows.Choice(row, kIdPtpTimestamping, {"One-Step", "Two-Step"});
-  row = kept(S::SubdomainRow, rows.Row());
+  row = shown.Keep(S::SubdomainRow, rows.Row());
   rows.Label(row, "Subdomain:");
   wxBoxSizer* column = rows.Column(row);
   subdomain = rows.ColumnChoice(column, kIdPtpSubdomain, {"_DFLT", "_ALT1", "_ALT2", "_ALT3", "Custom"});
@@ -102,30 +98,30 @@ void PtpPage::Build(PageRowBuilder& rows) {
   customSubdomain = rows.ColumnText(column, kIdPtpCustomSubdomain, Fit::Centre);
   customSubdomain->SetMaxLength(16);
   shown.Keep(S::CustomSubdomainText, customSubdomain);
-  row = kept(S::SdoIdRow, rows.Row());
+  row = shown.Keep(S::SdoIdRow, rows.Row());
   rows.Label(row, "Stand. Dev. Org. ID (SdoId):");
   sdoId = HexField(rows, row, kIdPtpSdoId);
-  row = kept(S::DomainRow, rows.Row());
+  row = shown.Keep(S::DomainRow, rows.Row());
   rows.Label(row, "Domain Number:");
   domain = rows.Text(row, kIdPtpDomain);
-  row = kept(S::TimeoutRow, rows.Row());
+  row = shown.Keep(S::TimeoutRow, rows.Row());
   rows.Label(row, "Announce Receipt Timeout:");
   timeout = rows.Text(row, kIdPtpAnnounceReceiptTimeout);
   rows.Unit(row, "Intervals");
-  row = kept(S::AnnounceRow, rows.Row());
+  row = shown.Keep(S::AnnounceRow, rows.Row());
   rows.Label(row, "Announce Interval:");
   announce = rows.Choice(row, kIdPtpAnnounceInterval, kIntervals);
-  row = kept(S::SyncRow, rows.Row());
+  row = shown.Keep(S::SyncRow, rows.Row());
   rows.Label(row, "Sync Interval:");
   sync = rows.Choice(row, kIdPtpSyncInterval, kIntervals);
-  row = kept(S::DelayRequestRow, rows.Row());
+  row = shown.Keep(S::DelayRequestRow, rows.Row());
   rows.Label(row, "(P)Delay Request Interval:");
   delayRequest = rows.Choice(row, kIdPtpDelayRequestInterval, kIntervals);
-  row = kept(S::DelayMechanismRow, rows.Row());
+  row = shown.Keep(S::DelayMechanismRow, rows.Row());
   rows.Label(row, "Delay Mechanism:");
   delayMechanism = rows.Choice(row, kIdPtpDelayMechanism, {"P2P", "E2E"});
   OnChange(delayMechanism, nullptr);
-  row = kept(S::HybridRow, rows.Row());
+  row = shown.Keep(S::HybridRow, rows.Row());
   hybrid = rows.CheckBox(row, kIdPtpHybrid, "Hybrid (Mixed Multicast/Unicast) Mode");
 
   auto* v1Block = new wxBoxSizer(wxVERTICAL);
@@ -143,49 +139,49 @@ void PtpPage::Build(PageRowBuilder& rows) {
   clockIdentifierV1 = v1Rows.Text(row, kIdPtpClockIdentifierV1);
   clockIdentifierV1->SetMaxLength(4);
 
-  row = kept(S::CapacityRow, rows.Row());
+  row = shown.Keep(S::CapacityRow, rows.Row());
   rows.Label(row, "Max. Requests (Capacity):");
   capacity = rows.Text(row, kIdPtpCapacity);
   rows.Unit(row, "/sec");
-  row = kept(S::DurationRow, rows.Row());
+  row = shown.Keep(S::DurationRow, rows.Row());
   rows.Label(row, "Transmission Duration:");
   duration = rows.Text(row, kIdPtpTransmissionDuration);
   rows.Unit(row, "sec");
-  row = kept(S::LoadBalancingRow, rows.Row());
+  row = shown.Keep(S::LoadBalancingRow, rows.Row());
   loadBalancing = rows.CheckBox(row, kIdPtpLoadBalancing, "Unicast Load Balancing");
   OnChange(loadBalancing, &PtpPage::RunLoadBalancingRule, Scope::None);
-  row = kept(S::GroupIdRow, rows.Row());
+  row = shown.Keep(S::GroupIdRow, rows.Row());
   groupIdsLabel = rows.Label(row, "Group IDs:");
   groupIds = rows.Text(row, kIdPtpGroupIds);
-  row = kept(S::ValidityRow, rows.Row());
+  row = shown.Keep(S::ValidityRow, rows.Row());
   validityLabel = rows.Label(row, "Recommendation Validity:");
   validity = rows.Text(row, kIdPtpRecommendationValidity);
   validityUnit = rows.Unit(row, "Intervals");
-  row = kept(S::HoppingRow, rows.Row());
+  row = shown.Keep(S::HoppingRow, rows.Row());
   avoidHopping = rows.CheckBox(row, kIdPtpAvoidMasterHopping, "Avoid Master Hopping");
-  row = kept(S::PrimaryRow, rows.Row());
+  row = shown.Keep(S::PrimaryRow, rows.Row());
   primaryLabel = rows.Label(row, "Primary Master Address:");
   column = rows.Column(row);
   primaryMac = rows.ColumnText(column, kIdPtpPrimaryMasterMac, Fit::Centre);
   primaryIPv4 = rows.ColumnText(column, kIdPtpPrimaryMasterIPv4, Fit::Centre);
   primaryIPv6 = rows.ColumnText(column, kIdPtpPrimaryMasterIPv6, Fit::Centre);
-  row = kept(S::AlternateCheckRow, rows.Row());
+  row = shown.Keep(S::AlternateCheckRow, rows.Row());
   alternateMaster = rows.CheckBox(row, kIdPtpAlternateMaster, "Alternate Master");
   OnChange(alternateMaster, &PtpPage::RunAlternateMasterRule, Scope::None);
-  row = kept(S::AlternateRow, rows.Row());
+  row = shown.Keep(S::AlternateRow, rows.Row());
   alternateLabel = rows.Label(row, "Alternate Master Address:");
   column = rows.Column(row);
   alternateMac = rows.ColumnText(column, kIdPtpAlternateMasterMac, Fit::Centre);
   alternateIPv4 = rows.ColumnText(column, kIdPtpAlternateMasterIPv4, Fit::Centre);
   alternateIPv6 = rows.ColumnText(column, kIdPtpAlternateMasterIPv6, Fit::Centre);
-  row = kept(S::MessageTypeSpecificRow, rows.Row());
+  row = shown.Keep(S::MessageTypeSpecificRow, rows.Row());
   rows.Label(row, "Message Type Specific:");
   messageTypeSpecific = HexField(rows, row, kIdPtpMessageTypeSpecific);
   row = rows.Row();
   rows.Label(row, "UTC Offset:");
   utcOffset = rows.Text(row, kIdPtpUtcOffset);
   rows.Unit(row, "sec");
-  row = kept(S::SecurityRow, rows.Row());
+  row = shown.Keep(S::SecurityRow, rows.Row());
   security = rows.CheckBox(row, kIdPtpSecurityMechanism, "Security Mechanism");
   OnChange(security, &PtpPage::RunSecurityRule);
 

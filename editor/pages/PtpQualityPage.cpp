@@ -28,10 +28,6 @@ using Fit = PageRowBuilder::Fit;
 
 void PtpQualityPage::Build(PageRowBuilder& rows) {
   using S = PtpShown;
-  const auto kept = [this](PtpShown which, wxBoxSizer* row) {
-    shown.Keep(which, row);
-    return row;
-  };
   wxWindow* panel = rows.Panel();
 
   auto* v1Block = new wxBoxSizer(wxVERTICAL);
@@ -85,32 +81,32 @@ void PtpQualityPage::Build(PageRowBuilder& rows) {
   gmClockIdChoice->Bind(wxEVT_CHOICE, &PtpQualityPage::OnShowingChoice, this);
   gmClockId = rows.ColumnText(column, kIdGmClockIdText, Fit::Centre);
   shown.Keep(S::CustomGmText, gmClockId);
-  row = kept(S::ParentRow, rows.Row());
+  row = shown.Keep(S::ParentRow, rows.Row());
   rows.Label(row, "Parent Clock ID:");
   column = rows.Column(row);
   parentClockIdChoice = rows.ColumnChoice(column, kIdParentClockId, {"Own Clock ID", "Custom"});
   parentClockIdChoice->Bind(wxEVT_CHOICE, &PtpQualityPage::OnShowingChoice, this);
   parentClockId = rows.ColumnText(column, kIdParentClockIdText, Fit::Centre);
   shown.Keep(S::CustomParentText, parentClockId);
-  row = kept(S::TimeSourceRow, rows.Row());
+  row = shown.Keep(S::TimeSourceRow, rows.Row());
   rows.Label(row, "GM Time Source:");
   timeSource =
       rows.Choice(row, kIdGmTimeSource,
                   {"0x10 (Atomic Clock)", "0x20 (GPS)", "0x30 (Terrestrial Radio)", "0x40 (PTP)", "0x50 (NTP)",
                    "0x60 (Hand-Set)", "0x90 (Other)", "0xA0 (Internal Oscillator)", "Custom"});
   timeSource->Bind(wxEVT_CHOICE, &PtpQualityPage::OnShowingChoice, this);
-  row = kept(S::CustomTimeSourceRow, rows.Row());
+  row = shown.Keep(S::CustomTimeSourceRow, rows.Row());
   rows.Label(row, "Custom GM Time Source:");
   customTimeSource = rows.Text(row, kIdGmCustomTimeSource);
   row = rows.Row();
   rows.Label(row, "Steps Removed:");
   stepsRemoved = rows.Text(row, kIdGmStepsRemoved);
-  row = kept(S::TimeScaleRow, rows.Row());
+  row = shown.Keep(S::TimeScaleRow, rows.Row());
   rows.Label(row, "Time Scale:");
   timeScale = rows.Choice(row, kIdGmTimeScale, {"Arbitrary", "PTP"});
-  row = kept(S::TimeTraceableRow, rows.Row());
+  row = shown.Keep(S::TimeTraceableRow, rows.Row());
   timeTraceable = rows.CheckBox(row, kIdGmTimeTraceable, "Time Traceable");
-  row = kept(S::FrequencyTraceableRow, rows.Row());
+  row = shown.Keep(S::FrequencyTraceableRow, rows.Row());
   frequencyTraceable = rows.CheckBox(row, kIdGmFrequencyTraceable, "Frequency Traceable");
   rows.Separator();
   row = rows.Row();

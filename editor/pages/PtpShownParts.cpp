@@ -16,11 +16,6 @@ UnitGroupDialogPage PageOf(PtpShown what) {
 
 }  // namespace
 
-wxSizer* PtpShownParts::Keep(PtpShown which, wxSizer* row) {
-  rows[size_t(which)] = row;
-  return row;
-}
-
 void PtpShownParts::Keep(PtpShown which, wxWindow* window) { windows[size_t(which)] = window; }
 
 void PtpShownParts::Apply(const PtpVisibility& visibility, PageHost& host) const {

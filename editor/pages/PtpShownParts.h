@@ -5,6 +5,7 @@
 // part there is.
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 #include "editor/PtpVisibility.h"
 
@@ -14,7 +15,13 @@ class wxWindow;
 
 class PtpShownParts {
  public:
-  wxSizer* Keep(PtpShown which, wxSizer* row);
+  // Gives the row back as the page's own type, so that the page keeps it as
+  // it builds it.
+  template <class Row, std::enable_if_t<std::is_convertible_v<Row*, wxSizer*>, int> = 0>
+  Row* Keep(PtpShown which, Row* row) {
+    rows[size_t(which)] = row;
+    return row;
+  }
   void Keep(PtpShown which, wxWindow* window);
   wxSizer* Row(PtpShown which) const { return rows[size_t(which)]; }
 

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "gui/MainWindowFixture.h"
 #include "link/KRTRemoteControl.h"
 #include "link/RemoteControlSettings.h"
 #include "model/AppFolders.h"
 #include "prefs/KRTRCRemoteControlPreferencesDialog.h"
 #include "support/FileChooserTyping.h"
+#include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 

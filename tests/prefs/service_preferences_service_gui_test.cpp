@@ -18,15 +18,15 @@
 #include "app/ProgramWindows.h"
 #include "common/OpenModalDialogs.h"
 #include "fakesvc/FakeService.h"
-#include "gui/GroupPageFixture.h"
-#include "gui/ServiceSession.h"
 #include "link/FrameHeader.h"
 #include "model/DaemonConfigBlock.h"
 #include "model/RecordBlockView.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/UserDatabaseFile.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
+#include "support/ServiceSession.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the loopback tests and benchmarks of the link share: a temporary home
 // whose settings file names a free UDP listening port (and TCP source port 0),
-// waits with a time limit, and hand-made datagrams and daemon records.
+// waits with a time limit, and hand-made datagrams, daemon records and saved
+// connections.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -15,9 +16,11 @@
 #include <vector>
 
 #include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
 #include "link/RemoteControlSettings.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/RecordCodec.h"
 #include "support/TempHome.h"
@@ -79,6 +82,19 @@ inline std::vector<uint8_t> RecordFrame(uint16_t type, const KRTDefClass* object
   WriteFrameHeader(frame.data(), type, uint16_t(position));
   frame.resize(position);
   return frame;
+}
+
+// The saved connection of a service at `address`, as the program's close
+// writes it: a start with restore on logs in to it again.
+inline std::vector<uint8_t> SavedConnection(const std::string& address, uint16_t tcpPort) {
+  KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
+  KRTRef<KRTRemoteConnection> connection =
+      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(NewDaemon(tcpPort).get(), at.get(), nullptr, 1));
+  std::vector<uint8_t> record(kRecordLimit);
+  uint32_t position = 0;
+  SerializeObject(record.data(), uint32_t(record.size()), position, connection.get());
+  record.resize(position);
+  return record;
 }
 
 // Sends one datagram from `fromAddress` (IPv4 text) to 127.0.0.1:`port`.

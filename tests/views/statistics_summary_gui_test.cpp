@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramWindows.h"
-#include "gui/GroupPageFixture.h"
 #include "model/KRTStats.h"
+#include "support/GroupPageFixture.h"
 #include "views/KRTRCStatsSummaryDialog.h"
 
 namespace {

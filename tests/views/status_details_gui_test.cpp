@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "app/ProgramWindows.h"
-#include "gui/GroupPageFixture.h"
 #include "link/FrameHeader.h"
 #include "model/KRTNTPServer.h"
 #include "model/KRTPTPMaster.h"
@@ -14,6 +13,7 @@
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastSlave.h"
 #include "model/KRTUnit.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 

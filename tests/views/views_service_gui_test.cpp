@@ -11,16 +11,16 @@
 
 #include "app/ProgramWindows.h"
 #include "fakesvc/FakeService.h"
-#include "gui/GroupPageFixture.h"
-#include "gui/ServiceSession.h"
 #include "link/FrameHeader.h"
 #include "model/KRTNTPServer.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnit.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
+#include "support/ServiceSession.h"
 #include "views/KRTRCStatsSummaryDialog.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "GroupPageFixture.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 
 namespace {

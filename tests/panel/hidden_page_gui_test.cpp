@@ -3,10 +3,10 @@
 // front: the same rows and texts as if it had refreshed all along.
 #include <gtest/gtest.h>
 
-#include "GroupPageFixture.h"
 #include "link/FrameHeader.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
+#include "support/GroupPageFixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <future>
 
-#include "MainWindowFixture.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCVersionHintDialog.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
 #include "support/ScreenImage.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include "MainWindowFixture.h"
-#include "ServiceSession.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "model/KRTRemoteUser.h"
+#include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/ServiceSession.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "GroupPageFixture.h"
-#include "ServiceSession.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/UnitGroupDialogIds.h"
@@ -17,8 +15,10 @@
 #include "model/BigEndian.h"
 #include "model/KRTNTPParams.h"
 #include "model/KRTNetIf.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
+#include "support/ServiceSession.h"
 
 namespace {
 

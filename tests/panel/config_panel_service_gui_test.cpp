@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "MainWindowFixture.h"
-#include "ServiceSession.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
@@ -18,7 +16,9 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowFixture.h"
 #include "support/PumpEvents.h"
+#include "support/ServiceSession.h"
 
 namespace {
 

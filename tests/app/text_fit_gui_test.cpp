@@ -2,8 +2,8 @@
 // service's page) get the width of their labels in their own fonts.
 #include <gtest/gtest.h>
 
-#include "GroupPageFixture.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 

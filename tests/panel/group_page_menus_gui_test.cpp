@@ -1,9 +1,9 @@
 // Right clicks, double clicks and the context menus of the unit-group pages.
 #include <gtest/gtest.h>
 
-#include "GroupPageFixture.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/FrameHeader.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // squeezed out by its neighbours shows nothing or shows in the wrong place.
 #include <gtest/gtest.h>
 
-#include "GroupPageFixture.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
+#include "support/GroupPageFixture.h"
 #include "support/PumpEvents.h"
 
 namespace {

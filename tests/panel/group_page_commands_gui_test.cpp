@@ -2,10 +2,10 @@
 // which order, what they change at once, and who may run them.
 #include <gtest/gtest.h>
 
-#include "GroupPageFixture.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "link/FrameHeader.h"
 #include "model/KRTStats.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 
 namespace {

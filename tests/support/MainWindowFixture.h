@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "ServiceSession.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
@@ -20,6 +19,7 @@
 #include "model/TimeOfDay.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/GuiTest.h"
+#include "support/ServiceSession.h"
 
 struct ServiceSetup {
   std::string address = "10.0.0.1";

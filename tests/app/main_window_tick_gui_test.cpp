@@ -5,7 +5,7 @@
 #include <chrono>
 #include <future>
 
-#include "GroupPageFixture.h"
+#include "support/GroupPageFixture.h"
 
 namespace {
 

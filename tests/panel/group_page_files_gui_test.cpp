@@ -7,7 +7,6 @@
 
 #include <fstream>
 
-#include "GroupPageFixture.h"
 #include "link/FrameHeader.h"
 #include "model/AppFolders.h"
 #include "model/KRTStats.h"
@@ -16,6 +15,7 @@
 #include "panel/StatisticsReport.h"
 #include "panel/SummarizedStatistics.h"
 #include "support/FileChooserTyping.h"
+#include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PanelTestKit.h"
 

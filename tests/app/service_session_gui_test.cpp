@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "MainWindowFixture.h"
-#include "ServiceSession.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "fakesvc/FakeService.h"
@@ -21,8 +19,10 @@
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
+#include "support/ServiceSession.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "MainWindowFixture.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "common/DialogShell.h"
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -20,6 +19,7 @@
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+#include "support/MainWindowFixture.h"
 
 // A plain frame that a page keeps in place of one of its windows, with the
 // group it stands for and what its tick does.
