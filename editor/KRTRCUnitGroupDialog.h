@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
 #include <bitset>
-#include <utility>
-#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
@@ -31,17 +29,10 @@ class krtNotebook;
 class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
-class wxDatePickerCtrl;
-class wxListBox;
-class wxSpinCtrl;
-class wxSizer;
 class wxTextCtrl;
 class KRTDaemon;
-class KRTPTPUnicastControlledMaster;
 class KRTRemoteConnection;
 class KRTUnitGroup;
-class ControllerListEditor;
-struct ControllerListView;
 struct FormFailure;
 
 // The modal editor of one unit group of a service: Add defines a new group
