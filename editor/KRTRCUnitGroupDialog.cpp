@@ -16,9 +16,6 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "editor/DialogFit.h"
-#include "editor/MainPageRules.h"
-#include "editor/PageRowBuilder.h"
-#include "editor/UnitGroupDialogIds.h"
 #include "editor/UnitGroupFieldTable.h"
 #include "editor/WorkingGroup.h"
 #include "graphics/KRTImages.h"
@@ -33,10 +30,6 @@ wxIMPLEMENT_CLASS(KRTRCUnitGroupDialog, wxDialog);
 
 wxBEGIN_EVENT_TABLE(KRTRCUnitGroupDialog, wxDialog)
   EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, KRTRCUnitGroupDialog::OnPageChanged)
-  EVT_CHOICE(kIdSimulationMode, KRTRCUnitGroupDialog::OnSimulationModeChoice)
-  EVT_CHOICE(kIdNetworkProtocol, KRTRCUnitGroupDialog::OnNetworkProtocolChoice)
-  EVT_CHECKBOX(kIdGateway, KRTRCUnitGroupDialog::OnGatewayCheck)
-  EVT_CHOICE(kIdDscp, KRTRCUnitGroupDialog::OnDscpChoice)
   EVT_BUTTON(KRTRCUnitGroupDialog::kCancelId, KRTRCUnitGroupDialog::OnCancel)
   EVT_BUTTON(KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::OnOk)
 wxEND_EVENT_TABLE()
@@ -95,8 +88,7 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
   ShowPage(kPageMain);
   ShowPage(kPageSpecial);
   LoadScope load(*this);
-  wxMouseEvent none(wxEVT_NULL);
-  LoadMainPage(none);
+  mainPage.Load();
   specialPage.Load();
 }
 
@@ -130,13 +122,9 @@ void KRTRCUnitGroupDialog::SetUnitGroup(KRTUnitGroup* value) { KRTReplaceRef(wor
 
 KRTRef<KRTDaemon> KRTRCUnitGroupDialog::Service() const { return ShareDaemon(connection); }
 
-int KRTRCUnitGroupDialog::SimulationModeItem() const {
-  return mainPage.simulationMode ? mainPage.simulationMode->GetSelection() : wxNOT_FOUND;
-}
+int KRTRCUnitGroupDialog::SimulationModeItem() const { return mainPage.SimulationModeItem(); }
 
-int KRTRCUnitGroupDialog::NetworkProtocolItem() const {
-  return mainPage.networkProtocol ? mainPage.networkProtocol->GetSelection() : wxNOT_FOUND;
-}
+int KRTRCUnitGroupDialog::NetworkProtocolItem() const { return mainPage.NetworkProtocolItem(); }
 
 void KRTRCUnitGroupDialog::EnableDialogButtons(bool enable) {
   okButton->Enable(enable);
@@ -250,7 +238,6 @@ void KRTRCUnitGroupDialog::CreateControls() {
   topSizer->Add(notebook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   CreateButtonRow();
   images.Dress();
-  FillInterfaceChoice();
   // Escape and the close box act as Cancel.
   SetEscapeId(kCancelId);
 }
@@ -275,7 +262,7 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
 
 EditorPage* KRTRCUnitGroupDialog::PageObject(UnitGroupDialogPage page) {
   switch (page) {
-    case kPageMain: return nullptr;
+    case kPageMain: return &mainPage;
     case kPageSpecial: return &specialPage;
     case kPageNTP: return &ntpPage;
     case kPagePTP: return &ptpPage;
@@ -293,13 +280,7 @@ void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
   wxBoxSizer* sizer = pageSizers[page];
   sizer->Clear(true);  // the room it held
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  if (page == kPageMain) {
-    PageRowBuilder rows(
-        panel, sizer, [this](wxTextCtrl* field) { BindField(field); }, &images);
-    CreateMainPage(rows);
-  } else {
-    PageObject(page)->BuildOn(panel, sizer);
-  }
+  PageObject(page)->BuildOn(panel, sizer);
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   builtPages.set(page);
 }
@@ -328,17 +309,9 @@ void KRTRCUnitGroupDialog::BuildShownPages() {
       if (page == kPagePTPULB) ulbPage.ArrangeListButtons();
       PageObject(page)->Load();
     }
-    CatchUpWithProtocol();
+    mainPage.ShowProtocolOnOtherPages();
     more = true;
   }
-}
-
-// What the Main page's protocol shows on the pages built after it.
-void KRTRCUnitGroupDialog::CatchUpWithProtocol() {
-  const std::optional<ProtocolRows> rows = RowsForProtocol(mainPage.networkProtocol->GetSelection());
-  if (!rows) return;
-  if (ntpPage.IsBuilt()) ntpPage.ShowServerField(rows->ntpServer);
-  if (ulbPage.IsBuilt()) ulbPage.RefreshList();
 }
 
 void KRTRCUnitGroupDialog::CreateButtonRow() {
@@ -359,24 +332,4 @@ void KRTRCUnitGroupDialog::BindFilteredField(wxTextCtrl& field, std::function<vo
   if (row->maxLength > 0) field.SetMaxLength(unsigned(row->maxLength));
   if (!onKeyUp) onKeyUp = [filter = row->filter](wxKeyEvent& event) { FilterKeyUp(event, filter); };
   field.Bind(wxEVT_KEY_UP, std::move(onKeyUp));
-}
-
-void KRTRCUnitGroupDialog::BindField(wxTextCtrl* field) { BindFilteredField(*field, KeyUpHandler(field->GetId())); }
-
-std::function<void(wxKeyEvent&)> KRTRCUnitGroupDialog::KeyUpHandler(int id) {
-  const FilteredField* row = FindFilteredField(id);
-  if (!row) return {};
-  using Handler = void (KRTRCUnitGroupDialog::*)(wxKeyEvent&);
-  Handler handler = nullptr;
-  switch (row->action) {
-    case FieldKeyAction::MacRange: handler = &KRTRCUnitGroupDialog::UpdateMacRange; break;
-    case FieldKeyAction::IPv4Range: handler = &KRTRCUnitGroupDialog::UpdateIPv4Range; break;
-    case FieldKeyAction::IPv6Range: handler = &KRTRCUnitGroupDialog::UpdateIPv6Range; break;
-    case FieldKeyAction::SimulatedUnits: handler = &KRTRCUnitGroupDialog::OnSimulatedUnitsKey; break;
-    case FieldKeyAction::SubnetMask: handler = &KRTRCUnitGroupDialog::OnSubnetMaskKey; break;
-    case FieldKeyAction::NetworkPrefix: handler = &KRTRCUnitGroupDialog::OnNetworkPrefixKey; break;
-    case FieldKeyAction::KeyLines:
-    case FieldKeyAction::Filter: return {};
-  }
-  return [this, handler](wxKeyEvent& event) { (this->*handler)(event); };
 }

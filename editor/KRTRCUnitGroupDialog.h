@@ -1,10 +1,6 @@
 #pragma once
 #include <array>
 #include <bitset>
-#include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
@@ -16,6 +12,7 @@
 #include "editor/PtpVisibility.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
+#include "editor/pages/MainPage.h"
 #include "editor/pages/NtpPage.h"
 #include "editor/pages/PageHost.h"
 #include "editor/pages/PtpPage.h"
@@ -28,26 +25,14 @@
 #include "editor/pages/SpecialPage.h"
 
 class krtButton;
-class krtModernButton;
 class krtNotebook;
 class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
-class wxCheckBox;
-class wxChoice;
-class wxDatePickerCtrl;
-class wxListBox;
-class wxSpinCtrl;
-class wxSizer;
-class wxStaticText;
 class wxTextCtrl;
 class KRTDaemon;
-class KRTPTPUnicastControlledMaster;
 class KRTRemoteConnection;
 class KRTUnitGroup;
-class ControllerListEditor;
-struct ControllerListView;
-class PageRowBuilder;
 struct FormFailure;
 
 // The modal editor of one unit group of a service: Add defines a new group
@@ -126,7 +111,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   EditorPage* PageObject(UnitGroupDialogPage page);
   void BuildPage(UnitGroupDialogPage page);
   void BuildShownPages();
-  void CatchUpWithProtocol();
   void CreateButtonRow();
   void LayOutMarkedPages();
   void RefitPage(UnitGroupDialogPage page);
@@ -137,44 +121,10 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // OK: the pages read into the form (the only stage that reads controls),
   // and the refusal of the checks shown.
   UnitGroupForm ReadForm() const;
-  void ReadMainPage(MainForm& form) const;
-  // The interface at a position of the interface choice; none without one.
-  std::optional<uint32_t> InterfaceIndexAt(int item) const;
   // The invalid-value box ("Error") for a field's text and label, and the
   // equal-values box ("ERROR") for two labels.
   void ShowInvalidValueError(const wxString& value, const wxString& label);
   void ShowEqualValuesError(const wxString& labelA, const wxString& labelB);
-
-  // The key-up handler of a field of the pages the dialog still builds.
-  std::function<void(wxKeyEvent&)> KeyUpHandler(int id);
-  void BindField(wxTextCtrl* field);
-
-  // Main page.
-  void CreateMainPage(PageRowBuilder& rows);
-  void FillInterfaceChoice();
-  void LoadMainPage(wxMouseEvent& event);
-  void LoadMainValues(const KRTDaemon& daemon);
-  void LoadDscp();
-  // The loader shows the stored protocol or none; a change of the mode falls
-  // back to IPv4 where the stored one is not offered.
-  enum class ProtocolPick { StoredOnly, OrIPv4 };
-  void ApplySimulationMode(ProtocolPick pick);
-  void ApplyNetworkProtocol();
-  void ApplyGateway();
-  void ApplyDscp();
-  void ShowMacRange();
-  void ShowIPv4Range();
-  void ShowIPv6Range();
-  void OnSimulationModeChoice(wxCommandEvent& event);
-  void OnNetworkProtocolChoice(wxCommandEvent& event);
-  void OnGatewayCheck(wxCommandEvent& event);
-  void OnDscpChoice(wxCommandEvent& event);
-  void UpdateMacRange(wxKeyEvent& event);
-  void UpdateIPv4Range(wxKeyEvent& event);
-  void UpdateIPv6Range(wxKeyEvent& event);
-  void OnSimulatedUnitsKey(wxKeyEvent& event);
-  void OnSubnetMaskKey(wxKeyEvent& event);
-  void OnNetworkPrefixKey(wxKeyEvent& event);
 
   // The frame.
   wxBoxSizer* topSizer = nullptr;
@@ -193,49 +143,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   NotebookPages NotebookNow() const;
   void SyncNotebook();
 
-  // Main page; rows 10 to 19 are shown and hidden as wholes.
-  struct MainPage {
-    wxChoice* simulationMode = nullptr;
-    krtModernButton* reset = nullptr;
-    wxTextCtrl* groupName = nullptr;
-    wxTextCtrl* simulatedUnits = nullptr;
-    wxChoice* networkInterface = nullptr;
-    wxChoice* macCache = nullptr;
-    wxTextCtrl* macCacheTimeout = nullptr;
-    wxChoice* networkProtocol = nullptr;
-    wxTextCtrl* firstMac = nullptr;
-    wxTextCtrl* lastMac = nullptr;
-    wxTextCtrl* firstIPv4 = nullptr;
-    wxTextCtrl* firstIPv6 = nullptr;
-    wxTextCtrl* lastIPv4 = nullptr;
-    wxTextCtrl* lastIPv6 = nullptr;
-    wxTextCtrl* subnetMask = nullptr;
-    wxTextCtrl* networkPrefix = nullptr;
-    wxTextCtrl* networkIPv4 = nullptr;
-    wxTextCtrl* networkIPv6 = nullptr;
-    wxTextCtrl* broadcast = nullptr;
-    wxCheckBox* gateway = nullptr;
-    wxStaticText* gatewayLabel = nullptr;
-    wxTextCtrl* gatewayIPv4 = nullptr;
-    wxTextCtrl* gatewayIPv6 = nullptr;
-    wxChoice* dscp = nullptr;
-    wxChoice* dscpAf = nullptr;
-    wxChoice* dscpCs = nullptr;
-    wxTextCtrl* dscpCustom = nullptr;
-    wxTextCtrl* ttl = nullptr;
-    wxTextCtrl* requestTimeout = nullptr;
-    wxBoxSizer* firstIpRow = nullptr;
-    wxBoxSizer* lastIpRow = nullptr;
-    wxBoxSizer* subnetMaskRow = nullptr;
-    wxBoxSizer* networkPrefixRow = nullptr;
-    wxBoxSizer* networkIpRow = nullptr;
-    wxBoxSizer* broadcastRow = nullptr;
-    wxBoxSizer* gatewayRow = nullptr;
-    wxBoxSizer* gatewayIpRow = nullptr;
-    wxBoxSizer* dscpRow = nullptr;
-    wxBoxSizer* ttlRow = nullptr;
-  } mainPage;
-
   SpecialPage specialPage{*this};
   NtpPage ntpPage{*this};
   // Each part of the PTP pages the rules show and hide.
@@ -247,6 +154,8 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
 
   PtpUlbPage ulbPage{*this};
   PtpSecurityPage securityPage{*this};
+  // Its mode and protocol drive the NTP, PTP and PTP ULB pages.
+  MainPage mainPage{*this, ntpPage, ptpPage, ulbPage};
 
   bool edit = false;
   KRTRemoteConnection* connection = nullptr;

@@ -1,14 +1,9 @@
 // The OK of the editor: the pages read into the form, the form checked
 // against a snapshot of the service, the working group written. No model
 // lock is held while a message box is up.
-#include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/intl.h>
-#include <wx/textctrl.h>
 
 #include "common/MessageBoxes.h"
-#include "editor/FieldAccess.h"
 #include "editor/FormReading.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/ProfileQuestions.h"
@@ -17,7 +12,6 @@
 #include "editor/UnitGroupFormSave.h"
 #include "link/ConnectionAccess.h"
 #include "model/KRTDaemon.h"
-#include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
@@ -47,11 +41,7 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
   const std::optional<FormFailure> refused = AskProfileQuestions(form, service, ask);
   // A protocol an answer chose is shown, so that a refusal of its addresses
   // points at fields the user sees.
-  if (form.main.protocol != protocol) {
-    LoadScope load(*this);
-    SelectItem(*mainPage.networkProtocol, form.main.protocol);
-    ApplyNetworkProtocol();
-  }
+  if (form.main.protocol != protocol) mainPage.SelectNetworkProtocol(form.main.protocol);
   if (refused) {
     ShowFailure(*refused);
     return;  // the answers given are asked again on the next OK
@@ -91,7 +81,7 @@ void KRTRCUnitGroupDialog::ShowEqualValuesError(const wxString& labelA, const wx
 
 UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   UnitGroupForm form;
-  ReadMainPage(form.main);
+  mainPage.Read(form.main);
   specialPage.Read(form.special);
   // A page never built is one of a kind the form does not save (the pages of
   // the chosen mode are built when the mode shows them) or one its settings
@@ -102,39 +92,4 @@ UnitGroupForm KRTRCUnitGroupDialog::ReadForm() const {
   if (securityPage.IsBuilt()) form.security = securityPage.Read();
   if (ulbPage.IsBuilt()) ulbPage.Read(form.ulb);
   return form;
-}
-
-void KRTRCUnitGroupDialog::ReadMainPage(MainForm& form) const {
-  const MainPage& page = mainPage;
-  form.mode = page.simulationMode->GetSelection();
-  form.name = FieldText(*page.groupName);
-  form.units = FieldText(*page.simulatedUnits);
-  form.interfaceSelected = page.networkInterface->GetSelection() != wxNOT_FOUND;
-  form.interfaceIndex = InterfaceIndexAt(page.networkInterface->GetSelection());
-  form.macCache = page.macCache->GetSelection();
-  form.macCacheTimeout = FieldText(*page.macCacheTimeout);
-  form.protocol = page.networkProtocol->GetSelection();
-  form.firstMac = FieldText(*page.firstMac);
-  form.firstIPv4 = FieldText(*page.firstIPv4);
-  form.firstIPv6 = FieldText(*page.firstIPv6);
-  form.maskBits = FieldText(*page.subnetMask);
-  form.prefix = FieldText(*page.networkPrefix);
-  form.gateway = page.gateway->GetValue();
-  form.gatewayIPv4 = FieldText(*page.gatewayIPv4);
-  form.gatewayIPv6 = FieldText(*page.gatewayIPv6);
-  form.dscpClass = page.dscp->GetSelection();
-  form.dscpAF = page.dscpAf->GetSelection();
-  form.dscpCS = page.dscpCs->GetSelection();
-  form.customDscp = FieldText(*page.dscpCustom);
-  form.ttl = FieldText(*page.ttl);
-  form.requestTimeout = FieldText(*page.requestTimeout);
-}
-
-std::optional<uint32_t> KRTRCUnitGroupDialog::InterfaceIndexAt(int item) const {
-  if (item < 0) return std::nullopt;
-  const KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  KRTLock hold(daemon.get());
-  const KRTNetIf* netIf = daemon->GetInterface(size_t(item));
-  if (!netIf) return std::nullopt;  // gone since the page was made: the stored index stays
-  return uint32_t(netIf->GetIndex());
 }
