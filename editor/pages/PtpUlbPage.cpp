@@ -1,5 +1,7 @@
 #include "editor/pages/PtpUlbPage.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -33,6 +35,16 @@ struct ListButton {
   const char* tooltip;
   void (PtpUlbPage::*handler)(wxMouseEvent&);
 };
+
+// The list's room as the toolkit gives a list box of `rows` rows, without
+// its measuring the text of every row at each layout (hundreds of rows for a
+// Controller's masters): as wide as an empty list, since the list stretches
+// over the width of the rows above it anyway, and as high as `rows` rows,
+// between three and ten. `empty` is the room of the empty list, three rows.
+wxSize ListRoom(const wxSize& empty, size_t rows) {
+  const int shown = int(std::clamp<size_t>(rows, 3, 10));
+  return wxSize(empty.x, empty.y / 3 * shown);
+}
 
 }  // namespace
 
@@ -107,6 +119,8 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   list = new wxListBox(editor, kIdControllerListEvent, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
   list->SetForegroundColour(LookFrameBlue());
   list->Bind(wxEVT_LISTBOX, &PtpUlbPage::OnSelected, this);
+  emptyListRoom = list->GetBestSize();  // one letter measured
+  list->SetMinSize(emptyListRoom);
   row->Add(list, 1, wxEXPAND | wxALL, 3);
   buttonColumn = new wxBoxSizer(wxVERTICAL);
   row->Add(buttonColumn, 0, wxALIGN_CENTER_VERTICAL, 0);
@@ -168,7 +182,10 @@ void PtpUlbPage::ApplyView(const ControllerListView& view) {
     wxArrayString rows;
     rows.reserve(view.rows->size());
     for (const std::string& text : *view.rows) rows.push_back(wxString::FromUTF8(text));
-    if (list->GetStrings() != rows) list->Set(rows);
+    if (list->GetStrings() != rows) {
+      list->Set(rows);
+      list->SetMinSize(ListRoom(emptyListRoom, rows.size()));
+    }
     addressColumn->Layout();
   }
   if (view.selection != list->GetSelection()) list->SetSelection(view.selection);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <wx/gdicmn.h>
+
 #include "editor/pages/EditorPage.h"
 
 class ControllerListEditor;
@@ -61,6 +63,9 @@ class PtpUlbPage : public EditorPage {
   wxSizer* addressColumn = nullptr;
   wxTextCtrl* groupId = nullptr;
   wxListBox* list = nullptr;
+  // The list's room while empty, measured once: its room with rows follows
+  // from it.
+  wxSize emptyListRoom;
   // Add, Move up, Move down, Edit, Delete, Delete all.
   std::array<krtModernButton*, 6> buttons{};
   wxSizer* buttonColumn = nullptr;

@@ -40,6 +40,20 @@ class UlbPageTest : public EditorTest {
     return group;
   }
 
+  // A unicast Controller of that protocol with `count` controlled masters
+  // counting up from `first`.
+  KRTUnitGroup* ControllerWith(int32_t protocol, const char* first, size_t count) {
+    KRTUnitGroup* group = AddGroup(next++);
+    group->SetKind(kKRTKindPTP);
+    group->SetNetworkProtocol(protocol);
+    group->GetPTPParams()->SetTransmissionType(0);
+    group->GetPTPParams()->SetClockMode(2);
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(first, kKRTParseAny));
+    for (size_t i = 0; i < count; ++i, address->Add(1))
+      group->GetPTPUnicastParams()->AddMasterAddress(new KRTPTPUnicastControlledMaster(address.get(), 255));
+    return group;
+  }
+
   // Opens the editor on the ULB page, shown as the user sees it.
   void OpenOnUlbPage(KRTUnitGroup* group) {
     Open(group);
@@ -112,6 +126,7 @@ class UlbPageTest : public EditorTest {
   }
 
   MessageBoxHook hook;
+  uint32_t next = 0;
 };
 
 TEST_F(UlbPageTest, LoadsTheGroupsMasters) {
@@ -247,6 +262,40 @@ TEST_F(UlbPageTest, ListButtonsAndReset) {
   Reset(kPagePTPULB);
   EXPECT_EQ(ListRows(), (Rows{"172.26.0.1, 3", "localhost, 4", "172.26.0.9, 0"}));
   EXPECT_EQ(Value(kIdMaxUtilization), "55");
+}
+
+// The list asks for the height the toolkit gives a list box of its rows
+// (three to ten rows), without the toolkit's measuring each row; never
+// wider than the toolkit would ask, since it stretches over the page.
+TEST_F(UlbPageTest, TheListAsksForTheRoomOfItsRows) {
+  for (size_t count : {0, 2, 3, 5, 10, 11, 200}) {
+    SCOPED_TRACE(count);
+    Open(ControllerWith(kKRTProtoIPv4, "172.27.0.1", count));
+    wxListBox& list = List();
+    ASSERT_EQ(list.GetCount(), count);
+    list.InvalidateBestSize();
+    const wxSize toolkit = list.GetBestSize();  // every row measured
+    EXPECT_EQ(list.GetMinSize().y, toolkit.y);
+    EXPECT_LE(list.GetMinSize().x, toolkit.x);
+    dialog->Destroy();
+  }
+}
+
+// Shown, the list and the page have the same size whatever the rows: one
+// short row or two hundred of the widest.
+TEST_F(UlbPageTest, TheListsSizeDoesNotFollowItsRows) {
+  std::vector<std::pair<wxRect, wxSize>> shown;
+  for (KRTUnitGroup* group : {ControllerWith(kKRTProtoIPv6, "2000::1", 1),
+                              ControllerWith(kKRTProtoIPv6, "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00", 200)}) {
+    OpenOnUlbPage(group);
+    wxListBox& list = List();
+    ASSERT_TRUE(PumpUntil([&list] { return list.IsShownOnScreen() && list.GetSize().y > 1; }));
+    PumpEvents(10);
+    shown.emplace_back(list.GetRect(), dialog->GetPagePanel(kPagePTPULB)->GetVirtualSize());
+    dialog->Destroy();
+  }
+  EXPECT_EQ(shown[0].first, shown[1].first);
+  EXPECT_EQ(shown[0].second, shown[1].second);
 }
 
 }  // namespace
