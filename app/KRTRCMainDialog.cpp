@@ -67,10 +67,14 @@ krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour) {
   return stripe;
 }
 
+// The font is given before the label exists: the toolkit then styles and
+// measures it once, in its own font, instead of in the parent's first and
+// again in its own.
 krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style,
                        const wxFont& font) {
-  auto* text = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
-  text->SetFont(font);
+  auto* text = new krtStaticText();
+  text->wxWindowBase::SetFont(font);
+  text->Create(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
   return text;
 }
 
