@@ -75,6 +75,18 @@ TEST_F(MainWindowTest, TextsShowInTheirOwnFonts) {
   EXPECT_EQ(fonts["IP Address:"], LookFont(10));
 }
 
+TEST_F(MainWindowTest, TheWindowHasItsIconOnceShown) {
+  ListenOnAFreePort();
+  window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
+  EXPECT_TRUE(window->GetIcons().IsEmpty()) << "given only once the window is shown";
+  window->Show();
+  ASSERT_EQ(window->GetIcons().GetIconCount(), 1u);
+  EXPECT_EQ(window->GetIcons().GetIconByIndex(0).GetSize(), wxSize(64, 64));
+  window->Hide();
+  window->Show();
+  EXPECT_EQ(window->GetIcons().GetIconCount(), 1u);
+}
+
 TEST_F(MainWindowTest, TheOverviewPageIsBuiltWhenFirstSelected) {
   OpenMainWindow();
   krtNotebook* notebook = window->GetNotebook();
