@@ -67,10 +67,14 @@ krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour) {
   return stripe;
 }
 
+// The font is given before the label exists: the toolkit then styles and
+// measures it once, in its own font, instead of in the parent's first and
+// again in its own.
 krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style,
                        const wxFont& font) {
-  auto* text = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
-  text->SetFont(font);
+  auto* text = new krtStaticText();
+  text->wxWindowBase::SetFont(font);
+  text->Create(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
   return text;
 }
 
@@ -120,16 +124,27 @@ bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
                         "dialog"))
     return false;
   CreateControls();
-  wxIconBundle icons;
-  const wxIcon icon = GetIconResource(kIconImage);
-  if (icon.IsOk()) icons.AddIcon(icon);
-  SetIcons(icons);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   // The tick needs the controls: it starts only once they exist.
   timer.SetOwner(this, kTimerId);
   timer.Start(kTickMilliseconds);
   return true;
+}
+
+// The icon goes to the window once it is shown: set before, it is handed to
+// the window system as the window is made, and that (the first image the
+// program gives the server) costs a dozen round trips to the server before
+// the window can appear. The window manager takes it a moment later.
+bool KRTRCMainDialog::Show(bool show) {
+  const bool changed = wxDialog::Show(show);
+  if (show && GetIcons().IsEmpty()) {
+    wxIconBundle icons;
+    const wxIcon icon = GetIconResource(kIconImage);
+    if (icon.IsOk()) icons.AddIcon(icon);
+    SetIcons(icons);
+  }
+  return changed;
 }
 
 KRTRCMainDialog::~KRTRCMainDialog() {

@@ -59,6 +59,8 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   ~KRTRCMainDialog() override;
 
   bool Create(wxWindow* parent, const wxString& title);
+  // Shows the window; its icon is set the first time.
+  bool Show(bool show = true) override;
   void CreateControls();
   static wxBitmap GetBitmapResource(const wxString& name);
   static wxIcon GetIconResource(const wxString& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/control.h>
+#include <wx/dcclient.h>
 
 #include "wx/krtValueText.h"
 
@@ -22,6 +23,22 @@ krtStatusBar::krtStatusBar(wxWindow* parent, wxWindowID id, long style, const wx
     SizeTexts();
     event.Skip();
   });
+  Bind(wxEVT_PAINT, &krtStatusBar::OnPaint, this);
+}
+
+// The bar is drawn again under its value text whenever that text changes
+// (every half second on the Main page). The toolkit's own paint of a bar sets
+// up a drawing context and measures its font only to find that no field has a
+// text of its own: the fields' texts are the value texts, which draw
+// themselves. Only a text given to a field the toolkit's way is its to draw.
+void krtStatusBar::OnPaint(wxPaintEvent& event) {
+  for (int field = 0; field < GetFieldsCount(); ++field) {
+    if (!GetStatusText(field).empty()) {
+      event.Skip();
+      return;
+    }
+  }
+  wxPaintDC dc(this);
 }
 
 void krtStatusBar::SetText(const wxString& text, int field) {

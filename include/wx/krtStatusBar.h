@@ -25,6 +25,7 @@ class krtStatusBar : public wxStatusBar {
 
  private:
   void SizeTexts();
+  void OnPaint(wxPaintEvent& event);
 
   krtValueText* texts[kTextFields] = {nullptr, nullptr};
 };

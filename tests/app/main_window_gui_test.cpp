@@ -1,14 +1,18 @@
 // The main window without the network: services are put into the link's
 // list directly, and the tick is run by hand.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
 
 #include <chrono>
 #include <future>
+#include <map>
+#include <vector>
 
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCVersionHintDialog.h"
+#include "common/Look.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
@@ -35,6 +39,51 @@ TEST_F(MainWindowTest, ConstructionShowsVersionMainAndOverviewPages) {
   EXPECT_FALSE(window->GetIncludeIPv6Check()->GetValue());
   EXPECT_GE(window->GetDaemonList()->GetSize().GetWidth(), 600);
   EXPECT_GE(window->GetDaemonList()->GetSize().GetHeight(), 366);
+}
+
+// The width the toolkit itself gives a label's text, in the font it was
+// styled with (0 where GTK's call is not found).
+int NativeTextWidth(wxWindow* text) {
+  using PreferredWidth = void (*)(void*, int*, int*);
+  const auto preferred = reinterpret_cast<PreferredWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+  int minimum = 0, natural = 0;
+  if (preferred && text->GetHandle()) preferred(text->GetHandle(), &minimum, &natural);
+  return natural;
+}
+
+// The window's texts are given their fonts before they exist, so that the
+// toolkit styles and measures each once: each must still show in its own
+// font, not the page's, as the toolkit measures it.
+TEST_F(MainWindowTest, TextsShowInTheirOwnFonts) {
+  OpenMainWindow();
+  std::vector<krtStaticText*> texts{window->GetVersionText()};
+  for (wxWindow* child : window->GetMainPage()->GetChildren())
+    if (auto* text = dynamic_cast<krtStaticText*>(child)) texts.push_back(text);
+  std::map<wxString, wxFont> fonts;
+  for (krtStaticText* text : texts) {
+    const wxString label = text->GetLabelText();
+    fonts[label] = text->GetFont();
+    if (!label.empty()) {
+      EXPECT_GE(NativeTextWidth(text), text->GetTextExtent(label).x) << label;
+    }
+  }
+  EXPECT_EQ(fonts[window->GetVersionText()->GetLabelText()], LookHeadingFont(11));
+  EXPECT_EQ(fonts["Service control (localhost):"], LookBoldFont(10));
+  EXPECT_EQ(fonts["Manual connection:"], LookBoldFont(10));
+  EXPECT_EQ(fonts["PID: -"], LookFont(10, wxFONTSTYLE_ITALIC));
+  EXPECT_EQ(fonts["IP Address:"], LookFont(10));
+}
+
+TEST_F(MainWindowTest, TheWindowHasItsIconOnceShown) {
+  ListenOnAFreePort();
+  window = new KRTRCMainDialog(nullptr, "KRT Remote Control");
+  EXPECT_TRUE(window->GetIcons().IsEmpty()) << "given only once the window is shown";
+  window->Show();
+  ASSERT_EQ(window->GetIcons().GetIconCount(), 1u);
+  EXPECT_EQ(window->GetIcons().GetIconByIndex(0).GetSize(), wxSize(64, 64));
+  window->Hide();
+  window->Show();
+  EXPECT_EQ(window->GetIcons().GetIconCount(), 1u);
 }
 
 TEST_F(MainWindowTest, TheOverviewPageIsBuiltWhenFirstSelected) {
