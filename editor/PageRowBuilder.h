@@ -23,8 +23,7 @@ class PageRowBuilder {
   // `onText` sees every text field as it is made (the page binds its
   // key-up filter); image buttons take their images from `images`, which
   // dresses them once the page is built (none: a builder without images).
-  PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText,
-                 EditorImages* images);
+  PageRowBuilder(wxWindow* panel, wxBoxSizer* pageSizer, std::function<void(wxTextCtrl*)> onText, EditorImages* images);
 
   // A new row at the bottom of the page, with `border` pixels left and
   // right; a row of proportion 1 takes the height the page has to spare.

@@ -26,8 +26,7 @@ KRTRef<KRTUnitGroup> NewDefaultGroup(const KRTDaemon& daemon, const std::string&
     if (KRTNetIf* first = daemon.GetInterface(0)) interfaceIndex = uint32_t(first->GetIndex());
   }
   return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(uint32_t(count), owner, interfaceIndex,
-                                                      daemon.GetDefaultMacAddress(),
-                                                      daemon.GetDefaultIPv4Address()));
+                                                      daemon.GetDefaultMacAddress(), daemon.GetDefaultIPv4Address()));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void NtpPage::Build(PageRowBuilder& rows) {
   wxBoxSizer* row = rows.Row();
   rows.Label(row, "Stratum:");
   stratum = rows.Choice(row, kIdNtpStratum,
-                             {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"});
+                        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"});
   BindReset(*rows.ResetButton(row));
   row = rows.Row();
   rows.Label(row, "Precision:");
@@ -52,14 +52,14 @@ void NtpPage::Build(PageRowBuilder& rows) {
   rows.Label(row, "Reference ID:");
   wxBoxSizer* column = rows.Column(row);
   refIdType = rows.ColumnChoice(column, kIdNtpReferenceIdType,
-                                     {"Reference Clock", "IPv4 Address", "MD5 Hash", "Unsynchronized"});
+                                {"Reference Clock", "IPv4 Address", "MD5 Hash", "Unsynchronized"});
   refIdType->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
     ApplyReferenceId();
     event.Skip();
   });
   refIdClock = rows.ColumnChoice(column, kIdNtpReferenceClock,
-                                      {"ACTS", "CHU",  "DCF", "GAL", "GOES", "GPS",  "HBG", "IRIG", "JJY",  "LORC",
-                                       "MSF",  "NIST", "PPS", "PTB", "TDF",  "USNO", "WWV", "WWVB", "WWVH", "Custom"});
+                                 {"ACTS", "CHU",  "DCF", "GAL", "GOES", "GPS",  "HBG", "IRIG", "JJY",  "LORC",
+                                  "MSF",  "NIST", "PPS", "PTB", "TDF",  "USNO", "WWV", "WWVB", "WWVH", "Custom"});
   refIdClock->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
     ApplyReferenceId();
     event.Skip();
@@ -83,9 +83,8 @@ void NtpPage::Build(PageRowBuilder& rows) {
   rows.Separator();
 
   row = rows.Row();
-  authentication =
-      new krtCheckBox(panel, kIdNtpAuthentication, wxGetTranslation("Authentication (Symmetric Keys)"),
-                      wxDefaultPosition, wxSize(410, -1));
+  authentication = new krtCheckBox(panel, kIdNtpAuthentication, wxGetTranslation("Authentication (Symmetric Keys)"),
+                                   wxDefaultPosition, wxSize(410, -1));
   authentication->SetValue(false);
   authentication->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
     ApplyAuthentication();
@@ -94,8 +93,8 @@ void NtpPage::Build(PageRowBuilder& rows) {
   row->Add(authentication, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   rows.Strut(row, 0);
   keyRow = rows.Row();
-  keys = new wxTextCtrl(panel, kIdNtpKeys, wxGetTranslation(kNtpKeyCommentBlock), wxDefaultPosition,
-                             wxSize(406, 130), wxTE_MULTILINE);
+  keys = new wxTextCtrl(panel, kIdNtpKeys, wxGetTranslation(kNtpKeyCommentBlock), wxDefaultPosition, wxSize(406, 130),
+                        wxTE_MULTILINE);
   keys->SetForegroundColour(LookFrameBlue());
   keys->SetFont(LookFont(8));
   keyRow->Add(keys, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -119,8 +118,8 @@ void NtpPage::Build(PageRowBuilder& rows) {
   row = rows.Row();
   block.push_back(rows.Label(row, "Polling Interval:"));
   polling = rows.Choice(row, kIdNtpPollingInterval,
-                             {"Custom", "Fast Sync", "3 (8s)", "4 (16s)", "5 (32s)", "6 (64s)", "7 (128s)", "8 (256s)",
-                              "9 (512s)", "10 (1024s)"});
+                        {"Custom", "Fast Sync", "3 (8s)", "4 (16s)", "5 (32s)", "6 (64s)", "7 (128s)", "8 (256s)",
+                         "9 (512s)", "10 (1024s)"});
   block.push_back(polling);
   polling->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
     ApplyPolling();
@@ -138,8 +137,7 @@ void NtpPage::Build(PageRowBuilder& rows) {
   };
   fastSyncInterval = intervalRow("Fast Sync Interval:", kIdNtpFastSyncInterval, "ms", fastSyncRows[0]);
   fastSyncDuration = intervalRow("Fast Sync Duration:", kIdNtpFastSyncDuration, "sec", fastSyncRows[1]);
-  fastSyncPercentage =
-      intervalRow("Fast Sync Target Percentage:", kIdNtpFastSyncPercentage, "%", fastSyncRows[2]);
+  fastSyncPercentage = intervalRow("Fast Sync Target Percentage:", kIdNtpFastSyncPercentage, "%", fastSyncRows[2]);
   fastSyncDefaultInterval =
       intervalRow("Fast Sync Default Interval:", kIdNtpFastSyncDefaultInterval, "sec", fastSyncRows[3]);
   customInterval = intervalRow("Custom Interval:", kIdNtpCustomInterval, "ms", customIntervalRow);

@@ -63,10 +63,10 @@ void PtpQualityPage::Build(PageRowBuilder& rows) {
   row = v2.Row();
   v2.Label(row, "GM Clock Accuracy:");
   accuracy = v2.Choice(row, kIdGmClockAccuracy,
-                            {"0x20 (<= 25ns)", "0x21 (<= 100ns)", "0x22 (<= 250ns)", "0x23 (<= 1us)", "0x24 (<= 2.5us)",
-                             "0x25 (<= 10us)", "0x26 (<= 25us)", "0x27 (<= 100us)", "0x28 (<= 250us)", "0x29 (<= 1ms)",
-                             "0x2A (<= 2.5ms)", "0x2B (<= 10ms)", "0x2C (<= 25ms)", "0x2D (<= 100ms)",
-                             "0x2E (<= 250ms)", "0x2F (<= 1s)", "0x30 (<= 10s)", "0x31 (> 10s)", "0xFE (Unknown)"});
+                       {"0x20 (<= 25ns)", "0x21 (<= 100ns)", "0x22 (<= 250ns)", "0x23 (<= 1us)", "0x24 (<= 2.5us)",
+                        "0x25 (<= 10us)", "0x26 (<= 25us)", "0x27 (<= 100us)", "0x28 (<= 250us)", "0x29 (<= 1ms)",
+                        "0x2A (<= 2.5ms)", "0x2B (<= 10ms)", "0x2C (<= 25ms)", "0x2D (<= 100ms)", "0x2E (<= 250ms)",
+                        "0x2F (<= 1s)", "0x30 (<= 10s)", "0x31 (> 10s)", "0xFE (Unknown)"});
   row = v2.Row();
   v2.Label(row, "GM Clock Variance:");
   clockVariance = v2.Text(row, kIdGmClockVariance);
@@ -90,10 +90,9 @@ void PtpQualityPage::Build(PageRowBuilder& rows) {
   shown.Keep(S::CustomParentText, parentClockId);
   row = shown.Keep(S::TimeSourceRow, rows.Row());
   rows.Label(row, "GM Time Source:");
-  timeSource =
-      rows.Choice(row, kIdGmTimeSource,
-                  {"0x10 (Atomic Clock)", "0x20 (GPS)", "0x30 (Terrestrial Radio)", "0x40 (PTP)", "0x50 (NTP)",
-                   "0x60 (Hand-Set)", "0x90 (Other)", "0xA0 (Internal Oscillator)", "Custom"});
+  timeSource = rows.Choice(row, kIdGmTimeSource,
+                           {"0x10 (Atomic Clock)", "0x20 (GPS)", "0x30 (Terrestrial Radio)", "0x40 (PTP)", "0x50 (NTP)",
+                            "0x60 (Hand-Set)", "0x90 (Other)", "0xA0 (Internal Oscillator)", "Custom"});
   timeSource->Bind(wxEVT_CHOICE, &PtpQualityPage::OnShowingChoice, this);
   row = shown.Keep(S::CustomTimeSourceRow, rows.Row());
   rows.Label(row, "Custom GM Time Source:");

@@ -79,13 +79,12 @@ void PtpSecurityPage::Build(PageRowBuilder& rows) {
   for (int c = 0; c < kMessageTypeChoiceCount; ++c) {
     row = rows.Row(20);
     rows.Label(row, kMessageTypeChoices[size_t(c)].label, 185);
-    messageTypes[size_t(c)] =
-        rows.Choice(row, kIdAnnounceKey + c, {"None", "Key #1", "Key #2", "Key #3", "Key #4"});
+    messageTypes[size_t(c)] = rows.Choice(row, kIdAnnounceKey + c, {"None", "Key #1", "Key #2", "Key #3", "Key #4"});
   }
   rows.Separator();
   row = rows.Row();
-  allowCorrectionChange = rows.CheckBox(
-      row, kIdAllowCorrectionChange, "Allow alteration of correction field without ICV update (TC compatibility)");
+  allowCorrectionChange = rows.CheckBox(row, kIdAllowCorrectionChange,
+                                        "Allow alteration of correction field without ICV update (TC compatibility)");
   row = rows.Row();
   discardNonCompliant =
       rows.CheckBox(row, kIdDiscardNonCompliant,
@@ -143,8 +142,7 @@ void PtpSecurityPage::OnKeyFieldKey(wxKeyEvent& event) {
   field->GetSelection(&before.from, &before.to);
   before.insertion = field->GetInsertionPoint();
   before.text = field->GetValue().ToStdWstring();
-  const struct TextWithCaret after =
-      LayOutKeyLines(ApplyInputFilter(InputFilter::HexDigits, before), keyDigitsPerLine);
+  const struct TextWithCaret after = LayOutKeyLines(ApplyInputFilter(InputFilter::HexDigits, before), keyDigitsPerLine);
   if (after.text != before.text) field->ChangeValue(after.text);
   if (after.from == after.to)
     field->SetInsertionPoint(after.insertion);
@@ -175,7 +173,8 @@ void PtpSecurityPage::OnSaveKeyFile(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  wxFileDialog dialog(wxGetTopLevelParent(securityParameterPointer), wxGetTranslation("Save Key File"), ToDisplayText(GetDocumentsBase()), "keys",
+  wxFileDialog dialog(wxGetTopLevelParent(securityParameterPointer), wxGetTranslation("Save Key File"),
+                      ToDisplayText(GetDocumentsBase()), "keys",
                       FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return;
   // The path the user chose: a typed path may name another folder than the

@@ -53,8 +53,8 @@ void SpecialPage::Build(PageRowBuilder& rows) {
   row = rows.Row();
   vlanBlock.push_back(rows.Label(row, "Priority (PCP):"));
   priority = rows.Choice(row, kIdVlanPriority,
-                              {"0: Background", "1: Best Effort", "2: Excellent Effort", "3: Critical Applications",
-                               "4: Video", "5: Voice", "6: Internetwork Control", "7: Network Control"});
+                         {"0: Background", "1: Best Effort", "2: Excellent Effort", "3: Critical Applications",
+                          "4: Video", "5: Voice", "6: Internetwork Control", "7: Network Control"});
   vlanBlock.push_back(priority);
   row = rows.Row();
   vlanBlock.push_back(rows.Label(row, "Drop Eligible:"));
@@ -100,7 +100,7 @@ void SpecialPage::Build(PageRowBuilder& rows) {
   row = rows.Row();
   dateBlock.push_back(rows.Label(row, "Simulated Date:"));
   simulatedDate = new wxDatePickerCtrl(rows.Panel(), kIdSimulatedDate, wxDefaultDateTime, wxDefaultPosition,
-                                            wxSize(200, 27), wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
+                                       wxSize(200, 27), wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
   simulatedDate->SetForegroundColour(LookFrameBlue());
   simulatedDate->SetRange(wxDateTime(1, wxDateTime::Jan, 1970), wxDateTime(31, wxDateTime::Dec, 2105));
   row->Add(simulatedDate, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
@@ -147,24 +147,18 @@ void SpecialPage::Load() {
   // reads, whatever the machine's time zone.
   const UtcStart start = SplitUtcStart(params.date->GetSimulatedDateTime());
   simulatedDate->SetValue(start.dayInPicker ? wxDateTime(wxDateTime::wxDateTime_t(start.day),
-                                                              wxDateTime::Month(start.month - 1), start.year)
-                                                 : wxInvalidDateTime);
+                                                         wxDateTime::Month(start.month - 1), start.year)
+                                            : wxInvalidDateTime);
   SetStoredText(*hours, DecimalText(uint32_t(start.hour)));
   SetStoredText(*minutes, DecimalText(uint32_t(start.minute)));
   SelectItem(*leapSecond, StoredChoiceItem(params.date->GetLeapSecondIndicator(), kLeapSecondItems));
 }
 
-void SpecialPage::ApplyVlanTagging() {
-  EnableBlock(vlanBlock, vlanTagging->GetValue());
-}
+void SpecialPage::ApplyVlanTagging() { EnableBlock(vlanBlock, vlanTagging->GetValue()); }
 
-void SpecialPage::ApplyFailureSimulation() {
-  EnableBlock(failureBlock, failureSimulation->GetValue());
-}
+void SpecialPage::ApplyFailureSimulation() { EnableBlock(failureBlock, failureSimulation->GetValue()); }
 
-void SpecialPage::ApplyDateSimulation() {
-  EnableBlock(dateBlock, dateSimulation->GetValue());
-}
+void SpecialPage::ApplyDateSimulation() { EnableBlock(dateBlock, dateSimulation->GetValue()); }
 
 void SpecialPage::Read(SpecialForm& form) const {
   form.vlan = vlanTagging->GetValue();
