@@ -167,6 +167,7 @@ void MainPage::FillInterfaceChoice() {
     for (size_t i = 0; i < daemon->GetInterfaceCount(); ++i) {
       const KRTNetIf* netIf = daemon->GetInterface(i);
       entries.Add(ToDisplayText(InterfaceEntryText(netIf->GetName(), netIf->GetDescription())));
+      interfaceIndices.push_back(netIf->GetIndex());
     }
   }
   networkInterface->Append(entries);
@@ -184,12 +185,6 @@ void MainPage::LoadValues(const KRTDaemon& daemon) {
 
   SetStoredText(*groupName, ToDisplayText(group.GetName()));
   SetStoredText(*simulatedUnits, DecimalText(group.GetUnitCount()));
-  std::vector<int32_t> interfaceIndices;
-  {
-    KRTLock hold(&daemon);
-    for (size_t i = 0; i < daemon.GetInterfaceCount(); ++i)
-      interfaceIndices.push_back(daemon.GetInterface(i)->GetIndex());
-  }
   SelectItem(*networkInterface, InterfaceItem(interfaceIndices, group.GetInterfaceIndex()));
   SelectItem(*macCache, StoredChoiceItem(group.GetMacCachePerGroup(), 2));
   SetStoredText(*macCacheTimeout, DecimalText(group.GetMacCacheTimeout()));
@@ -445,10 +440,6 @@ void MainPage::Read(MainForm& form) const {
 }
 
 std::optional<uint32_t> MainPage::InterfaceIndexAt(int item) const {
-  if (item < 0) return std::nullopt;
-  const KRTRef<KRTDaemon> daemon = host.Service();
-  KRTLock hold(daemon.get());
-  const KRTNetIf* netIf = daemon->GetInterface(size_t(item));
-  if (!netIf) return std::nullopt;  // gone since the page was made: the stored index stays
-  return uint32_t(netIf->GetIndex());
+  if (item < 0 || size_t(item) >= interfaceIndices.size()) return std::nullopt;
+  return uint32_t(interfaceIndices[size_t(item)]);
 }

@@ -79,6 +79,9 @@ class MainPage : public EditorPage {
   wxTextCtrl* groupName = nullptr;
   wxTextCtrl* simulatedUnits = nullptr;
   wxChoice* networkInterface = nullptr;
+  // The interface index of each entry of the choice, as the service listed
+  // them when the dialog opened: what is saved is what the user picked.
+  std::vector<int32_t> interfaceIndices;
   wxChoice* macCache = nullptr;
   wxTextCtrl* macCacheTimeout = nullptr;
   wxChoice* networkProtocol = nullptr;

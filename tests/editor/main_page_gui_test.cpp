@@ -87,6 +87,25 @@ TEST_F(MainPageTest, InterfacesByAliasAndName) {
   EXPECT_EQ(Choice(kIdNetworkInterface).GetSelection(), wxNOT_FOUND);
 }
 
+// The service may list its interfaces anew while the editor is open: OK
+// saves the interface the user saw and picked, not whatever now stands at
+// that place of the list.
+TEST_F(MainPageTest, OkSavesTheInterfacePickedThoughTheServiceListsOthersSince) {
+  KRTUnitGroup* group = AddGroup(0);
+  group->SetInterfaceIndex(11);
+  Open(group);
+  ASSERT_EQ(Choice(kIdNetworkInterface).GetSelection(), 1);
+  {
+    KRTLock hold(daemon.get());
+    daemon->ClearInterfaces();
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth0", 10, ""));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth0.5", 15, ""));
+    daemon->InsertInterfaceSorted(new KRTNetIf("eth1", 11, ""));
+  }
+  ASSERT_EQ(PressOk(), wxID_OK);
+  EXPECT_EQ(group->GetInterfaceIndex(), 11u);
+}
+
 TEST_F(MainPageTest, TheProtocolShowsItsRows) {
   Open(AddGroup(0));
   EXPECT_EQ(IpRowsShown(), "10 10 1 0 10 1 1 10 1 1");
