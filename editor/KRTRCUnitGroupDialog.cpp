@@ -39,11 +39,6 @@ namespace {
 // Pixels a page scrolls per step (arrow, wheel notch).
 constexpr int kPageScrollStep = 10;
 
-std::string OwnerText(KRTRemoteConnection* connection) {
-  std::string name;
-  return GetLoginName(connection, &name) ? name : "Anonymous";
-}
-
 }  // namespace
 
 void KRTRCUnitGroupDialog::BeginLoad() {
@@ -71,7 +66,7 @@ void KRTRCUnitGroupDialog::EndLoad() {
 KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection* connection, KRTUnitGroup* group,
                                            bool edit) {
   SetConnection(connection);
-  const std::string owner = OwnerText(connection);
+  const std::string owner = LoginOwner(connection);
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   SetUnitGroup(MakeWorkingGroup(*daemon, owner, group, edit).get());
   this->edit = edit;
@@ -292,8 +287,7 @@ void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
 void KRTRCUnitGroupDialog::BuildShownPages() {
   static constexpr UnitGroupDialogPage kLoadOrder[] = {kPageNTP,      kPagePTP,    kPagePTPQuality, kPagePTPC37238,
                                                        kPagePTPSMPTE, kPagePTPULB, kPagePTPSecurity};
-  for (bool more = true; more;) {
-    more = false;
+  for (;;) {
     std::vector<UnitGroupDialogPage> built;
     for (UnitGroupDialogPage page : kLoadOrder) {
       const bool ptpFamily = page == kPagePTPQuality || page == kPagePTPC37238 || page == kPagePTPSMPTE;
@@ -305,12 +299,8 @@ void KRTRCUnitGroupDialog::BuildShownPages() {
     }
     if (built.empty()) break;
     images.Dress();
-    for (UnitGroupDialogPage page : built) {
-      if (page == kPagePTPULB) ulbPage.ArrangeListButtons();
-      PageObject(page)->Load();
-    }
+    for (UnitGroupDialogPage page : built) PageObject(page)->Load();
     mainPage.ShowProtocolOnOtherPages();
-    more = true;
   }
 }
 

@@ -19,11 +19,6 @@ namespace {
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
-std::string LoginNameOrAnonymous(const KRTRemoteConnection* connection) {
-  std::string name;
-  return GetLoginName(connection, &name) ? name : "Anonymous";
-}
-
 }  // namespace
 
 void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
@@ -47,7 +42,7 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
     return;  // the answers given are asked again on the next OK
   }
   // The connection's lock comes before the group's.
-  const std::string owner = LoginNameOrAnonymous(connection);
+  const std::string owner = LoginOwner(connection);
   SaveUnitGroupForm(form, check.keys, owner, *workingGroup);
   EndModal(wxID_OK);
   event.Skip();

@@ -172,16 +172,3 @@ class Rules {
 
 PtpVisibility ComputePtpVisibility(const PtpVisibilityInput& input) { return Rules(input).Run(); }
 
-void PlaceClockTypePages(NotebookPages& pages, const PtpVisibility& visibility) {
-  for (UnitGroupDialogPage page : kClockTypePages) pages.Hide(page);
-  for (UnitGroupDialogPage page : kClockTypePages)
-    if (visibility.HasPage(page)) pages.Show(page);
-}
-
-void PlaceSecurityPage(NotebookPages& pages, const PtpVisibility& visibility) {
-  if (visibility.HasPage(kPagePTPSecurity)) {
-    pages.Show(kPagePTPSecurity);
-  } else {
-    pages.Hide(kPagePTPSecurity);
-  }
-}

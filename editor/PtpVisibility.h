@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/NotebookPages.h"
 #include "editor/UnitGroupDialogPages.h"
 
 // Selections as the choices hold them, -1 for none.
@@ -113,5 +112,19 @@ inline constexpr UnitGroupDialogPage kClockTypePages[] = {kPagePTPC37238, kPageP
 // PTP Quality, PTP SMPTE, PTP C37.238 and PTP ULB out and puts back those
 // the visibility has (the profile's page before PTP Quality); the security
 // rule puts PTP Security in when it is not there, or takes it out.
-void PlaceClockTypePages(NotebookPages& pages, const PtpVisibility& visibility);
-void PlaceSecurityPage(NotebookPages& pages, const PtpVisibility& visibility);
+// `pages` is anything that can Hide and Show a page: the dialog's notebook
+// through the page host, or a NotebookPages.
+template <typename Pages>
+void PlaceClockTypePages(Pages& pages, const PtpVisibility& visibility) {
+  for (UnitGroupDialogPage page : kClockTypePages) pages.Hide(page);
+  for (UnitGroupDialogPage page : kClockTypePages)
+    if (visibility.HasPage(page)) pages.Show(page);
+}
+template <typename Pages>
+void PlaceSecurityPage(Pages& pages, const PtpVisibility& visibility) {
+  if (visibility.HasPage(kPagePTPSecurity)) {
+    pages.Show(kPagePTPSecurity);
+  } else {
+    pages.Hide(kPagePTPSecurity);
+  }
+}

@@ -29,3 +29,8 @@ bool GetLoginName(const KRTRemoteConnection* connection, std::string* name) {
   *name = user->GetName();
   return true;
 }
+
+std::string LoginOwner(const KRTRemoteConnection* connection) {
+  std::string name;
+  return GetLoginName(connection, &name) ? name : "Anonymous";
+}

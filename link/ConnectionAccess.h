@@ -19,3 +19,5 @@ bool IsEnteredByHand(const KRTRemoteConnection* connection);
 // The login user's name, copied under the connection's lock; false for an
 // anonymous login.
 bool GetLoginName(const KRTRemoteConnection* connection, std::string* name);
+// The login user's name, or "Anonymous": the owner a group is saved with.
+std::string LoginOwner(const KRTRemoteConnection* connection);

@@ -63,11 +63,6 @@ int32_t LoginRole(const KRTRemoteConnection* connection) {
   return user ? user->GetRole() : kKRTRoleAdministrator;
 }
 
-std::string LoginOwner(const KRTRemoteConnection* connection) {
-  std::string name;
-  return GetLoginName(connection, &name) ? name : "Anonymous";
-}
-
 bool CheckUsableInterfaces(wxWindow* asking, const KRTRemoteConnection* connection, const KRTDaemon& daemon) {
   if (daemon.GetInterfaceCount() > 0) return true;
   ShowErrorBox(asking, wxString::Format("Could not detect usable\nnetwork interfaces of\n'%s'.",

@@ -36,8 +36,6 @@ KRTRef<KRTDaemon> ChangeableDaemon(const KRTRemoteConnection* connection);
 
 // The login user's role; an anonymous login counts as role 0.
 int32_t LoginRole(const KRTRemoteConnection* connection);
-// The login user's name, or "Anonymous".
-std::string LoginOwner(const KRTRemoteConnection* connection);
 
 // False, after telling the user, when the service reports no interface that
 // a group could use.

@@ -34,6 +34,13 @@ namespace {
 
 using Fit = PageRowBuilder::Fit;
 
+// The notebook as the page rules move pages in it.
+struct HostPages {
+  PageHost& host;
+  void Hide(UnitGroupDialogPage page) { host.HidePage(page); }
+  void Show(UnitGroupDialogPage page) { host.ShowPage(page); }
+};
+
 const std::initializer_list<const char*> kIntervals = {
     "-7 (128/s)", "-6 (64/s)", "-5 (32/s)", "-4 (16/s)", "-3 (8/s)",  "-2 (4/s)",  "-1 (2/s)",  "0 (1/s)",
     "1 (1/2s)",   "2 (1/4s)",  "3 (1/8s)",  "4 (1/16s)", "5 (1/32s)", "6 (1/64s)", "7 (1/128s)"};
@@ -298,10 +305,8 @@ void PtpPage::RunClockTypeRule() {
   LoadScope load(host);
   const PtpVisibility visibility = ComputePtpVisibility(VisibilityState());
   if (!visibility.timeoutProposal.empty()) SetFieldText(*timeout, visibility.timeoutProposal);
-  // As PlaceClockTypePages moves them.
-  for (UnitGroupDialogPage page : kClockTypePages) host.HidePage(page);
-  for (UnitGroupDialogPage page : kClockTypePages)
-    if (visibility.HasPage(page)) host.ShowPage(page);
+  HostPages pages{host};
+  PlaceClockTypePages(pages, visibility);
 }
 
 void PtpPage::RunProfileRule() {
@@ -362,11 +367,8 @@ void PtpPage::RunAlternateMasterRule() {
 }
 
 void PtpPage::RunSecurityRule() {
-  if (version->GetSelection() == kPtpVersionV21Item && security->GetValue()) {
-    host.ShowPage(kPagePTPSecurity);
-  } else {
-    host.HidePage(kPagePTPSecurity);
-  }
+  HostPages pages{host};
+  PlaceSecurityPage(pages, ComputePtpVisibility(VisibilityState()));
 }
 
 // What the rows and pages follow.

@@ -15,6 +15,7 @@
 
 #include "common/Look.h"
 #include "editor/ControllerListEditor.h"
+#include "editor/EditorImages.h"
 #include "editor/FieldAccess.h"
 #include "editor/FormFailure.h"
 #include "editor/MainPageRules.h"
@@ -136,6 +137,9 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
     buttons[i] = inner.NewImageButton(wxID_STATIC, kinds[i].image, kinds[i].tooltip);
     buttons[i]->Bind(wxEVT_LEFT_UP, kinds[i].handler, this);
   }
+  // The column takes the buttons' sizes, which they have once dressed.
+  host.Images().Dress();
+  ArrangeListButtons();
 }
 
 // Add with a border above it, each with one below.

@@ -28,8 +28,6 @@ class PtpUlbPage : public EditorPage {
   ~PtpUlbPage() override;
 
   void Build(PageRowBuilder& rows) override;
-  // The list's six images in their column, once they are dressed.
-  void ArrangeListButtons();
   void Load() override;
   void Read(UlbForm& form) const;
 
@@ -39,6 +37,8 @@ class PtpUlbPage : public EditorPage {
   void RefreshList();
 
  private:
+  // The list's six images in their column, once they are dressed.
+  void ArrangeListButtons();
   ControllerListEditor Editor();
   void ApplyView(const ControllerListView& view);
   void OnAdd(wxMouseEvent& event);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "editor/NotebookPages.h"
 #include "editor/PtpFieldText.h"
 #include "editor/PtpVisibility.h"
 
