@@ -6,6 +6,9 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/window.h>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,14 @@ std::string MakeOwnHome(const char* program) {
 }
 
 }  // namespace
+
+// Asked of the toolkit wx runs on: its header is not on the include path,
+// nor its library on the link line.
+bool IsMapped(wxWindow* window) {
+  using Mapped = int (*)(void*);
+  static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  return mapped != nullptr && mapped(window->GetHandle()) != 0;
+}
 
 void RunPendingWork() {
   wxGUIEventLoop loop;

@@ -12,3 +12,7 @@ int RunGuiBenchmarks(int argc, char** argv, BenchHome home);
 // Handles what the toolkit has queued (sizing, realizing, painting) until
 // nothing is left.
 void RunPendingWork();
+
+class wxWindow;
+// GTK's own answer to whether a window is mapped.
+bool IsMapped(wxWindow* window);

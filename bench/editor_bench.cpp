@@ -10,8 +10,6 @@
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <optional>
 
@@ -114,14 +112,6 @@ void OpenAndClose(benchmark::State& state, size_t groupIndex) {
   }
 }
 
-// GTK's own answer to whether a window is mapped, from the toolkit wx runs
-// on (its header is not on the include path, nor its library on the link line).
-bool IsMapped(wxWindow* window) {
-  using Mapped = int (*)(void*);
-  static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-  return mapped != nullptr && mapped(window->GetHandle()) != 0;
-}
-
 // Ends the editor's modal loop at the first idle pass after its window is
 // mapped: by then the toolkit has sized, laid out and drawn what it shows.
 class MappedEditor : public wxModalDialogHook {
@@ -181,6 +171,7 @@ void ClickToMapped(benchmark::State& state, size_t groupIndex) {
   for (auto _ : state) {
     scene.Page()->GetGrid()->SelectRow(int(groupIndex));
     hook.mapped.reset();
+    hook.editedGroup = nullptr;
     const auto start = std::chrono::steady_clock::now();
     wxCommandEvent click(wxEVT_MENU, KRTRCDaemonConfigPanel::kEditGroupMenuId);
     scene.Page()->GetEventHandler()->ProcessEvent(click);

@@ -11,8 +11,6 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -184,14 +182,6 @@ void BM_OpenStatusWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenStatusWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// GTK's own answer to whether a window is mapped, from the toolkit wx runs
-// on (its header is not on the include path, nor its library on the link line).
-bool IsMapped(wxWindow* window) {
-  using Mapped = int (*)(void*);
-  static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-  return mapped != nullptr && mapped(window->GetHandle()) != 0;
-}
 
 // What the user waits for: from the click on the row menu's "Status
 // Details" of a 1000-unit group to the window being mapped.

@@ -23,19 +23,8 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/RecordCodec.h"
+#include "support/LoopbackPorts.h"
 #include "support/TempHome.h"
-
-// A UDP port that nothing on this machine uses at the moment.
-inline uint16_t FreeUdpPort() {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in any{};
-  any.sin_family = AF_INET;
-  bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
-  socklen_t length = sizeof any;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&any), &length);
-  close(fd);
-  return ntohs(any.sin_port);
-}
 
 // True once `done` holds; false when `limit` passed first.
 inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

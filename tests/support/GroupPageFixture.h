@@ -4,6 +4,7 @@
 // windows and context menus go to a recorder.
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <functional>
@@ -61,10 +62,13 @@ class RecordingWindows : public PanelWindowProvider {
   KeptWindow* NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
                                KRTRemoteConnection* connection) override {
     FrameWindow* window = Open("status", owner, group, connection);
-    // Its close is recorded and takes it out of its page's list.
-    window->SetOnClosed([this, window, owner] {
+    // Its close is recorded and takes it out of its page's list, unless the
+    // page has gone first (as the program's own provider does).
+    wxWeakRef<KRTRCDaemonConfigPanel> page(owner);
+    window->SetOnClosed([this, window, page] {
       closed.push_back(window);
-      std::vector<KeptWindow*>& list = owner->GetStatusWindows();
+      if (!page) return;
+      std::vector<KeptWindow*>& list = page->GetStatusWindows();
       list.erase(std::remove(list.begin(), list.end(), window), list.end());
     });
     return window;

@@ -20,5 +20,18 @@ inline uint16_t FreeLoopbackPort(int type) {
   return ntohs(address.sin_port);
 }
 
+// A UDP port for the controller's listener, which binds every address: free
+// on every address, not only on loopback.
+inline uint16_t FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any = {};
+  any.sin_family = AF_INET;
+  socklen_t length = sizeof any;
+  bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&any), &length);
+  close(fd);
+  return ntohs(any.sin_port);
+}
+
 // A loopback TCP port nothing listens on: a connect to it is refused at once.
 inline uint16_t ClosedTcpPort() { return FreeLoopbackPort(SOCK_STREAM); }

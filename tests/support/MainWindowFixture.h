@@ -66,6 +66,7 @@ class MainWindowTest : public GuiTest {
     if (access(ControllerFile("rc_config.krtc").c_str(), F_OK) == 0) return;
     KRTRemoteControlSettings settings;
     settings.udpListeningPort = FreeUdpPort();
+    settings.tcpSourcePort = 0;  // every connection binds a port of its own
     settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
     settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
     SaveSettingsFile(ControllerFile("rc_config.krtc"), settings);

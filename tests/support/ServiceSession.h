@@ -18,8 +18,6 @@
 #include "support/LoopbackPorts.h"
 #include "support/MessageBoxHook.h"
 
-inline uint16_t FreeUdpPort() { return FreeLoopbackPort(SOCK_DGRAM); }
-
 inline std::string ControllerFile(const char* name) { return GetAppFolder(kFolderControllerData) + name; }
 
 inline void WriteControllerSettings(uint16_t udpPort, bool saveAndRestore, bool includeIPv6 = false) {
