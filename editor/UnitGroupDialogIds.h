@@ -99,7 +99,7 @@ enum NtpPageId : int {
 };
 static_assert(kIdNtpKeyId == 22323, "the NTP page ends at 22323");
 
-// The controls of the other pages that the dialog's event table names.
+// The controls of the PTP pages, each page's in its own block.
 
 enum PtpPageId : int {
   kIdPtpTransmissionType = kPtpPanelId + 1,

@@ -137,12 +137,11 @@ void PtpSecurityPage::OnKeyFieldKey(wxKeyEvent& event) {
   event.Skip();
   auto* field = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
   if (!field) return;
-  // The filter's field state; the editor's FieldText() read hides its name.
-  struct TextWithCaret before;
+  TextWithCaret before;
   field->GetSelection(&before.from, &before.to);
   before.insertion = field->GetInsertionPoint();
   before.text = field->GetValue().ToStdWstring();
-  const struct TextWithCaret after = LayOutKeyLines(ApplyInputFilter(InputFilter::HexDigits, before), keyDigitsPerLine);
+  const TextWithCaret after = LayOutKeyLines(ApplyInputFilter(InputFilter::HexDigits, before), keyDigitsPerLine);
   if (after.text != before.text) field->ChangeValue(after.text);
   if (after.from == after.to)
     field->SetInsertionPoint(after.insertion);
