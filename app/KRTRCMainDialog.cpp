@@ -352,6 +352,7 @@ void KRTRCMainDialog::ConnectHandlers() {
 // took its size from its contents: it would be squeezed into a window sized
 // for the "Main" page alone.
 void KRTRCMainDialog::FitPages() {
+  if (IsBeingDeleted()) return;  // the pages leave as the window goes
   const wxSize needed = GetSizer()->ComputeFittingClientSize(this);
   SetMinClientSize(needed);
   const wxSize client = GetClientSize();
@@ -414,10 +415,13 @@ KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
 void KRTRCMainDialog::Tick() {
   if (IsBeingDeleted()) return;
   TickScope scope(tickDepth);
-  const wxBitmap redBullet = KRTGetBitmapResource(kRedBulletImage);
-  if (!serviceStatusBitmap->GetBitmap().IsSameAs(redBullet)) serviceStatusBitmap->SetBitmap(redBullet);
-  runServiceButton->Enable(false);
-  stopServiceButton->Enable(false);
+  // No local service runs beside this program: the first tick turns its
+  // controls off, and nothing turns them on again.
+  if (runServiceButton->IsThisEnabled()) {
+    serviceStatusBitmap->SetBitmap(KRTGetBitmapResource(kRedBulletImage));
+    runServiceButton->Enable(false);
+    stopServiceButton->Enable(false);
+  }
 
   // The link's listeners wait for its lock: it is held only while the
   // connections are aged and their values read.

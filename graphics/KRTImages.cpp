@@ -44,8 +44,7 @@ const NamedImage kImages[] = {
     KRT_BUTTON(up),         KRT_BUTTON(down),     KRT_BUTTON_24(left),       KRT_BUTTON_24(right),
 };
 
-// Windows ask on every tick: the name is converted once, not once a
-// comparison.
+// The name is converted once, not once a comparison.
 const NamedImage* Find(const wxString& name) {
   const wxScopedCharBuffer text = name.utf8_str();
   for (const NamedImage& image : kImages)

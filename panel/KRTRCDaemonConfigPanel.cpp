@@ -132,9 +132,10 @@ void KRTRCDaemonConfigPanel::LeaveNotebook() {
   if (host == nullptr) return;
   krtNotebook* notebook = host->GetNotebook();
   notebook->SetSelection(0);
-  host->FitPages();
   const int position = notebook->FindPage(this);
   if (position != wxNOT_FOUND) notebook->RemovePage(size_t(position));
+  // Measured without the page: what is left may need less.
+  host->FitPages();
 }
 
 KRTRCDaemonConfigPanel::HandlerScope::HandlerScope(KRTRCDaemonConfigPanel* page) : page(page) {
