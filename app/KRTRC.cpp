@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include "app/CommandLine.h"
+#include "app/FontWarmUp.h"
 #include "app/IdleWork.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
@@ -17,6 +18,7 @@
 wxIMPLEMENT_CLASS(KRTRC, wxApp);
 
 bool KRTRC::OnInit() {
+  StartReadingFontConfiguration();
   // The toolkit has taken its own options out by now.
   for (int i = 1; i < argc; ++i) std::fputs(IgnoredArgumentNote(argv[i].utf8_string()).c_str(), stderr);
   std::fputs(RecordKeyStartNote(RecordKeyFilePath(), RecordKeyIgnoredReason(CurrentRecordKeyCheck())).c_str(), stderr);

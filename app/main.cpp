@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/FontWarmUp.h"
 #include "app/KRTRC.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KRTRC);
@@ -17,6 +16,5 @@ int main(int argc, char** argv) {
     case CommandLineAction::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
     case CommandLineAction::kRun: break;
   }
-  StartReadingFontConfiguration();
   return wxEntry(argc, argv);
 }
