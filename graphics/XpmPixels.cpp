@@ -7,7 +7,14 @@
 namespace {
 
 constexpr unsigned kMaxSide = 4096;
-constexpr int kNoColour = -1;
+constexpr int32_t kNoColour = -1;
+constexpr int32_t kNone = -2;
+// Our images name their colours with printable characters. The table of
+// colours is indexed by those alone: by every value of two bytes it would
+// take half a megabyte, fresh memory that the system hands out page by page
+// on every image read.
+constexpr unsigned kFirstKeyChar = 32;
+constexpr unsigned kKeyChars = 95;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -16,30 +23,38 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The colour of a "c" entry: an RGB value, or -2 for "None"; -1 when it is
-// neither "#RRGGBB" nor "None".
-long ReadColour(const char* text) {
-  if (std::strcmp(text, "None") == 0 || std::strcmp(text, "none") == 0) return -2;
-  if (text[0] != '#' || std::strlen(text) != 7) return -1;
-  long rgb = 0;
+// The colour of a "c" entry: an RGB value, or kNone for "None"; kNoColour
+// when it is neither "#RRGGBB" nor "None".
+int32_t ReadColour(const char* text) {
+  if (std::strcmp(text, "None") == 0 || std::strcmp(text, "none") == 0) return kNone;
+  if (text[0] != '#' || std::strlen(text) != 7) return kNoColour;
+  int32_t rgb = 0;
   for (int i = 1; i < 7; ++i) {
     const int digit = HexDigit(text[i]);
-    if (digit < 0) return -1;
+    if (digit < 0) return kNoColour;
     rgb = rgb * 16 + digit;
   }
   return rgb;
 }
 
-// The key of a pixel's characters: one byte, or two bytes little end first.
-unsigned Key(const char* at, unsigned charsPerPixel) {
-  const auto first = static_cast<unsigned char>(at[0]);
-  return charsPerPixel == 1 ? first : first | static_cast<unsigned char>(at[1]) << 8;
+// The place of a pixel's characters in the table of colours; -1 when one of
+// them is not printable.
+int Key(const char* at, unsigned charsPerPixel) {
+  unsigned key = 0;
+  for (unsigned i = 0; i < charsPerPixel; ++i) {
+    const unsigned index = unsigned(static_cast<unsigned char>(at[i])) - kFirstKeyChar;
+    if (index >= kKeyChars) return -1;
+    key = key * kKeyChars + index;
+  }
+  return int(key);
 }
 
 // Reads "<key> c <colour>" into the table; false for any other form.
-bool ReadColourLine(const char* line, unsigned charsPerPixel, std::vector<long>& colourOfKey,
-                    std::vector<long>& colours) {
+bool ReadColourLine(const char* line, unsigned charsPerPixel, std::vector<int32_t>& colourOfKey,
+                    std::vector<int32_t>& colours) {
   if (line == nullptr || std::strlen(line) < charsPerPixel + 4) return false;
+  const int key = Key(line, charsPerPixel);
+  if (key < 0) return false;
   const char* at = line + charsPerPixel;
   while (*at == ' ' || *at == '\t') ++at;
   if (at[0] != 'c' || (at[1] != ' ' && at[1] != '\t')) return false;
@@ -47,18 +62,18 @@ bool ReadColourLine(const char* line, unsigned charsPerPixel, std::vector<long>&
   while (*at == ' ' || *at == '\t') ++at;
   std::string colour(at);
   while (!colour.empty() && (colour.back() == ' ' || colour.back() == '\t')) colour.pop_back();
-  const long rgb = ReadColour(colour.c_str());
-  if (rgb == -1) return false;
-  colourOfKey[Key(line, charsPerPixel)] = rgb;
+  const int32_t rgb = ReadColour(colour.c_str());
+  if (rgb == kNoColour) return false;
+  colourOfKey[size_t(key)] = rgb;
   if (rgb >= 0) colours.push_back(rgb);
   return true;
 }
 
-long LowestUnusedColour(const std::vector<long>& colours) {
+int32_t LowestUnusedColour(const std::vector<int32_t>& colours) {
   std::vector<bool> used(colours.size() + 1, false);
-  for (long rgb : colours)
-    if (rgb <= long(colours.size())) used[size_t(rgb)] = true;
-  long rgb = 0;
+  for (int32_t rgb : colours)
+    if (size_t(rgb) <= colours.size()) used[size_t(rgb)] = true;
+  int32_t rgb = 0;
   while (used[size_t(rgb)]) ++rgb;
   return rgb;
 }
@@ -71,24 +86,26 @@ bool ReadXpmPixels(const char* const* xpm, XpmPixels& pixels) {
       std::sscanf(xpm[0], "%u %u %u %u", &width, &height, &colourCount, &charsPerPixel) != 4)
     return false;
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || colourCount == 0 ||
-      (charsPerPixel != 1 && charsPerPixel != 2) || colourCount > (1u << (8 * charsPerPixel)))
+      (charsPerPixel != 1 && charsPerPixel != 2))
     return false;
+  const size_t keys = charsPerPixel == 1 ? kKeyChars : kKeyChars * kKeyChars;
+  if (colourCount > keys) return false;
 
-  std::vector<long> colourOfKey(size_t(1) << (8 * charsPerPixel), kNoColour);
-  std::vector<long> colours;
+  std::vector<int32_t> colourOfKey(keys, kNoColour);
+  std::vector<int32_t> colours;
   for (unsigned i = 0; i < colourCount; ++i)
     if (!ReadColourLine(xpm[1 + i], charsPerPixel, colourOfKey, colours)) return false;
   pixels.masked = false;
-  for (long& rgb : colourOfKey) {
-    if (rgb != -2) continue;
+  for (int32_t& rgb : colourOfKey) {
+    if (rgb != kNone) continue;
     if (!pixels.masked) {
-      const long mask = LowestUnusedColour(colours);
+      const int32_t mask = LowestUnusedColour(colours);
       pixels.mask[0] = uint8_t(mask >> 16);
       pixels.mask[1] = uint8_t(mask >> 8);
       pixels.mask[2] = uint8_t(mask);
       pixels.masked = true;
     }
-    rgb = long(pixels.mask[0]) << 16 | long(pixels.mask[1]) << 8 | pixels.mask[2];
+    rgb = int32_t(pixels.mask[0]) << 16 | int32_t(pixels.mask[1]) << 8 | pixels.mask[2];
   }
 
   pixels.width = int(width);
@@ -99,7 +116,9 @@ bool ReadXpmPixels(const char* const* xpm, XpmPixels& pixels) {
     const char* line = xpm[1 + colourCount + row];
     if (line == nullptr || std::strlen(line) < size_t(width) * charsPerPixel) return false;
     for (unsigned column = 0; column < width; ++column, line += charsPerPixel) {
-      const long rgb = colourOfKey[Key(line, charsPerPixel)];
+      const int key = Key(line, charsPerPixel);
+      if (key < 0) return false;
+      const int32_t rgb = colourOfKey[size_t(key)];
       if (rgb < 0) return false;
       *out++ = uint8_t(rgb >> 16);
       *out++ = uint8_t(rgb >> 8);

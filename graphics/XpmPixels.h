@@ -2,8 +2,9 @@
 // The program's own XPM images read quickly. The toolkit's reader looks every
 // pixel up as a wide string in a hash map, which made reading the banner and
 // the buttons a quarter of the start. This reader takes the form our images
-// have (one or two characters a pixel, colours "#RRGGBB" or "None") and
-// refuses any other, which the caller then leaves to the toolkit's reader.
+// have (one or two printable characters a pixel, colours "#RRGGBB" or
+// "None") and refuses any other, which the caller then leaves to the
+// toolkit's reader.
 #include <cstdint>
 #include <vector>
 

@@ -80,6 +80,10 @@ TEST(XpmPixels, NoneIsTheLowestColourNoPixelHas) {
   ASSERT_TRUE(Read({"2 1 2 2", "  c #FF8000", "x c #0a0B0c", "x   "}, pixels));
   EXPECT_FALSE(pixels.masked);
   EXPECT_EQ(pixels.rgb, (std::vector<uint8_t>{10, 11, 12, 255, 128, 0}));
+
+  // Keys at both ends of the printable characters.
+  ASSERT_TRUE(Read({"3 1 3 2", "~~ c #010203", "  c #040506", "~ c #070809", "~~  ~ "}, pixels));
+  EXPECT_EQ(pixels.rgb, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 // Forms our images do not have are refused, for the toolkit's reader to
@@ -100,6 +104,9 @@ TEST(XpmPixels, OtherFormsAreRefused) {
       {"1 2 1 1", "a c #000000", "a"},            // a missing row
       {"5000 1 1 1", "a c #000000", "a"},         // wider than any image of ours
       {"1 1 300 1", "a c #000000", "a"},          // more colours than keys
+      {"1 1 1 1", "\x01 c #000000", "\x01"},      // a key that is not printable
+      {"1 1 1 2", "a\x7f c #000000", "a\x7f"},    // nor is its second character
+      {"1 1 1 1", "a c #000000", "\xe4"},         // a pixel's neither
   };
   for (const std::vector<const char*>& xpm : refused) {
     XpmPixels pixels;
