@@ -1,6 +1,14 @@
 #include "common/Look.h"
 
+// FreeSans's bold faces declare themselves semibold (600) and its slanted
+// faces oblique. The text library measures a font through the description of
+// the face it found, so a font asked for as bold or italic was loaded a second
+// time, as semibold or oblique, the first time each window measured a text in
+// it. Asked for what the faces declare, it finds the same files (the look is
+// the same) and loads each font once.
 wxFont LookFont(int points, wxFontStyle style, wxFontWeight weight, wxFontFamily family) {
+  if (style == wxFONTSTYLE_ITALIC) style = wxFONTSTYLE_SLANT;
+  if (weight == wxFONTWEIGHT_BOLD) weight = wxFONTWEIGHT_SEMIBOLD;
   return wxFont(points, family, style, weight, false, "FreeSans");
 }
 

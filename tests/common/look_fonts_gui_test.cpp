@@ -1,0 +1,83 @@
+// The look's fonts against the faces that draw them. The text library
+// measures a font through the description of the face it found, so a font
+// whose face describes itself otherwise is loaded a second time the first time
+// a window measures a text in it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <wx/font.h>
+#include <wx/fontutil.h>
+
+#include <ostream>
+#include <string>
+
+#include "common/Look.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+template <typename F>
+F Pango(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct Face {
+  std::string family;
+  int weight = 0;
+  int style = 0;
+  bool operator==(const Face& other) const {
+    return family == other.family && weight == other.weight && style == other.style;
+  }
+};
+
+void PrintTo(const Face& face, std::ostream* out) {
+  *out << face.family << " weight " << face.weight << " style " << face.style;
+}
+
+Face Describe(const PangoFontDescription* description) {
+  const auto family = Pango<const char* (*)(const PangoFontDescription*)>("pango_font_description_get_family");
+  const auto weight = Pango<int (*)(const PangoFontDescription*)>("pango_font_description_get_weight");
+  const auto style = Pango<int (*)(const PangoFontDescription*)>("pango_font_description_get_style");
+  const char* name = family(description);
+  return Face{name ? name : "", weight(description), style(description)};
+}
+
+// What the text library's font map finds for the font, as that face
+// describes itself.
+Face FaceFor(const wxFont& font) {
+  const auto contextGet = Pango<void* (*)()>("gdk_pango_context_get");
+  const auto load = Pango<void* (*)(void*, const PangoFontDescription*)>("pango_context_load_font");
+  const auto describe = Pango<PangoFontDescription* (*)(void*)>("pango_font_describe");
+  const auto freeDescription = Pango<void (*)(PangoFontDescription*)>("pango_font_description_free");
+  const auto unref = Pango<void (*)(void*)>("g_object_unref");
+  void* context = contextGet();
+  void* loaded = load(context, font.GetNativeFontInfo()->description);
+  PangoFontDescription* description = describe(loaded);
+  const Face face = Describe(description);
+  freeDescription(description);
+  unref(loaded);
+  unref(context);
+  return face;
+}
+
+TEST(LookFontsTest, EachFontAsksForTheFaceThatDrawsIt) {
+  ASSERT_TRUE(Pango<void*>("pango_context_load_font")) << "the toolkit's text library is not loaded";
+  const struct {
+    wxFontStyle style;
+    wxFontWeight weight;
+  } cases[] = {{wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL},
+               {wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD},
+               {wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL},
+               {wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << ", weight " << c.weight);
+    const wxFont look = LookFont(10, c.style, c.weight);
+    const Face face = FaceFor(look);
+    ASSERT_EQ(face.family, "FreeSans") << "the program's face is not installed";
+    // Measured with the font loaded once: the face is what the font asks for.
+    EXPECT_EQ(face, Describe(look.GetNativeFontInfo()->description));
+    // The same face (so the same look) as the plain request by name finds.
+    EXPECT_EQ(face, FaceFor(wxFont(10, wxFONTFAMILY_SWISS, c.style, c.weight, false, "FreeSans")));
+  }
+}
+
+}  // namespace
