@@ -40,9 +40,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_STRIP_FILES ON)
 find_program(KRT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+# The record cipher loads libcrypto when it is first used, so the program does
+# not name it among its libraries: the package has to.
 if(KRT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3 | libssl3t64")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwxgtk3.2-1, libssl3")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwxgtk3.2-1, libssl3 | libssl3t64")
 endif()
 include(CPack)

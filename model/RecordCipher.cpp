@@ -1,6 +1,6 @@
 #include "model/RecordCipher.h"
 
-#include <openssl/evp.h>
+#include "model/LibcryptoCalls.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,15 +46,16 @@ void CopyRecordKey(uint8_t out[16]) {
 
 }  // namespace
 
-AESContext::AESContext() : ctx(EVP_CIPHER_CTX_new()) {
+AESContext::AESContext() : ctx(Libcrypto().cipherContextNew()) {
   if (!ctx) throw std::bad_alloc();
 }
 
-AESContext::~AESContext() { EVP_CIPHER_CTX_free(ctx); }
+AESContext::~AESContext() { Libcrypto().cipherContextFree(ctx); }
 
 void AESContext::SetKey(const uint8_t key[16]) {
-  if (EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr) != 1) CryptoFailed("EVP_EncryptInit_ex");
-  if (EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) CryptoFailed("EVP_CIPHER_CTX_set_padding");
+  const LibcryptoCalls& crypto = Libcrypto();
+  if (crypto.encryptInit(ctx, crypto.aes128Ecb(), nullptr, key, nullptr) != 1) CryptoFailed("EVP_EncryptInit_ex");
+  if (crypto.setPadding(ctx, 0) != 1) CryptoFailed("EVP_CIPHER_CTX_set_padding");
 }
 
 void AESContext::SetBuiltInKey() {
@@ -66,7 +67,7 @@ void AESContext::SetBuiltInKey() {
 void AESContext::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
   uint8_t block[16];
   int length = 0;
-  if (EVP_EncryptUpdate(ctx, block, &length, in, 16) != 1 || length != 16) CryptoFailed("EVP_EncryptUpdate");
+  if (Libcrypto().encryptUpdate(ctx, block, &length, in, 16) != 1 || length != 16) CryptoFailed("EVP_EncryptUpdate");
   std::memcpy(out, block, 16);
 }
 
