@@ -75,6 +75,30 @@ class ServiceSessionTest : public MainWindowTest {
     return KRTRef<KRTRemoteConnection>::Adopt(window->GetRemoteControl()->FindConnection(key.get())).get();
   }
 
+  // The row of the service at `address`; null while it has none. The list
+  // is in the order the services became known, and a service that announces
+  // itself after the listeners start but before the restore reads the file
+  // is listed ahead of the restored ones.
+  KRTRCDaemonOverviewPanel* RowOf(const std::string& address) const {
+    for (KRTRCDaemonOverviewPanel* row : window->GetRows()) {
+      KRTRemoteConnection* connection = row->GetConnection();
+      KRTLock hold(connection);  // its address is read under its lock
+      if (connection->GetAddress()->ToString(true) == address) return row;
+    }
+    return nullptr;
+  }
+
+  // Each row's address and state, to tell a failed wait's cause.
+  std::string RowsText() const {
+    std::string text;
+    for (KRTRCDaemonOverviewPanel* row : window->GetRows()) {
+      KRTRemoteConnection* connection = row->GetConnection();
+      KRTLock hold(connection);
+      text += connection->GetAddress()->ToString(true) + " state " + std::to_string(connection->GetState()) + "; ";
+    }
+    return text;
+  }
+
   bool LoggedIn(const char* address) const {
     KRTRemoteConnection* connection = Connection(address);
     return connection && connection->GetState() == kKRTStateConnected;
@@ -280,12 +304,16 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   ASSERT_EQ(window->GetRows().size(), 2u);
   // Limits for a sanitized build on a busy two-core machine, where the logins
   // took more than 8 s; the waits end as soon as each thing has happened.
-  ASSERT_TRUE(PumpUntil([&] { return Row(1)->GetConfigPanel() != nullptr; }, 20000ms));
-  ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 20000ms));
-  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+  KRTRCDaemonOverviewPanel* silentRow = RowOf(silent.BindAddress());
+  KRTRCDaemonOverviewPanel* answeringRow = RowOf(answering.BindAddress());
+  ASSERT_TRUE(silentRow && answeringRow);
+  ASSERT_TRUE(PumpUntil([&] { return answeringRow->GetConfigPanel() != nullptr; }, 20000ms))
+      << RowsText() << connectDialogs << " connect dialogs";
+  ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 20000ms)) << RowsText();
+  EXPECT_EQ(silentRow->GetStateValue()->GetLabel(), "Unknown");
   PumpEvents(600);
   EXPECT_EQ(connectDialogs, 1) << "offered once";
-  EXPECT_EQ(Row(1)->GetConnection()->GetState(), kKRTStateConnected);
+  EXPECT_EQ(answeringRow->GetConnection()->GetState(), kKRTStateConnected);
 }
 
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {
