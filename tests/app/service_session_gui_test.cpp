@@ -304,16 +304,21 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   ASSERT_EQ(window->GetRows().size(), 2u);
   // Limits for a sanitized build on a busy two-core machine, where the logins
   // took more than 8 s; the waits end as soon as each thing has happened.
-  KRTRCDaemonOverviewPanel* silentRow = RowOf(silent.BindAddress());
-  KRTRCDaemonOverviewPanel* answeringRow = RowOf(answering.BindAddress());
-  ASSERT_TRUE(silentRow && answeringRow);
-  ASSERT_TRUE(PumpUntil([&] { return answeringRow->GetConfigPanel() != nullptr; }, 20000ms))
+  // Rows are looked up anew after each wait: the list may be rebuilt.
+  ASSERT_TRUE(RowOf(silent.BindAddress()) && RowOf(answering.BindAddress()));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        KRTRCDaemonOverviewPanel* row = RowOf(answering.BindAddress());
+        return row && row->GetConfigPanel() != nullptr;
+      },
+      20000ms))
       << RowsText() << connectDialogs << " connect dialogs";
   ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 20000ms)) << RowsText();
-  EXPECT_EQ(silentRow->GetStateValue()->GetLabel(), "Unknown");
+  ASSERT_TRUE(RowOf(silent.BindAddress()) && RowOf(answering.BindAddress()));
+  EXPECT_EQ(RowOf(silent.BindAddress())->GetStateValue()->GetLabel(), "Unknown");
   PumpEvents(600);
   EXPECT_EQ(connectDialogs, 1) << "offered once";
-  EXPECT_EQ(answeringRow->GetConnection()->GetState(), kKRTStateConnected);
+  EXPECT_EQ(RowOf(answering.BindAddress())->GetConnection()->GetState(), kKRTStateConnected);
 }
 
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {
