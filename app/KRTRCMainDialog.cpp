@@ -416,8 +416,10 @@ void KRTRCMainDialog::Tick() {
   if (IsBeingDeleted()) return;
   TickScope scope(tickDepth);
   // No local service runs beside this program: the first tick turns its
-  // controls off, and nothing turns them on again.
-  if (runServiceButton->IsThisEnabled()) {
+  // controls off, and nothing turns them on again. (The buttons show their
+  // disabled image but stay enabled windows, so their own state is asked:
+  // setting the bullet again on every tick made GTK lay the window out.)
+  if (runServiceButton->IsButtonEnabled()) {
     serviceStatusBitmap->SetBitmap(KRTGetBitmapResource(kRedBulletImage));
     runServiceButton->Enable(false);
     stopServiceButton->Enable(false);

@@ -101,6 +101,48 @@ TEST_F(MainWindowTest, TheOverviewPageIsBuiltWhenFirstSelected) {
   EXPECT_TRUE(overview->GetColumnVisible()[kColDaemon]);
 }
 
+// Counts GTK's layout passes over a window: each one follows a request to lay
+// it out again (a control whose size may have changed).
+class LayoutCounter {
+ public:
+  explicit LayoutCounter(wxWindow* window) : widget(window->GetHandle()) {
+    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    handler = connect(widget, "size-allocate", reinterpret_cast<void (*)()>(&Counted), &passes, nullptr, 0);
+  }
+  ~LayoutCounter() {
+    using Disconnect = void (*)(void*, unsigned long);
+    reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"))(widget, handler);
+  }
+  int passes = 0;
+
+ private:
+  static void Counted(void*, void*, int* passes) { ++*passes; }
+  void* widget;
+  unsigned long handler = 0;
+};
+
+// The tick runs four times a second; with nothing changed it must not make
+// GTK lay the whole window out again each time.
+TEST_F(MainWindowTest, TicksThatChangeNothingLeaveTheLayoutAlone) {
+  OpenMainWindow();
+  Tick();  // turns the local service's controls off
+  LayoutCounter layouts(window);
+  // The window's first showing and the first tick's changes are laid out
+  // once, when GTK gets to it.
+  for (int settling = 0; settling < 20; ++settling) {
+    const int before = layouts.passes;
+    PumpEvents(200);
+    if (layouts.passes == before) break;
+  }
+  layouts.passes = 0;
+  for (int i = 0; i < 4; ++i) {
+    Tick();
+    PumpEvents(150);
+  }
+  EXPECT_EQ(layouts.passes, 0);
+}
+
 TEST_F(MainWindowTest, TickGivesEachServiceARowAndScansOnTheMainPage) {
   OpenMainWindow();
   Tick();
