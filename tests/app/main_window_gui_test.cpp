@@ -18,6 +18,7 @@
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
 #include "support/ScreenImage.h"
+#include "support/ToolkitCall.h"
 #include "support/PumpEvents.h"
 
 namespace {
@@ -107,12 +108,11 @@ class LayoutCounter {
  public:
   explicit LayoutCounter(wxWindow* window) : widget(window->GetHandle()) {
     using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
-    const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    handler = connect(widget, "size-allocate", reinterpret_cast<void (*)()>(&Counted), &passes, nullptr, 0);
+    handler = ToolkitCall<Connect>("g_signal_connect_data")(widget, "size-allocate", reinterpret_cast<void (*)()>(&Counted), &passes, nullptr, 0);
   }
   ~LayoutCounter() {
     using Disconnect = void (*)(void*, unsigned long);
-    reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"))(widget, handler);
+    ToolkitCall<Disconnect>("g_signal_handler_disconnect")(widget, handler);
   }
   int passes = 0;
 

@@ -2,7 +2,6 @@
 // measures a font through the description of the face it found, so a font
 // whose face describes itself otherwise is loaded a second time the first time
 // a window measures a text in it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/font.h>
 #include <wx/fontutil.h>
@@ -12,13 +11,9 @@
 
 #include "common/Look.h"
 #include "support/GuiTest.h"
+#include "support/ToolkitCall.h"
 
 namespace {
-
-template <typename F>
-F Pango(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 struct Face {
   std::string family;
@@ -34,9 +29,9 @@ void PrintTo(const Face& face, std::ostream* out) {
 }
 
 Face Describe(const PangoFontDescription* description) {
-  const auto family = Pango<const char* (*)(const PangoFontDescription*)>("pango_font_description_get_family");
-  const auto weight = Pango<int (*)(const PangoFontDescription*)>("pango_font_description_get_weight");
-  const auto style = Pango<int (*)(const PangoFontDescription*)>("pango_font_description_get_style");
+  const auto family = ToolkitCall<const char* (*)(const PangoFontDescription*)>("pango_font_description_get_family");
+  const auto weight = ToolkitCall<int (*)(const PangoFontDescription*)>("pango_font_description_get_weight");
+  const auto style = ToolkitCall<int (*)(const PangoFontDescription*)>("pango_font_description_get_style");
   const char* name = family(description);
   return Face{name ? name : "", weight(description), style(description)};
 }
@@ -44,11 +39,11 @@ Face Describe(const PangoFontDescription* description) {
 // What the text library's font map finds for the font, as that face
 // describes itself.
 Face FaceFor(const wxFont& font) {
-  const auto contextGet = Pango<void* (*)()>("gdk_pango_context_get");
-  const auto load = Pango<void* (*)(void*, const PangoFontDescription*)>("pango_context_load_font");
-  const auto describe = Pango<PangoFontDescription* (*)(void*)>("pango_font_describe");
-  const auto freeDescription = Pango<void (*)(PangoFontDescription*)>("pango_font_description_free");
-  const auto unref = Pango<void (*)(void*)>("g_object_unref");
+  const auto contextGet = ToolkitCall<void* (*)()>("gdk_pango_context_get");
+  const auto load = ToolkitCall<void* (*)(void*, const PangoFontDescription*)>("pango_context_load_font");
+  const auto describe = ToolkitCall<PangoFontDescription* (*)(void*)>("pango_font_describe");
+  const auto freeDescription = ToolkitCall<void (*)(PangoFontDescription*)>("pango_font_description_free");
+  const auto unref = ToolkitCall<void (*)(void*)>("g_object_unref");
   void* context = contextGet();
   void* loaded = load(context, font.GetNativeFontInfo()->description);
   PangoFontDescription* description = describe(loaded);
@@ -60,7 +55,7 @@ Face FaceFor(const wxFont& font) {
 }
 
 TEST(LookFontsTest, EachFontAsksForTheFaceThatDrawsIt) {
-  ASSERT_TRUE(Pango<void*>("pango_context_load_font")) << "the toolkit's text library is not loaded";
+  ASSERT_TRUE(ToolkitCall<void*>("pango_context_load_font")) << "the toolkit's text library is not loaded";
   const struct {
     wxFontStyle style;
     wxFontWeight weight;

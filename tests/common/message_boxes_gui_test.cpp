@@ -1,6 +1,5 @@
 // The message boxes as the user sees them: each runs, and is looked at while
 // it is up: its title bar, its icon and the window it belongs to.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -14,13 +13,9 @@
 
 #include "common/MessageBoxes.h"
 #include "support/GuiTest.h"
+#include "support/ToolkitCall.h"
 
 namespace {
-
-template <typename F>
-F Gtk(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 // Lets each box run, looks at it once it is up, and answers Yes or OK.
 class LookingHook : public wxModalDialogHook {
@@ -48,16 +43,16 @@ class LookingHook : public wxModalDialogHook {
   void Look(wxDialog* dialog) {
     void* window = dialog->GetHandle();
     if (!window) return dialog->CallAfter([this, dialog] { Look(dialog); });
-    const char* title = Gtk<const char* (*)(void*)>("gtk_window_get_title")(window);
+    const char* title = ToolkitCall<const char* (*)(void*)>("gtk_window_get_title")(window);
     seen.title = title ? title : "";
-    seen.transientFor = Gtk<void* (*)(void*)>("gtk_window_get_transient_for")(window);
+    seen.transientFor = ToolkitCall<void* (*)(void*)>("gtk_window_get_transient_for")(window);
     seen.parent = dialog->GetParent();
     for (wxWindow* child : dialog->GetChildren())
       if (auto* image = dynamic_cast<wxStaticBitmap*>(child)) seen.icon = image->GetBitmap();
     const bool question = dynamic_cast<wxMessageDialogBase*>(dialog)->GetMessageDialogStyle() & wxYES_NO;
     if (dialog->IsModal()) return dialog->EndModal(question ? wxID_YES : wxID_OK);
     constexpr int kGtkYes = -8, kGtkOk = -5;
-    Gtk<void (*)(void*, int)>("gtk_dialog_response")(window, question ? kGtkYes : kGtkOk);
+    ToolkitCall<void (*)(void*, int)>("gtk_dialog_response")(window, question ? kGtkYes : kGtkOk);
   }
 
   void Exit(wxDialog*) override {}

@@ -5,7 +5,6 @@
 // folder stays the one it opened in, as it does when a user types a path
 // into another folder. GTK is loaded with wx; its functions are found at run
 // time.
-#include <dlfcn.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/stopwatch.h>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "support/OwnDisplay.h"
+#include "support/ToolkitCall.h"
 
 class FileChooserTyping {
  public:
@@ -30,8 +30,8 @@ class FileChooserTyping {
   int TypeAndAccept(wxDialog* dialog, const std::string& path) {
     EXPECT_TRUE(OnADisplayOfItsOwn());
     using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
-    Call<Connect>("g_signal_connect_data")(dialog->GetHandle(), "confirm-overwrite",
-                                           reinterpret_cast<void*>(&ConfirmOverwrite), nullptr, nullptr, 0);
+    ToolkitCall<Connect>("g_signal_connect_data")(dialog->GetHandle(), "confirm-overwrite",
+                                                  reinterpret_cast<void*>(&ConfirmOverwrite), nullptr, nullptr, 0);
     chooser = dialog;
     typed = path;
     nextTry = 0;
@@ -44,16 +44,11 @@ class FileChooserTyping {
   // being shown (GTK refuses to accept a path into a folder that is not
   // there); returns OK.
   static int TypeWithoutShowing(wxFileDialog* dialog, const std::string& path) {
-    Call<void (*)(void*, const char*)>("gtk_file_chooser_set_current_name")(dialog->GetHandle(), path.c_str());
+    ToolkitCall<void (*)(void*, const char*)>("gtk_file_chooser_set_current_name")(dialog->GetHandle(), path.c_str());
     return wxID_OK;
   }
 
  private:
-  template <typename F>
-  static F Call(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-  }
-
   static int ConfirmOverwrite(void*, void*) {
     constexpr int kAcceptFilename = 1;  // GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME
     return kAcceptFilename;
@@ -61,20 +56,20 @@ class FileChooserTyping {
 
   // The chooser widget inside the dialog, which takes the location.
   static void* FindChooserWidget(void* widget) {
-    auto typeName = Call<const char* (*)(void*)>("g_type_name_from_instance");
+    auto typeName = ToolkitCall<const char* (*)(void*)>("g_type_name_from_instance");
     if (std::string(typeName(widget)) == "GtkFileChooserWidget") return widget;
-    auto isA = Call<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto containerType = Call<unsigned long (*)()>("gtk_container_get_type");
+    auto isA = ToolkitCall<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto containerType = ToolkitCall<unsigned long (*)()>("gtk_container_get_type");
     if (!isA(widget, containerType())) return nullptr;
     struct List {
       void* data;
       List* next;
       List* previous;
     };
-    List* children = Call<List* (*)(void*)>("gtk_container_get_children")(widget);
+    List* children = ToolkitCall<List* (*)(void*)>("gtk_container_get_children")(widget);
     void* found = nullptr;
     for (List* child = children; child && !found; child = child->next) found = FindChooserWidget(child->data);
-    Call<void (*)(List*)>("g_list_free")(children);
+    ToolkitCall<void (*)(List*)>("g_list_free")(children);
     return found;
   }
 
@@ -83,7 +78,7 @@ class FileChooserTyping {
   // the name it was opened with back into the location field.
   void Step() {
     constexpr int kAccept = -3, kCancel = -6;
-    auto respond = Call<void (*)(void*, int)>("gtk_dialog_response");
+    auto respond = ToolkitCall<void (*)(void*, int)>("gtk_dialog_response");
     if (!chooser) {
       timer.Stop();
       return;
@@ -98,8 +93,8 @@ class FileChooserTyping {
       if (files && files->HasFlag(wxFD_SAVE)) {
         TypeWithoutShowing(files, typed);
       } else {
-        Call<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(FindChooserWidget(dialog), "location-popup",
-                                                                         typed.c_str());
+        ToolkitCall<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(FindChooserWidget(dialog),
+                                                                                "location-popup", typed.c_str());
       }
       respond(dialog, kAccept);
     }
