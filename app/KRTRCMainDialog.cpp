@@ -400,10 +400,15 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
     overviewPage->BuildControls();
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
-  // A page shows at once what the ticks left alone while it was hidden.
+  // A page shows at once what the ticks left alone while it was hidden; a
+  // service's page first shown builds its controls now.
   if (current == overviewPage) overviewPage->CatchUp();
-  for (KRTRCDaemonOverviewPanel* row : daemonRows)
-    if (row->GetConfigPanel() && row->GetConfigPanel() == current) row->GetConfigPanel()->CatchUp();
+  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+    KRTRCDaemonConfigPanel* page = row->GetConfigPanel();
+    if (page == nullptr || page != current) continue;
+    page->BuildControls();
+    page->CatchUp();
+  }
   event.Skip();
 }
 

@@ -63,20 +63,26 @@ class ChildProcess {
     return pid > 0;
   }
 
-  // Ends it and waits, up to 5 s for a clean end.
-  void Stop() {
-    if (pid <= 0) return;
+  // Ends it and waits, up to 5 s for a clean end. Gives the milliseconds it
+  // took to end, -1 when it had to be killed.
+  double Stop() {
+    if (pid <= 0) return 0;
     kill(pid, SIGTERM);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto began = std::chrono::steady_clock::now();
+    const auto end = began + std::chrono::seconds(5);
+    double took = 0;
     while (waitpid(pid, nullptr, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() >= end) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        took = -1;
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (took == 0) took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     pid = -1;
+    return took;
   }
 
   bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }

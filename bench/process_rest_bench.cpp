@@ -9,6 +9,8 @@
 //   - 16 services logged in (restored at start), 16 groups each, the first
 //     service's page shown: <= 3;
 //   - 64 such services: <= 5.
+// Each also gives the milliseconds the program takes to end once asked to
+// (SIGTERM, as a session's logout asks), with no target of its own.
 // Pin the run to two cores (taskset -c 0,1) for figures to compare.
 // KRT_BENCH_SHORT=1 makes it a check that it works: short windows, at most
 // eight services.
@@ -185,6 +187,9 @@ void RunScene(benchmark::State& state, Scene scene, const char* target) {
   for (int i = 0; i < scene.loggedIn; ++i) open += services[size_t(i)]->OpenConnections();
   state.counters["logged_in"] = double(open);
   if (open != size_t(scene.loggedIn)) return state.SkipWithError("a logged-in service was let go meanwhile");
+  // Closing is paid too: every window the program holds is destroyed one by
+  // one (-1: it had not ended 5 s after being asked to).
+  state.counters["end_ms"] = program.Stop();
   state.SetLabel(target);
 }
 

@@ -41,10 +41,9 @@ KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(PanelHost* host, krtNotebook* not
   SetConnection(connection);
   Create(notebook, kPageId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN,
          "panel");
+  // The tab is there from the start; the controls come when the page is
+  // first shown or asked for (nobody may ever open it).
   JoinNotebook();
-  // The Overview page's tab is there from the start; its controls come when
-  // it is first needed (nobody may ever open it).
-  if (connection) BuildControls();
 }
 
 KRTRCDaemonConfigPanel::~KRTRCDaemonConfigPanel() {

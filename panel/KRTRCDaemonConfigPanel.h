@@ -77,8 +77,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // the null bitmap for any other name.
   static wxBitmap GetBitmapResource(const wxString& name);
 
-  // Builds the page's controls unless they are there: a service page has
-  // them from its construction, the Overview page from its first use.
+  // Builds the page's controls unless they are there. Every page builds
+  // them when it is first shown or first asked for: a service's page that
+  // nobody opens holds no windows, and the main window's layout passes and
+  // its closing do not walk hundreds of them per service.
   void BuildControls();
   bool IsBuilt() const { return built; }
 
@@ -105,14 +107,17 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   bool IsOverviewPage() const { return connection == nullptr; }
   KRTRemoteConnection* GetConnection() const { return connection; }
   PanelHost* GetHost() const { return host; }
-  krtGrid* GetGrid() const { return grid; }
-  krtPanel* GetGroupPanel() const { return groupPanel; }
-  krtPanel* GetStatisticsPanel() const { return statisticsPanel; }
-  krtStaticText* GetUserLabel() const { return userLabel; }
-  krtStaticText* GetStatisticsTitle() const { return statisticsTitle; }
-  krtModernButton* GetSaveStatisticsButton() const { return saveStatisticsButton; }
-  krtModernButton* GetToolButton(ToolButton button) const { return this->*kToolButtonMembers[button]; }
-  const std::vector<krtValueText*>& GetStatisticsValues() const { return statisticsValues; }
+  // The page's controls, built first if they are not there yet.
+  krtGrid* GetGrid() { return Built().grid; }
+  // The grid if the controls are there; none, and so no selection, before.
+  const krtGrid* FindGrid() const { return grid; }
+  krtPanel* GetGroupPanel() { return Built().groupPanel; }
+  krtPanel* GetStatisticsPanel() { return Built().statisticsPanel; }
+  krtStaticText* GetUserLabel() { return Built().userLabel; }
+  krtStaticText* GetStatisticsTitle() { return Built().statisticsTitle; }
+  krtModernButton* GetSaveStatisticsButton() { return Built().saveStatisticsButton; }
+  krtModernButton* GetToolButton(ToolButton button) { return Built().*kToolButtonMembers[button]; }
+  const std::vector<krtValueText*>& GetStatisticsValues() { return Built().statisticsValues; }
   const GroupColumnFlags& GetColumnVisible() const { return columnVisible; }
   std::vector<KeptWindow*>& GetStatusWindows() { return statusWindows; }
   std::vector<KeptWindow*>& GetSummaryWindows() { return summaryWindows; }
@@ -183,6 +188,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   static const ButtonMember kToolButtonMembers[kToolButtonCount];
 
   // Layout.
+  KRTRCDaemonConfigPanel& Built() {
+    BuildControls();
+    return *this;
+  }
   void JoinNotebook();
   size_t InsertPosition() const;
   void CreateGroupArea(wxBoxSizer* pageSizer);

@@ -26,6 +26,7 @@ wxGridCellRenderer* NewBallRenderer(bool running) { return new wxBmpCellRenderer
 void KRTRCDaemonConfigPanel::ResetColumnVisibility() { columnVisible = DefaultColumnVisibility(IsOverviewPage()); }
 
 void KRTRCDaemonConfigPanel::RebuildColumns() {
+  BuildControls();
   grid->BeginBatch();
   if (grid->GetNumberCols() > 0) grid->DeleteCols(0, grid->GetNumberCols());
   grid->AppendCols(kGroupColumnCount);
@@ -37,9 +38,10 @@ void KRTRCDaemonConfigPanel::RebuildColumns() {
 }
 
 void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) {
+  if (!built) return;  // laid out when its controls come
   // A page behind others is laid out when it comes to the front: the
   // notebook sizes every page whenever a page comes or goes.
-  if (built && !IsCurrentPage()) {
+  if (!IsCurrentPage()) {
     layoutOwed = true;
     return;
   }
@@ -68,6 +70,7 @@ void KRTRCDaemonConfigPanel::FitColumns() {
 }
 
 int KRTRCDaemonConfigPanel::AutoColumnWidth(int column) {
+  BuildControls();
   // What wxGrid::AutoSizeColumn gives, from cached text widths: the widest
   // cell or the label, 10 pixels around it, at least the grid's minimum (no column has one of its own).
   wxClientDC dc(grid->GetGridWindow());
@@ -89,6 +92,7 @@ int KRTRCDaemonConfigPanel::AutoColumnWidth(int column) {
 }
 
 void KRTRCDaemonConfigPanel::RefreshGrid() {
+  BuildControls();
   std::vector<GroupRowView> rows;
   bool rebuilt = true;
   if (connection)

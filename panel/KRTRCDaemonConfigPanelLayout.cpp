@@ -88,6 +88,7 @@ void KRTRCDaemonConfigPanel::JoinNotebook() {
 void KRTRCDaemonConfigPanel::BuildControls() {
   if (built) return;
   built = true;
+  stale = true;  // nothing shown yet: the first CatchUp fills the page
   SetForegroundColour(LookPageGrey());
   SetBackgroundColour(*wxWHITE);
   SetFont(LookFont(10));

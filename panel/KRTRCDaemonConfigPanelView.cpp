@@ -19,7 +19,7 @@
 #include "panel/UnsentCommandText.h"
 
 void KRTRCDaemonConfigPanel::UpdateView(int phase) {
-  if (retired || !built) return;
+  if (retired) return;
   // Only the notebook's current page can be seen. The others leave their
   // grid, buttons and statistics alone (every changed text would make the
   // toolkit measure and draw it) and catch up when they are shown. Nothing
@@ -41,6 +41,7 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   // close itself here, so each pass works on a copy of its list.
   for (KeptWindow* window : std::vector<KeptWindow*>(statusWindows)) window->UpdateOnTick(phase);
   if (seen) {
+    BuildControls();
     RefreshShownParts();
   } else {
     KeepRowsDirty();
@@ -139,6 +140,7 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons() {
+  BuildControls();
   const ToolButtonFlags enabled = ComputeToolButtonStates(ReadButtonInputs());
   for (int i = 0; i < kToolButtonCount; ++i) {
     krtModernButton* button = GetToolButton(ToolButton(i));
@@ -167,6 +169,7 @@ ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs() const {
 }
 
 void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
+  BuildControls();
   const int selected = grid->GetSelectedRows().size();
   StatisticsSummer summer;
   const std::vector<KRTRef<KRTUnitGroup>> groups = GroupsToSum(*this);

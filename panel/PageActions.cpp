@@ -32,7 +32,8 @@ std::vector<KRTRef<KRTUnitGroup>> GroupsToSum(const KRTRCDaemonConfigPanel& page
   if (KRTRemoteConnection* connection = page.GetConnection()) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (!daemon) return groups;
-    const GroupRows rows = SelectedRowsAscending(page.GetGrid());
+    const krtGrid* grid = page.FindGrid();
+    const GroupRows rows = grid ? SelectedRowsAscending(grid) : GroupRows();
     if (rows.empty()) return ShareUnitGroups(*daemon);
     for (int row : rows) {
       if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) groups.push_back(group);

@@ -1,6 +1,7 @@
 // A service page the notebook does not show leaves its grid, buttons and
 // statistics alone on the tick and catches up when it is brought to the
-// front: the same rows and texts as if it had refreshed all along.
+// front: the same rows and texts as if it had refreshed all along. A page
+// never shown has no controls at all until it is.
 #include <gtest/gtest.h>
 
 #include "link/FrameHeader.h"
@@ -50,6 +51,38 @@ TEST_F(HiddenPageTest, CatchesUpWhenShownAndAsksOnMeanwhile) {
   EXPECT_EQ(Names(page), (std::vector<std::string>{"Renamed", "Group 2", "Group 3"}));
   EXPECT_FALSE(page->GetGrid()->IsSelection());
   EXPECT_EQ(page->GetStatisticsValues()[6]->GetLabel().BeforeFirst(' '), "4321");
+}
+
+TEST_F(HiddenPageTest, NeverShownHoldsNoControlsUntilFirstShown) {
+  KRTRemoteConnection* first = AddLoggedIn("10.0.0.1", 2);
+  KRTRemoteConnection* second = AddLoggedIn("10.0.0.2", 1);
+  size_t statistics = 0;
+  for (int tick = 0; tick < 4; ++tick) {
+    Tick();
+    for (const auto& command : TakeCommands(second)) statistics += command.first == kKRTMsgRequestStatistics;
+  }
+  KRTRCDaemonConfigPanel* never = Row(1)->GetConfigPanel();
+  ASSERT_NE(never, nullptr);
+  EXPECT_EQ(window->GetNotebook()->FindPage(never), 2) << "its tab is there";
+  EXPECT_FALSE(never->IsBuilt());
+  EXPECT_TRUE(never->GetChildren().empty()) << "no windows for the layout passes and the closing to walk";
+  EXPECT_EQ(statistics, 2u) << "its requests keep their cadence";
+
+  // The model changes before anyone looks.
+  second->GetDaemon()->GetUnitGroup(0)->SetName("Renamed");
+  second->GetDaemon()->GetUnitGroup(0)->GetNTPStats()->SetRequestsSent(4321);
+  AddGroup(second, 2);
+  Tick();
+  EXPECT_FALSE(never->IsBuilt());
+
+  // First shown, it shows at once what every tick would have shown.
+  Page(1);
+  EXPECT_TRUE(never->IsBuilt());
+  EXPECT_EQ(Names(never), (std::vector<std::string>{"Renamed", "Group 2"}));
+  EXPECT_EQ(never->GetStatisticsValues()[6]->GetLabel().BeforeFirst(' '), "4321");
+  EXPECT_EQ(never->GetUserLabel()->GetLabel().rfind("User: ", 0), 0u);
+  EXPECT_TRUE(Row(0)->GetConfigPanel()->GetChildren().empty()) << "the page before it was never shown either";
+  (void)first;
 }
 
 }  // namespace
