@@ -401,11 +401,8 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
   // A page shows at once what the ticks left alone while it was hidden; a
-  // service's page first shown builds its controls now.
-  if (current == overviewPage) overviewPage->CatchUp();
-  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
-    KRTRCDaemonConfigPanel* page = row->GetConfigPanel();
-    if (page == nullptr || page != current) continue;
+  // page first shown builds its controls now.
+  if (auto* page = dynamic_cast<KRTRCDaemonConfigPanel*>(current)) {
     page->BuildControls();
     page->CatchUp();
   }

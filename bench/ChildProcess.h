@@ -70,19 +70,18 @@ class ChildProcess {
     kill(pid, SIGTERM);
     const auto began = std::chrono::steady_clock::now();
     const auto end = began + std::chrono::seconds(5);
-    double took = 0;
-    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    bool killed = false;
+    while (!killed && waitpid(pid, nullptr, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() >= end) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        took = -1;
-        break;
+        killed = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (took == 0) took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     pid = -1;
-    return took;
+    return killed ? -1 : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   }
 
   bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }

@@ -26,7 +26,6 @@ wxGridCellRenderer* NewBallRenderer(bool running) { return new wxBmpCellRenderer
 void KRTRCDaemonConfigPanel::ResetColumnVisibility() { columnVisible = DefaultColumnVisibility(IsOverviewPage()); }
 
 void KRTRCDaemonConfigPanel::RebuildColumns() {
-  BuildControls();
   grid->BeginBatch();
   if (grid->GetNumberCols() > 0) grid->DeleteCols(0, grid->GetNumberCols());
   grid->AppendCols(kGroupColumnCount);
@@ -70,7 +69,6 @@ void KRTRCDaemonConfigPanel::FitColumns() {
 }
 
 int KRTRCDaemonConfigPanel::AutoColumnWidth(int column) {
-  BuildControls();
   // What wxGrid::AutoSizeColumn gives, from cached text widths: the widest
   // cell or the label, 10 pixels around it, at least the grid's minimum (no column has one of its own).
   wxClientDC dc(grid->GetGridWindow());
@@ -92,7 +90,6 @@ int KRTRCDaemonConfigPanel::AutoColumnWidth(int column) {
 }
 
 void KRTRCDaemonConfigPanel::RefreshGrid() {
-  BuildControls();
   std::vector<GroupRowView> rows;
   bool rebuilt = true;
   if (connection)

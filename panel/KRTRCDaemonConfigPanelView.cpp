@@ -67,7 +67,7 @@ void KRTRCDaemonConfigPanel::CatchUp() {
 }
 
 bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
-  if (built && !IsCurrentPage()) return false;
+  if (!IsCurrentPage()) return false;
   return krtPanel::SendIdleEvents(event);
 }
 
@@ -140,7 +140,6 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons() {
-  BuildControls();
   const ToolButtonFlags enabled = ComputeToolButtonStates(ReadButtonInputs());
   for (int i = 0; i < kToolButtonCount; ++i) {
     krtModernButton* button = GetToolButton(ToolButton(i));
@@ -169,7 +168,6 @@ ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs() const {
 }
 
 void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
-  BuildControls();
   const int selected = grid->GetSelectedRows().size();
   StatisticsSummer summer;
   const std::vector<KRTRef<KRTUnitGroup>> groups = GroupsToSum(*this);

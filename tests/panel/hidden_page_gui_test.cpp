@@ -54,7 +54,7 @@ TEST_F(HiddenPageTest, CatchesUpWhenShownAndAsksOnMeanwhile) {
 }
 
 TEST_F(HiddenPageTest, NeverShownHoldsNoControlsUntilFirstShown) {
-  KRTRemoteConnection* first = AddLoggedIn("10.0.0.1", 2);
+  AddLoggedIn("10.0.0.1", 2);
   KRTRemoteConnection* second = AddLoggedIn("10.0.0.2", 1);
   size_t statistics = 0;
   for (int tick = 0; tick < 4; ++tick) {
@@ -82,7 +82,6 @@ TEST_F(HiddenPageTest, NeverShownHoldsNoControlsUntilFirstShown) {
   EXPECT_EQ(never->GetStatisticsValues()[6]->GetLabel().BeforeFirst(' '), "4321");
   EXPECT_EQ(never->GetUserLabel()->GetLabel().rfind("User: ", 0), 0u);
   EXPECT_TRUE(Row(0)->GetConfigPanel()->GetChildren().empty()) << "the page before it was never shown either";
-  (void)first;
 }
 
 }  // namespace
