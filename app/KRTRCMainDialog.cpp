@@ -60,10 +60,14 @@ const char kIconImage[] = "krtlib/graphics/64/tallwick.xpm";
 // embedded IPv4 part.
 const unsigned long kAddressTextLength = 45;
 
-krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour) {
-  auto* stripe = new krtPanel(parent, wxID_STATIC, wxDefaultPosition, wxSize(-1, height),
-                              wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-  stripe->SetBackgroundColour(colour);
+// Colours and fonts are given before a window exists, here and below: the
+// toolkit then styles it once, as it is made, instead of once more for each
+// change after.
+krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour, const wxFont& font = wxNullFont) {
+  auto* stripe = new krtPanel();
+  stripe->wxWindowBase::SetBackgroundColour(colour);
+  if (font.IsOk()) stripe->wxWindowBase::SetFont(font);
+  stripe->Create(parent, wxID_STATIC, wxDefaultPosition, wxSize(-1, height), wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
   return stripe;
 }
 
@@ -118,6 +122,9 @@ KRTRCMainDialog::KRTRCMainDialog(wxWindow* parent, const wxString& title) : KRTR
 }
 
 bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
+  wxWindowBase::SetForegroundColour(*wxWHITE);
+  wxWindowBase::SetBackgroundColour(LookWindowBlue());
+  wxWindowBase::SetFont(LookFont(11));
   if (!wxDialog::Create(parent, kWindowId, title, wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
                             wxDIALOG_NO_PARENT | wxCLIP_CHILDREN,
@@ -180,9 +187,6 @@ wxIcon KRTRCMainDialog::GetIconResource(const wxString& name) {
 // ---- construction
 
 void KRTRCMainDialog::CreateControls() {
-  SetForegroundColour(*wxWHITE);
-  SetBackgroundColour(LookWindowBlue());
-  SetFont(LookFont(11));
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
@@ -196,9 +200,10 @@ void KRTRCMainDialog::CreateControls() {
   contentSizer = new wxBoxSizer(wxHORIZONTAL);
   content->Add(contentSizer, 1, wxEXPAND, 5);
   contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
-  notebook = new krtNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN, "notebook");
-  notebook->SetForegroundColour(LookFrameBlue());
-  notebook->SetFont(LookBoldFont(9));
+  notebook = new krtNotebook();
+  notebook->wxWindowBase::SetForegroundColour(LookFrameBlue());
+  notebook->wxWindowBase::SetFont(LookBoldFont(9));
+  notebook->Create(this, kNotebookId, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN, "notebook");
   contentSizer->Add(notebook, 1, wxEXPAND | wxALL, 5);
   contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
@@ -220,7 +225,10 @@ void KRTRCMainDialog::CreateControls() {
 }
 
 void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
-  krtPanel* header = NewStripe(this, 65, LookFrameBlue());
+  // The logo takes its baseline from the header's font: the heading's, which
+  // the version text loads anyway, instead of the window's, which no text of
+  // this window shows.
+  krtPanel* header = NewStripe(this, 65, LookFrameBlue(), LookHeadingFont(11));
   top->Add(header, 0, wxEXPAND, 5);
   auto* headerSizer = new wxBoxSizer(wxVERTICAL);
   header->SetSizer(headerSizer);
@@ -241,10 +249,10 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(sizer);
   sizer->Add(0, 5, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-  statusBar = new krtStatusBar(panel, kStatusBarId, wxBORDER_NONE, "statusBar");
-  statusBar->SetForegroundColour(*wxWHITE);
-  statusBar->SetBackgroundColour(LookFrameBlue());
-  statusBar->SetFont(LookFont(8));
+  statusBar = new krtStatusBar();
+  statusBar->wxWindowBase::SetBackgroundColour(LookFrameBlue());
+  statusBar->wxWindowBase::SetFont(LookFont(8));
+  statusBar->Create(panel, kStatusBarId, wxBORDER_NONE, "statusBar");
   statusBar->SetFieldsCount(1);
   // A status bar's best width is its parent's present width: taken for what
   // it needs, it would keep the window from ever being made narrower.
@@ -253,11 +261,12 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 }
 
 void KRTRCMainDialog::CreateMainPage() {
-  mainPage = new MainPage(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
-                          wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
-  mainPage->SetForegroundColour(LookFrameBlue());
-  mainPage->SetBackgroundColour(*wxWHITE);
-  mainPage->SetFont(LookFont(10));
+  mainPage = new MainPage();
+  mainPage->wxWindowBase::SetForegroundColour(LookFrameBlue());
+  mainPage->wxWindowBase::SetBackgroundColour(*wxWHITE);
+  mainPage->wxWindowBase::SetFont(LookFont(10));
+  mainPage->Create(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
+                   wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
   mainPageSizer = new wxBoxSizer(wxVERTICAL);
   mainPage->SetSizer(mainPageSizer);
   mainPageSizer->Add(5, 10, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -324,9 +333,10 @@ void KRTRCMainDialog::CreateMainPage() {
   mainPageSizer->Add(frame, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
   auto* frameSizer = new wxBoxSizer(wxVERTICAL);
   frame->SetSizer(frameSizer);
-  daemonList = new krtScrolledWindow(frame, kDaemonListId, wxDefaultPosition, wxDefaultSize,
-                                     wxHSCROLL | wxCLIP_CHILDREN | wxBORDER_NONE, "panel");
-  daemonList->SetBackgroundColour(LookListBlue());
+  daemonList = new krtScrolledWindow();
+  daemonList->wxWindowBase::SetBackgroundColour(LookListBlue());
+  daemonList->Create(frame, kDaemonListId, wxDefaultPosition, wxDefaultSize,
+                     wxHSCROLL | wxCLIP_CHILDREN | wxBORDER_NONE, "panel");
   daemonList->SetScrollRate(1, 1);
   daemonList->SetMinSize(wxSize(600, 366));
   frameSizer->Add(daemonList, 0, wxEXPAND | wxALL, 3);

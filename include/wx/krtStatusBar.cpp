@@ -16,14 +16,19 @@ constexpr int kFieldGap = 10;
 
 }  // namespace
 
-krtStatusBar::krtStatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
-    : wxStatusBar(parent, id, style, name) {
-  SetForegroundColour(*wxWHITE);
+krtStatusBar::krtStatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name) {
+  Create(parent, id, style, name);
+}
+
+bool krtStatusBar::Create(wxWindow* parent, wxWindowID id, long style, const wxString& name) {
+  wxWindowBase::SetForegroundColour(*wxWHITE);
+  if (!wxStatusBar::Create(parent, id, style, name)) return false;
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     SizeTexts();
     event.Skip();
   });
   Bind(wxEVT_PAINT, &krtStatusBar::OnPaint, this);
+  return true;
 }
 
 // The bar is drawn again under its value text whenever that text changes

@@ -11,8 +11,12 @@ class krtStatusBar : public wxStatusBar {
  public:
   static const int kTextFields = 2;
 
+  // In two steps, a bar takes its colours and font before it exists.
+  krtStatusBar() = default;
   krtStatusBar(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxSTB_DEFAULT_STYLE,
                const wxString& name = wxStatusBarNameStr);
+  bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxSTB_DEFAULT_STYLE,
+              const wxString& name = wxStatusBarNameStr);
 
   bool ShouldInheritColours() const override { return false; }
 
