@@ -11,6 +11,7 @@
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
 #include "app/RecordKeyNotes.h"
+#include "app/StartHeap.h"
 #include "app/TerminationSignal.h"
 #include "common/OpenModalDialogs.h"
 #include "model/RecordCipher.h"
@@ -18,6 +19,7 @@
 wxIMPLEMENT_CLASS(KRTRC, wxApp);
 
 bool KRTRC::OnInit() {
+  PrepareHeapForStart();
   StartReadingFontConfiguration();
   // The toolkit has taken its own options out by now.
   for (int i = 1; i < argc; ++i) std::fputs(IgnoredArgumentNote(argv[i].utf8_string()).c_str(), stderr);
