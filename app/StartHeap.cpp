@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KRT_SANITIZER_ALLOCATOR 1
@@ -37,9 +39,21 @@ constexpr int kDefaultTopPad = 128 << 10;
 
 uintptr_t LargePageAbove(uintptr_t address) { return (address + kLargePage) & ~(kLargePage - 1); }
 
+// The kernel's choice reads "always [madvise] never", the one in force in
+// brackets; advised memory gets large pages under the first two.
+bool LargePagesOnAdvice() {
+  char choice[128] = {};
+  FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
+  if (file == nullptr) return false;
+  const bool read = std::fgets(choice, sizeof choice, file) != nullptr;
+  std::fclose(file);
+  return read && std::strstr(choice, "[never]") == nullptr;
+}
+
 }  // namespace
 
 void PrepareHeapForStart() {
+  if (!LargePagesOnAdvice()) return;
   if (mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 0 || mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 0) return;
   // The next growth of the heap takes the start's share at once, untouched.
   if (mallopt(M_TOP_PAD, kStartHeap) == 0) return;
@@ -59,7 +73,6 @@ void PrepareHeapForStart() {
   // holds any of it was touched and is left to small pages.
   if (uintptr_t(below) + malloc_usable_size(below) + 2 * sizeof(size_t) > first) first += kLargePage;
   const uintptr_t last = uintptr_t(sbrk(0)) & ~(kLargePage - 1);
-  // Kernels without large pages refuse the advice; the start is then as it was.
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
