@@ -406,8 +406,7 @@ void KRTRCMainDialog::OnTimer(wxTimerEvent&) { Tick(); }
 void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
   wxWindow* current = notebook->GetCurrentPage();
   if (!overviewShown && overviewPage && current == overviewPage) {
-    overviewShown = true;
-    overviewPage->BuildControls();
+    overviewShown = true;  // it ticks from now on; it is built below, if the tick has not
     if (!IsInTick()) Tick();  // inside a tick, the next one comes soon
   }
   // A page shows at once what the ticks left alone while it was hidden; a

@@ -108,7 +108,8 @@ class LayoutCounter {
  public:
   explicit LayoutCounter(wxWindow* window) : widget(window->GetHandle()) {
     using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
-    handler = ToolkitCall<Connect>("g_signal_connect_data")(widget, "size-allocate", reinterpret_cast<void (*)()>(&Counted), &passes, nullptr, 0);
+    handler = ToolkitCall<Connect>("g_signal_connect_data")(
+        widget, "size-allocate", reinterpret_cast<void (*)()>(&Counted), &passes, nullptr, 0);
   }
   ~LayoutCounter() {
     using Disconnect = void (*)(void*, unsigned long);
