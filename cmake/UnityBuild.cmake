@@ -45,6 +45,7 @@ set(KRT_COMPILED_ALONE
     tests/editor/ulb_page_values_test.cpp
     tests/include/kit_screenshot_gui_test.cpp
     tests/support/ScreenImage.cpp
+    tests/support/WindowManager.cpp
     tests/prefs/service_preferences_gui_test.cpp
     tests/prefs/service_preferences_service_gui_test.cpp
     tests/views/status_details_gui_test.cpp

@@ -1,0 +1,101 @@
+#include "support/WindowManager.h"
+
+// Xlib's headers define macros (Status, None, Bool) that other code of a
+// group would see: this file is compiled alone.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/PumpEvents.h"
+#include "support/ToolkitCall.h"
+
+namespace {
+
+using XDisplay = std::unique_ptr<Display, int (*)(Display*)>;
+
+// A connection of its own, as the screen reader has: requests of the
+// toolkit's connection that the caller flushed are handled before ours.
+XDisplay OpenDisplay() { return XDisplay(XOpenDisplay(nullptr), XCloseDisplay); }
+
+// The X window of a top-level window, through GTK and GDK: wx hands out its
+// GtkWidget only.
+unsigned long XWindowOf(wxTopLevelWindow* window) {
+  using WidgetWindow = void* (*)(void*);
+  using Xid = unsigned long (*)(void*);
+  static const auto widgetWindow = ToolkitCall<WidgetWindow>("gtk_widget_get_window");
+  static const auto xid = ToolkitCall<Xid>("gdk_x11_window_get_xid");
+  if (widgetWindow == nullptr || xid == nullptr || window == nullptr) return 0;
+  void* gdkWindow = widgetWindow(window->GetHandle());
+  return gdkWindow == nullptr ? 0 : xid(gdkWindow);
+}
+
+struct Extents {
+  long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+Extents FrameExtents(Display* display, Window window) {
+  Extents extents;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom atom = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (XGetWindowProperty(display, window, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data != nullptr && format == 32 && count == 4) {
+    const long* values = reinterpret_cast<const long*>(data);
+    extents = {values[0], values[1], values[2], values[3]};
+  }
+  if (data != nullptr) XFree(data);
+  return extents;
+}
+
+}  // namespace
+
+bool UnderWindowManager() {
+  const char* manager = std::getenv("KRT_WINDOW_MANAGER");
+  return manager != nullptr && *manager != '\0';
+}
+
+wxRect OuterFrame(wxTopLevelWindow* window) {
+  const unsigned long xid = XWindowOf(window);
+  XDisplay display = OpenDisplay();
+  if (xid == 0 || !display) return wxRect();
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display.get(), xid, &attributes) || attributes.map_state != IsViewable) return wxRect();
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display.get(), xid, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child);
+  const Extents frame = FrameExtents(display.get(), xid);
+  return wxRect(int(x - frame.left), int(y - frame.top), int(attributes.width + frame.left + frame.right),
+                int(attributes.height + frame.top + frame.bottom));
+}
+
+bool PumpUntilFramed(wxTopLevelWindow* window, int timeoutMs) {
+  const bool managed = UnderWindowManager();
+  return PumpUntil(
+      [window, managed] {
+        const wxRect outer = OuterFrame(window);
+        return !outer.IsEmpty() && (!managed || outer.GetSize() != window->GetClientSize());
+      },
+      timeoutMs);
+}
+
+void PressCloseBox(wxTopLevelWindow* window) {
+  const unsigned long xid = XWindowOf(window);
+  XDisplay display = OpenDisplay();
+  if (xid == 0 || !display) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // sent on the user's behalf, as a pager or a taskbar does
+  XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display.get());
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The window manager as the tests that run under one see it (the entries
+// that tests/CMakeLists.txt makes with krt_window_manager_test): the frame
+// it puts around a window, and its close box.
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+
+// True when a window manager frames this program's windows.
+bool UnderWindowManager();
+
+// The window as the user sees it on the screen, in screen coordinates: its
+// client area with the title bar and borders the window manager put around
+// it (_NET_FRAME_EXTENTS). Without a window manager, the client area alone.
+// An empty rectangle when the window is not mapped.
+wxRect OuterFrame(wxTopLevelWindow* window);
+
+// Pumps events until the window manager has framed the shown window (it
+// sets the frame's extents and places the window after the map, not with
+// it); true when it did within the time limit. Without a window manager,
+// until the window is mapped.
+bool PumpUntilFramed(wxTopLevelWindow* window, int timeoutMs = 5000);
+
+// What a click on the window's close box does: asks the window manager to
+// close the window (_NET_CLOSE_WINDOW), which sends it WM_DELETE_WINDOW. The
+// toolkit receives it as events: pump them, or let a modal loop run.
+void PressCloseBox(wxTopLevelWindow* window);
