@@ -68,8 +68,8 @@ struct ShownInterval {
 std::optional<FormFailure> CheckPtpRowChoices(const PtpPageForm& page, const PtpVisibility& shown) {
   using S = PtpShown;
   if (shown.Shows(S::ProfileVersionRow))
-    if (auto f = CheckListed(PtpItemOf(page.profileVersion, 2), std::to_string(page.profileVersion),
-                             kProfileVersionLabel))
+    if (auto f =
+            CheckListed(PtpItemOf(page.profileVersion, 2), std::to_string(page.profileVersion), kProfileVersionLabel))
       return f;
   if (shown.Shows(S::ScopeRow))
     if (auto f = CheckListed(PtpItemOf(page.ipv6Scope, 16), std::to_string(page.ipv6Scope), kMulticastScopeLabel))
@@ -129,8 +129,7 @@ uint64_t ReadParentClockIdentity(const PtpQualityForm& quality) {
 std::optional<FormFailure> CheckPtpChoices(const PtpForm& form, int protocol) {
   const PtpPageForm& page = form.page;
   if (auto f = CheckListed(PtpVersionItem(page.version), std::to_string(page.version), kPtpVersionLabel)) return f;
-  if (auto f = CheckListed(PtpItemOf(page.transmission, 2), std::to_string(page.transmission),
-                           kTransmissionTypeLabel))
+  if (auto f = CheckListed(PtpItemOf(page.transmission, 2), std::to_string(page.transmission), kTransmissionTypeLabel))
     return f;
   if (!page.clockTypeListed) return InvalidValueFailure(std::to_string(page.clockType), kClockTypeLabel);
   if (!page.profileListed) return InvalidValueFailure(std::to_string(page.profile), kProfileLabel);

@@ -21,7 +21,7 @@ struct MainForm {
   std::string units;
   bool interfaceSelected = true;           // false: the choice shows no interface
   std::optional<uint32_t> interfaceIndex;  // none: the stored index stays
-  FormChoice macCache;             // 0 per unit, 1 per group
+  FormChoice macCache;                     // 0 per unit, 1 per group
   std::string macCacheTimeout;
   FormChoice protocol;  // 0 IPv4, 1 IPv6, 2 IEEE 802.3
   std::string firstMac;
@@ -63,8 +63,8 @@ struct NtpForm {
   FormChoice precision;  // item i is precision -i
   std::string rootDelay;
   std::string rootDispersion;
-  FormChoice refIdType;   // 0 clock, 1 IPv4, 2 MD5, 3 unsynchronized
-  FormChoice refIdClock;  // 19 custom
+  FormChoice refIdType;           // 0 clock, 1 IPv4, 2 MD5, 3 unsynchronized
+  FormChoice refIdClock;          // 19 custom
   std::string refIdText;          // the custom clock's characters
   std::string refIdIPv4;
   std::string refIdHex;

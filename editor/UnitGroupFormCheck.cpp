@@ -35,8 +35,8 @@ std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bo
 
 // A failure range whose end lies below its start.
 FormFailure RangeFailure(uint64_t from, uint64_t to, const char* label) {
-  return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(from),
-                                            unsigned(to), FieldNameOf(label).c_str()));
+  return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(from), unsigned(to),
+                                            FieldNameOf(label).c_str()));
 }
 
 // The range [first, first + units - 1] and whether its end wrapped past the
@@ -76,9 +76,10 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   if (v4 && ip.firstValue == top) return EqualValuesFailure(kFirstIpLabel, kBroadcastLabel);
   if (v4 && ip.lastValue == top) return EqualValuesFailure(kLastIpLabel, kBroadcastLabel);
   if (ip.wraps || !IsWithin(ip.lastValue, network, top))
-    return ErrorFailure("ERROR", StringPrintf("\"%s\" is outside of the configured network.\nPlease reduce the number of "
-                                              "simulated units or increase\nthe size of the network by changing the %s!",
-                                              FieldNameOf(kLastIpLabel).c_str(), v4 ? "subnet mask" : "network prefix"));
+    return ErrorFailure("ERROR",
+                        StringPrintf("\"%s\" is outside of the configured network.\nPlease reduce the number of "
+                                     "simulated units or increase\nthe size of the network by changing the %s!",
+                                     FieldNameOf(kLastIpLabel).c_str(), v4 ? "subnet mask" : "network prefix"));
   const NetAddrValue& min = v4 ? service.minIPv4 : service.minIPv6;
   const NetAddrValue& max = v4 ? service.maxIPv4 : service.maxIPv6;
   if (!IsWithin(ip.firstValue, min, max) || !IsWithin(ip.lastValue, min, max))

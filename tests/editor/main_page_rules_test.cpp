@@ -66,9 +66,8 @@ TEST(MainPageRules, DscpFieldsOfAClass) {
   const struct {
     int item;
     bool af, cs, custom;
-  } cases[] = {{0, false, false, false}, {1, false, false, false}, {2, false, false, false},
-               {3, true, false, false},  {4, false, true, false},  {5, false, false, true},
-               {-1, false, false, false}, {6, false, false, false}};
+  } cases[] = {{0, false, false, false}, {1, false, false, false}, {2, false, false, false},  {3, true, false, false},
+               {4, false, true, false},  {5, false, false, true},  {-1, false, false, false}, {6, false, false, false}};
   for (const auto& c : cases) {
     const DscpFields fields = DscpFieldsFor(c.item);
     EXPECT_EQ(fields.af, c.af) << c.item;

@@ -424,23 +424,21 @@ TEST(PtpFormCheck, ChoicesThatCouldNotShowTheStoredValue) {
       {"no version", page([](PtpPageForm& p) { p.version = 0; }), kIPv4, "Version:", "0"},
       {"a transmission type beyond both", page([](PtpPageForm& p) { p.transmission = 5; }), kIPv4,
        "Transmission Type:", "5"},
-      {"the version before the clock type",
-       page([](PtpPageForm& p) {
+      {"the version before the clock type", page([](PtpPageForm& p) {
          p.version = 0;
          p.clockTypeListed = false;
        }),
        kIPv4, "Version:", "0"},
       {"a C37.238 edition beyond the list", [](PtpForm& f) { MulticastC37238(f, 5); }, kIPv4, "Profile Version:", "5"},
       {"an edition the Custom profile hides", page([](PtpPageForm& p) { p.profileVersion = 5; }), kIPv4, nullptr, ""},
-      {"an IPv6 scope above FF0F", page([](PtpPageForm& p) { p.ipv6Scope = 16; }), kIPv6, "IPv6 Multicast Scope:",
-       "16"},
+      {"an IPv6 scope above FF0F", page([](PtpPageForm& p) { p.ipv6Scope = 16; }), kIPv6,
+       "IPv6 Multicast Scope:", "16"},
       {"a scope an IPv4 group hides", page([](PtpPageForm& p) { p.ipv6Scope = 16; }), kIPv4, nullptr, ""},
-      {"announce interval -20", page([](PtpPageForm& p) { p.announceInterval = -20; }), kIPv4, "Announce Interval:",
-       "-20"},
+      {"announce interval -20", page([](PtpPageForm& p) { p.announceInterval = -20; }), kIPv4,
+       "Announce Interval:", "-20"},
       {"announce interval 8", page([](PtpPageForm& p) { p.announceInterval = 8; }), kIPv4, "Announce Interval:", "8"},
       {"announce interval -7", page([](PtpPageForm& p) { p.announceInterval = -7; }), kIPv4, nullptr, ""},
-      {"an announce interval PTPv1 hides",
-       page([](PtpPageForm& p) {
+      {"an announce interval PTPv1 hides", page([](PtpPageForm& p) {
          p.version = 1;
          p.announceInterval = -20;
        }),
@@ -448,17 +446,15 @@ TEST(PtpFormCheck, ChoicesThatCouldNotShowTheStoredValue) {
       {"sync interval 8", page([](PtpPageForm& p) { p.syncInterval = 8; }), kIPv4, "Sync Interval:", "8"},
       {"a sync interval a multicast Slave hides", slave([](PtpPageForm& p) { p.syncInterval = 8; }), kIPv4, nullptr,
        ""},
-      {"delay request interval -8 of a multicast Slave", slave([](PtpPageForm& p) { p.delayReqInterval = -8; }),
-       kIPv4, "(P)Delay Request Interval:", "-8"},
+      {"delay request interval -8 of a multicast Slave", slave([](PtpPageForm& p) { p.delayReqInterval = -8; }), kIPv4,
+       "(P)Delay Request Interval:", "-8"},
       {"delay mechanism 2", page([](PtpPageForm& p) { p.delayMechanism = 2; }), kIPv4, "Delay Mechanism:", "2"},
-      {"a delay mechanism a unicast Master hides",
-       page([](PtpPageForm& p) {
+      {"a delay mechanism a unicast Master hides", page([](PtpPageForm& p) {
          p.transmission = kPtpUnicast;
          p.delayMechanism = 2;
        }),
        kIPv4, nullptr, ""},
-      {"the intervals before the timeout",
-       page([](PtpPageForm& p) {
+      {"the intervals before the timeout", page([](PtpPageForm& p) {
          p.announceInterval = -20;
          p.announceReceiptTimeout = "1";
        }),
@@ -473,8 +469,7 @@ TEST(PtpFormCheck, ChoicesThatCouldNotShowTheStoredValue) {
        },
        kIPv4, nullptr, ""},
       {"an accuracy of a Slave, which has no quality", slave([](PtpPageForm&) {}), kIPv4, nullptr, ""},
-      {"the accuracy among the quality's numbers",
-       quality([](PtpQualityForm& q) {
+      {"the accuracy among the quality's numbers", quality([](PtpQualityForm& q) {
          q.clockAccuracy = 0x40;
          q.clockVariance = "65536";
        }),
@@ -482,8 +477,7 @@ TEST(PtpFormCheck, ChoicesThatCouldNotShowTheStoredValue) {
       {"time source 9", quality([](PtpQualityForm& q) { q.timeSourceChoice = 9; }), kIPv4, "GM Time Source:", "9"},
       {"time scale 2", quality([](PtpQualityForm& q) { q.timeScale = 2; }), kIPv4, "Time Scale:", "2"},
       {"frame rate 7", smpte([](PtpSmpteForm& s) { s.frameRate = 7; }), kIPv4, "System Frame Rate:", "7"},
-      {"locking status 5", smpte([](PtpSmpteForm& s) { s.lockingStatus = 5; }), kIPv4, "Master Locking Status:",
-       "5"},
+      {"locking status 5", smpte([](PtpSmpteForm& s) { s.lockingStatus = 5; }), kIPv4, "Master Locking Status:", "5"},
       {"a frame rate without the SMPTE profile", [](PtpForm& f) { f.smpte.frameRate = 7; }, kIPv4, nullptr, ""},
   });
 }

@@ -165,7 +165,10 @@ TEST(PtpSecurityValues, KeyTextsAndTheirOrder) {
        },
        "Error Key #1 ID and Key #2 ID may not be equal!"},
       {"an empty SSP is 0", [](PtpSecurityForm& f) { f.securityParameterPointer.clear(); }, ""},
-      {"a stored entry no choice item shows", [](PtpSecurityForm& f) { f.messageTypes[2] = {-1, "7"}; },
+      {"a stored entry no choice item shows",
+       [](PtpSecurityForm& f) {
+         f.messageTypes[2] = {-1, "7"};
+       },
        "invalid Follow Up: 7"},
       {"the message types after the SSP",
        [](PtpSecurityForm& f) {

@@ -408,7 +408,11 @@ TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
       {"no interface", noInterface, "Error", interfaceBox},
       {"an interface gone since the page was made: the stored one stays",
        [](UnitGroupForm& f) { f.main.interfaceIndex.reset(); }, nullptr, ""},
-      {"no protocol", [](UnitGroupForm& f) { f.main.protocol = {kNoSelection, "7"}; }, "Error", protocolBox},
+      {"no protocol",
+       [](UnitGroupForm& f) {
+         f.main.protocol = {kNoSelection, "7"};
+       },
+       "Error", protocolBox},
       {"the units come first",
        [&](UnitGroupForm& f) {
          noInterface(f);
@@ -442,18 +446,23 @@ TEST_F(FormCheckTest, ChoicesThatCouldNotShowTheStoredValue) {
   auto ntp = [](std::function<void(NtpForm&)> change) { return [=](UnitGroupForm& f) { change(f.ntp); }; };
   const FormChoice unshown{kNoSelection, "9"};
   RunRows({
-      {"simulation mode 2", main([](MainForm& m) { m.mode = {kNoSelection, "2"}; }), "Error",
-       Invalid("2", "Simulation Mode:")},
-      {"the mode after the units",
-       main([](MainForm& m) {
+      {"simulation mode 2", main([](MainForm& m) {
+         m.mode = {kNoSelection, "2"};
+       }),
+       "Error", Invalid("2", "Simulation Mode:")},
+      {"the mode after the units", main([](MainForm& m) {
          m.mode = {kNoSelection, "2"};
          m.units = "0";
        }),
        "Error", Invalid("0", "Simulated Units:")},
-      {"MAC cache 2", main([](MainForm& m) { m.macCache = {kNoSelection, "2"}; }), "Error",
-       Invalid("2", "MAC Cache:")},
-      {"DSCP class 7", main([](MainForm& m) { m.dscpClass = {kNoSelection, "7"}; }), "Error",
-       Invalid("7", "DSCP:")},
+      {"MAC cache 2", main([](MainForm& m) {
+         m.macCache = {kNoSelection, "2"};
+       }),
+       "Error", Invalid("2", "MAC Cache:")},
+      {"DSCP class 7", main([](MainForm& m) {
+         m.dscpClass = {kNoSelection, "7"};
+       }),
+       "Error", Invalid("7", "DSCP:")},
       {"a DSCP class a layer-2 group hides",
        [](UnitGroupForm& f) {
          f.main.mode = 1;
@@ -461,81 +470,87 @@ TEST_F(FormCheckTest, ChoicesThatCouldNotShowTheStoredValue) {
          f.main.dscpClass = {kNoSelection, "7"};
        },
        nullptr, ""},
-      {"an AF value outside the AF table",
-       main([](MainForm& m) {
+      {"an AF value outside the AF table", main([](MainForm& m) {
          m.dscpClass = 3;
          m.dscpAF = {kNoSelection, "0x2E"};
        }),
        "Error", Invalid("0x2E", "DSCP:")},
-      {"a CS value outside the CS table",
-       main([](MainForm& m) {
+      {"a CS value outside the CS table", main([](MainForm& m) {
          m.dscpClass = 4;
          m.dscpCS = {kNoSelection, "0x2A"};
        }),
        "Error", Invalid("0x2A", "DSCP:")},
-      {"an AF list the CS class does not show",
-       main([](MainForm& m) {
+      {"an AF list the CS class does not show", main([](MainForm& m) {
          m.dscpClass = 4;
          m.dscpCS = 0;
          m.dscpAF = {kNoSelection, "0x00"};
        }),
        nullptr, ""},
-      {"the DSCP after the request timeout",
-       main([](MainForm& m) {
+      {"the DSCP after the request timeout", main([](MainForm& m) {
          m.dscpClass = {kNoSelection, "7"};
          m.requestTimeout = "0";
        }),
        "Error", Invalid("0", "Request Timeout:")},
-      {"priority 9 with VLAN on",
-       special([=](SpecialForm& s) {
+      {"priority 9 with VLAN on", special([=](SpecialForm& s) {
          s.vlan = true;
          s.priority = unshown;
        }),
        "Error", Invalid("9", "Priority (PCP):")},
-      {"the priority before the VLAN ID",
-       special([=](SpecialForm& s) {
+      {"the priority before the VLAN ID", special([=](SpecialForm& s) {
          s.vlan = true;
          s.priority = unshown;
          s.vlanId = "4096";
        }),
        "Error", Invalid("9", "Priority (PCP):")},
       {"priority 9 with VLAN off", special([=](SpecialForm& s) { s.priority = unshown; }), nullptr, ""},
-      {"leap second 3 with the date simulation on",
-       special([](SpecialForm& s) {
+      {"leap second 3 with the date simulation on", special([](SpecialForm& s) {
          s.date = true;
          s.leapSecond = {kNoSelection, "3"};
        }),
        "Error", Invalid("3", "Leap Second:")},
-      {"leap second 3 with the date simulation off",
-       special([](SpecialForm& s) { s.leapSecond = {kNoSelection, "3"}; }), nullptr, ""},
-      {"stratum 0", ntp([](NtpForm& n) { n.stratum = {kNoSelection, "0"}; }), "Error", Invalid("0", "Stratum:")},
-      {"precision 5", ntp([](NtpForm& n) { n.precision = {kNoSelection, "5"}; }), "Error",
-       Invalid("5", "Precision:")},
-      {"the choices before the root delay",
-       ntp([](NtpForm& n) {
+      {"leap second 3 with the date simulation off", special([](SpecialForm& s) {
+         s.leapSecond = {kNoSelection, "3"};
+       }),
+       nullptr, ""},
+      {"stratum 0", ntp([](NtpForm& n) {
+         n.stratum = {kNoSelection, "0"};
+       }),
+       "Error", Invalid("0", "Stratum:")},
+      {"precision 5", ntp([](NtpForm& n) {
+         n.precision = {kNoSelection, "5"};
+       }),
+       "Error", Invalid("5", "Precision:")},
+      {"the choices before the root delay", ntp([](NtpForm& n) {
          n.precision = {kNoSelection, "5"};
          n.rootDelay = "-1";
        }),
        "Error", Invalid("5", "Precision:")},
-      {"reference type 4", ntp([](NtpForm& n) { n.refIdType = {kNoSelection, "4"}; }), "Error",
-       Invalid("4", "Reference ID:")},
-      {"reference clock 20",
-       ntp([](NtpForm& n) {
+      {"reference type 4", ntp([](NtpForm& n) {
+         n.refIdType = {kNoSelection, "4"};
+       }),
+       "Error", Invalid("4", "Reference ID:")},
+      {"reference clock 20", ntp([](NtpForm& n) {
          n.refIdType = 0;
          n.refIdClock = {kNoSelection, "20"};
        }),
        "Error", Invalid("20", "Reference ID:")},
-      {"a reference clock an unsynchronized type hides", ntp([](NtpForm& n) { n.refIdClock = {kNoSelection, "20"}; }),
+      {"a reference clock an unsynchronized type hides", ntp([](NtpForm& n) {
+         n.refIdClock = {kNoSelection, "20"};
+       }),
        nullptr, ""},
-      {"source port type 2", ntp([](NtpForm& n) { n.sourcePort = {kNoSelection, "2"}; }), "Error",
-       Invalid("2", "Source Port:")},
-      {"polling exponent 17 with client simulation",
-       ntp([](NtpForm& n) {
+      {"source port type 2", ntp([](NtpForm& n) {
+         n.sourcePort = {kNoSelection, "2"};
+       }),
+       "Error", Invalid("2", "Source Port:")},
+      {"polling exponent 17 with client simulation", ntp([](NtpForm& n) {
          n.clientSimulation = true;
          n.polling = {kNoSelection, "17"};
        }),
        "Error", Invalid("17", "Polling Interval:")},
-      {"polling without client simulation", ntp([](NtpForm& n) { n.polling = {kNoSelection, "17"}; }), nullptr, ""},
+      {"polling without client simulation", ntp([](NtpForm& n) {
+         n.polling = {kNoSelection, "17"};
+       }),
+       nullptr, ""},
   });
 }
 
