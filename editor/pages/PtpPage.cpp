@@ -167,17 +167,20 @@ void PtpPage::Build(PageRowBuilder& rows) {
   validityUnit = rows.Unit(row, "Intervals");
   row = shown.Keep(S::HoppingRow, rows.Row());
   avoidHopping = rows.CheckBox(row, kIdPtpAvoidMasterHopping, "Avoid Master Hopping");
+  // The master rows' first wording, the labels with a colon; the
+  // load-balancing rule words them from the loader on.
+  const PtpMasterLabels masters = PtpMasterLabelsFor(false);
   row = shown.Keep(S::PrimaryRow, rows.Row());
-  primaryLabel = rows.Label(row, "Primary Master Address:");
+  primaryLabel = rows.Label(row, (std::string(masters.primary) + ":").c_str());
   column = rows.Column(row);
   primaryMac = rows.ColumnText(column, kIdPtpPrimaryMasterMac, Fit::Centre);
   primaryIPv4 = rows.ColumnText(column, kIdPtpPrimaryMasterIPv4, Fit::Centre);
   primaryIPv6 = rows.ColumnText(column, kIdPtpPrimaryMasterIPv6, Fit::Centre);
   row = shown.Keep(S::AlternateCheckRow, rows.Row());
-  alternateMaster = rows.CheckBox(row, kIdPtpAlternateMaster, "Alternate Master");
+  alternateMaster = rows.CheckBox(row, kIdPtpAlternateMaster, masters.alternateCheck);
   OnChange(alternateMaster, &PtpPage::RunAlternateMasterRule, Scope::None);
   row = shown.Keep(S::AlternateRow, rows.Row());
-  alternateLabel = rows.Label(row, "Alternate Master Address:");
+  alternateLabel = rows.Label(row, (std::string(masters.alternate) + ":").c_str());
   column = rows.Column(row);
   alternateMac = rows.ColumnText(column, kIdPtpAlternateMasterMac, Fit::Centre);
   alternateIPv4 = rows.ColumnText(column, kIdPtpAlternateMasterIPv4, Fit::Centre);

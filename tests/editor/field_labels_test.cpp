@@ -52,7 +52,7 @@ bool IsLabel(const std::string& literal) { return literal.size() > 1 && literal.
 // ("\"Name\" may not ..."), with the files that write it.
 std::vector<std::string> LabelsWrittenTwice(const std::map<std::string, std::string>& sources) {
   std::map<std::string, std::vector<std::string>> labels;  // label -> files, once per writing
-  std::vector<std::pair<std::string, std::string>> texts;   // file, literal
+  std::vector<std::pair<std::string, std::string>> texts;  // file, literal
   for (const auto& [file, source] : sources) {
     for (const std::string& literal : StringLiterals(source)) {
       if (IsLabel(literal)) labels[literal].push_back(file);
