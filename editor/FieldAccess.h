@@ -16,7 +16,7 @@ class wxWindow;
 // value from the model never becomes an invalid index.
 void SelectItem(wxChoice& choice, int item);
 // The selection, or the stored value while the choice has none (a stored
-// value the choice cannot show stays as it is).
+// value the choice cannot show, which OK refuses where it is shown).
 int32_t SelectionOr(const wxChoice& choice, int32_t stored);
 // The selection as OK reads it, with the text of the stored value that a
 // choice without a selection could not show.
