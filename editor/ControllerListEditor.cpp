@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/NumberText.h"
+#include "editor/FieldLabels.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "model/KRTDefClass.h"
 #include "model/KRTNetAddr.h"
@@ -15,9 +16,6 @@
 #include "model/VendorMacPrefix.h"
 
 namespace {
-
-constexpr char kFirstAddressLabel[] = "First Controlled Master Address:";
-constexpr char kGroupIdLabel[] = "Group ID:";
 
 std::string RowText(const KRTPTPUnicastControlledMaster& entry) {
   return entry.GetAddress()->ToString() + ", " + std::to_string(unsigned(entry.GetGroupId()));
@@ -176,7 +174,7 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
 
   const std::optional<uint8_t> groupId = ReadGroupId(input.groupIdText);
   if (!groupId) {
-    outcome.refusal = InvalidValueFailure(input.groupIdText, kGroupIdLabel);
+    outcome.refusal = InvalidValueFailure(input.groupIdText, kControlledMasterGroupIdLabel);
     return outcome;
   }
   // The protocol codes are the address parse modes.
@@ -187,7 +185,7 @@ ControllerEditOutcome ControllerListEditor::EditOk(int32_t protocol, const Contr
   // A run past the top of the address space would go on from the lowest
   // address, through the zero address and the entries there.
   if (!list || first->IsZero() || !first->IsInRange(first.get(), last.get())) {
-    outcome.refusal = InvalidValueFailure(input.addressText, kFirstAddressLabel);
+    outcome.refusal = InvalidValueFailure(input.addressText, kControlledMasterAddressLabel);
     return outcome;
   }
   for (size_t i = 0; i < list->size(); ++i) {

@@ -1,5 +1,7 @@
 #include "editor/FieldAccess.h"
 
+#include <utility>
+
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
@@ -35,4 +37,8 @@ int32_t SelectionOr(const wxChoice& choice, int32_t stored) {
 bool SelectedFlagOr(const wxChoice& choice, bool stored) {
   const int item = choice.GetSelection();
   return item >= 0 ? item > 0 : stored;
+}
+
+FormChoice ReadChoice(const wxChoice& choice, std::string storedText) {
+  return {choice.GetSelection(), std::move(storedText)};
 }

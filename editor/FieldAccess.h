@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include "editor/FormChoice.h"
+
 class wxChoice;
 class wxTextCtrl;
 class wxWindow;
@@ -14,8 +16,11 @@ class wxWindow;
 // value from the model never becomes an invalid index.
 void SelectItem(wxChoice& choice, int item);
 // The selection, or the stored value while the choice has none (a stored
-// value the choice cannot show stays as it is).
+// value the choice cannot show, which OK refuses where it is shown).
 int32_t SelectionOr(const wxChoice& choice, int32_t stored);
+// The selection as OK reads it, with the text of the stored value that a
+// choice without a selection could not show.
+FormChoice ReadChoice(const wxChoice& choice, std::string storedText);
 // A two-item choice as a flag (item 1 is on), or the stored flag.
 bool SelectedFlagOr(const wxChoice& choice, bool stored);
 // Writes a text without a change event, and only when it differs: the

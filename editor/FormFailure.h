@@ -1,6 +1,7 @@
 #pragma once
 // A refusal of the editor's OK, or of a page's own action, and the box that
 // tells it: decided without a window, shown by the dialog.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -54,4 +55,11 @@ inline FormFailure ErrorFailure(std::string title, std::string text, FailureIcon
   failure.text = std::move(text);
   failure.icon = icon;
   return failure;
+}
+
+// A drop-down that could not show the group's stored value: the
+// invalid-value box naming that value; none while it shows an item.
+inline std::optional<FormFailure> CheckChoiceShown(const FormChoice& choice, const char* label) {
+  if (choice.item >= 0) return std::nullopt;
+  return InvalidValueFailure(choice.storedText, label);
 }

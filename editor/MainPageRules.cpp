@@ -35,8 +35,7 @@ std::optional<ProtocolRows> RowsForProtocol(int protocolItem) {
   }
 }
 
-std::optional<DscpFields> DscpFieldsFor(int classItem) {
-  if (classItem < 0 || classItem >= kDscpClassItems) return std::nullopt;
+DscpFields DscpFieldsFor(int classItem) {
   DscpFields fields;
   fields.af = classItem == kDscpAssured;
   fields.cs = classItem == kDscpClassSelector;
@@ -72,6 +71,8 @@ std::string DscpCustomText(uint8_t dscp) {
   std::snprintf(text, sizeof text, "%02X", unsigned(dscp));
   return text;
 }
+
+std::string DscpValueText(uint8_t dscp) { return "0x" + DscpCustomText(dscp); }
 
 DscpView ViewDscp(int32_t dscpClass, uint8_t dscp) {
   DscpView view;

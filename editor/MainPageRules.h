@@ -60,8 +60,8 @@ struct DscpFields {
   bool custom = false;
 };
 // Which of the AF choice, the CS choice and the custom text a class item
-// shows; nothing for no selection.
-std::optional<DscpFields> DscpFieldsFor(int classItem);
+// shows; none of them for no selection, whose class OK refuses.
+DscpFields DscpFieldsFor(int classItem);
 
 // The AF item of a DSCP value (0x0A item 0 ... 0x26 item 11), -1 for none.
 int DscpAfItem(uint8_t dscp);
@@ -72,11 +72,13 @@ int DscpCsItem(uint8_t dscp);
 std::optional<uint8_t> DscpOfItems(int classItem, int afItem, int csItem);
 // The custom text of a DSCP value: two upper-case hexadecimal digits.
 std::string DscpCustomText(uint8_t dscp);
+// A DSCP value as the AF and CS items name theirs: "0x2E".
+std::string DscpValueText(uint8_t dscp);
 
 // The stored DSCP settings as the page loads them: the stored class item
 // (-1 none), and the value's AF item, CS item or custom text as far as the
 // class uses one. An AF or CS value outside its table selects no item of
-// its choice: the class stays, and OK keeps the stored value.
+// its choice: the class stays, and OK refuses the value.
 struct DscpView {
   int classItem = -1;
   int afItem = -1;

@@ -39,10 +39,13 @@ std::string ReferenceText(uint32_t refId) {
   return ModelTextToUtf8(bytes);
 }
 
-int PollingItem(int32_t mode, uint8_t exponent) {
+// The polling choice's item; without one, the text names the exponent the
+// items do not list, or the mode the choice does not know.
+FormChoice PollingChoice(int32_t mode, uint8_t exponent) {
   if (mode == kKRTNTPPollCustom || mode == kKRTNTPPollFastSync) return mode;
-  if (mode == kKRTNTPPollExponent && exponent >= kFirstExponent && exponent <= kLastExponent) return exponent - 1;
-  return kNoSelection;
+  if (mode != kKRTNTPPollExponent) return {kNoSelection, std::to_string(mode)};
+  if (exponent >= kFirstExponent && exponent <= kLastExponent) return exponent - 1;
+  return {kNoSelection, std::to_string(exponent)};
 }
 
 }  // namespace
@@ -53,22 +56,24 @@ NtpForm NtpPageOfGroup(const KRTUnitGroup& group) {
   const KRTNTPParams& ntp = *held;
   KRTLock hold(&ntp);  // one moment of the parameters
   NtpForm page;
-  page.stratum = StoredChoiceItem(int64_t(ntp.GetStratum()) - 1, kStratumItems);
-  page.precision = StoredChoiceItem(-int64_t(ntp.GetPrecision()), kPrecisionItems);
+  const uint8_t stratum = ntp.GetStratum();
+  const int8_t precision = ntp.GetPrecision();
+  page.stratum = {StoredChoiceItem(int64_t(stratum) - 1, kStratumItems), std::to_string(stratum)};
+  page.precision = {StoredChoiceItem(-int64_t(precision), kPrecisionItems), std::to_string(precision)};
   page.rootDelay = Decimal(ntp.GetRootDelay());
   page.rootDispersion = Decimal(ntp.GetRootDispersion());
   const int32_t type = ntp.GetRefIdType();
   const int32_t clock = ntp.GetRefIdClock();
   const uint32_t refId = ntp.GetRefId();
-  page.refIdType = StoredChoiceItem(type, kRefIdTypeItems);
-  page.refIdClock = StoredChoiceItem(clock, kRefIdClockItems);
+  page.refIdType = StoredChoice(type, kRefIdTypeItems);
+  page.refIdClock = StoredChoice(clock, kRefIdClockItems);
   const bool customClock = type == kKRTNTPRefIdClock && clock == kNTPReferenceClockCustom;
   page.refIdText = customClock ? ReferenceText(refId) : "KRT";
   page.refIdIPv4 =
       type == kKRTNTPRefIdIPv4 ? KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(refId))->ToString(true) : "172.26.0.1";
   page.refIdHex = type == kKRTNTPRefIdMD5 ? Hex4(refId) : "C0DE";
   const int32_t portType = ntp.GetSourcePortType();
-  page.sourcePort = StoredChoiceItem(portType, kSourcePortItems);
+  page.sourcePort = StoredChoice(portType, kSourcePortItems);
   page.customPort = portType == 1 ? Decimal(ntp.GetCustomSourcePort()) : "1024";
   page.authentication = ntp.GetAuthentication();
   NtpKeyTable keys{};
@@ -80,7 +85,7 @@ NtpForm NtpPageOfGroup(const KRTUnitGroup& group) {
   page.serverIPv4 =
       protocol == kKRTProtoIPv4 && page.clientSimulation ? server.ToString(true) : std::string("172.26.0.1");
   page.serverIPv6 = protocol == kKRTProtoIPv6 && page.clientSimulation ? server.ToString(true) : std::string("2000::1");
-  page.polling = PollingItem(ntp.GetPollMode(), ntp.GetPollExponent());
+  page.polling = PollingChoice(ntp.GetPollMode(), ntp.GetPollExponent());
   page.fastSyncInterval = Decimal(ntp.GetFastSyncIntervalMs());
   page.fastSyncDuration = Decimal(ntp.GetFastSyncDurationSecs());
   page.fastSyncPercentage = Decimal(ntp.GetFastSyncTargetPercentage());

@@ -8,8 +8,9 @@ class KRTUnitGroup;
 // The page's values as the loader writes them: the group's NTP parameters,
 // with proposals where the group holds none for a field ("KRT", 172.26.0.1,
 // "C0DE", "1024", the server 172.26.0.1 or 2000::1). A stored value outside
-// a choice's items gives no selection. Addresses are written in their
-// numeric form, which reads back ("localhost" would not).
+// a choice's items gives no selection and names the value, for OK to refuse.
+// Addresses are written in their numeric form, which reads back
+// ("localhost" would not).
 NtpForm NtpPageOfGroup(const KRTUnitGroup& group);
 
 // The reference-ID column: the clock choice and the three texts.

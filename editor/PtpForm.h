@@ -3,8 +3,9 @@
 // pressed, read once so that the checks, the questions and the save never
 // read a control again. Number texts are kept as typed and read where they
 // are checked and saved. A choice holds the value it stands for; one without
-// a selection holds the stored value. A form as it starts is what the pages
-// show of a group with the model's defaults.
+// a selection holds the stored value, which has no item of the choice: the
+// checks refuse it where the form shows the choice's row. A form as it
+// starts is what the pages show of a group with the model's defaults.
 #include <cstdint>
 #include <string>
 

@@ -2,43 +2,18 @@
 
 #include <cstdio>
 
+#include "editor/FieldLabels.h"
 #include "editor/FormReading.h"
 #include "editor/PtpChoiceLists.h"
 #include "editor/PtpFieldText.h"
+#include "editor/PtpVisibility.h"
 #include "model/PTPTextForms.h"
 
 namespace {
 
-const char* const kClockTypeLabel = "Clock Type:";
-const char* const kProfileLabel = "Profile:";
-const char* const kSdoIdLabel = "Stand. Dev. Org. ID (SdoId):";
-const char* const kDomainLabel = "Domain Number:";
-const char* const kTimeoutLabel = "Announce Receipt Timeout:";
-const char* const kClockStratumLabel = "Clock Stratum:";
-const char* const kClockVarianceLabel = "Clock Variance:";
-const char* const kCapacityLabel = "Max. Requests (Capacity):";
-const char* const kDurationLabel = "Transmission Duration:";
-const char* const kGroupIdsLabel = "Group IDs:";
-const char* const kValidityLabel = "Recommendation Validity:";
-const char* const kMessageTypeSpecificLabel = "Message Type Specific:";
-const char* const kUtcOffsetLabel = "UTC Offset:";
-const char* const kGmStratumLabel = "GM Clock Stratum:";
-const char* const kGmVarianceLabel = "GM Clock Variance:";
-const char* const kPriority1Label = "GM Priority 1:";
-const char* const kClockClassLabel = "GM Clock Class:";
-const char* const kPriority2Label = "GM Priority 2:";
-const char* const kStepsRemovedLabel = "Steps Removed:";
-const char* const kGmClockIdLabel = "GM Clock ID:";
-const char* const kCustomTimeSourceLabel = "Custom GM Time Source:";
-const char* const kFrameRateLabel = "System Frame Rate:";
-const char* const kLocalOffsetLabel = "Current Local Offset:";
-const char* const kJamTimeLabel = "Daily Jam Time:";
-const char* const kGrandmasterIdLabel = "Grandmaster ID:";
-const char* const kInaccuracyLabel = "Network Time Inaccuracy:";
-const char* const kAlternateOffsetLabel = "Alternate Time Offset:";
-
 constexpr int kCustomTimeSourceItem = 8;
 constexpr int32_t kCustomFrameRateItem = 6;
+constexpr int kLockingStatusItems = 5;
 
 // A number of at most `max` (hexadecimal with `hex`) and, unless
 // `zeroAllowed`, not 0.
@@ -46,6 +21,68 @@ std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bo
                                        bool hex = false) {
   const std::optional<uint64_t> value = hex ? ReadHexNumber(text, max) : ReadNumber(text, max);
   if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
+  return std::nullopt;
+}
+
+// A choice whose value has no item (`item` below 0) shows none: refused,
+// naming the stored value as `valueText`.
+std::optional<FormFailure> CheckListed(int item, std::string valueText, const char* label) {
+  if (item >= 0) return std::nullopt;
+  return InvalidValueFailure(std::move(valueText), label);
+}
+
+std::string HexByteText(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", unsigned(value));
+  return text;
+}
+
+// The rows and pages the form shows, as the rules show them for its values.
+PtpVisibility VisibilityOf(const PtpForm& form, int protocol) {
+  const PtpPageForm& page = form.page;
+  PtpVisibilityInput in;
+  in.version = page.version;
+  in.transmission = page.transmission;
+  in.clockType = page.clockType;
+  in.profile = page.profile;
+  in.profileVersion = page.profileVersion;
+  in.protocol = protocol;
+  in.security = page.security;
+  in.delayMechanism = page.delayMechanism;
+  in.gmClockId = form.quality.customGmClockId ? 1 : 0;
+  in.parentClockId = form.quality.customParentClockId ? 1 : 0;
+  in.timeSource = form.quality.timeSourceChoice;
+  in.frameRate = form.smpte.frameRate;
+  in.includeAtoi = form.c37238.includeAtoi;
+  return ComputePtpVisibility(in);
+}
+
+struct ShownInterval {
+  PtpShown row;
+  int8_t value;
+  const char* label;
+};
+
+// The PTP page's choices after the version, transmission type, clock type
+// and profile, where their rows show.
+std::optional<FormFailure> CheckPtpRowChoices(const PtpPageForm& page, const PtpVisibility& shown) {
+  using S = PtpShown;
+  if (shown.Shows(S::ProfileVersionRow))
+    if (auto f =
+            CheckListed(PtpItemOf(page.profileVersion, 2), std::to_string(page.profileVersion), kProfileVersionLabel))
+      return f;
+  if (shown.Shows(S::ScopeRow))
+    if (auto f = CheckListed(PtpItemOf(page.ipv6Scope, 16), std::to_string(page.ipv6Scope), kMulticastScopeLabel))
+      return f;
+  const ShownInterval intervals[] = {{S::AnnounceRow, page.announceInterval, kAnnounceIntervalLabel},
+                                     {S::SyncRow, page.syncInterval, kSyncIntervalLabel},
+                                     {S::DelayRequestRow, page.delayReqInterval, kDelayRequestIntervalLabel}};
+  for (const ShownInterval& interval : intervals)
+    if (shown.Shows(interval.row))
+      if (auto f = CheckListed(PtpIntervalItem(interval.value), std::to_string(interval.value), interval.label))
+        return f;
+  if (shown.Shows(S::DelayMechanismRow))
+    return CheckListed(PtpItemOf(page.delayMechanism, 2), std::to_string(page.delayMechanism), kDelayMechanismLabel);
   return std::nullopt;
 }
 
@@ -89,10 +126,14 @@ uint64_t ReadParentClockIdentity(const PtpQualityForm& quality) {
   return ParseClockIdentity(quality.parentClockId);
 }
 
-std::optional<FormFailure> CheckPtpChoices(const PtpPageForm& page) {
-  if (!page.clockTypeListed) return InvalidValueFailure("", kClockTypeLabel);
-  if (!page.profileListed) return InvalidValueFailure("", kProfileLabel);
-  return std::nullopt;
+std::optional<FormFailure> CheckPtpChoices(const PtpForm& form, int protocol) {
+  const PtpPageForm& page = form.page;
+  if (auto f = CheckListed(PtpVersionItem(page.version), std::to_string(page.version), kPtpVersionLabel)) return f;
+  if (auto f = CheckListed(PtpItemOf(page.transmission, 2), std::to_string(page.transmission), kTransmissionTypeLabel))
+    return f;
+  if (!page.clockTypeListed) return InvalidValueFailure(std::to_string(page.clockType), kClockTypeLabel);
+  if (!page.profileListed) return InvalidValueFailure(std::to_string(page.profile), kProfileLabel);
+  return CheckPtpRowChoices(page, VisibilityOf(form, protocol));
 }
 
 std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask) {
@@ -125,7 +166,7 @@ std::optional<FormFailure> CheckPtpMulticast(const PtpForm& form) {
   if (PtpV2OrLater(page.version)) {
     const std::optional<uint64_t> timeout = ReadNumber(page.announceReceiptTimeout, 255);
     if (!timeout || *timeout < 2 || *timeout > 10)
-      return InvalidValueFailure(page.announceReceiptTimeout, kTimeoutLabel);
+      return InvalidValueFailure(page.announceReceiptTimeout, kAnnounceReceiptTimeoutLabel);
   }
   if (page.clockType == kPtpMaster || page.clockType == kPtpControllerOrAuto) return CheckGmClockIdentity(form.quality);
   return std::nullopt;
@@ -138,7 +179,7 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol) {
     if (auto f = CheckNumber(page.capacity, UINT32_MAX, false, kCapacityLabel)) return f;
     return CheckGmClockIdentity(form.quality);
   }
-  if (auto f = CheckNumber(page.transmissionDuration, UINT32_MAX, false, kDurationLabel)) return f;
+  if (auto f = CheckNumber(page.transmissionDuration, UINT32_MAX, false, kTransmissionDurationLabel)) return f;
   if (page.clockType == kPtpSlave) return CheckPtpUnicastSlave(page, protocol);
   return std::nullopt;
 }
@@ -147,7 +188,7 @@ std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int pro
   if (page.loadBalancing) {
     const std::optional<std::vector<uint8_t>> ids = ParseGroupIds(page.groupIds);
     if (!ids || ids->empty()) return InvalidValueFailure(page.groupIds, kGroupIdsLabel);
-    if (auto f = CheckNumber(page.recommendationValidity, 255, false, kValidityLabel)) return f;
+    if (auto f = CheckNumber(page.recommendationValidity, 255, false, kRecommendationValidityLabel)) return f;
   }
   // The labels read as the load-balancing box has set them.
   const PtpMasterLabels labels = PtpMasterLabelsFor(page.loadBalancing);
@@ -158,38 +199,55 @@ std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int pro
   return std::nullopt;
 }
 
-std::optional<FormFailure> CheckPtpNumbers(const PtpForm& form) {
+std::optional<FormFailure> CheckPtpNumbers(const PtpForm& form, int protocol) {
   const PtpPageForm& page = form.page;
   if (auto f = CheckNumber(page.sdoId, 0xFFFF, true, kSdoIdLabel, true)) return f;
   if (auto f = CheckNumber(page.domain, 255, true, kDomainLabel)) return f;
-  if (auto f = CheckNumber(page.announceReceiptTimeout, 255, true, kTimeoutLabel)) return f;
+  if (auto f = CheckNumber(page.announceReceiptTimeout, 255, true, kAnnounceReceiptTimeoutLabel)) return f;
   if (page.version == 1) {
-    if (auto f = CheckNumber(page.clockStratumV1, 255, true, kClockStratumLabel)) return f;
-    if (auto f = CheckVariance(page.clockVarianceV1, kClockVarianceLabel)) return f;
+    if (auto f = CheckNumber(page.clockStratumV1, 255, true, kClockStratumV1Label)) return f;
+    if (auto f = CheckVariance(page.clockVarianceV1, kClockVarianceV1Label)) return f;
   }
   if (auto f = CheckNumber(page.messageTypeSpecific, UINT32_MAX, true, kMessageTypeSpecificLabel, true)) return f;
   if (auto f = CheckNumber(page.utcOffset, 65535, true, kUtcOffsetLabel)) return f;
   if (!IsPtpMaster(page)) return std::nullopt;
   const PtpQualityForm& quality = form.quality;
-  if (auto f = CheckNumber(quality.gmClockStratumV1, 255, true, kGmStratumLabel)) return f;
-  if (auto f = CheckVariance(quality.gmClockVarianceV1, kGmVarianceLabel)) return f;
-  if (auto f = CheckNumber(quality.priority1, 255, true, kPriority1Label)) return f;
-  if (auto f = CheckNumber(quality.clockClass, 255, true, kClockClassLabel)) return f;
-  if (auto f = CheckNumber(quality.clockVariance, 65535, true, kGmVarianceLabel)) return f;
-  if (auto f = CheckNumber(quality.priority2, 255, true, kPriority2Label)) return f;
+  const PtpVisibility shown = VisibilityOf(form, protocol);
+  if (auto f = CheckNumber(quality.gmClockStratumV1, 255, true, kGmClockStratumV1Label)) return f;
+  if (auto f = CheckVariance(quality.gmClockVarianceV1, kGmClockVarianceLabel)) return f;
+  if (auto f = CheckNumber(quality.priority1, 255, true, kGmPriority1Label)) return f;
+  if (auto f = CheckNumber(quality.clockClass, 255, true, kGmClockClassLabel)) return f;
+  if (shown.Shows(PtpShown::QualityBlock))
+    if (auto f = CheckListed(PtpAccuracyItem(quality.clockAccuracy), HexByteText(quality.clockAccuracy),
+                             kGmClockAccuracyLabel))
+      return f;
+  if (auto f = CheckNumber(quality.clockVariance, 65535, true, kGmClockVarianceLabel)) return f;
+  if (auto f = CheckNumber(quality.priority2, 255, true, kGmPriority2Label)) return f;
   if (auto f = CheckNumber(quality.stepsRemoved, 65535, true, kStepsRemovedLabel)) return f;
+  if (shown.Shows(PtpShown::TimeSourceRow))
+    if (auto f = CheckListed(PtpItemOf(quality.timeSourceChoice, kCustomTimeSourceItem + 1),
+                             std::to_string(quality.timeSourceChoice), kGmTimeSourceLabel))
+      return f;
   if (quality.timeSourceChoice == kCustomTimeSourceItem)
-    return CheckNumber(quality.customTimeSource, 255, true, kCustomTimeSourceLabel, true);
+    if (auto f = CheckNumber(quality.customTimeSource, 255, true, kCustomTimeSourceLabel, true)) return f;
+  if (shown.Shows(PtpShown::TimeScaleRow))
+    return CheckListed(PtpItemOf(quality.timeScale, 2), std::to_string(quality.timeScale), kTimeScaleLabel);
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckPtpSmpte(const PtpForm& form) {
   if (form.page.profile != kPtpProfileSmpte || !IsPtpMaster(form.page)) return std::nullopt;
   const PtpSmpteForm& smpte = form.smpte;
+  if (auto f = CheckListed(PtpItemOf(smpte.frameRate, kCustomFrameRateItem + 1), std::to_string(smpte.frameRate),
+                           kFrameRateLabel))
+    return f;
   if (smpte.frameRate == kCustomFrameRateItem)
     if (auto f = CheckNumber(smpte.customFrameRate, 65535, false, kFrameRateLabel)) return f;
+  if (auto f = CheckListed(PtpItemOf(smpte.lockingStatus, kLockingStatusItems), std::to_string(smpte.lockingStatus),
+                           kLockingStatusLabel))
+    return f;
   if (auto f = CheckOffset(smpte.localOffsetSign, smpte.localOffset, kLocalOffsetLabel)) return f;
-  return CheckNumber(smpte.dailyJamTime, 255, true, kJamTimeLabel);
+  return CheckNumber(smpte.dailyJamTime, 255, true, kDailyJamTimeLabel);
 }
 
 std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
@@ -202,13 +260,13 @@ std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
   // edition keeps 16 bits.
   const bool refused = !id || *id > 0xFFFF || (page.profileVersion == 0 && (*id < 3 || *id > 254));
   if (refused) return InvalidValueFailure(c37238.grandmasterId, kGrandmasterIdLabel);
-  if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kInaccuracyLabel)) return f;
+  if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kTimeInaccuracyLabel)) return f;
   return CheckOffset(c37238.alternateOffsetSign, c37238.alternateOffset, kAlternateOffsetLabel);
 }
 
 std::optional<FormFailure> CheckPtpPages(PtpForm& form, int protocol, const FormAsk& ask,
                                          const PtpInterleavedChecks& interleaved) {
-  if (auto f = CheckPtpChoices(form.page)) return f;
+  if (auto f = CheckPtpChoices(form, protocol)) return f;
   if (auto f = CheckPtpVersion(form.page, ask)) return f;
   if (interleaved.securityKeys)
     if (auto f = interleaved.securityKeys()) return f;
@@ -216,7 +274,7 @@ std::optional<FormFailure> CheckPtpPages(PtpForm& form, int protocol, const Form
   if (auto f = CheckPtpUnicast(form, protocol)) return f;
   if (interleaved.controlledMasters)
     if (auto f = interleaved.controlledMasters()) return f;
-  if (auto f = CheckPtpNumbers(form)) return f;
+  if (auto f = CheckPtpNumbers(form, protocol)) return f;
   if (auto f = CheckPtpSmpte(form)) return f;
   return CheckPtpC37238(form);
 }

@@ -23,9 +23,12 @@ struct PtpInterleavedChecks {
 std::optional<FormFailure> CheckPtpPages(PtpForm& form, int protocol, const FormAsk& ask,
                                          const PtpInterleavedChecks& interleaved = {});
 
-// A clock type or profile without a selection whose stored value is not an
-// item of the list the transmission type shows.
-std::optional<FormFailure> CheckPtpChoices(const PtpPageForm& page);
+// The PTP page's choices, each refused naming its stored value where it
+// shows no item for it: version, transmission type, then a clock type or
+// profile that is not an item of the list the transmission type shows, then
+// the choices of the rows the form shows (profile version, multicast scope,
+// the three intervals, delay mechanism).
+std::optional<FormFailure> CheckPtpChoices(const PtpForm& form, int protocol);
 // PTPv1: the subdomain and the delay request interval question. PTPv2.1:
 // the SdoId and its question; No ends the checks without a message.
 std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask);
@@ -39,9 +42,11 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol);
 // reads them.
 std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int protocol);
 // The PTP page's and the PTP Quality page's numbers without a step of their
-// own.
-std::optional<FormFailure> CheckPtpNumbers(const PtpForm& form);
-// The SMPTE page of a master with the SMPTE profile.
+// own, and the PTP Quality page's choices among them where its rows show
+// them (clock accuracy, time source, time scale).
+std::optional<FormFailure> CheckPtpNumbers(const PtpForm& form, int protocol);
+// The SMPTE page of a master with the SMPTE profile, its two choices
+// among its fields.
 std::optional<FormFailure> CheckPtpSmpte(const PtpForm& form);
 // The C37.238 page of a multicast master with the Power C37.238 profile.
 std::optional<FormFailure> CheckPtpC37238(const PtpForm& form);

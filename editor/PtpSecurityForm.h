@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "editor/FormChoice.h"
 #include "model/KRTPTPSecurityKey.h"
 
 constexpr int kMessageTypeChoiceCount = 8;
@@ -14,9 +15,9 @@ struct PtpSecurityForm {
   std::string securityParameterPointer;
   std::array<std::string, kKRTPTPSecurityKeyCount> keyIds;
   std::array<std::string, kKRTPTPSecurityKeyCount> keys;
-  // Selections of the message-type choices in page order: 0 "None", n
-  // "Key #n"; -1 none.
-  std::array<int, kMessageTypeChoiceCount> messageTypes{-1, -1, -1, -1, -1, -1, -1, -1};
+  // The message-type choices in page order: 0 "None", n "Key #n"; none
+  // names the stored table entry.
+  std::array<FormChoice, kMessageTypeChoiceCount> messageTypes{};
   bool allowCorrectionChange = false;
   bool discardNonCompliant = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/FieldLabels.h"
 #include "editor/FormReading.h"
 #include "model/HexGroups.h"
 #include "model/KRTRandom.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr uint64_t kMaxKeyId = 0xFFFFFFFF;
 constexpr uint64_t kMaxSecurityParameterPointer = 255;
 
-std::string KeyLabel(int key) { return "Key #" + std::to_string(key) + ":"; }
-std::string KeyIdLabel(int key) { return "Key #" + std::to_string(key) + " ID:"; }
-
 }  // namespace
 
 int MessageTypeSelection(uint8_t entry) {
@@ -43,14 +41,16 @@ PtpSecurityForm PtpSecurityPageFrom(const KRTPTPParams& params) {
     form.keyIds[i] = std::to_string(uint32_t(keys[i].keyId));
     form.keys[i] = PtpKeyText(keys[i].key);
   }
-  for (int c = 0; c < kMessageTypeChoiceCount; ++c)
-    form.messageTypes[c] = MessageTypeSelection(table[kMessageTypeChoices[c].entries[0]]);
+  for (int c = 0; c < kMessageTypeChoiceCount; ++c) {
+    const uint8_t entry = table[kMessageTypeChoices[c].entries[0]];
+    form.messageTypes[c] = {MessageTypeSelection(entry), std::to_string(unsigned(entry))};
+  }
   form.allowCorrectionChange = values.securityAllowCorrectionChange;
   form.discardNonCompliant = values.securityDiscardNonCompliant;
   return form;
 }
 
-KRTPTPKeyPerMessageType ReadKeyPerMessageType(const std::array<int, kMessageTypeChoiceCount>& selections,
+KRTPTPKeyPerMessageType ReadKeyPerMessageType(const std::array<FormChoice, kMessageTypeChoiceCount>& selections,
                                               const KRTPTPKeyPerMessageType& stored) {
   KRTPTPKeyPerMessageType table;
   table.fill(kKRTPTPNoKey);
@@ -103,7 +103,7 @@ PtpKeyTexts ReadPtpKeyTexts(const std::array<std::string, kKRTPTPSecurityKeyCoun
   for (int i = 0; i < kKRTPTPSecurityKeyCount; ++i) {
     std::optional<std::array<uint8_t, 32>> key = ReadPtpKeyText(texts[i]);
     if (!key) {
-      read.refusal = InvalidValueFailure(texts[i], KeyLabel(i + 1));
+      read.refusal = InvalidValueFailure(texts[i], kSecurityKeyLabels[i]);
       return read;
     }
     read.keys[i] = *key;
@@ -125,7 +125,7 @@ PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const
   for (int i = 0; i < kKRTPTPSecurityKeyCount; ++i) {
     std::optional<uint64_t> id = ReadNumber(form.keyIds[i], kMaxKeyId);
     if (!id) {
-      check.refusal = InvalidValueFailure(form.keyIds[i], KeyIdLabel(i + 1));
+      check.refusal = InvalidValueFailure(form.keyIds[i], kSecurityKeyIdLabels[i]);
       return check;
     }
     out[i].keyId = int32_t(uint32_t(*id));
@@ -148,8 +148,11 @@ PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const
   }
   std::optional<uint64_t> ssp = ReadNumber(form.securityParameterPointer, kMaxSecurityParameterPointer);
   if (!ssp) {
-    check.refusal = InvalidValueFailure(form.securityParameterPointer, "Security Parameter Pointer (SSP):");
+    check.refusal = InvalidValueFailure(form.securityParameterPointer, kSecurityParameterPointerLabel);
     return check;
+  }
+  for (int c = 0; c < kMessageTypeChoiceCount; ++c) {
+    if ((check.refusal = CheckChoiceShown(form.messageTypes[c], kMessageTypeChoices[c].label))) return check;
   }
   check.values.securityParameterPointer = uint8_t(*ssp);
   return check;

@@ -30,7 +30,7 @@ PtpSecurityForm PtpSecurityPageFrom(const KRTPTPParams& params);
 int MessageTypeSelection(uint8_t entry);
 // The table OK writes: each choice into its entries, a choice without a
 // selection keeping what `stored` holds there, 0xFF where no choice writes.
-KRTPTPKeyPerMessageType ReadKeyPerMessageType(const std::array<int, kMessageTypeChoiceCount>& selections,
+KRTPTPKeyPerMessageType ReadKeyPerMessageType(const std::array<FormChoice, kMessageTypeChoiceCount>& selections,
                                               const KRTPTPKeyPerMessageType& stored);
 
 // The 32 bytes of a key text of exactly 64 hexadecimal digits (either case);
@@ -63,7 +63,8 @@ bool PtpSecurityApplies(uint8_t version, bool securityMechanism);
 
 // The check, where it applies, in order: each key text, each key ID (a
 // number up to 4294967295), the ordered key pairs (IDs, then keys: the first
-// equal pair is refused), the SSP (a number up to 255).
+// equal pair is refused), the SSP (a number up to 255), then each
+// message-type choice that could not show its stored table entry.
 PtpSecurityCheck CheckPtpSecurity(uint8_t version, bool securityMechanism, const PtpSecurityForm& form);
 
 // OK, where the page applies (and its check passed): SSP, keys, the

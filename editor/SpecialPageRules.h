@@ -2,6 +2,7 @@
 // The decisions of the editor's Special page, free of the toolkit: the
 // priority items, and the simulated start shown in UTC.
 #include <cstdint>
+#include <string>
 
 // "0: Background" ... "7: Network Control": the items list the traffic types
 // from the lowest priority up, and code point 1 ranks below code point 0.
@@ -28,3 +29,6 @@ struct UtcStart {
   int minute = 0;
 };
 UtcStart SplitUtcStart(int64_t seconds);
+// The UTC day of a start as OK names one the picker cannot show:
+// "2106-02-07".
+std::string UtcDateText(int64_t seconds);

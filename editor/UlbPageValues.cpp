@@ -1,6 +1,7 @@
 #include "editor/UlbPageValues.h"
 
 #include "editor/ControllerListEditor.h"
+#include "editor/FieldLabels.h"
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
@@ -38,9 +39,9 @@ std::optional<FormFailure> CheckUlbPage(const UlbForm& form, int32_t protocol, u
                                         const ControllerRecordShape& shape) {
   const std::optional<uint64_t> recommendations = ReadNumber(form.maxRecommendations, kMaxRecommendations);
   if (!recommendations || *recommendations == 0)
-    return InvalidValueFailure(form.maxRecommendations, "Max. Recommendations:");
+    return InvalidValueFailure(form.maxRecommendations, kMaxRecommendationsLabel);
   const std::optional<uint64_t> utilization = ReadNumber(form.maxUtilization, kMaxUtilization);
-  if (!utilization || *utilization == 0) return InvalidValueFailure(form.maxUtilization, "Max. Utilization:");
+  if (!utilization || *utilization == 0) return InvalidValueFailure(form.maxUtilization, kMaxUtilizationLabel);
   const size_t length = ControllerListOf(form, protocol).size();
   if (length == 0) return ErrorFailure("ERROR", "Please configure at least one\nControlled Master Address!");
   const uint32_t cap = ControlledMasterCap(units, shape);

@@ -3,27 +3,27 @@
 // controls so that the checks, the questions and the save never read a
 // control again. Texts are kept as typed (UTF-8) and read by the conventions
 // of FormReading.h where they are checked and saved; a choice is its
-// selection, kNoSelection when it has none (the stored value then stays).
+// selection, or kNoSelection with the text of the stored value it could not
+// show (FormChoice.h), which OK refuses where the page shows the choice.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "editor/FormChoice.h"
 #include "editor/PtpForm.h"
 #include "editor/PtpSecurityForm.h"
 #include "editor/UlbForm.h"
 #include "editor/UnitGroupDialogIds.h"
 
-constexpr int kNoSelection = -1;
-
 struct MainForm {
-  int mode = kNoSelection;  // 0 NTP, 1 PTP
+  FormChoice mode;  // 0 NTP, 1 PTP
   std::string name;
   std::string units;
   bool interfaceSelected = true;           // false: the choice shows no interface
   std::optional<uint32_t> interfaceIndex;  // none: the stored index stays
-  int macCache = kNoSelection;             // 0 per unit, 1 per group
+  FormChoice macCache;                     // 0 per unit, 1 per group
   std::string macCacheTimeout;
-  int protocol = kNoSelection;  // 0 IPv4, 1 IPv6, 2 IEEE 802.3
+  FormChoice protocol;  // 0 IPv4, 1 IPv6, 2 IEEE 802.3
   std::string firstMac;
   std::string firstIPv4;
   std::string firstIPv6;
@@ -32,9 +32,9 @@ struct MainForm {
   bool gateway = false;
   std::string gatewayIPv4;
   std::string gatewayIPv6;
-  int dscpClass = kNoSelection;  // 0 .. 5
-  int dscpAF = kNoSelection;
-  int dscpCS = kNoSelection;
+  FormChoice dscpClass;  // 0 .. 5
+  FormChoice dscpAF;
+  FormChoice dscpCS;
   std::string customDscp;  // hexadecimal
   std::string ttl;
   std::string requestTimeout;
@@ -42,38 +42,40 @@ struct MainForm {
 
 struct SpecialForm {
   bool vlan = false;
-  int priority = kNoSelection;  // item 0 is code 1, item 1 code 0
-  int dropEligible = kNoSelection;
+  FormChoice priority;  // item 0 is code 1, item 1 code 0
+  FormChoice dropEligible;
   std::string vlanId;
   bool ignoreUntagged = false;
   bool failure = false;
   std::string tbfFrom, tbfTo, ttrFrom, ttrTo;
   bool date = false;
   // The picked day at 00:00 UTC, seconds since 1970; none while the picker
-  // shows no day (a stored one beyond its calendar).
+  // shows no day (a stored one beyond its calendar), whose UTC date
+  // `storedDate` then names.
   std::optional<int64_t> simulatedDate = 0;
+  std::string storedDate;
   std::string hours, minutes;
-  int leapSecond = kNoSelection;
+  FormChoice leapSecond;
 };
 
 struct NtpForm {
-  int stratum = kNoSelection;    // item i is stratum i + 1
-  int precision = kNoSelection;  // item i is precision -i
+  FormChoice stratum;    // item i is stratum i + 1
+  FormChoice precision;  // item i is precision -i
   std::string rootDelay;
   std::string rootDispersion;
-  int refIdType = kNoSelection;   // 0 clock, 1 IPv4, 2 MD5, 3 unsynchronized
-  int refIdClock = kNoSelection;  // 19 custom
+  FormChoice refIdType;           // 0 clock, 1 IPv4, 2 MD5, 3 unsynchronized
+  FormChoice refIdClock;          // 19 custom
   std::string refIdText;          // the custom clock's characters
   std::string refIdIPv4;
   std::string refIdHex;
-  int sourcePort = kNoSelection;  // 0 standard, 1 custom
+  FormChoice sourcePort;  // 0 standard, 1 custom
   std::string customPort;
   bool authentication = false;
   std::string keys;
   bool clientSimulation = false;
   std::string serverIPv4;
   std::string serverIPv6;
-  int polling = kNoSelection;  // 0 custom, 1 fast sync, k >= 2 exponent k + 1
+  FormChoice polling;  // 0 custom, 1 fast sync, k >= 2 exponent k + 1
   std::string fastSyncInterval;
   std::string fastSyncDuration;
   std::string fastSyncPercentage;

@@ -1,5 +1,6 @@
 #include "editor/UnitGroupFormCheck.h"
 
+#include "editor/FieldLabels.h"
 #include "editor/FormReading.h"
 #include "editor/MainPageRules.h"
 #include "editor/PtpFormCheck.h"
@@ -10,42 +11,9 @@
 
 namespace {
 
-// Labels of the fields as their pages show them; messages name a field by
-// its label less the colon.
-const char* const kUnitsLabel = "Simulated Units:";
-const char* const kInterfaceLabel = "Network Interface:";
-const char* const kProtocolLabel = "Network Protocol:";
-const char* const kFirstMacLabel = "First MAC Address:";
-const char* const kFirstIpLabel = "First IP Address:";
-const char* const kLastIpLabel = "Last IP Address:";
-const char* const kMaskBitsLabel = "Subnet Mask:";
-const char* const kPrefixLabel = "Network Prefix:";
-const char* const kNetworkLabel = "Network IP Address:";
-const char* const kBroadcastLabel = "Broadcast IP Address:";
-const char* const kGatewayLabel = "Gateway IP Address:";
-const char* const kTtlLabel = "TTL / Hop Limit:";
-const char* const kRequestTimeoutLabel = "Request Timeout:";
-const char* const kMacCacheTimeoutLabel = "MAC Cache Timeout:";
-const char* const kDscpLabel = "DSCP:";
-const char* const kVlanIdLabel = "ID:";
-const char* const kTbfLabel = "Time Between Failures (TBF):";
-const char* const kTtrLabel = "Time To Recover (TTR):";
-const char* const kDateLabel = "Simulated Date:";
-const char* const kTimeLabel = "Simulated Time:";
-const char* const kReferenceIdLabel = "Reference ID:";
-const char* const kRootDelayLabel = "Root Delay:";
-const char* const kRootDispersionLabel = "Root Dispersion:";
-const char* const kSourcePortLabel = "Source Port:";
-const char* const kServerLabel = "Server IP Address:";
-const char* const kFastSyncIntervalLabel = "Fast Sync Interval:";
-const char* const kFastSyncDurationLabel = "Fast Sync Duration:";
-const char* const kFastSyncPercentageLabel = "Fast Sync Target Percentage:";
-const char* const kFastSyncDefaultIntervalLabel = "Fast Sync Default Interval:";
-const char* const kCustomIntervalLabel = "Custom Interval:";
-const char* const kKeyIdLabel = "Symmetric Key ID (0 = None):";
-
 constexpr int kPollingItemCustom = 0;
 constexpr int kPollingItemFastSync = 1;
+constexpr int kRefIdItemClock = 0;
 constexpr int kRefIdItemIPv4 = 1;
 constexpr int kRefIdItemMD5 = 2;
 constexpr int kSourcePortItemCustom = 1;
@@ -63,6 +31,12 @@ std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bo
   const std::optional<uint64_t> value = ReadNumber(text, max);
   if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
   return std::nullopt;
+}
+
+// A failure range whose end lies below its start.
+FormFailure RangeFailure(uint64_t from, uint64_t to, const char* label) {
+  return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(from), unsigned(to),
+                                            FieldNameOf(label).c_str()));
 }
 
 // The range [first, first + units - 1] and whether its end wrapped past the
@@ -91,21 +65,21 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   const int family = v4 ? kKRTAddrIPv4 : kKRTAddrIPv6;
   const std::optional<uint64_t> bits = ReadNumber(v4 ? main.maskBits : main.prefix, 255);
   if (!bits || *bits > (v4 ? 30u : 126u))
-    return InvalidValueFailure(v4 ? main.maskBits : main.prefix, v4 ? kMaskBitsLabel : kPrefixLabel);
+    return InvalidValueFailure(v4 ? main.maskBits : main.prefix, v4 ? kSubnetMaskLabel : kNetworkPrefixLabel);
   auto mask = KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetmask(uint32_t(*bits), family));
   const NetAddrValue network =
       NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewNetwork(ip.first.get(), mask.get())).get());
   // IPv6 has no broadcast; its all-host-bits address is the network's last.
   const NetAddrValue top =
       NetAddrValue::Of(KRTRef<KRTNetAddr>::Adopt(KRTNetAddr::NewBroadcast(ip.first.get(), uint32_t(*bits))).get());
-  if (ip.firstValue == network) return EqualValuesFailure(kFirstIpLabel, kNetworkLabel);
+  if (ip.firstValue == network) return EqualValuesFailure(kFirstIpLabel, kNetworkIpLabel);
   if (v4 && ip.firstValue == top) return EqualValuesFailure(kFirstIpLabel, kBroadcastLabel);
   if (v4 && ip.lastValue == top) return EqualValuesFailure(kLastIpLabel, kBroadcastLabel);
   if (ip.wraps || !IsWithin(ip.lastValue, network, top))
-    return ErrorFailure(
-        "ERROR", StringPrintf("\"Last IP Address\" is outside of the configured network.\nPlease reduce the number of "
-                              "simulated units or increase\nthe size of the network by changing the %s!",
-                              v4 ? "subnet mask" : "network prefix"));
+    return ErrorFailure("ERROR",
+                        StringPrintf("\"%s\" is outside of the configured network.\nPlease reduce the number of "
+                                     "simulated units or increase\nthe size of the network by changing the %s!",
+                                     FieldNameOf(kLastIpLabel).c_str(), v4 ? "subnet mask" : "network prefix"));
   const NetAddrValue& min = v4 ? service.minIPv4 : service.minIPv6;
   const NetAddrValue& max = v4 ? service.maxIPv4 : service.maxIPv6;
   if (!IsWithin(ip.firstValue, min, max) || !IsWithin(ip.lastValue, min, max))
@@ -115,13 +89,14 @@ std::optional<FormFailure> CheckNetwork(const MainForm& main, const ServiceSnaps
   const KRTRef<KRTNetAddr> gatewayAddress = ReadAddress(gatewayText, v4 ? kKRTParseIPv4 : kKRTParseIPv6);
   if (gatewayAddress->IsZero()) return InvalidValueFailure(gatewayText, kGatewayLabel);
   const NetAddrValue gateway = NetAddrValue::Of(gatewayAddress.get());
-  if (gateway == network) return EqualValuesFailure(kGatewayLabel, kNetworkLabel);
+  if (gateway == network) return EqualValuesFailure(kGatewayLabel, kNetworkIpLabel);
   if (v4 && gateway == top) return EqualValuesFailure(kGatewayLabel, kBroadcastLabel);
+  const std::string gatewayName = FieldNameOf(kGatewayLabel);
   if (!IsWithin(gateway, network, top))
-    return ErrorFailure("ERROR", "\"Gateway IP Address\" may not be outside of the configured network!");
+    return ErrorFailure("ERROR", "\"" + gatewayName + "\" may not be outside of the configured network!");
   if (IsWithin(gateway, ip.firstValue, ip.lastValue))
     return ErrorFailure("ERROR",
-                        "\"Gateway IP Address\" may not be equal to the IP address\nof one of the simulated units!");
+                        "\"" + gatewayName + "\" may not be equal to the IP address\nof one of the simulated units!");
   return std::nullopt;
 }
 
@@ -140,6 +115,7 @@ std::optional<FormFailure> CheckKeyText(const std::string& text, NtpKeyTable& ke
 }
 
 std::optional<FormFailure> CheckPolling(const NtpForm& ntp) {
+  if (auto f = CheckChoiceShown(ntp.polling, kPollingIntervalLabel)) return f;
   if (ntp.polling == kPollingItemFastSync) {
     if (auto f = CheckNumber(ntp.fastSyncInterval, 65535, false, kFastSyncIntervalLabel)) return f;
     if (auto f = CheckNumber(ntp.fastSyncDuration, 65535, false, kFastSyncDurationLabel)) return f;
@@ -161,7 +137,7 @@ bool HasKeyId(const NtpKeyTable& keys, uint32_t id) {
 std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service) {
   // A group above the cap is refused by every reader: never save one.
   const std::optional<uint64_t> units = ReadNumber(main.units, kMaxUnitsPerGroup);
-  if (!units || *units == 0) return InvalidValueFailure(main.units, kUnitsLabel);
+  if (!units || *units == 0) return InvalidValueFailure(main.units, kSimulatedUnitsLabel);
   const UnitRange mac = RangeFrom(ReadFirstMac(main), uint32_t(*units));
   if (mac.first->IsZero()) return InvalidValueFailure(main.firstMac, kFirstMacLabel);
   // A wrapped range has no meaningful ends; the limits below refuse it.
@@ -178,11 +154,12 @@ std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceS
 }
 
 std::optional<FormFailure> CheckMainChoices(const MainForm& main) {
-  // The saves of either would write what the group does not hold: another
-  // interface, or the units' addresses of another protocol.
-  if (!main.interfaceSelected) return InvalidValueFailure("", kInterfaceLabel);
-  if (main.protocol == kNoSelection) return InvalidValueFailure("", kProtocolLabel);
-  return std::nullopt;
+  // The save would write what the group does not hold: another interface,
+  // or the units' addresses of another protocol.
+  if (auto f = CheckChoiceShown(main.mode, kSimulationModeLabel)) return f;
+  if (!main.interfaceSelected) return InvalidValueFailure("", kNetworkInterfaceLabel);
+  if (auto f = CheckChoiceShown(main.macCache, kMacCacheLabel)) return f;
+  return CheckChoiceShown(main.protocol, kNetworkProtocolLabel);
 }
 
 std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service) {
@@ -204,6 +181,14 @@ std::optional<FormFailure> CheckGroupSettings(const MainForm& main) {
     if (auto f = CheckNumber(main.ttl, 255, true, kTtlLabel)) return f;
   if (auto f = CheckNumber(main.requestTimeout, 65535, false, kRequestTimeoutLabel)) return f;
   if (auto f = CheckNumber(main.macCacheTimeout, UINT32_MAX, true, kMacCacheTimeoutLabel)) return f;
+  // Only an IP group shows the DSCP row; a layer-2 group keeps what it holds.
+  if (IsIpProtocol(main.protocol)) {
+    if (auto f = CheckChoiceShown(main.dscpClass, kDscpLabel)) return f;
+    if (main.dscpClass == kDscpAssured)
+      if (auto f = CheckChoiceShown(main.dscpAF, kDscpLabel)) return f;
+    if (main.dscpClass == kDscpClassSelector)
+      if (auto f = CheckChoiceShown(main.dscpCS, kDscpLabel)) return f;
+  }
   // Six bits: the DSCP field of the IP header.
   if (main.dscpClass == kDscpCustom && !ReadHexNumber(main.customDscp, 0x3F))
     return InvalidValueFailure(main.customDscp, kDscpLabel);
@@ -211,8 +196,11 @@ std::optional<FormFailure> CheckGroupSettings(const MainForm& main) {
 }
 
 std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
-  if (special.vlan)
+  if (special.vlan) {
+    if (auto f = CheckChoiceShown(special.priority, kPriorityLabel)) return f;
+    if (auto f = CheckChoiceShown(special.dropEligible, kDropEligibleLabel)) return f;
     if (auto f = CheckNumber(special.vlanId, 4095, true, kVlanIdLabel)) return f;
+  }
   if (special.failure) {
     if (auto f = CheckNumber(special.tbfFrom, UINT32_MAX, false, kTbfLabel)) return f;
     if (auto f = CheckNumber(special.tbfTo, UINT32_MAX, false, kTbfLabel)) return f;
@@ -220,24 +208,26 @@ std::optional<FormFailure> CheckSpecialPage(const SpecialForm& special) {
     if (auto f = CheckNumber(special.ttrTo, UINT32_MAX, false, kTtrLabel)) return f;
     const uint64_t tbfFrom = ReadCheckedNumber(special.tbfFrom, UINT32_MAX);
     const uint64_t tbfTo = ReadCheckedNumber(special.tbfTo, UINT32_MAX);
-    if (tbfTo < tbfFrom)
-      return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(tbfFrom),
-                                                unsigned(tbfTo), "Time Between Failures (TBF)"));
+    if (tbfTo < tbfFrom) return RangeFailure(tbfFrom, tbfTo, kTbfLabel);
     const uint64_t ttrFrom = ReadCheckedNumber(special.ttrFrom, UINT32_MAX);
     const uint64_t ttrTo = ReadCheckedNumber(special.ttrTo, UINT32_MAX);
-    if (ttrTo < ttrFrom)
-      return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(ttrFrom),
-                                                unsigned(ttrTo), "Time To Recover (TTR)"));
+    if (ttrTo < ttrFrom) return RangeFailure(ttrFrom, ttrTo, kTtrLabel);
   }
   if (special.date) {
-    if (!special.simulatedDate) return InvalidValueFailure("", kDateLabel);
-    if (auto f = CheckNumber(special.hours, 23, true, kTimeLabel)) return f;
-    if (auto f = CheckNumber(special.minutes, 59, true, kTimeLabel)) return f;
+    if (!special.simulatedDate) return InvalidValueFailure(special.storedDate, kSimulatedDateLabel);
+    if (auto f = CheckNumber(special.hours, 23, true, kSimulatedTimeLabel)) return f;
+    if (auto f = CheckNumber(special.minutes, 59, true, kSimulatedTimeLabel)) return f;
+    if (auto f = CheckChoiceShown(special.leapSecond, kLeapSecondLabel)) return f;
   }
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKeyTable& keys) {
+  if (auto f = CheckChoiceShown(ntp.stratum, kStratumLabel)) return f;
+  if (auto f = CheckChoiceShown(ntp.precision, kPrecisionLabel)) return f;
+  if (auto f = CheckChoiceShown(ntp.refIdType, kReferenceIdLabel)) return f;
+  if (ntp.refIdType == kRefIdItemClock)
+    if (auto f = CheckChoiceShown(ntp.refIdClock, kReferenceIdLabel)) return f;
   if (ntp.refIdType == kRefIdItemIPv4 && ReadAddress(ntp.refIdIPv4, kKRTParseIPv4)->IsZero())
     return InvalidValueFailure(ntp.refIdIPv4, kReferenceIdLabel);
   if (ntp.refIdType == kRefIdItemMD5) {
@@ -246,6 +236,7 @@ std::optional<FormFailure> CheckNtpPage(const NtpForm& ntp, int protocol, NtpKey
   }
   if (auto f = CheckNumber(ntp.rootDelay, UINT32_MAX, true, kRootDelayLabel)) return f;
   if (auto f = CheckNumber(ntp.rootDispersion, UINT32_MAX, true, kRootDispersionLabel)) return f;
+  if (auto f = CheckChoiceShown(ntp.sourcePort, kSourcePortLabel)) return f;
   if (ntp.sourcePort == kSourcePortItemCustom)
     if (auto f = CheckNumber(ntp.customPort, 65535, true, kSourcePortLabel)) return f;
   if (ntp.authentication)

@@ -22,14 +22,17 @@ struct FormCheck {
   NtpKeyTable keys{};                  // the NTP keys read from the keys box
 };
 
-// Every check of the form, in order: addressing (units, MAC, the interface
-// and protocol choices, IP), the group's settings, the Special page, then the
-// page of the group's mode.
+// Every check of the form, in order: addressing (units, MAC, the Main page's
+// choices, IP), the group's settings, the Special page, then the page of the
+// group's mode. A choice that shows no item for the group's stored value is
+// refused among its page's fields wherever the page shows it, naming that
+// value: the editor saves what it shows.
 FormCheck ValidateUnitGroupForm(UnitGroupForm& form, const ServiceSnapshot& service, const FormAsk& ask);
 
 // The steps by page, each giving its first refusal.
 std::optional<FormFailure> CheckUnitsAndMac(const MainForm& main, const ServiceSnapshot& service);
-// A stored interface or protocol the page could not show (no selection).
+// The Main page's choices that could not show the stored value (no
+// selection): simulation mode, interface, MAC cache, protocol.
 std::optional<FormFailure> CheckMainChoices(const MainForm& main);
 std::optional<FormFailure> CheckIpAddressing(const MainForm& main, const ServiceSnapshot& service);
 std::optional<FormFailure> CheckGroupSettings(const MainForm& main);

@@ -13,6 +13,7 @@
 #include "common/ModelText.h"
 #include "editor/AddressRanges.h"
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/MainPageRules.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/UnitGroupDialogIds.h"
@@ -54,7 +55,7 @@ FirstUnitTexts ReadFirstUnit(const KRTUnitGroup& group) {
 
 void MainPage::Build(PageRowBuilder& rows) {
   wxBoxSizer* row = rows.Row();
-  rows.Label(row, "Simulation Mode:");
+  rows.Label(row, kSimulationModeLabel);
   simulationMode = rows.Choice(row, kIdSimulationMode, {"NTP", "PTP"});
   simulationMode->Bind(wxEVT_CHOICE, &MainPage::OnSimulationModeChoice, this);
   BindReset(*rows.ResetButton(row));
@@ -63,24 +64,24 @@ void MainPage::Build(PageRowBuilder& rows) {
   rows.Label(row, "Group Name:");
   groupName = rows.Text(row, kIdGroupName);
   row = rows.Row();
-  rows.Label(row, "Simulated Units:");
+  rows.Label(row, kSimulatedUnitsLabel);
   simulatedUnits = rows.Text(row, kIdSimulatedUnits);
   row = rows.Row();
-  rows.Label(row, "Network Interface:");
+  rows.Label(row, kNetworkInterfaceLabel);
   networkInterface = rows.Choice(row, kIdNetworkInterface, {});
   row = rows.Row();
-  rows.Label(row, "MAC Cache:");
+  rows.Label(row, kMacCacheLabel);
   macCache = rows.Choice(row, kIdMacCache, {"Per Unit", "Per Group"});
   row = rows.Row();
-  rows.Label(row, "MAC Cache Timeout:");
+  rows.Label(row, kMacCacheTimeoutLabel);
   macCacheTimeout = rows.Text(row, kIdMacCacheTimeout);
   rows.Unit(row, "sec");
   row = rows.Row();
-  rows.Label(row, "Network Protocol:");
+  rows.Label(row, kNetworkProtocolLabel);
   networkProtocol = rows.Choice(row, kIdNetworkProtocol, {"IPv4", "IPv6"});
   networkProtocol->Bind(wxEVT_CHOICE, &MainPage::OnNetworkProtocolChoice, this);
   row = rows.Row();
-  rows.Label(row, "First MAC Address:");
+  rows.Label(row, kFirstMacLabel);
   firstMac = rows.Text(row, kIdFirstMac);
   row = rows.Row();
   rows.Label(row, "Last MAC Address:");
@@ -88,32 +89,32 @@ void MainPage::Build(PageRowBuilder& rows) {
   lastMac = rows.Display(row, kIdLastMac, 17);
 
   firstIpRow = rows.Row();
-  rows.Label(firstIpRow, "First IP Address:");
+  rows.Label(firstIpRow, kFirstIpLabel);
   wxBoxSizer* column = rows.Column(firstIpRow);
   firstIPv4 = rows.ColumnText(column, kIdFirstIPv4, Fit::Stretch);
   firstIPv6 = rows.ColumnText(column, kIdFirstIPv6, Fit::Stretch);
   lastIpRow = rows.Row();
-  rows.Label(lastIpRow, "Last IP Address:");
+  rows.Label(lastIpRow, kLastIpLabel);
   rows.Strut(lastIpRow, 3);
   column = rows.Column(lastIpRow);
   lastIPv4 = rows.ColumnDisplay(column, kIdLastIPv4, 15);
   lastIPv6 = rows.ColumnDisplay(column, kIdLastIPv6, 37);
   subnetMaskRow = rows.Row();
-  rows.Label(subnetMaskRow, "Subnet Mask:");
+  rows.Label(subnetMaskRow, kSubnetMaskLabel);
   subnetMask = rows.Text(subnetMaskRow, kIdSubnetMask);
   rows.Unit(subnetMaskRow, "bits");
   networkPrefixRow = rows.Row();
-  rows.Label(networkPrefixRow, "Network Prefix:");
+  rows.Label(networkPrefixRow, kNetworkPrefixLabel);
   networkPrefix = rows.Text(networkPrefixRow, kIdNetworkPrefix);
   rows.Unit(networkPrefixRow, "bits");
   networkIpRow = rows.Row();
-  rows.Label(networkIpRow, "Network IP Address:");
+  rows.Label(networkIpRow, kNetworkIpLabel);
   rows.Strut(networkIpRow, 3);
   column = rows.Column(networkIpRow);
   networkIPv4 = rows.ColumnDisplay(column, kIdNetworkIPv4, 15);
   networkIPv6 = rows.ColumnDisplay(column, kIdNetworkIPv6, 37);
   broadcastRow = rows.Row();
-  rows.Label(broadcastRow, "Broadcast IP Address:");
+  rows.Label(broadcastRow, kBroadcastLabel);
   rows.Strut(broadcastRow, 3);
   broadcast = rows.Display(broadcastRow, kIdBroadcast, 15);
 
@@ -121,13 +122,13 @@ void MainPage::Build(PageRowBuilder& rows) {
   gateway = rows.CheckBox(gatewayRow, kIdGateway, "Gateway");
   gateway->Bind(wxEVT_CHECKBOX, &MainPage::OnGatewayCheck, this);
   gatewayIpRow = rows.Row();
-  gatewayLabel = rows.Label(gatewayIpRow, "Gateway IP Address:");
+  gatewayLabel = rows.Label(gatewayIpRow, kGatewayLabel);
   column = rows.Column(gatewayIpRow);
   gatewayIPv4 = rows.ColumnText(column, kIdGatewayIPv4, Fit::Centre);
   gatewayIPv6 = rows.ColumnText(column, kIdGatewayIPv6, Fit::Centre);
 
   dscpRow = rows.Row();
-  rows.Label(dscpRow, "DSCP:");
+  rows.Label(dscpRow, kDscpLabel);
   column = rows.Column(dscpRow);
   dscp = rows.ColumnChoice(column, kIdDscp,
                            {"Default PHB (0x00)", "Expedited Forw. PHB (0x2E)", "Voice Admit PHB (0x2C)",
@@ -142,10 +143,10 @@ void MainPage::Build(PageRowBuilder& rows) {
       {"CS0 (0x00)", "CS1 (0x08)", "CS2 (0x10)", "CS3 (0x18)", "CS4 (0x20)", "CS5 (0x28)", "CS6 (0x30)", "CS7 (0x38)"});
   dscpCustom = rows.ColumnText(column, kIdDscpCustom, Fit::Stretch);
   ttlRow = rows.Row();
-  rows.Label(ttlRow, "TTL / Hop Limit:");
+  rows.Label(ttlRow, kTtlLabel);
   ttl = rows.Text(ttlRow, kIdTtl);
   row = rows.Row();
-  rows.Label(row, "Request Timeout:");
+  rows.Label(row, kRequestTimeoutLabel);
   requestTimeout = rows.Text(row, kIdRequestTimeout);
   rows.Unit(row, "ms");
 
@@ -300,16 +301,17 @@ void MainPage::ApplyGateway() {
 }
 
 void MainPage::ApplyDscp() {
-  if (const std::optional<DscpFields> fields = DscpFieldsFor(dscp->GetSelection())) {
-    // A hidden DSCP row (IEEE 802.3) stays hidden as a whole.
-    const bool rowShown = dscp->IsShown();
-    dscpAf->Show(rowShown && fields->af);
-    if (fields->af && dscpAf->GetSelection() == wxNOT_FOUND) dscpAf->SetSelection(0);
-    dscpCs->Show(rowShown && fields->cs);
-    if (fields->cs && dscpCs->GetSelection() == wxNOT_FOUND) dscpCs->SetSelection(0);
-    dscpCustom->Show(rowShown && fields->custom);
-    if (fields->custom && dscpCustom->IsEmpty()) dscpCustom->ChangeValue("00");
-  }
+  // A class the choice cannot show has no field of its own: the row's
+  // showing must not bring back all three.
+  const DscpFields fields = DscpFieldsFor(dscp->GetSelection());
+  // A hidden DSCP row (IEEE 802.3) stays hidden as a whole.
+  const bool rowShown = dscp->IsShown();
+  dscpAf->Show(rowShown && fields.af);
+  if (fields.af && dscpAf->GetSelection() == wxNOT_FOUND) dscpAf->SetSelection(0);
+  dscpCs->Show(rowShown && fields.cs);
+  if (fields.cs && dscpCs->GetSelection() == wxNOT_FOUND) dscpCs->SetSelection(0);
+  dscpCustom->Show(rowShown && fields.custom);
+  if (fields.custom && dscpCustom->IsEmpty()) dscpCustom->ChangeValue("00");
   host.LayOutPage(kPageMain);
 }
 
@@ -415,14 +417,15 @@ std::function<void(wxKeyEvent&)> MainPage::KeyUpHandler(int id) {
 }
 
 void MainPage::Read(MainForm& form) const {
-  form.mode = simulationMode->GetSelection();
+  const KRTUnitGroup& group = host.WorkingGroup();
+  form.mode = ReadChoice(*simulationMode, std::to_string(group.GetKind()));
   form.name = FieldText(*groupName);
   form.units = FieldText(*simulatedUnits);
   form.interfaceSelected = networkInterface->GetSelection() != wxNOT_FOUND;
   form.interfaceIndex = InterfaceIndexAt(networkInterface->GetSelection());
-  form.macCache = macCache->GetSelection();
+  form.macCache = ReadChoice(*macCache, std::to_string(group.GetMacCachePerGroup()));
   form.macCacheTimeout = FieldText(*macCacheTimeout);
-  form.protocol = networkProtocol->GetSelection();
+  form.protocol = ReadChoice(*networkProtocol, std::to_string(group.GetNetworkProtocol()));
   form.firstMac = FieldText(*firstMac);
   form.firstIPv4 = FieldText(*firstIPv4);
   form.firstIPv6 = FieldText(*firstIPv6);
@@ -431,9 +434,10 @@ void MainPage::Read(MainForm& form) const {
   form.gateway = gateway->GetValue();
   form.gatewayIPv4 = FieldText(*gatewayIPv4);
   form.gatewayIPv6 = FieldText(*gatewayIPv6);
-  form.dscpClass = dscp->GetSelection();
-  form.dscpAF = dscpAf->GetSelection();
-  form.dscpCS = dscpCs->GetSelection();
+  form.dscpClass = ReadChoice(*dscp, std::to_string(group.GetDSCPClass()));
+  const std::string dscpValue = DscpValueText(group.GetDSCP());
+  form.dscpAF = ReadChoice(*dscpAf, dscpValue);
+  form.dscpCS = ReadChoice(*dscpCs, dscpValue);
   form.customDscp = FieldText(*dscpCustom);
   form.ttl = FieldText(*ttl);
   form.requestTimeout = FieldText(*requestTimeout);

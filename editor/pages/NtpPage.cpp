@@ -11,6 +11,7 @@
 #include "common/Look.h"
 #include "common/ModelText.h"
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/NtpKeyText.h"
 #include "editor/NtpPageValues.h"
 #include "editor/PageRowBuilder.h"
@@ -27,12 +28,12 @@ constexpr int kReferenceTextLength = 4;
 void NtpPage::Build(PageRowBuilder& rows) {
   wxWindow* panel = rows.Panel();
   wxBoxSizer* row = rows.Row();
-  rows.Label(row, "Stratum:");
+  rows.Label(row, kStratumLabel);
   stratum = rows.Choice(row, kIdNtpStratum,
                         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"});
   BindReset(*rows.ResetButton(row));
   row = rows.Row();
-  rows.Label(row, "Precision:");
+  rows.Label(row, kPrecisionLabel);
   precision = rows.Choice(
       row, kIdNtpPrecision,
       {"1.000000s (0)",   "0.500000s (-1)",  "0.250000s (-2)",  "0.125000s (-3)",  "0.062500s (-4)",  "0.031250s (-5)",
@@ -40,16 +41,16 @@ void NtpPage::Build(PageRowBuilder& rows) {
        "0.000244s (-12)", "0.000122s (-13)", "0.000061s (-14)", "0.000031s (-15)", "0.000015s (-16)", "0.000008s (-17)",
        "0.000004s (-18)", "0.000002s (-19)", "0.000001s (-20)"});
   row = rows.Row();
-  rows.Label(row, "Root Delay:");
+  rows.Label(row, kRootDelayLabel);
   rootDelay = rows.Text(row, kIdNtpRootDelay);
   rows.Unit(row, "us");
   row = rows.Row();
-  rows.Label(row, "Root Dispersion:");
+  rows.Label(row, kRootDispersionLabel);
   rootDispersion = rows.Text(row, kIdNtpRootDispersion);
   rows.Unit(row, "us");
 
   row = rows.Row();
-  rows.Label(row, "Reference ID:");
+  rows.Label(row, kReferenceIdLabel);
   wxBoxSizer* column = rows.Column(row);
   refIdType = rows.ColumnChoice(column, kIdNtpReferenceIdType,
                                 {"Reference Clock", "IPv4 Address", "MD5 Hash", "Unsynchronized"});
@@ -71,7 +72,7 @@ void NtpPage::Build(PageRowBuilder& rows) {
   refIdHash = rows.ColumnText(column, kIdNtpReferenceHash, PageRowBuilder::Fit::Centre);
   refIdHash->Hide();
   row = rows.Row();
-  rows.Label(row, "Source Port:");
+  rows.Label(row, kSourcePortLabel);
   column = rows.Column(row);
   sourcePort = rows.ColumnChoice(column, kIdNtpSourcePort, {"Standard (123)", "Custom"});
   sourcePort->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
@@ -109,14 +110,14 @@ void NtpPage::Build(PageRowBuilder& rows) {
   });
   std::vector<wxWindow*>& block = clientBlock;
   serverRow = rows.Row();
-  block.push_back(rows.Label(serverRow, "Server IP Address:"));
+  block.push_back(rows.Label(serverRow, kServerLabel));
   column = rows.Column(serverRow);
   serverIPv4 = rows.ColumnText(column, kIdNtpServerIPv4, PageRowBuilder::Fit::Centre);
   serverIPv6 = rows.ColumnText(column, kIdNtpServerIPv6, PageRowBuilder::Fit::Centre);
   block.push_back(serverIPv4);
   block.push_back(serverIPv6);
   row = rows.Row();
-  block.push_back(rows.Label(row, "Polling Interval:"));
+  block.push_back(rows.Label(row, kPollingIntervalLabel));
   polling = rows.Choice(row, kIdNtpPollingInterval,
                         {"Custom", "Fast Sync", "3 (8s)", "4 (16s)", "5 (32s)", "6 (64s)", "7 (128s)", "8 (256s)",
                          "9 (512s)", "10 (1024s)"});
@@ -135,14 +136,14 @@ void NtpPage::Build(PageRowBuilder& rows) {
     block.push_back(rows.Unit(intervals, unit));
     return text;
   };
-  fastSyncInterval = intervalRow("Fast Sync Interval:", kIdNtpFastSyncInterval, "ms", fastSyncRows[0]);
-  fastSyncDuration = intervalRow("Fast Sync Duration:", kIdNtpFastSyncDuration, "sec", fastSyncRows[1]);
-  fastSyncPercentage = intervalRow("Fast Sync Target Percentage:", kIdNtpFastSyncPercentage, "%", fastSyncRows[2]);
+  fastSyncInterval = intervalRow(kFastSyncIntervalLabel, kIdNtpFastSyncInterval, "ms", fastSyncRows[0]);
+  fastSyncDuration = intervalRow(kFastSyncDurationLabel, kIdNtpFastSyncDuration, "sec", fastSyncRows[1]);
+  fastSyncPercentage = intervalRow(kFastSyncPercentageLabel, kIdNtpFastSyncPercentage, "%", fastSyncRows[2]);
   fastSyncDefaultInterval =
-      intervalRow("Fast Sync Default Interval:", kIdNtpFastSyncDefaultInterval, "sec", fastSyncRows[3]);
-  customInterval = intervalRow("Custom Interval:", kIdNtpCustomInterval, "ms", customIntervalRow);
+      intervalRow(kFastSyncDefaultIntervalLabel, kIdNtpFastSyncDefaultInterval, "sec", fastSyncRows[3]);
+  customInterval = intervalRow(kCustomIntervalLabel, kIdNtpCustomInterval, "ms", customIntervalRow);
   keyIdRow = rows.Row();
-  block.push_back(rows.Label(keyIdRow, "Symmetric Key ID (0 = None):"));
+  block.push_back(rows.Label(keyIdRow, kKeyIdLabel));
   keyId = rows.Text(keyIdRow, kIdNtpKeyId);
   block.push_back(keyId);
   ApplyClientSimulation();
@@ -217,23 +218,25 @@ void NtpPage::ApplyPolling() {
 }
 
 void NtpPage::Read(NtpForm& form) const {
-  form.stratum = stratum->GetSelection();
-  form.precision = precision->GetSelection();
+  // The stored values' texts, for a choice that could not show its value.
+  const NtpForm stored = NtpPageOfGroup(host.WorkingGroup());
+  form.stratum = ReadChoice(*stratum, stored.stratum.storedText);
+  form.precision = ReadChoice(*precision, stored.precision.storedText);
   form.rootDelay = FieldText(*rootDelay);
   form.rootDispersion = FieldText(*rootDispersion);
-  form.refIdType = refIdType->GetSelection();
-  form.refIdClock = refIdClock->GetSelection();
+  form.refIdType = ReadChoice(*refIdType, stored.refIdType.storedText);
+  form.refIdClock = ReadChoice(*refIdClock, stored.refIdClock.storedText);
   form.refIdText = FieldText(*refIdText);
   form.refIdIPv4 = FieldText(*refIdIPv4);
   form.refIdHex = FieldText(*refIdHash);
-  form.sourcePort = sourcePort->GetSelection();
+  form.sourcePort = ReadChoice(*sourcePort, stored.sourcePort.storedText);
   form.customPort = FieldText(*customPort);
   form.authentication = authentication->GetValue();
   form.keys = FieldText(*keys);
   form.clientSimulation = clientSimulation->GetValue();
   form.serverIPv4 = FieldText(*serverIPv4);
   form.serverIPv6 = FieldText(*serverIPv6);
-  form.polling = polling->GetSelection();
+  form.polling = ReadChoice(*polling, stored.polling.storedText);
   form.fastSyncInterval = FieldText(*fastSyncInterval);
   form.fastSyncDuration = FieldText(*fastSyncDuration);
   form.fastSyncPercentage = FieldText(*fastSyncPercentage);

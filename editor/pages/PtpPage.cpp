@@ -11,6 +11,7 @@
 
 #include "common/InputFilter.h"
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/MainPageRules.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/ProfileDefaults.h"
@@ -61,29 +62,29 @@ void SetChoiceItems(wxChoice& choice, const std::vector<const char*>& items) {
 void PtpPage::Build(PageRowBuilder& rows) {
   using S = PtpShown;
   wxBoxSizer* row = rows.Row();
-  rows.Label(row, "Version:");
+  rows.Label(row, kPtpVersionLabel);
   version =
       rows.Choice(row, kIdPtpVersion, {"PTPv1 (IEEE1588-2002)", "PTPv2 (IEEE1588-2008)", "PTPv2.1 (IEEE1588-2019)"});
   OnChange(version, &PtpPage::RunPtpVersionRule);
   BindReset(*rows.ResetButton(row));
   row = rows.Row();
-  rows.Label(row, "Transmission Type:");
+  rows.Label(row, kTransmissionTypeLabel);
   transmission = rows.Choice(row, kIdPtpTransmissionType, {"Unicast", "Multicast"});
   OnChange(transmission, &PtpPage::RunTransmissionTypeRule);
   row = rows.Row();
-  rows.Label(row, "Clock Type:");
+  rows.Label(row, kClockTypeLabel);
   clockType = rows.Choice(row, kIdPtpClockType, {"Master", "Slave", "Auto"});
   OnChange(clockType, &PtpPage::RunClockTypeRule, Scope::None);
   row = shown.Keep(S::ProfileRow, rows.Row());
-  rows.Label(row, "Profile:");
+  rows.Label(row, kProfileLabel);
   profile = rows.Choice(row, kIdPtpProfile, {"Custom", "C37.238 (Power)", "G.8275.1 (Telecom II)", "SMPTE"});
   OnChange(profile, &PtpPage::RunProfileRule);
   row = shown.Keep(S::ProfileVersionRow, rows.Row());
-  rows.Label(row, "Profile Version:");
+  rows.Label(row, kProfileVersionLabel);
   profileVersion = rows.Choice(row, kIdPtpProfileVersion, {"C37.238-2011", "C37.238-2017"});
   OnChange(profileVersion, &PtpPage::RunProfileVersionRule);
   row = shown.Keep(S::ScopeRow, rows.Row());
-  rows.Label(row, "IPv6 Multicast Scope:");
+  rows.Label(row, kMulticastScopeLabel);
   scope = rows.Choice(row, kIdPtpMulticastScope,
                       {"FF00 (reserved)", "FF01 (Interface-Local)", "FF02 (Link-Local)", "FF03 (reserved)",
                        "FF04 (Admin-Local)", "FF05 (Site-Local)", "FF06 (unassigned)", "FF07 (unassigned)",
@@ -106,26 +107,26 @@ void PtpPage::Build(PageRowBuilder& rows) {
   customSubdomain->SetMaxLength(16);
   shown.Keep(S::CustomSubdomainText, customSubdomain);
   row = shown.Keep(S::SdoIdRow, rows.Row());
-  rows.Label(row, "Stand. Dev. Org. ID (SdoId):");
+  rows.Label(row, kSdoIdLabel);
   sdoId = HexField(rows, row, kIdPtpSdoId);
   row = shown.Keep(S::DomainRow, rows.Row());
-  rows.Label(row, "Domain Number:");
+  rows.Label(row, kDomainLabel);
   domain = rows.Text(row, kIdPtpDomain);
   row = shown.Keep(S::TimeoutRow, rows.Row());
-  rows.Label(row, "Announce Receipt Timeout:");
+  rows.Label(row, kAnnounceReceiptTimeoutLabel);
   timeout = rows.Text(row, kIdPtpAnnounceReceiptTimeout);
   rows.Unit(row, "Intervals");
   row = shown.Keep(S::AnnounceRow, rows.Row());
-  rows.Label(row, "Announce Interval:");
+  rows.Label(row, kAnnounceIntervalLabel);
   announce = rows.Choice(row, kIdPtpAnnounceInterval, kIntervals);
   row = shown.Keep(S::SyncRow, rows.Row());
-  rows.Label(row, "Sync Interval:");
+  rows.Label(row, kSyncIntervalLabel);
   sync = rows.Choice(row, kIdPtpSyncInterval, kIntervals);
   row = shown.Keep(S::DelayRequestRow, rows.Row());
-  rows.Label(row, "(P)Delay Request Interval:");
+  rows.Label(row, kDelayRequestIntervalLabel);
   delayRequest = rows.Choice(row, kIdPtpDelayRequestInterval, kIntervals);
   row = shown.Keep(S::DelayMechanismRow, rows.Row());
-  rows.Label(row, "Delay Mechanism:");
+  rows.Label(row, kDelayMechanismLabel);
   delayMechanism = rows.Choice(row, kIdPtpDelayMechanism, {"P2P", "E2E"});
   OnChange(delayMechanism, nullptr);
   row = shown.Keep(S::HybridRow, rows.Row());
@@ -136,10 +137,10 @@ void PtpPage::Build(PageRowBuilder& rows) {
   rows.Sizer()->Add(v1Block, 0, wxEXPAND, 0);
   PageRowBuilder v1Rows = RowsOn(rows.Panel(), v1Block);
   row = v1Rows.Row();
-  v1Rows.Label(row, "Clock Stratum:");
+  v1Rows.Label(row, kClockStratumV1Label);
   clockStratumV1 = v1Rows.Text(row, kIdPtpClockStratumV1);
   row = v1Rows.Row();
-  v1Rows.Label(row, "Clock Variance:");
+  v1Rows.Label(row, kClockVarianceV1Label);
   clockVarianceV1 = v1Rows.Text(row, kIdPtpClockVarianceV1);
   row = v1Rows.Row();
   v1Rows.Label(row, "Clock Identifier:");
@@ -147,45 +148,48 @@ void PtpPage::Build(PageRowBuilder& rows) {
   clockIdentifierV1->SetMaxLength(4);
 
   row = shown.Keep(S::CapacityRow, rows.Row());
-  rows.Label(row, "Max. Requests (Capacity):");
+  rows.Label(row, kCapacityLabel);
   capacity = rows.Text(row, kIdPtpCapacity);
   rows.Unit(row, "/sec");
   row = shown.Keep(S::DurationRow, rows.Row());
-  rows.Label(row, "Transmission Duration:");
+  rows.Label(row, kTransmissionDurationLabel);
   duration = rows.Text(row, kIdPtpTransmissionDuration);
   rows.Unit(row, "sec");
   row = shown.Keep(S::LoadBalancingRow, rows.Row());
   loadBalancing = rows.CheckBox(row, kIdPtpLoadBalancing, "Unicast Load Balancing");
   OnChange(loadBalancing, &PtpPage::RunLoadBalancingRule, Scope::None);
   row = shown.Keep(S::GroupIdRow, rows.Row());
-  groupIdsLabel = rows.Label(row, "Group IDs:");
+  groupIdsLabel = rows.Label(row, kGroupIdsLabel);
   groupIds = rows.Text(row, kIdPtpGroupIds);
   row = shown.Keep(S::ValidityRow, rows.Row());
-  validityLabel = rows.Label(row, "Recommendation Validity:");
+  validityLabel = rows.Label(row, kRecommendationValidityLabel);
   validity = rows.Text(row, kIdPtpRecommendationValidity);
   validityUnit = rows.Unit(row, "Intervals");
   row = shown.Keep(S::HoppingRow, rows.Row());
   avoidHopping = rows.CheckBox(row, kIdPtpAvoidMasterHopping, "Avoid Master Hopping");
+  // The master rows' first wording, the labels with a colon; the
+  // load-balancing rule words them from the loader on.
+  const PtpMasterLabels masters = PtpMasterLabelsFor(false);
   row = shown.Keep(S::PrimaryRow, rows.Row());
-  primaryLabel = rows.Label(row, "Primary Master Address:");
+  primaryLabel = rows.Label(row, (std::string(masters.primary) + ":").c_str());
   column = rows.Column(row);
   primaryMac = rows.ColumnText(column, kIdPtpPrimaryMasterMac, Fit::Centre);
   primaryIPv4 = rows.ColumnText(column, kIdPtpPrimaryMasterIPv4, Fit::Centre);
   primaryIPv6 = rows.ColumnText(column, kIdPtpPrimaryMasterIPv6, Fit::Centre);
   row = shown.Keep(S::AlternateCheckRow, rows.Row());
-  alternateMaster = rows.CheckBox(row, kIdPtpAlternateMaster, "Alternate Master");
+  alternateMaster = rows.CheckBox(row, kIdPtpAlternateMaster, masters.alternateCheck);
   OnChange(alternateMaster, &PtpPage::RunAlternateMasterRule, Scope::None);
   row = shown.Keep(S::AlternateRow, rows.Row());
-  alternateLabel = rows.Label(row, "Alternate Master Address:");
+  alternateLabel = rows.Label(row, (std::string(masters.alternate) + ":").c_str());
   column = rows.Column(row);
   alternateMac = rows.ColumnText(column, kIdPtpAlternateMasterMac, Fit::Centre);
   alternateIPv4 = rows.ColumnText(column, kIdPtpAlternateMasterIPv4, Fit::Centre);
   alternateIPv6 = rows.ColumnText(column, kIdPtpAlternateMasterIPv6, Fit::Centre);
   row = shown.Keep(S::MessageTypeSpecificRow, rows.Row());
-  rows.Label(row, "Message Type Specific:");
+  rows.Label(row, kMessageTypeSpecificLabel);
   messageTypeSpecific = HexField(rows, row, kIdPtpMessageTypeSpecific);
   row = rows.Row();
-  rows.Label(row, "UTC Offset:");
+  rows.Label(row, kUtcOffsetLabel);
   utcOffset = rows.Text(row, kIdPtpUtcOffset);
   rows.Unit(row, "sec");
   row = shown.Keep(S::SecurityRow, rows.Row());

@@ -10,6 +10,7 @@
 #include <wx/krtWx.h>
 
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/PtpForm.h"
 #include "editor/PtpPageViews.h"
@@ -23,12 +24,12 @@ void PtpPowerPage::Build(PageRowBuilder& rows) {
   wxWindow* panel = rows.Panel();
   wxSizer* pageSizer = rows.Sizer();
   wxBoxSizer* row = rows.Row();
-  rows.Label(row, "Grandmaster ID:", 185);
+  rows.Label(row, kGrandmasterIdLabel, 185);
   rows.Unit(row, "0x", 15);
   grandmasterId = rows.Text(row, kIdGrandmasterId);
   BindReset(*rows.ResetButton(row));
   row = rows.Row();
-  rows.Label(row, "Network Time Inaccuracy:");
+  rows.Label(row, kTimeInaccuracyLabel);
   timeInaccuracy = rows.Text(row, kIdTimeInaccuracy);
   rows.Unit(row, "ns");
 
@@ -57,7 +58,7 @@ void PtpPowerPage::Build(PageRowBuilder& rows) {
   shown.Keep(PtpShown::C37AlternateOffsetBlock, offsetBlock);
   PageRowBuilder offsetRows = RowsOn(panel, offsetBlock);
   row = offsetRows.Row();
-  offsetRows.Label(row, "Alternate Time Offset:");
+  offsetRows.Label(row, kAlternateOffsetLabel);
   SignedField(offsetRows, row, kIdAlternateOffsetSign, kIdAlternateOffset, alternateOffsetSign, alternateOffset);
   offsetRows.Unit(row, "sec");
   row = offsetRows.Row();

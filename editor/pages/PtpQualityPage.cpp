@@ -9,6 +9,7 @@
 #include <wx/krtWx.h>
 
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/ProfileDefaults.h"
 #include "editor/PtpFieldText.h"
@@ -35,13 +36,13 @@ void PtpQualityPage::Build(PageRowBuilder& rows) {
   rows.Sizer()->Add(v1Block, 0, wxEXPAND, 0);
   PageRowBuilder v1 = RowsOn(panel, v1Block);
   wxBoxSizer* row = v1.Row();
-  v1.Label(row, "GM Clock Stratum:");
+  v1.Label(row, kGmClockStratumV1Label);
   // The stratum shares its id with the "GM Clock ID:" choice; a text raises
   // no choice event.
   gmClockStratumV1 = LimitedText(v1, row, kIdGmClockStratumV1, 3);
   BindReset(*v1.ResetButton(row));
   row = v1.Row();
-  v1.Label(row, "GM Clock Variance:");
+  v1.Label(row, kGmClockVarianceLabel);
   gmClockVarianceV1 = LimitedText(v1, row, kIdGmClockVarianceV1, 5);
   row = v1.Row();
   v1.Label(row, "GM Clock Identifier:");
@@ -54,28 +55,28 @@ void PtpQualityPage::Build(PageRowBuilder& rows) {
   rows.Sizer()->Add(v2Block, 0, wxEXPAND, 0);
   PageRowBuilder v2 = RowsOn(panel, v2Block);
   row = v2.Row();
-  v2.Label(row, "GM Priority 1:");
+  v2.Label(row, kGmPriority1Label);
   priority1 = v2.Text(row, kIdGmPriority1);
   BindReset(*v2.ResetButton(row));
   row = v2.Row();
-  v2.Label(row, "GM Clock Class:");
+  v2.Label(row, kGmClockClassLabel);
   clockClass = v2.Text(row, kIdGmClockClass);
   row = v2.Row();
-  v2.Label(row, "GM Clock Accuracy:");
+  v2.Label(row, kGmClockAccuracyLabel);
   accuracy = v2.Choice(row, kIdGmClockAccuracy,
                        {"0x20 (<= 25ns)", "0x21 (<= 100ns)", "0x22 (<= 250ns)", "0x23 (<= 1us)", "0x24 (<= 2.5us)",
                         "0x25 (<= 10us)", "0x26 (<= 25us)", "0x27 (<= 100us)", "0x28 (<= 250us)", "0x29 (<= 1ms)",
                         "0x2A (<= 2.5ms)", "0x2B (<= 10ms)", "0x2C (<= 25ms)", "0x2D (<= 100ms)", "0x2E (<= 250ms)",
                         "0x2F (<= 1s)", "0x30 (<= 10s)", "0x31 (> 10s)", "0xFE (Unknown)"});
   row = v2.Row();
-  v2.Label(row, "GM Clock Variance:");
+  v2.Label(row, kGmClockVarianceLabel);
   clockVariance = v2.Text(row, kIdGmClockVariance);
   row = v2.Row();
-  v2.Label(row, "GM Priority 2:");
+  v2.Label(row, kGmPriority2Label);
   priority2 = v2.Text(row, kIdGmPriority2);
 
   row = rows.Row();
-  rows.Label(row, "GM Clock ID:");
+  rows.Label(row, kGmClockIdLabel);
   wxBoxSizer* column = rows.Column(row);
   gmClockIdChoice = rows.ColumnChoice(column, kIdGmClockId, {"Own Clock ID", "Custom"});
   gmClockIdChoice->Bind(wxEVT_CHOICE, &PtpQualityPage::OnShowingChoice, this);
@@ -89,19 +90,19 @@ void PtpQualityPage::Build(PageRowBuilder& rows) {
   parentClockId = rows.ColumnText(column, kIdParentClockIdText, Fit::Centre);
   shown.Keep(S::CustomParentText, parentClockId);
   row = shown.Keep(S::TimeSourceRow, rows.Row());
-  rows.Label(row, "GM Time Source:");
+  rows.Label(row, kGmTimeSourceLabel);
   timeSource = rows.Choice(row, kIdGmTimeSource,
                            {"0x10 (Atomic Clock)", "0x20 (GPS)", "0x30 (Terrestrial Radio)", "0x40 (PTP)", "0x50 (NTP)",
                             "0x60 (Hand-Set)", "0x90 (Other)", "0xA0 (Internal Oscillator)", "Custom"});
   timeSource->Bind(wxEVT_CHOICE, &PtpQualityPage::OnShowingChoice, this);
   row = shown.Keep(S::CustomTimeSourceRow, rows.Row());
-  rows.Label(row, "Custom GM Time Source:");
+  rows.Label(row, kCustomTimeSourceLabel);
   customTimeSource = rows.Text(row, kIdGmCustomTimeSource);
   row = rows.Row();
-  rows.Label(row, "Steps Removed:");
+  rows.Label(row, kStepsRemovedLabel);
   stepsRemoved = rows.Text(row, kIdGmStepsRemoved);
   row = shown.Keep(S::TimeScaleRow, rows.Row());
-  rows.Label(row, "Time Scale:");
+  rows.Label(row, kTimeScaleLabel);
   timeScale = rows.Choice(row, kIdGmTimeScale, {"Arbitrary", "PTP"});
   row = shown.Keep(S::TimeTraceableRow, rows.Row());
   timeTraceable = rows.CheckBox(row, kIdGmTimeTraceable, "Time Traceable");

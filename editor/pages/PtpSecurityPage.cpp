@@ -20,6 +20,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/FormFailure.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/PtpKeyFile.h"
@@ -38,21 +39,29 @@ constexpr const char* kSaveImage = "krtlib/graphics/buttons/button_save.xpm";
 constexpr const char* kGenerateImage = "krtlib/graphics/buttons/button_refresh.xpm";
 constexpr const char* kCopyImage = "krtlib/graphics/buttons/button_copy.xpm";
 
-constexpr const char* kKeyIdLabels[] = {"Key #1 ID:", "Key #2 ID:", "Key #3 ID:", "Key #4 ID:"};
-constexpr const char* kKeyLabels[] = {"Key #1:", "Key #2:", "Key #3:", "Key #4:"};
+// The page as the group's stored values show it. The parameters are held by
+// a reference of their own: the link may replace them while the page reads.
+PtpSecurityForm StoredSecurityForm(const KRTUnitGroup& group) {
+  KRTRef<KRTPTPParams> params;
+  {
+    KRTLock hold(&group);
+    params = KRTRef<KRTPTPParams>::Share(group.GetPTPParams());
+  }
+  return PtpSecurityPageFrom(*params);
+}
 
 }  // namespace
 
 void PtpSecurityPage::Build(PageRowBuilder& rows) {
   wxBoxSizer* row = rows.Row();
-  rows.Label(row, "Security Parameter Pointer (SSP):");
+  rows.Label(row, kSecurityParameterPointerLabel);
   securityParameterPointer = rows.Text(row, kIdSecurityParameterPointer);
   BindReset(*rows.ResetButton(row));
   rows.Separator();
   for (int n = 1; n <= kKRTPTPSecurityKeyCount; ++n) {
     const size_t i = size_t(n - 1);
     row = rows.Row();
-    rows.Label(row, kKeyIdLabels[i]);
+    rows.Label(row, kSecurityKeyIdLabels[i]);
     keyIds[i] = rows.Text(row, KeyIdField(n));
     if (n == 1) {
       rows.Gap(row);
@@ -60,7 +69,7 @@ void PtpSecurityPage::Build(PageRowBuilder& rows) {
           ->Bind(wxEVT_LEFT_UP, &PtpSecurityPage::OnSaveKeyFile, this);
     }
     row = rows.Row();
-    rows.Label(row, kKeyLabels[i], 165);
+    rows.Label(row, kSecurityKeyLabels[i], 165);
     generate[i] = rows.ImageButton(row, GenerateKeyButton(n), kGenerateImage, "Generate");
     generate[i]->Bind(wxEVT_LEFT_UP, &PtpSecurityPage::OnGenerateKey, this);
     keys[i] = rows.Text(row, KeyTextField(n), wxSize(197, 42), wxTE_MULTILINE);
@@ -92,13 +101,7 @@ void PtpSecurityPage::Build(PageRowBuilder& rows) {
 }
 
 void PtpSecurityPage::Load() {
-  const KRTUnitGroup& group = host.WorkingGroup();
-  KRTRef<KRTPTPParams> params;
-  {
-    KRTLock hold(&group);
-    params = KRTRef<KRTPTPParams>::Share(group.GetPTPParams());
-  }
-  const PtpSecurityForm form = PtpSecurityPageFrom(*params);
+  const PtpSecurityForm form = StoredSecurityForm(host.WorkingGroup());
   SetStoredText(*securityParameterPointer, wxString::FromUTF8(form.securityParameterPointer));
   for (size_t i = 0; i < keys.size(); ++i) {
     SetStoredText(*keyIds[i], wxString::FromUTF8(form.keyIds[i]));
@@ -110,13 +113,15 @@ void PtpSecurityPage::Load() {
 }
 
 PtpSecurityForm PtpSecurityPage::Read() const {
+  const PtpSecurityForm stored = StoredSecurityForm(host.WorkingGroup());
   PtpSecurityForm form;
   form.securityParameterPointer = FieldText(*securityParameterPointer);
   for (size_t i = 0; i < keys.size(); ++i) {
     form.keyIds[i] = FieldText(*keyIds[i]);
     form.keys[i] = KeyOfLines(FieldText(*keys[i]));
   }
-  for (size_t c = 0; c < messageTypes.size(); ++c) form.messageTypes[c] = messageTypes[c]->GetSelection();
+  for (size_t c = 0; c < messageTypes.size(); ++c)
+    form.messageTypes[c] = ReadChoice(*messageTypes[c], stored.messageTypes[c].storedText);
   form.allowCorrectionChange = allowCorrectionChange->GetValue();
   form.discardNonCompliant = discardNonCompliant->GetValue();
   return form;

@@ -8,6 +8,7 @@
 #include <wx/krtWx.h>
 
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/PtpForm.h"
 #include "editor/PtpPageViews.h"
@@ -20,7 +21,7 @@
 void PtpSmptePage::Build(PageRowBuilder& rows) {
   wxWindow* panel = rows.Panel();
   wxBoxSizer* row = rows.Row();
-  rows.Label(row, "System Frame Rate:");
+  rows.Label(row, kFrameRateLabel);
   auto* column = new wxBoxSizer(wxVERTICAL);
   row->Add(column, 1, wxALIGN_CENTER_VERTICAL, 0);
   auto* line = new wxBoxSizer(wxHORIZONTAL);
@@ -36,7 +37,7 @@ void PtpSmptePage::Build(PageRowBuilder& rows) {
   rows.Unit(customRow, "Hz");
 
   row = rows.Row();
-  rows.Label(row, "Master Locking Status:");
+  rows.Label(row, kLockingStatusLabel);
   lockingStatus = rows.Choice(row, kIdLockingStatus,
                               {"0: Not in use", "1: Free Run", "2: Cold Locking", "3: Warm Locking", "4: Locked"});
   row = rows.Row();
@@ -46,11 +47,11 @@ void PtpSmptePage::Build(PageRowBuilder& rows) {
   dropFrame = StackedBox(panel, stack, kIdDropFrame, "Drop Frame");
   colorFrame = StackedBox(panel, stack, kIdColorFrame, "Color Frame Indication");
   row = rows.Row();
-  rows.Label(row, "Current Local Offset:");
+  rows.Label(row, kLocalOffsetLabel);
   SignedField(rows, row, kIdLocalOffsetSign, kIdLocalOffset, localOffsetSign, localOffset);
   rows.Unit(row, "sec");
   row = rows.Row();
-  rows.Label(row, "Daily Jam Time:");
+  rows.Label(row, kDailyJamTimeLabel);
   dailyJamTime = rows.Text(row, kIdDailyJamTime);
   rows.Unit(row, "x 10 min");
   row = rows.Row();

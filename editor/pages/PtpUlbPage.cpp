@@ -17,6 +17,7 @@
 #include "editor/ControllerListEditor.h"
 #include "editor/EditorImages.h"
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/FormFailure.h"
 #include "editor/MainPageRules.h"
 #include "editor/PageRowBuilder.h"
@@ -59,14 +60,14 @@ ControllerListEditor PtpUlbPage::Editor() {
 
 void PtpUlbPage::Build(PageRowBuilder& rows) {
   wxBoxSizer* row = rows.Row();
-  limits.push_back(rows.Label(row, "Max. Recommendations:"));
+  limits.push_back(rows.Label(row, kMaxRecommendationsLabel));
   maxRecommendations = rows.Text(row, kIdMaxRecommendations);
   limits.push_back(maxRecommendations);
   krtModernButton* reset = rows.ResetButton(row);
   BindReset(*reset);
   limits.push_back(reset);
   row = rows.Row();
-  limits.push_back(rows.Label(row, "Max. Utilization:"));
+  limits.push_back(rows.Label(row, kMaxUtilizationLabel));
   maxUtilization = rows.Text(row, kIdMaxUtilization);
   limits.push_back(maxUtilization);
   rows.Unit(row, "%");
@@ -90,7 +91,7 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   row->Add(count, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
 
   row = inner.Row();
-  entry.push_back(inner.Label(row, "First Controlled Master Address:", 189));
+  entry.push_back(inner.Label(row, kControlledMasterAddressLabel, 189));
   addressColumn = inner.Column(row);
   // By list: MAC, IPv4, IPv6.
   address[0] = inner.ColumnText(addressColumn, kIdControllerMac, Fit::Centre);
@@ -101,7 +102,7 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   for (wxTextCtrl* field : address) entry.push_back(field);
 
   row = inner.Row();
-  entry.push_back(inner.Label(row, "Group ID:", 189));
+  entry.push_back(inner.Label(row, kControlledMasterGroupIdLabel, 189));
   groupId = inner.Text(row, kIdControllerGroupId);
   entry.push_back(groupId);
 

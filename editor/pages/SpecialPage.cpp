@@ -12,6 +12,7 @@
 
 #include "common/Look.h"
 #include "editor/FieldAccess.h"
+#include "editor/FieldLabels.h"
 #include "editor/FormReading.h"
 #include "editor/PageRowBuilder.h"
 #include "editor/SpecialPageRules.h"
@@ -51,17 +52,17 @@ void SpecialPage::Build(PageRowBuilder& rows) {
   });
   BindReset(*rows.ResetButton(row));
   row = rows.Row();
-  vlanBlock.push_back(rows.Label(row, "Priority (PCP):"));
+  vlanBlock.push_back(rows.Label(row, kPriorityLabel));
   priority = rows.Choice(row, kIdVlanPriority,
                          {"0: Background", "1: Best Effort", "2: Excellent Effort", "3: Critical Applications",
                           "4: Video", "5: Voice", "6: Internetwork Control", "7: Network Control"});
   vlanBlock.push_back(priority);
   row = rows.Row();
-  vlanBlock.push_back(rows.Label(row, "Drop Eligible:"));
+  vlanBlock.push_back(rows.Label(row, kDropEligibleLabel));
   dropEligible = rows.Choice(row, kIdVlanDropEligible, {"0", "1"});
   vlanBlock.push_back(dropEligible);
   row = rows.Row();
-  vlanBlock.push_back(rows.Label(row, "ID:"));
+  vlanBlock.push_back(rows.Label(row, kVlanIdLabel));
   vlanId = rows.Text(row, kIdVlanId);
   vlanBlock.push_back(vlanId);
   row = rows.Row();
@@ -87,8 +88,8 @@ void SpecialPage::Build(PageRowBuilder& rows) {
     failureBlock.push_back(to);
     failureBlock.push_back(rows.Unit(range, "sec"));
   };
-  rangeRow("Time Between Failures (TBF):", kIdTbfFrom, tbfFrom, kIdTbfTo, tbfTo);
-  rangeRow("Time To Recover (TTR):", kIdTtrFrom, ttrFrom, kIdTtrTo, ttrTo);
+  rangeRow(kTbfLabel, kIdTbfFrom, tbfFrom, kIdTbfTo, tbfTo);
+  rangeRow(kTtrLabel, kIdTtrFrom, ttrFrom, kIdTtrTo, ttrTo);
   rows.Separator();
 
   row = rows.Row();
@@ -98,7 +99,7 @@ void SpecialPage::Build(PageRowBuilder& rows) {
     event.Skip();
   });
   row = rows.Row();
-  dateBlock.push_back(rows.Label(row, "Simulated Date:"));
+  dateBlock.push_back(rows.Label(row, kSimulatedDateLabel));
   simulatedDate = new wxDatePickerCtrl(rows.Panel(), kIdSimulatedDate, wxDefaultDateTime, wxDefaultPosition,
                                        wxSize(200, 27), wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
   simulatedDate->SetForegroundColour(LookFrameBlue());
@@ -106,14 +107,14 @@ void SpecialPage::Build(PageRowBuilder& rows) {
   row->Add(simulatedDate, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   dateBlock.push_back(simulatedDate);
   row = rows.Row();
-  dateBlock.push_back(rows.Label(row, "Simulated Time:"));
+  dateBlock.push_back(rows.Label(row, kSimulatedTimeLabel));
   hours = rows.Text(row, kIdSimulatedHours, narrow);
   dateBlock.push_back(hours);
   dateBlock.push_back(rows.Unit(row, " :", 10));
   minutes = rows.Text(row, kIdSimulatedMinutes, narrow);
   dateBlock.push_back(minutes);
   row = rows.Row();
-  dateBlock.push_back(rows.Label(row, "Leap Second:"));
+  dateBlock.push_back(rows.Label(row, kLeapSecondLabel));
   leapSecond = rows.Choice(row, kIdLeapSecond, {"None", "+1", "-1"});
   dateBlock.push_back(leapSecond);
 
@@ -161,9 +162,10 @@ void SpecialPage::ApplyFailureSimulation() { EnableBlock(failureBlock, failureSi
 void SpecialPage::ApplyDateSimulation() { EnableBlock(dateBlock, dateSimulation->GetValue()); }
 
 void SpecialPage::Read(SpecialForm& form) const {
+  const SimParams stored = ShareSimParams(host.WorkingGroup());
   form.vlan = vlanTagging->GetValue();
-  form.priority = priority->GetSelection();
-  form.dropEligible = dropEligible->GetSelection();
+  form.priority = ReadChoice(*priority, std::to_string(stored.vlan->GetPriority()));
+  form.dropEligible = ReadChoice(*dropEligible, stored.vlan->GetDropEligible() ? "1" : "0");
   form.vlanId = FieldText(*vlanId);
   form.ignoreUntagged = ignoreUntagged->GetValue();
   form.failure = failureSimulation->GetValue();
@@ -176,7 +178,8 @@ void SpecialPage::Read(SpecialForm& form) const {
   const wxDateTime day = simulatedDate->GetValue();
   form.simulatedDate = std::nullopt;
   if (day.IsValid()) form.simulatedDate = UtcDaySeconds(day.GetYear(), int(day.GetMonth()) + 1, day.GetDay());
+  form.storedDate = UtcDateText(stored.date->GetSimulatedDateTime());
   form.hours = FieldText(*hours);
   form.minutes = FieldText(*minutes);
-  form.leapSecond = leapSecond->GetSelection();
+  form.leapSecond = ReadChoice(*leapSecond, std::to_string(stored.date->GetLeapSecondIndicator()));
 }

@@ -105,6 +105,7 @@ inline UnitGroupForm SecureControllerForm(const FormControllerLists& lists, bool
     form.security.keyIds[i] = std::to_string(i + 1);
     form.security.keys[i] = std::string(64, char('a' + i));
   }
+  form.security.messageTypes = {1, 2, 3, 4, 4, 4, 0, 0};  // the model's default table
   form.ulb = {"5", "90", &lists.lists, changed};
   return form;
 }

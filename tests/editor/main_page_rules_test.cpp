@@ -60,17 +60,20 @@ TEST(MainPageRules, RowsOfAProtocol) {
   EXPECT_FALSE(RowsForProtocol(3));
 }
 
+// Each class shows the one field it has, or none; a class the choice
+// cannot show (no selection) shows none either.
 TEST(MainPageRules, DscpFieldsOfAClass) {
-  for (int item : {0, 1, 2}) {
-    const auto none = DscpFieldsFor(item);
-    ASSERT_TRUE(none);
-    EXPECT_FALSE(none->af || none->cs || none->custom);
+  const struct {
+    int item;
+    bool af, cs, custom;
+  } cases[] = {{0, false, false, false}, {1, false, false, false}, {2, false, false, false},  {3, true, false, false},
+               {4, false, true, false},  {5, false, false, true},  {-1, false, false, false}, {6, false, false, false}};
+  for (const auto& c : cases) {
+    const DscpFields fields = DscpFieldsFor(c.item);
+    EXPECT_EQ(fields.af, c.af) << c.item;
+    EXPECT_EQ(fields.cs, c.cs) << c.item;
+    EXPECT_EQ(fields.custom, c.custom) << c.item;
   }
-  EXPECT_TRUE(DscpFieldsFor(3)->af);
-  EXPECT_TRUE(DscpFieldsFor(4)->cs);
-  EXPECT_TRUE(DscpFieldsFor(5)->custom);
-  EXPECT_FALSE(DscpFieldsFor(-1));
-  EXPECT_FALSE(DscpFieldsFor(6));
 }
 
 TEST(MainPageRules, DscpValuesAsItems) {

@@ -82,13 +82,43 @@ const FormAsk kNoQuestions = [](const FormQuestion& q) -> bool {
   return false;
 };
 
+// Each row's change to the valid form, then every check in order: the
+// first refusal, or none.
+void ExpectRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PtpForm form = ValidForm();
+    row.change(form);
+    const std::optional<FormFailure> failure = CheckPtpPages(form, row.protocol, kNoQuestions);
+    if (!row.label) {
+      EXPECT_FALSE(failure) << failure->label << " \"" << failure->value << "\"";
+      continue;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, FailureKind::kInvalidValue);
+    EXPECT_EQ(failure->title, "Error");
+    EXPECT_EQ(failure->label, row.label);
+    EXPECT_EQ(failure->value, row.value);
+  }
+}
+
 }  // namespace
 
 TEST(PtpFormCheck, ValidationRows) {
-  const Row rows[] = {
+  const std::vector<Row> rows = {
       {"valid multicast Master", [](PtpForm&) {}, kIPv4, nullptr, ""},
-      {"clock type beyond the list", [](PtpForm& f) { f.page.clockTypeListed = false; }, kIPv4, "Clock Type:", ""},
-      {"profile of the other list", [](PtpForm& f) { f.page.profileListed = false; }, kIPv4, "Profile:", ""},
+      {"clock type beyond the list",
+       [](PtpForm& f) {
+         f.page.clockType = 3;
+         f.page.clockTypeListed = false;
+       },
+       kIPv4, "Clock Type:", "3"},
+      {"profile of the other list",
+       [](PtpForm& f) {
+         f.page.profile = 4;
+         f.page.profileListed = false;
+       },
+       kIPv4, "Profile:", "4"},
       // Step 19: the timeout on PTPv2, never on a PTPv1 group that hides it.
       {"timeout 1 on PTPv2", [](PtpForm& f) { f.page.announceReceiptTimeout = "1"; }, kIPv4,
        "Announce Receipt Timeout:", "1"},
@@ -370,21 +400,86 @@ TEST(PtpFormCheck, ValidationRows) {
        },
        kIEEE8023, "Network Time Inaccuracy:", "4294967296"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    PtpForm form = ValidForm();
-    row.change(form);
-    const std::optional<FormFailure> failure = CheckPtpPages(form, row.protocol, kNoQuestions);
-    if (!row.label) {
-      EXPECT_FALSE(failure) << failure->label << " \"" << failure->value << "\"";
-      continue;
-    }
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind, FailureKind::kInvalidValue);
-    EXPECT_EQ(failure->title, "Error");
-    EXPECT_EQ(failure->label, row.label);
-    EXPECT_EQ(failure->value, row.value);
-  }
+  ExpectRows(rows);
+}
+
+// A choice holds the stored value it could not show: refused, naming the
+// value, wherever the form shows the choice's row; a hidden row keeps it.
+TEST(PtpFormCheck, ChoicesThatCouldNotShowTheStoredValue) {
+  auto page = [](std::function<void(PtpPageForm&)> change) { return [=](PtpForm& f) { change(f.page); }; };
+  auto quality = [](std::function<void(PtpQualityForm&)> change) { return [=](PtpForm& f) { change(f.quality); }; };
+  auto smpte = [](std::function<void(PtpSmpteForm&)> change) {
+    return [=](PtpForm& f) {
+      f.page.profile = kPtpProfileSmpte;
+      change(f.smpte);
+    };
+  };
+  auto slave = [](std::function<void(PtpPageForm&)> change) {
+    return [=](PtpForm& f) {
+      f.page.clockType = kPtpSlave;
+      change(f.page);
+    };
+  };
+  ExpectRows({
+      {"no version", page([](PtpPageForm& p) { p.version = 0; }), kIPv4, "Version:", "0"},
+      {"a transmission type beyond both", page([](PtpPageForm& p) { p.transmission = 5; }), kIPv4,
+       "Transmission Type:", "5"},
+      {"the version before the clock type", page([](PtpPageForm& p) {
+         p.version = 0;
+         p.clockTypeListed = false;
+       }),
+       kIPv4, "Version:", "0"},
+      {"a C37.238 edition beyond the list", [](PtpForm& f) { MulticastC37238(f, 5); }, kIPv4, "Profile Version:", "5"},
+      {"an edition the Custom profile hides", page([](PtpPageForm& p) { p.profileVersion = 5; }), kIPv4, nullptr, ""},
+      {"an IPv6 scope above FF0F", page([](PtpPageForm& p) { p.ipv6Scope = 16; }), kIPv6,
+       "IPv6 Multicast Scope:", "16"},
+      {"a scope an IPv4 group hides", page([](PtpPageForm& p) { p.ipv6Scope = 16; }), kIPv4, nullptr, ""},
+      {"announce interval -20", page([](PtpPageForm& p) { p.announceInterval = -20; }), kIPv4,
+       "Announce Interval:", "-20"},
+      {"announce interval 8", page([](PtpPageForm& p) { p.announceInterval = 8; }), kIPv4, "Announce Interval:", "8"},
+      {"announce interval -7", page([](PtpPageForm& p) { p.announceInterval = -7; }), kIPv4, nullptr, ""},
+      {"an announce interval PTPv1 hides", page([](PtpPageForm& p) {
+         p.version = 1;
+         p.announceInterval = -20;
+       }),
+       kIPv4, nullptr, ""},
+      {"sync interval 8", page([](PtpPageForm& p) { p.syncInterval = 8; }), kIPv4, "Sync Interval:", "8"},
+      {"a sync interval a multicast Slave hides", slave([](PtpPageForm& p) { p.syncInterval = 8; }), kIPv4, nullptr,
+       ""},
+      {"delay request interval -8 of a multicast Slave", slave([](PtpPageForm& p) { p.delayReqInterval = -8; }), kIPv4,
+       "(P)Delay Request Interval:", "-8"},
+      {"delay mechanism 2", page([](PtpPageForm& p) { p.delayMechanism = 2; }), kIPv4, "Delay Mechanism:", "2"},
+      {"a delay mechanism a unicast Master hides", page([](PtpPageForm& p) {
+         p.transmission = kPtpUnicast;
+         p.delayMechanism = 2;
+       }),
+       kIPv4, nullptr, ""},
+      {"the intervals before the timeout", page([](PtpPageForm& p) {
+         p.announceInterval = -20;
+         p.announceReceiptTimeout = "1";
+       }),
+       kIPv4, "Announce Interval:", "-20"},
+      {"clock accuracy 0x40", quality([](PtpQualityForm& q) { q.clockAccuracy = 0x40; }), kIPv4,
+       "GM Clock Accuracy:", "0x40"},
+      {"clock accuracy 0xFE", quality([](PtpQualityForm& q) { q.clockAccuracy = 0xFE; }), kIPv4, nullptr, ""},
+      {"an accuracy PTPv1 hides",
+       [](PtpForm& f) {
+         f.page.version = 1;
+         f.quality.clockAccuracy = 0x40;
+       },
+       kIPv4, nullptr, ""},
+      {"an accuracy of a Slave, which has no quality", slave([](PtpPageForm&) {}), kIPv4, nullptr, ""},
+      {"the accuracy among the quality's numbers", quality([](PtpQualityForm& q) {
+         q.clockAccuracy = 0x40;
+         q.clockVariance = "65536";
+       }),
+       kIPv4, "GM Clock Accuracy:", "0x40"},
+      {"time source 9", quality([](PtpQualityForm& q) { q.timeSourceChoice = 9; }), kIPv4, "GM Time Source:", "9"},
+      {"time scale 2", quality([](PtpQualityForm& q) { q.timeScale = 2; }), kIPv4, "Time Scale:", "2"},
+      {"frame rate 7", smpte([](PtpSmpteForm& s) { s.frameRate = 7; }), kIPv4, "System Frame Rate:", "7"},
+      {"locking status 5", smpte([](PtpSmpteForm& s) { s.lockingStatus = 5; }), kIPv4, "Master Locking Status:", "5"},
+      {"a frame rate without the SMPTE profile", [](PtpForm& f) { f.smpte.frameRate = 7; }, kIPv4, nullptr, ""},
+  });
 }
 
 TEST(PtpFormCheck, PtpV1SubdomainAndDelayRequestQuestion) {

@@ -31,6 +31,12 @@ std::string Describe(const std::optional<FormFailure>& refusal) {
 
 KRTRef<KRTPTPParams> NewParams() { return KRTRef<KRTPTPParams>::Adopt(new KRTPTPParams()); }
 
+std::array<int, 8> Items(const PtpSecurityForm& form) {
+  std::array<int, 8> items{};
+  for (size_t c = 0; c < items.size(); ++c) items[c] = form.messageTypes[c].item;
+  return items;
+}
+
 }  // namespace
 
 TEST(PtpSecurityValues, LoaderShowsTheGroupsValues) {
@@ -66,7 +72,10 @@ TEST(PtpSecurityValues, LoaderShowsTheGroupsValues) {
   EXPECT_EQ(form.keys[3].substr(56), "bfc0c1c2");
   EXPECT_EQ(form.keys[3].size(), 64u);
   const std::array<int, 8> selections = {0, 3, -1, 1, 4, -1, 2, -1};
-  EXPECT_EQ(form.messageTypes, selections);
+  EXPECT_EQ(Items(form), selections);
+  // An entry the choice cannot show is named by its number.
+  EXPECT_EQ(form.messageTypes[2].storedText, "7");
+  EXPECT_EQ(form.messageTypes[7].storedText, "128");
   EXPECT_FALSE(form.allowCorrectionChange);
   EXPECT_TRUE(form.discardNonCompliant);
 }
@@ -76,7 +85,7 @@ TEST(PtpSecurityValues, NewGroupShowsTheModelDefaults) {
   EXPECT_EQ(form.securityParameterPointer, "0");
   EXPECT_EQ(form.keyIds, (std::array<std::string, 4>{"1", "2", "3", "4"}));
   const std::array<int, 8> selections = {1, 2, 3, 4, 4, 4, 0, 0};
-  EXPECT_EQ(form.messageTypes, selections);
+  EXPECT_EQ(Items(form), selections);
   EXPECT_TRUE(form.allowCorrectionChange);
   EXPECT_FALSE(form.discardNonCompliant);
 }
@@ -156,6 +165,17 @@ TEST(PtpSecurityValues, KeyTextsAndTheirOrder) {
        },
        "Error Key #1 ID and Key #2 ID may not be equal!"},
       {"an empty SSP is 0", [](PtpSecurityForm& f) { f.securityParameterPointer.clear(); }, ""},
+      {"a stored entry no choice item shows",
+       [](PtpSecurityForm& f) {
+         f.messageTypes[2] = {-1, "7"};
+       },
+       "invalid Follow Up: 7"},
+      {"the message types after the SSP",
+       [](PtpSecurityForm& f) {
+         f.messageTypes[0] = {-1, "128"};
+         f.securityParameterPointer = "256";
+       },
+       "invalid Security Parameter Pointer (SSP): 256"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -172,7 +192,7 @@ TEST(PtpSecurityValues, CheckedValuesAndSave) {
   PtpSecurityForm form = ValidForm();
   form.keyIds[3] = "4294967295";
   form.keys[1] = "0123456789ABCDEF" + std::string(48, '0');
-  form.messageTypes = {2, 0, -1, 1, 1, 0, 4, 3};
+  form.messageTypes = {2, 0, 3, 1, 1, 0, 4, 3};
   form.allowCorrectionChange = false;
   form.discardNonCompliant = true;
   const PtpSecurityCheck check = CheckPtpSecurity(kPTPv21, true, form);
@@ -195,7 +215,7 @@ TEST(PtpSecurityValues, CheckedValuesAndSave) {
   const KRTPTPKeyPerMessageType table = params->GetKeyPerMessageType();
   EXPECT_EQ(table[0xB], 1);
   EXPECT_EQ(table[0x0], 0xFF);
-  EXPECT_EQ(table[0x8], KRTPTPKeyPerMessageDefault[0x8]);  // no selection: kept
+  EXPECT_EQ(table[0x8], 2);
   EXPECT_EQ(table[0x2], 0);
   EXPECT_EQ(table[0x3], 0);
   EXPECT_EQ(table[0xD], 2);

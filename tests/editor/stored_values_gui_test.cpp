@@ -46,7 +46,9 @@ class StoredValuesTest : public EditorTest {
   MessageBoxHook hook;
 };
 
-std::string Refused(const char* label) { return std::string("\"\" is not a valid\n value for \"") + label + "\"!"; }
+std::string Refused(const char* label, const char* value = "") {
+  return std::string("\"") + value + "\" is not a valid\n value for \"" + label + "\"!";
+}
 
 }  // namespace
 
@@ -61,27 +63,66 @@ TEST_F(StoredValuesTest, ShownAsStoredAndNeverSavedAsAnother) {
   const Case cases[] = {
       {"an interface the service does not have", [](KRTUnitGroup& g) { g.SetInterfaceIndex(99); }, kIdNetworkInterface,
        "", Refused("Network Interface")},
-      {"IEEE 802.3 on an NTP group", OnLayerTwo, kIdNetworkProtocol, "", Refused("Network Protocol")},
+      {"IEEE 802.3 on an NTP group", OnLayerTwo, kIdNetworkProtocol, "", Refused("Network Protocol", "3")},
       {"a protocol beyond every list", [](KRTUnitGroup& g) { g.SetNetworkProtocol(7); }, kIdNetworkProtocol, "",
-       Refused("Network Protocol")},
+       Refused("Network Protocol", "7")},
+      {"a DSCP class beyond the list", [](KRTUnitGroup& g) { g.SetDSCPClass(7); }, kIdDscp, "", Refused("DSCP", "7")},
       {"an AF value outside the AF table",
        [](KRTUnitGroup& g) {
          g.SetDSCPClass(3);
-         g.SetDSCP(0x3F);
+         g.SetDSCP(0x2E);
        },
-       kIdDscpAf, "", ""},
+       kIdDscpAf, "", Refused("DSCP", "0x2E")},
       {"a CS value outside the CS table",
        [](KRTUnitGroup& g) {
          g.SetDSCPClass(4);
          g.SetDSCP(0x2A);
        },
-       kIdDscpCs, "", ""},
+       kIdDscpCs, "", Refused("DSCP", "0x2A")},
+      {"a DSCP class beyond the list on IEEE 802.3, which hides it",
+       [](KRTUnitGroup& g) {
+         Ptp(g);
+         OnLayerTwo(g);
+         g.SetDSCPClass(7);
+       },
+       kIdDscp, "", ""},
+      {"a leap second beyond the list, date simulation on",
+       [](KRTUnitGroup& g) {
+         g.GetDateSimParams()->SetActive(true);
+         g.GetDateSimParams()->SetLeapSecondIndicator(3);
+       },
+       kIdLeapSecond, "", Refused("Leap Second", "3")},
       {"a day beyond the calendar, date simulation on",
        [](KRTUnitGroup& g) {
          g.GetDateSimParams()->SetActive(true);
          g.GetDateSimParams()->SetSimulatedDateTime(4294967295);
        },
-       kIdSimulatedDate, "", Refused("Simulated Date")},
+       kIdSimulatedDate, "", Refused("Simulated Date", "2106-02-07")},
+      {"an NTP stratum of 0", [](KRTUnitGroup& g) { g.GetNTPParams()->SetStratum(0); }, kIdNtpStratum, "",
+       Refused("Stratum", "0")},
+      {"an announce interval of -20",
+       [](KRTUnitGroup& g) {
+         Ptp(g);
+         g.GetPTPParams()->SetAnnounceInterval(-20);
+       },
+       kIdPtpAnnounceInterval, "", Refused("Announce Interval", "-20")},
+      {"a clock accuracy the list does not name",
+       [](KRTUnitGroup& g) {
+         Ptp(g);
+         g.GetPTPParams()->SetClockAccuracy(0x80);
+       },
+       kIdGmClockAccuracy, "", Refused("GM Clock Accuracy", "0x80")},
+      {"a message type's key beyond the four",
+       [](KRTUnitGroup& g) {
+         Ptp(g);
+         KRTPTPParams* params = g.GetPTPParams();
+         params->SetVersion(0x12);
+         params->SetSecurityMechanism(true);
+         KRTPTPKeyPerMessageType table = params->GetKeyPerMessageType();
+         table[0x8] = 7;  // Follow Up
+         params->SetKeyPerMessageType(table.data());
+       },
+       kIdAnnounceKey + 2, "", Refused("Follow Up", "7")},
       {"a day beyond the calendar, date simulation off",
        [](KRTUnitGroup& g) { g.GetDateSimParams()->SetSimulatedDateTime(4294967295); }, kIdSimulatedDate, "", ""},
       // Numbers longer than their field takes from the keyboard.
@@ -136,7 +177,7 @@ TEST_F(StoredValuesTest, ShownAsStoredAndNeverSavedAsAnother) {
          g.GetPTPProfileParams()->SetPowerProfileVersion(5);
          g.GetPTPProfileParams()->SetGrandmasterId(0x1234);
        },
-       kIdGrandmasterId, "1234", ""},
+       kIdGrandmasterId, "1234", Refused("Profile Version", "5")},
   };
   uint32_t id = 0;
   for (const Case& c : cases) {
@@ -164,14 +205,46 @@ TEST_F(StoredValuesTest, ShownAsStoredAndNeverSavedAsAnother) {
 TEST_F(StoredValuesTest, PickingAValueLetsOkSaveIt) {
   KRTUnitGroup* group = AddGroup(0);
   group->SetInterfaceIndex(99);
+  group->SetDSCPClass(7);
   group->GetDateSimParams()->SetActive(true);
   group->GetDateSimParams()->SetSimulatedDateTime(4294967295);
   Open(group);
   EXPECT_EQ(Refusal(), Refused("Network Interface"));
   Pick(kIdNetworkInterface, 1);
-  EXPECT_EQ(Refusal(), Refused("Simulated Date"));
+  EXPECT_EQ(Refusal(), Refused("DSCP", "7"));
+  Pick(kIdDscp, 1);
+  EXPECT_EQ(Refusal(), Refused("Simulated Date", "2106-02-07"));
   Control<wxDatePickerCtrl>(kIdSimulatedDate).SetValue(wxDateTime(1, wxDateTime::Jan, 2100));
   EXPECT_EQ(Refusal(), "");
   EXPECT_EQ(group->GetInterfaceIndex(), 11u);
+  EXPECT_EQ(group->GetDSCPClass(), 1);
+  EXPECT_EQ(group->GetDSCP(), 0x2E);
   EXPECT_EQ(group->GetDateSimParams()->GetSimulatedDateTime(), 4102444800 + 6 * 3600 + 28 * 60);
+}
+
+// The DSCP row shows the one field the stored class has, and none for a
+// class the choice cannot show.
+TEST_F(StoredValuesTest, TheDscpRowShowsOnlyTheFieldOfItsClass) {
+  const struct {
+    int32_t dscpClass;
+    uint8_t dscp;
+    bool af, cs, custom;
+  } cases[] = {{0, 0x00, false, false, false},
+               {3, 0x2E, true, false, false},  // its list without a selection
+               {4, 0x10, false, true, false},
+               {5, 0x3F, false, false, true},
+               {7, 0x00, false, false, false}};
+  uint32_t id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dscpClass);
+    KRTUnitGroup* group = AddGroup(id++);
+    group->SetDSCPClass(c.dscpClass);
+    group->SetDSCP(c.dscp);
+    Open(group);
+    EXPECT_TRUE(Shown(kIdDscp));
+    EXPECT_EQ(Shown(kIdDscpAf), c.af);
+    EXPECT_EQ(Shown(kIdDscpCs), c.cs);
+    EXPECT_EQ(Shown(kIdDscpCustom), c.custom);
+    dialog->Destroy();
+  }
 }

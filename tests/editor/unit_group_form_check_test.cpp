@@ -284,7 +284,8 @@ TEST_F(FormCheckTest, GroupSettingsAndSpecialPage) {
       {"custom DSCP 3F", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "3F"; }), nullptr, ""},
       {"custom DSCP 40", main([](MainForm& m) { m.dscpClass = 5, m.customDscp = "40"; }), "Error",
        Invalid("40", "DSCP:")},
-      {"custom DSCP unused", main([](MainForm& m) { m.dscpClass = 4, m.customDscp = "40"; }), nullptr, ""},
+      {"custom DSCP unused", main([](MainForm& m) { m.dscpClass = 4, m.dscpCS = 0, m.customDscp = "40"; }), nullptr,
+       ""},
       {"VLAN 4095", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4095"; }), nullptr, ""},
       {"VLAN 4096", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "4096"; }), "Error", Invalid("4096", "ID:")},
       {"VLAN 65536, never 0", special([](SpecialForm& s) { s.vlan = true, s.vlanId = "65536"; }), "Error",
@@ -389,8 +390,8 @@ TEST_F(FormCheckTest, NtpPage) {
   });
 }
 
-// A stored interface, protocol or day the page could not show selects
-// nothing; OK refuses it rather than save another one.
+// A stored value a choice (or the date picker) could not show selects
+// nothing; OK refuses it, naming it, rather than save another one.
 TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
   const auto noInterface = [](UnitGroupForm& f) {
     f.main.interfaceSelected = false;
@@ -399,14 +400,19 @@ TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
   const auto noDay = [](UnitGroupForm& f) {
     f.special.date = true;
     f.special.simulatedDate.reset();
+    f.special.storedDate = "2106-02-07";
   };
   const std::string interfaceBox = Invalid("", "Network Interface:");
-  const std::string protocolBox = Invalid("", "Network Protocol:");
+  const std::string protocolBox = Invalid("7", "Network Protocol:");
   RunRows({
       {"no interface", noInterface, "Error", interfaceBox},
       {"an interface gone since the page was made: the stored one stays",
        [](UnitGroupForm& f) { f.main.interfaceIndex.reset(); }, nullptr, ""},
-      {"no protocol", [](UnitGroupForm& f) { f.main.protocol = kNoSelection; }, "Error", protocolBox},
+      {"no protocol",
+       [](UnitGroupForm& f) {
+         f.main.protocol = {kNoSelection, "7"};
+       },
+       "Error", protocolBox},
       {"the units come first",
        [&](UnitGroupForm& f) {
          noInterface(f);
@@ -419,15 +425,132 @@ TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
          f.main.firstIPv4 = "0.0.0.0";
        },
        "Error", interfaceBox},
-      {"no day with the date simulation on", noDay, "Error", Invalid("", "Simulated Date:")},
+      {"no day with the date simulation on", noDay, "Error", Invalid("2106-02-07", "Simulated Date:")},
       {"the day before the time",
        [&](UnitGroupForm& f) {
          noDay(f);
          f.special.hours = "24";
        },
-       "Error", Invalid("", "Simulated Date:")},
+       "Error", Invalid("2106-02-07", "Simulated Date:")},
       {"no day with the date simulation off: nothing of it is saved",
        [](UnitGroupForm& f) { f.special.simulatedDate.reset(); }, nullptr, ""},
+  });
+}
+
+// Every other choice of the Main, Special and NTP pages the same way, where
+// the page shows it: a choice on a hidden or disabled row keeps what is
+// stored, as the save does.
+TEST_F(FormCheckTest, ChoicesThatCouldNotShowTheStoredValue) {
+  auto main = [](std::function<void(MainForm&)> change) { return [=](UnitGroupForm& f) { change(f.main); }; };
+  auto special = [](std::function<void(SpecialForm&)> change) { return [=](UnitGroupForm& f) { change(f.special); }; };
+  auto ntp = [](std::function<void(NtpForm&)> change) { return [=](UnitGroupForm& f) { change(f.ntp); }; };
+  const FormChoice unshown{kNoSelection, "9"};
+  RunRows({
+      {"simulation mode 2", main([](MainForm& m) {
+         m.mode = {kNoSelection, "2"};
+       }),
+       "Error", Invalid("2", "Simulation Mode:")},
+      {"the mode after the units", main([](MainForm& m) {
+         m.mode = {kNoSelection, "2"};
+         m.units = "0";
+       }),
+       "Error", Invalid("0", "Simulated Units:")},
+      {"MAC cache 2", main([](MainForm& m) {
+         m.macCache = {kNoSelection, "2"};
+       }),
+       "Error", Invalid("2", "MAC Cache:")},
+      {"DSCP class 7", main([](MainForm& m) {
+         m.dscpClass = {kNoSelection, "7"};
+       }),
+       "Error", Invalid("7", "DSCP:")},
+      {"a DSCP class a layer-2 group hides",
+       [](UnitGroupForm& f) {
+         f.main.mode = 1;
+         f.main.protocol = 2;
+         f.main.dscpClass = {kNoSelection, "7"};
+       },
+       nullptr, ""},
+      {"an AF value outside the AF table", main([](MainForm& m) {
+         m.dscpClass = 3;
+         m.dscpAF = {kNoSelection, "0x2E"};
+       }),
+       "Error", Invalid("0x2E", "DSCP:")},
+      {"a CS value outside the CS table", main([](MainForm& m) {
+         m.dscpClass = 4;
+         m.dscpCS = {kNoSelection, "0x2A"};
+       }),
+       "Error", Invalid("0x2A", "DSCP:")},
+      {"an AF list the CS class does not show", main([](MainForm& m) {
+         m.dscpClass = 4;
+         m.dscpCS = 0;
+         m.dscpAF = {kNoSelection, "0x00"};
+       }),
+       nullptr, ""},
+      {"the DSCP after the request timeout", main([](MainForm& m) {
+         m.dscpClass = {kNoSelection, "7"};
+         m.requestTimeout = "0";
+       }),
+       "Error", Invalid("0", "Request Timeout:")},
+      {"priority 9 with VLAN on", special([=](SpecialForm& s) {
+         s.vlan = true;
+         s.priority = unshown;
+       }),
+       "Error", Invalid("9", "Priority (PCP):")},
+      {"the priority before the VLAN ID", special([=](SpecialForm& s) {
+         s.vlan = true;
+         s.priority = unshown;
+         s.vlanId = "4096";
+       }),
+       "Error", Invalid("9", "Priority (PCP):")},
+      {"priority 9 with VLAN off", special([=](SpecialForm& s) { s.priority = unshown; }), nullptr, ""},
+      {"leap second 3 with the date simulation on", special([](SpecialForm& s) {
+         s.date = true;
+         s.leapSecond = {kNoSelection, "3"};
+       }),
+       "Error", Invalid("3", "Leap Second:")},
+      {"leap second 3 with the date simulation off", special([](SpecialForm& s) {
+         s.leapSecond = {kNoSelection, "3"};
+       }),
+       nullptr, ""},
+      {"stratum 0", ntp([](NtpForm& n) {
+         n.stratum = {kNoSelection, "0"};
+       }),
+       "Error", Invalid("0", "Stratum:")},
+      {"precision 5", ntp([](NtpForm& n) {
+         n.precision = {kNoSelection, "5"};
+       }),
+       "Error", Invalid("5", "Precision:")},
+      {"the choices before the root delay", ntp([](NtpForm& n) {
+         n.precision = {kNoSelection, "5"};
+         n.rootDelay = "-1";
+       }),
+       "Error", Invalid("5", "Precision:")},
+      {"reference type 4", ntp([](NtpForm& n) {
+         n.refIdType = {kNoSelection, "4"};
+       }),
+       "Error", Invalid("4", "Reference ID:")},
+      {"reference clock 20", ntp([](NtpForm& n) {
+         n.refIdType = 0;
+         n.refIdClock = {kNoSelection, "20"};
+       }),
+       "Error", Invalid("20", "Reference ID:")},
+      {"a reference clock an unsynchronized type hides", ntp([](NtpForm& n) {
+         n.refIdClock = {kNoSelection, "20"};
+       }),
+       nullptr, ""},
+      {"source port type 2", ntp([](NtpForm& n) {
+         n.sourcePort = {kNoSelection, "2"};
+       }),
+       "Error", Invalid("2", "Source Port:")},
+      {"polling exponent 17 with client simulation", ntp([](NtpForm& n) {
+         n.clientSimulation = true;
+         n.polling = {kNoSelection, "17"};
+       }),
+       "Error", Invalid("17", "Polling Interval:")},
+      {"polling without client simulation", ntp([](NtpForm& n) {
+         n.polling = {kNoSelection, "17"};
+       }),
+       nullptr, ""},
   });
 }
 

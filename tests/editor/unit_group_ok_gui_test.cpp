@@ -167,10 +167,10 @@ TEST_F(UnitGroupOkTest, AnUnchangedGroupKeepsItsRecordButForTheOwner) {
                      params->SetIPv6MulticastScope(5);
                      params->SetMessageTypeSpecific(0x1A);
                    }});
-  cases.push_back({"multicast Master, unlisted accuracy and a custom time source", [](KRTUnitGroup& g) {
+  cases.push_back({"multicast Master, unknown accuracy and a custom time source", [](KRTUnitGroup& g) {
                      MakePtp(g, 1, 0, 3);
                      KRTPTPParams* params = g.GetPTPParams();
-                     params->SetClockAccuracy(0x80);
+                     params->SetClockAccuracy(0xFE);
                      params->SetTimeSourceChoice(8);
                      params->SetTimeSource(0x7);
                      KRTPTPProfileParams* profile = g.GetPTPProfileParams();
