@@ -144,7 +144,7 @@ TEST(WriteWholeFile, LeftoverTemporaryFilesAreRemoved) {
       {"c.krt.krtrc-save." + gone + ".5.17", true},  // whichever target it was for
       {"a.krtc" + selfSave + ".3", true},            // this process saves nothing at its start
       {"a.krtc.krtrc-save." + self + ".1.3", true},  // an earlier process with this id
-      {"a.krtc.krtrc-save.1.1.0", StartOf(1) != "1"},
+      {"a.krtc.krtrc-save.1.1.0", !StartOf(1).empty() && StartOf(1) != "1"},
       {"a.krtc.krtrc-save.1." + StartOf(1) + ".0", false},  // a running process's save may be under way
       {"a.krtc.tmp." + gone + ".0", true},                  // the older form, of the names asked about
       {"b.krtc.tmp." + gone + ".17", true},
