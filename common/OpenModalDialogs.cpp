@@ -51,7 +51,16 @@ void KRTOpenModalDialogs::Prune() {
 
 bool KRTOpenModalDialogs::IsAnyOpen() {
   Prune();
-  return !open.empty();
+  return !open.empty() || !jobWaits.empty();
+}
+
+void KRTOpenModalDialogs::BeginJobWait() {
+  Prune();
+  jobWaits.push_back(open.size());
+}
+
+void KRTOpenModalDialogs::EndJobWait() {
+  if (!jobWaits.empty()) jobWaits.pop_back();
 }
 
 KRTOpenModalDialogs& OpenModalDialogs() {
@@ -62,7 +71,7 @@ KRTOpenModalDialogs& OpenModalDialogs() {
 
 void KRTOpenModalDialogs::CancelInnermost() {
   Prune();
-  if (open.empty()) return;
+  if (open.empty() || (!jobWaits.empty() && jobWaits.back() >= open.size())) return;
   wxDialog* dialog = open.back().get();
   if (IsNativeMessageBox(dialog))
     CancelNativeMessageBox(dialog);

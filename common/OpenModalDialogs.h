@@ -15,8 +15,14 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
 
   bool IsAnyOpen();
   // Ends the innermost one as if the user had cancelled it. Only the running
-  // loop may be ended, so the outer ones wait for later calls.
+  // loop may be ended, so the outer ones wait for later calls, and a wait
+  // for a job (below) is never ended: the caller tries again later.
   void CancelInnermost();
+
+  // A wait for a job off the GUI thread (common/OffGuiThread.h) runs a loop
+  // of its own, like a modal dialog: it counts as one while it lasts.
+  void BeginJobWait();
+  void EndJobWait();
 
  protected:
   int Enter(wxDialog* dialog) override;
@@ -28,6 +34,8 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   void Prune();
 
   std::vector<wxWeakRef<wxDialog>> open;
+  // For each job wait on the stack, how many dialogs were open below it.
+  std::vector<size_t> jobWaits;
 };
 
 // The program's own tracker, registered on first use; the program makes

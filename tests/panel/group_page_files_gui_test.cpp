@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/filedlg.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "model/AppFolders.h"
 #include "model/KRTStats.h"
 #include "model/RecordCodec.h"
+#include "model/UnitCountLimit.h"
 #include "panel/GroupFileActions.h"
 #include "panel/StatisticsReport.h"
 #include "panel/SummarizedStatistics.h"
@@ -216,6 +218,26 @@ TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
   ASSERT_EQ(hook.Count(), 2u);  // the dialog, then the message; no question
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_NE(hook.Last().message.Find("holds no unit group"), wxNOT_FOUND);
+  EXPECT_EQ(daemon->GetUnitGroup(0), first);
+  EXPECT_TRUE(TakeChanges().empty());
+}
+
+// A file far larger than a service's groups could fill (a sparse file of
+// 2 GiB) is refused before it is read, asking nothing, and the groups stay.
+TEST_F(GroupPageFilesTest, AFileTooLargeForTheGroupsIsRefusedUnread) {
+  const std::string path = Home("huge.krt");
+  std::ofstream(path) << "";
+  ASSERT_EQ(truncate(path.c_str(), off_t(2) << 30), 0);
+  ChooseFile(path);
+  wxMouseEvent click = Click();
+  KRTUnitGroup* first = daemon->GetUnitGroup(0);
+  page->OnOpenConfiguration(click);
+  ASSERT_EQ(hook.Count(), 2u);  // the dialog, then the message; no question
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message, "'" + path +
+                                     "'\nis too large for a unit group configuration\nof this service (more than " +
+                                     std::to_string(GroupFileLimit(UnitCountLimit(*daemon))) +
+                                     " bytes).\n\nThe current unit groups have been kept.");
   EXPECT_EQ(daemon->GetUnitGroup(0), first);
   EXPECT_TRUE(TakeChanges().empty());
 }
