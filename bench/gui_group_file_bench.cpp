@@ -6,7 +6,6 @@
 // resident memory. Targets: <= 1 s, <= 20 MB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +23,8 @@
 #include "panel/GroupConfigFile.h"
 #include "panel/GroupFileActions.h"
 #include "panel/LegacyGroupReader.h"
+
+#include "MeasureInChild.h"
 
 namespace {
 
@@ -99,30 +100,18 @@ struct Refusal {
   double peakGrowth = 0;
 };
 
-// In a child: the peak set back to what the process holds now, then the
-// file opened as the page opens it.
-Refusal RefuseInChild(const std::string& path) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
-    KRTRef<KRTDaemon> daemon = NewService();
-    const double before = StatusBytes("VmRSS:");
-    const auto start = std::chrono::steady_clock::now();
-    const LoadedGroups loaded = LoadGroupConfiguration(path, ContextFor(*daemon));
-    Refusal refusal;
-    refusal.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    refusal.peakGrowth = StatusBytes("VmHWM:") - before;
-    if (loaded.outcome.ok || loaded.outcome.message.find("too large") == std::string::npos) refusal.seconds = -1;
-    _exit(write(channel[1], &refusal, sizeof refusal) == ssize_t(sizeof refusal) ? 0 : 1);
-  }
-  close(channel[1]);
+// The peak set back to what the process holds now, then the file opened as
+// the page opens it.
+Refusal Refuse(const std::string& path) {
+  std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
+  KRTRef<KRTDaemon> daemon = NewService();
+  const double before = StatusBytes("VmRSS:");
+  const auto start = std::chrono::steady_clock::now();
+  const LoadedGroups loaded = LoadGroupConfiguration(path, ContextFor(*daemon));
   Refusal refusal;
-  if (child < 0 || read(channel[0], &refusal, sizeof refusal) != ssize_t(sizeof refusal)) refusal = Refusal();
-  close(channel[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
+  refusal.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  refusal.peakGrowth = StatusBytes("VmHWM:") - before;
+  if (loaded.outcome.ok || loaded.outcome.message.find("too large") == std::string::npos) refusal.seconds = -1;
   return refusal;
 }
 
@@ -134,7 +123,7 @@ void BM_TwoGiBFileRefused(benchmark::State& state) {
   close(fd);
   double growth = 0;
   for (auto _ : state) {
-    const Refusal refusal = RefuseInChild(path);
+    const Refusal refusal = MeasureInChild([&] { return Refuse(path); }, Refusal());
     if (refusal.seconds < 0) {
       state.SkipWithError("the file was not refused");
       break;
