@@ -20,9 +20,10 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   void CancelInnermost();
 
   // A wait for a job off the GUI thread (common/OffGuiThread.h) runs a loop
-  // of its own, like a modal dialog: it counts as one while it lasts.
-  void BeginJobWait();
-  void EndJobWait();
+  // of its own, like a modal dialog: every tracker counts it as one while it
+  // lasts.
+  static void BeginJobWait();
+  static void EndJobWait();
 
  protected:
   int Enter(wxDialog* dialog) override;
@@ -34,8 +35,6 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   void Prune();
 
   std::vector<wxWeakRef<wxDialog>> open;
-  // For each job wait on the stack, how many dialogs were open below it.
-  std::vector<size_t> jobWaits;
 };
 
 // The program's own tracker, registered on first use; the program makes
