@@ -3,14 +3,23 @@
 // window opens (and before the link binds its ports). Every other argument
 // is ignored with a word on stderr; the toolkit takes its own (--display)
 // out before the program sees them.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 enum class CommandLineAction { kRun, kHelp, kVersion };
 
-// The first of --help and --version decides; without either the program runs.
+// The first of --help (-h) and --version (-V) decides; without either the
+// program runs. "--" ends the options: what follows it is no option.
 CommandLineAction ReadCommandLineAction(const std::vector<std::string>& arguments);
 std::string HelpText();
 std::string VersionText();
-// One line for an argument the program ignores.
-std::string IgnoredArgumentNote(const std::string& argument);
+
+// Writes `text` to `out` and flushes it; 0, or, when the write failed (a
+// full disk, a closed pipe), 1 with the reason on `errors`, so that a
+// script sees that nothing was printed.
+int PrintText(const std::string& text, std::FILE* out, std::FILE* errors);
+
+// One line for each argument the program ignores: all of them but the
+// first "--", which only ends the options.
+std::string IgnoredArgumentNotes(const std::vector<std::string>& arguments);

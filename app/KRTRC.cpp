@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <wx/image.h>
 
@@ -22,7 +24,9 @@ bool KRTRC::OnInit() {
   PrepareHeapForStart();
   StartReadingFontConfiguration();
   // The toolkit has taken its own options out by now.
-  for (int i = 1; i < argc; ++i) std::fputs(IgnoredArgumentNote(argv[i].utf8_string()).c_str(), stderr);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
+  std::fputs(IgnoredArgumentNotes(arguments).c_str(), stderr);
   std::fputs(RecordKeyStartNote(RecordKeyFilePath(), RecordKeyIgnoredReason(CurrentRecordKeyCheck())).c_str(), stderr);
   // Marked now, acted on once the window watches the pipe: the link's start
   // (restoring saved connections) can take a while.

@@ -12,8 +12,8 @@ wxIMPLEMENT_APP_NO_MAIN(KRTRC);
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   switch (ReadCommandLineAction(arguments)) {
-    case CommandLineAction::kHelp: std::fputs(HelpText().c_str(), stdout); return 0;
-    case CommandLineAction::kVersion: std::fputs(VersionText().c_str(), stdout); return 0;
+    case CommandLineAction::kHelp: return PrintText(HelpText(), stdout, stderr);
+    case CommandLineAction::kVersion: return PrintText(VersionText(), stdout, stderr);
     case CommandLineAction::kRun: break;
   }
   return wxEntry(argc, argv);

@@ -1,8 +1,17 @@
 // Reading unit-group files: legacy text files and configuration files grow
 // linearly with their size, also when the text is mostly elements that give
-// no group.
+// no group; and a file far larger than a service's groups could fill (a
+// sparse file of 2 GiB) is refused, in a process of its own: the wall time
+// from the open to the message's text, and the growth of the process's peak
+// resident memory. Targets: <= 1 s, <= 20 MB.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +21,10 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/GroupConfigFile.h"
+#include "panel/GroupFileActions.h"
 #include "panel/LegacyGroupReader.h"
+
+#include "MeasureInChild.h"
 
 namespace {
 
@@ -73,5 +85,56 @@ void BM_ConfigurationFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ConfigurationFile)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::oN);
+
+// A line of /proc/self/status ("VmRSS:", "VmHWM:") in bytes.
+double StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, key.size(), key) == 0) return std::strtod(line.c_str() + key.size(), nullptr) * 1024;
+  return 0;
+}
+
+struct Refusal {
+  double seconds = -1;
+  double peakGrowth = 0;
+};
+
+// The peak set back to what the process holds now, then the file opened as
+// the page opens it.
+Refusal Refuse(const std::string& path) {
+  std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
+  KRTRef<KRTDaemon> daemon = NewService();
+  const double before = StatusBytes("VmRSS:");
+  const auto start = std::chrono::steady_clock::now();
+  const LoadedGroups loaded = LoadGroupConfiguration(path, ContextFor(*daemon));
+  Refusal refusal;
+  refusal.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  refusal.peakGrowth = StatusBytes("VmHWM:") - before;
+  if (loaded.outcome.ok || loaded.outcome.message.find("too large") == std::string::npos) refusal.seconds = -1;
+  return refusal;
+}
+
+void BM_TwoGiBFileRefused(benchmark::State& state) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/group_file_bench.XXXXXX.krt";
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0 || ftruncate(fd, off_t(2) << 30) != 0) return state.SkipWithError("no sparse file");
+  close(fd);
+  double growth = 0;
+  for (auto _ : state) {
+    const Refusal refusal = MeasureInChild([&] { return Refuse(path); }, Refusal());
+    if (refusal.seconds < 0) {
+      state.SkipWithError("the file was not refused");
+      break;
+    }
+    state.SetIterationTime(refusal.seconds);
+    growth = refusal.peakGrowth;
+  }
+  unlink(path.c_str());
+  state.counters["peak_growth_MB"] = growth / 1e6;
+  state.SetLabel("wall; targets <= 1000 ms, <= 20 MB");
+}
+BENCHMARK(BM_TwoGiBFileRefused)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,6 @@
 // the group takes per unit (the growth of the process's resident pages).
 // Targets: <= 60 ms and <= 512 bytes per unit.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +18,8 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
+
+#include "MeasureInChild.h"
 
 namespace {
 
@@ -74,28 +75,11 @@ Figures DecodeOnFreshThread(const std::vector<uint8_t>& bytes) {
   return figures;
 }
 
-Figures MeasureInChild(const std::vector<uint8_t>& bytes) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    const Figures figures = DecodeOnFreshThread(bytes);
-    _exit(write(channel[1], &figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
-  }
-  close(channel[1]);
-  Figures figures;
-  if (child < 0 || read(channel[0], &figures, sizeof figures) != ssize_t(sizeof figures)) figures = Figures();
-  close(channel[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return figures;
-}
-
 void BM_LargeGroupIntoFreshMemory(benchmark::State& state) {
   const std::vector<uint8_t> bytes = Record(kUnits);
   double heap = 0;
   for (auto _ : state) {
-    const Figures figures = MeasureInChild(bytes);
+    const Figures figures = MeasureInChild([&] { return DecodeOnFreshThread(bytes); }, Figures());
     if (figures.cpuSeconds < 0) return state.SkipWithError("the group was not decoded");
     state.SetIterationTime(figures.cpuSeconds);
     heap = figures.heapBytes;

@@ -32,6 +32,14 @@ execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc --
 if(NOT result EQUAL 0 OR NOT output STREQUAL "krtrc ${VERSION}\n")
   fail("krtrc --version gave ${result}: ${output}${errors}")
 endif()
+# What cannot be printed is no success.
+foreach(option --version -V --help)
+  execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc ${option}
+                  RESULT_VARIABLE result OUTPUT_FILE /dev/full ERROR_VARIABLE errors)
+  if(result EQUAL 0 OR NOT errors MATCHES "^krtrc: could not write to standard output: ")
+    fail("krtrc ${option} > /dev/full gave ${result}: ${errors}")
+  endif()
+endforeach()
 
 file(READ ${prefix}/share/applications/krtrc.desktop entry)
 foreach(line "Type=Application" "Exec=${prefix}/bin/krtrc" "Icon=krtrc" "StartupWMClass=krtrc")

@@ -27,6 +27,13 @@ void CancelNativeMessageBox(wxDialog* dialog) {
   if (respond && dialog->GetHandle()) respond(dialog->GetHandle(), kGtkResponseCancel);
 }
 
+// For each wait for a job on the stack, the innermost dialog open when it
+// began (none: null). Trackers made at other times see the same dialogs.
+std::vector<wxDialog*>& JobWaits() {
+  static std::vector<wxDialog*> waits;
+  return waits;
+}
+
 }  // namespace
 
 int KRTOpenModalDialogs::Enter(wxDialog* dialog) {
@@ -51,7 +58,17 @@ void KRTOpenModalDialogs::Prune() {
 
 bool KRTOpenModalDialogs::IsAnyOpen() {
   Prune();
-  return !open.empty();
+  return !open.empty() || !JobWaits().empty();
+}
+
+void KRTOpenModalDialogs::BeginJobWait() {
+  KRTOpenModalDialogs& all = OpenModalDialogs();
+  all.Prune();
+  JobWaits().push_back(all.open.empty() ? nullptr : all.open.back().get());
+}
+
+void KRTOpenModalDialogs::EndJobWait() {
+  if (!JobWaits().empty()) JobWaits().pop_back();
 }
 
 KRTOpenModalDialogs& OpenModalDialogs() {
@@ -62,7 +79,9 @@ KRTOpenModalDialogs& OpenModalDialogs() {
 
 void KRTOpenModalDialogs::CancelInnermost() {
   Prune();
-  if (open.empty()) return;
+  // A dialog that was open when the innermost job wait began is not the
+  // running loop: the job's is.
+  if (open.empty() || (!JobWaits().empty() && open.back().get() == JobWaits().back())) return;
   wxDialog* dialog = open.back().get();
   if (IsNativeMessageBox(dialog))
     CancelNativeMessageBox(dialog);

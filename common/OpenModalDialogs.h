@@ -15,8 +15,15 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
 
   bool IsAnyOpen();
   // Ends the innermost one as if the user had cancelled it. Only the running
-  // loop may be ended, so the outer ones wait for later calls.
+  // loop may be ended, so the outer ones wait for later calls, and a wait
+  // for a job (below) is never ended: the caller tries again later.
   void CancelInnermost();
+
+  // A wait for a job off the GUI thread (common/OffGuiThread.h) runs a loop
+  // of its own, like a modal dialog: every tracker counts it as one while it
+  // lasts.
+  static void BeginJobWait();
+  static void EndJobWait();
 
  protected:
   int Enter(wxDialog* dialog) override;

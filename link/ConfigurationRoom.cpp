@@ -32,15 +32,18 @@ bool TravelsInConfiguration(const KRTNetIf& netIf) {
   return netIf.GetAddressCount() > 0 && !netIf.GetAddress(0)->IsZero();
 }
 
-size_t ConfigurationUserRoom(const KRTDaemon& daemon) {
+ConfigurationRoom MeasureConfigurationRoom(const KRTDaemon& daemon) {
   static const uint32_t userRecord = MeasureUserRecord();
   std::vector<uint8_t> buffer(kRecordLimit);
   size_t used = kKRTFrameHeaderSize + kDaemonConfigBlockSize;
   KRTLock hold(&daemon);
-  for (size_t i = 0; i < daemon.GetInterfaceCount() && used < kKRTMaxFrameSize; ++i) {
+  for (size_t i = 0; i < daemon.GetInterfaceCount() && used <= kKRTMaxFrameSize; ++i) {
     const KRTNetIf* netIf = daemon.GetInterface(i);
     KRTLock holdIf(netIf);
     if (TravelsInConfiguration(*netIf)) used += RecordSize(buffer, netIf);
   }
-  return used < kKRTMaxFrameSize ? (kKRTMaxFrameSize - used) / userRecord : 0;
+  if (used > kKRTMaxFrameSize) return {false, 0};
+  return {true, (kKRTMaxFrameSize - used) / userRecord};
 }
+
+size_t ConfigurationUserRoom(const KRTDaemon& daemon) { return MeasureConfigurationRoom(daemon).users; }

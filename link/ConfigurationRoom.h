@@ -13,7 +13,13 @@ class KRTNetIf;
 // stays out of the frame. The caller holds the interface's lock.
 bool TravelsInConfiguration(const KRTNetIf& netIf);
 
-// How many user records fit into the daemon's configuration frame beside its
-// settings block and its interfaces' records, measured with the codec; 0
-// when the interfaces alone fill the frame.
+// What the daemon's configuration frame leaves for users beside its
+// settings block and its interfaces' records, measured with the codec.
+struct ConfigurationRoom {
+  bool fits = true;  // the frame can be built with no user at all
+  size_t users = 0;  // how many user records fit; 0 when it does not fit
+};
+ConfigurationRoom MeasureConfigurationRoom(const KRTDaemon& daemon);
+
+// How many user records fit (MeasureConfigurationRoom's users).
 size_t ConfigurationUserRoom(const KRTDaemon& daemon);

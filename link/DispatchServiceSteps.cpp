@@ -1,9 +1,12 @@
 // The service itself: its daemon record, its configuration, its disconnect.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "link/DispatchContext.h"
 #include "link/DispatchSteps.h"
 #include "link/KRTRemoteConnection.h"
+#include "model/CompareNoCase.h"
 #include "model/DaemonConfigBlock.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTRemoteUser.h"
@@ -66,10 +69,26 @@ void MergeConfiguredUsers(KRTDaemon& model, std::vector<KRTRef<KRTRemoteUser>>& 
   model.SortUsers();
 }
 
-// Named interfaces take the reported alias, new ones are added in name
-// order while the model has room for them (it counts the rest), and those
-// the report does not name stay.
-void MergeInterfaces(KRTDaemon& model, std::vector<KRTRef<KRTNetIf>>& reported) {
+// Removes the interfaces whose names the report does not hold. The caller
+// holds the model's lock.
+void RemoveUnreportedInterfaces(KRTDaemon& model, const std::vector<KRTRef<KRTNetIf>>& reported) {
+  std::vector<std::string> names;
+  names.reserve(reported.size());
+  for (const auto& received : reported) names.push_back(received->GetName());
+  const auto before = [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; };
+  std::sort(names.begin(), names.end(), before);
+  for (size_t i = model.GetInterfaceCount(); i-- > 0;)
+    if (!std::binary_search(names.begin(), names.end(), model.GetInterface(i)->GetName(), before))
+      model.RemoveInterfaceAt(i);
+}
+
+// A whole report is the list: those it no longer names leave, so that a
+// host whose interfaces come and go never fills the list with names of the
+// past. Named ones take the reported alias, new ones are added in name order
+// while the model has room for them (it counts the rest). A report that
+// holds fewer records than it announced removes nothing.
+void MergeInterfaces(KRTDaemon& model, std::vector<KRTRef<KRTNetIf>>& reported, bool whole) {
+  if (whole) RemoveUnreportedInterfaces(model, reported);
   for (auto& received : reported) {
     if (KRTNetIf* netIf = model.FindInterfaceByName(received->GetName()))
       netIf->SetDescription(received->GetDescription());
@@ -111,11 +130,12 @@ void OnConfiguration(DispatchContext& context) {
   RecordBlockView block = context.Take(kDaemonConfigBlockSize);
   if (!block) return;
   auto users = context.ReadList<KRTRemoteUser>(kKRTClassRemoteUser, GetConfigUserCount(block));
-  auto interfaces = context.ReadList<KRTNetIf>(kKRTClassNetIf, GetConfigInterfaceCount(block));
+  const size_t announced = GetConfigInterfaceCount(block);
+  auto interfaces = context.ReadList<KRTNetIf>(kKRTClassNetIf, announced);
   KRTDaemon& model = context.Daemon();
   KRTLock hold(&model);  // the pages see the whole configuration at once
   ApplyDaemonConfigBlock(model, block);
   MergeConfiguredUsers(model, users);
-  MergeInterfaces(model, interfaces);
+  MergeInterfaces(model, interfaces, interfaces.size() == announced);
   model.SetSettingsChanged(1);
 }

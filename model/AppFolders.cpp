@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -29,8 +30,11 @@ std::string DocumentsFromUserDirs(const std::string& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string file = config && *config == '/' ? std::string(config) : home.empty() ? "" : home + "/.config";
   if (file.empty()) return "";
+  // The eight folders the file names, a line each of a key and a path of at
+  // most PATH_MAX bytes, and as many lines again of comments.
+  constexpr size_t kUserDirsLimit = 16 * (PATH_MAX + 32);
   std::vector<uint8_t> bytes;
-  ReadWholeFile(file + "/user-dirs.dirs", bytes);  // a FIFO there must not hang the start
+  ReadFileStart(file + "/user-dirs.dirs", kUserDirsLimit, bytes);  // a FIFO there must not hang the start
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=";
@@ -156,6 +160,10 @@ bool ReadNonEmpty(const std::string& path, int extraFlags, size_t limit, std::ve
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) { return ReadNonEmpty(path, 0, SIZE_MAX, out); }
+
+bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
+  return ReadNonEmpty(path, 0, limit, out);
+}
 
 bool ReadOwnFile(const std::string& path, size_t limit, std::vector<uint8_t>& out) {
   return ReadNonEmpty(path, O_NOFOLLOW, limit, out);

@@ -30,9 +30,14 @@ void CreateDirectoryIfMissing(const std::string& path);
 // Reads a whole regular file. False, with `out` emptied, when the file is
 // missing, empty, unreadable, shorter than its size said or larger than
 // memory holds. Only a regular file is opened, and without waiting: a FIFO,
-// a device or a folder counts as a file that cannot be read. For files the
-// user picked, which may be symbolic links.
+// a device or a folder counts as a file that cannot be read. It has no
+// bound: a file the user opens is read by ReadPickedFile with the bound of
+// its kind.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+
+// The same for the first `limit` bytes, for a file of the desktop's whose
+// reader needs no more; the file may be a symbolic link.
+bool ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& out);
 
 // The same for the controller's own files in its folder (settings, saved
 // connections): a symbolic link as the last name counts as missing, and only

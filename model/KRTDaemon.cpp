@@ -147,6 +147,10 @@ KRTNetIf* KRTDaemon::GetInterface(size_t index) const {
   return KRTElementAt(interfaces, index);
 }
 
+void KRTDaemon::RemoveInterfaceAt(size_t index) {
+  if (KRTNetIf* netIf = TakeAt(this, interfaces, index)) netIf->Release();
+}
+
 void KRTDaemon::ClearInterfaces() { KRTReleaseAll(interfaces, this); }
 
 // ---- unit groups

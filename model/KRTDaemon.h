@@ -80,6 +80,9 @@ class KRTDaemon : public KRTDefClass {
   size_t GetIgnoredInterfaceCount() const;
   size_t GetInterfaceCount() const;
   KRTNetIf* GetInterface(size_t index) const;  // borrowed, null past the end
+  // Interfaces leave when the service no longer reports them: a borrowed
+  // interface is used only while the model's lock is held.
+  void RemoveInterfaceAt(size_t index);
   void ClearInterfaces();
 
   // Unit groups, in the order received.

@@ -1,8 +1,6 @@
 #include "model/WriteWholeFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,41 +9,20 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "model/SaveLeftovers.h"
+
 namespace {
 
-constexpr char kTemporaryMark[] = ".tmp.";
+// How often a save tries the next temporary name when one is taken. A name
+// of this process is taken only by a file that someone else gave that very
+// name: a few tries are plenty.
+constexpr int kNameAttempts = 16;
 
-// A name beside the target that no other writer (thread or process) picks.
-std::string TemporaryName(const std::string& path) {
-  static std::atomic<uint32_t> counter{0};
-  return path + kTemporaryMark + std::to_string(getpid()) + "." + std::to_string(counter++);
+std::atomic<SaveStepHook> stepHook{nullptr};
+
+void Reached(SaveStep step) {
+  if (SaveStepHook hook = stepHook.load()) hook(step);
 }
-
-// Digits only, at least one, that fit the type.
-bool ReadNumber(const std::string& text, uint64_t& value) {
-  if (text.empty() || text.size() > 10) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + uint64_t(c - '0');
-  }
-  return true;
-}
-
-// The process id in `entry` when it is "<name>.tmp.<pid>.<count>", or 0.
-pid_t TemporaryOf(const std::string& entry, const char* name) {
-  const std::string prefix = std::string(name) + kTemporaryMark;
-  if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
-  const std::string rest = entry.substr(prefix.size());
-  const size_t dot = rest.find('.');
-  uint64_t pid = 0, count = 0;
-  if (dot == std::string::npos || !ReadNumber(rest.substr(0, dot), pid) || !ReadNumber(rest.substr(dot + 1), count))
-    return 0;
-  return pid > 0 && pid <= uint64_t(INT32_MAX) ? pid_t(pid) : 0;
-}
-
-// Another process with this id runs (or runs for another user).
-bool IsOtherLiveProcess(pid_t pid) { return pid != getpid() && (kill(pid, 0) == 0 || errno == EPERM); }
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const auto* next = static_cast<const uint8_t*>(data);
@@ -92,22 +69,10 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Leftovers of processes that ended; with `spareOwn` this process's own stay
-// too (another thread's save may be under way).
-void RemoveLeftovers(const std::string& folder, std::initializer_list<const char*> names, bool spareOwn) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  const int dirFd = dirfd(dir);
-  while (const dirent* entry = readdir(dir)) {
-    for (const char* name : names) {
-      const pid_t pid = TemporaryOf(entry->d_name, name);
-      if (pid == 0 || IsOtherLiveProcess(pid) || (spareOwn && pid == getpid())) continue;
-      struct stat st;
-      if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
-        unlinkat(dirFd, entry->d_name, 0);
-    }
-  }
-  closedir(dir);
+// What ended saves beside `path` left, before this one adds its own.
+void RemoveLeftoversBeside(const std::string& path) {
+  RemoveLeftoverSaves(FolderOf(path), {NameOf(path).c_str()}, OwnSaves::kSpare);
+  Reached(SaveStep::kStarted);
 }
 
 // Gives the unnamed file open as `fd` the name `path`, which must not exist.
@@ -127,11 +92,22 @@ Outcome Failed(int fd) {
   return Outcome::kFailed;
 }
 
+// Gives the unnamed file a temporary name beside `path`; a name that is
+// taken is passed over for the next one.
+std::string LinkTemporary(int fd, const std::string& path) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string temporary = NextTemporaryName(path);
+    if (LinkUnnamed(fd, temporary)) return temporary;
+    if (errno != EEXIST) break;
+  }
+  return std::string();
+}
+
 // The whole file, open as `fd` without a name, takes the place of `path`.
 // A new target gets the name in one step. An old one is replaced by a
 // rename from a temporary name; that name exists only between two calls,
-// and what a kill there leaves is a whole copy, which the next save of the
-// target removes.
+// and what a kill there leaves is a whole copy, which the next save beside
+// it removes.
 Outcome PublishUnnamed(int fd, const std::string& path) {
   if (LinkUnnamed(fd, path)) {
     if (close(fd) == 0) return Outcome::kWritten;
@@ -145,14 +121,28 @@ Outcome PublishUnnamed(int fd, const std::string& path) {
     return Outcome::kUnsupported;
   }
   if (errno != EEXIST) return Failed(fd);
-  RemoveLeftovers(FolderOf(path), {NameOf(path).c_str()}, true);
-  const std::string temporary = TemporaryName(path);
-  if (!LinkUnnamed(fd, temporary)) return Failed(fd);
-  if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+  const std::string temporary = LinkTemporary(fd, path);
+  if (temporary.empty()) return Failed(fd);
+  Reached(SaveStep::kNamed);
+  if (close(fd) != 0) {
+    Abandon(temporary, -1);
+    return Outcome::kFailed;
+  }
+  Reached(SaveStep::kClosed);
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
     Abandon(temporary, -1);
     return Outcome::kFailed;
   }
   return Outcome::kWritten;
+}
+
+// Writes and flushes to disk.
+bool WriteAndSync(int fd, const void* data, size_t size) {
+  if (!WriteAll(fd, data, size)) return false;
+  Reached(SaveStep::kWritten);
+  if (fsync(fd) != 0) return false;
+  Reached(SaveStep::kSynced);
+  return true;
 }
 
 // The bytes go to a file without a name in the target's folder (O_TMPFILE),
@@ -163,37 +153,62 @@ Outcome WriteThroughUnnamedFile(const std::string& path, const void* data, size_
     const bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
     return unsupported ? Outcome::kUnsupported : Outcome::kFailed;
   }
-  if (!WriteAll(fd, data, size) || fsync(fd) != 0) return Failed(fd);
+  Reached(SaveStep::kCreated);
+  if (!WriteAndSync(fd, data, size)) return Failed(fd);
   return PublishUnnamed(fd, path);
+}
+
+// A new file under a temporary name beside `path`; a name that is taken is
+// passed over for the next one. -1 with errno when none could be created.
+int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = NextTemporaryName(path);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The bytes go to a file with a temporary name from the start, which a kill
+// before the rename leaves for the next save beside it.
+bool WriteThroughNamedFile(const std::string& path, const void* data, size_t size, mode_t mode) {
+  std::string temporary;
+  const int fd = CreateTemporary(path, mode, temporary);
+  if (fd < 0) return false;
+  Reached(SaveStep::kNamed);
+  if (!WriteAndSync(fd, data, size)) return Abandon(temporary, fd);
+  if (close(fd) != 0) return Abandon(temporary, -1);
+  Reached(SaveStep::kClosed);
+  if (rename(temporary.c_str(), path.c_str()) != 0) return Abandon(temporary, -1);
+  return true;
+}
+
+bool Unusable(const std::string& path, const void* data, size_t size) {
+  if ((size > 0 && !data) || path.empty()) {
+    errno = EINVAL;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode) {
-  if ((size > 0 && !data) || path.empty()) {
-    errno = EINVAL;
-    return false;
-  }
+  if (Unusable(path, data, size)) return false;
+  RemoveLeftoversBeside(path);
   const Outcome outcome = WriteThroughUnnamedFile(path, data, size, mode);
   if (outcome != Outcome::kUnsupported) return outcome == Outcome::kWritten;
-  return WriteWholeFileThroughNamedTemporary(path, data, size, mode);
+  return WriteThroughNamedFile(path, data, size, mode);
 }
 
 bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode) {
-  if ((size > 0 && !data) || path.empty()) {
-    errno = EINVAL;
-    return false;
-  }
-  RemoveLeftovers(FolderOf(path), {NameOf(path).c_str()}, true);
-  std::string temporary = TemporaryName(path);
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  if (!WriteAll(fd, data, size) || fsync(fd) != 0) return Abandon(temporary, fd);
-  if (close(fd) != 0) return Abandon(temporary, -1);
-  if (rename(temporary.c_str(), path.c_str()) != 0) return Abandon(temporary, -1);
-  return true;
+  if (Unusable(path, data, size)) return false;
+  RemoveLeftoversBeside(path);
+  return WriteThroughNamedFile(path, data, size, mode);
 }
 
 void RemoveLeftoverTemporaryFiles(const std::string& folder, std::initializer_list<const char*> names) {
-  RemoveLeftovers(folder, names, false);
+  RemoveLeftoverSaves(folder, names, OwnSaves::kRemove);
 }
+
+void SetSaveStepHook(SaveStepHook hook) { stepHook.store(hook); }

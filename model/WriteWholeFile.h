@@ -14,17 +14,34 @@
 // The new file has no name while it is written (O_TMPFILE), so that a process
 // killed meanwhile leaves nothing. A new target gets its name in one step; an
 // old one is renamed over from a temporary name that exists only between two
-// calls, and a copy a kill leaves there goes with the next save of the
-// target. Filesystems without unnamed files take the named way below.
+// calls. Filesystems without unnamed files take the named way below. Every
+// save first removes, in the target's folder, what saves of ended processes
+// left there (model/SaveLeftovers.h); a temporary name that is taken is
+// passed over.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // The same through a temporary file that has its name from the start, as on
 // filesystems without unnamed files: a kill before the rename leaves it, for
-// the next save of the target to remove.
+// the next save beside it to remove.
 bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
 
-// Removes what saves of the files `names` in `folder` left when the program
-// ended between creating the temporary file and the rename: only names
-// WriteWholeFile gives its temporary files, only regular files of this
-// user, and none of a process that still runs (its save may be under way).
+// Removes what saves in `folder` left when their process ended between
+// naming the temporary file and the rename (and the older names of the
+// files `names`): only names WriteWholeFile gives its temporary files, only
+// regular files of this user, and none of a process that still runs (its
+// save may be under way). For the start, when this process saves nothing.
 void RemoveLeftoverTemporaryFiles(const std::string& folder, std::initializer_list<const char*> names);
+
+// The points of a save, in their order, at which a test may end the process
+// to see what it leaves. A save passes those of its way only.
+enum class SaveStep {
+  kStarted,  // leftovers beside the target removed, nothing created yet
+  kCreated,  // a file without a name
+  kWritten,
+  kSynced,
+  kNamed,   // the temporary name given
+  kClosed,  // the rename is next
+};
+using SaveStepHook = void (*)(SaveStep);
+// Called at every step of every save of this process; null for none.
+void SetSaveStepHook(SaveStepHook hook);

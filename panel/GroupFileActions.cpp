@@ -1,12 +1,17 @@
 #include "panel/GroupFileActions.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <new>
 
 #include "common/FileMessages.h"
+#include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
+#include "model/RecordCodec.h"
 #include "model/WriteWholeFile.h"
 #include "panel/GroupConfigFile.h"
 #include "panel/LegacyGroupReader.h"
@@ -16,7 +21,33 @@ namespace {
 constexpr mode_t kPrivateFile = 0600;
 constexpr mode_t kSharedFile = 0666;  // less the umask
 
+// How many groups one service can be given. Every group has a unit at
+// least, so no more than the service may hold units; and no more than its
+// connection serves: the page asks for every group's statistics once a
+// second, and the connection sends one command a pass, passes kPassPause
+// apart, so the figures of more groups than passes in a second would never
+// be current.
+constexpr uint64_t kServedGroups = std::chrono::seconds(1) / KRTRemoteControlTCPRemoteConnectionThread::kPassPause;
+
+constexpr char kGroupsKept[] = "\n\nThe current unit groups have been kept.";
+
 FileOutcome WriteFailed(const std::string& path, int error) { return {false, WriteFailedText(path, error)}; }
+
+std::string Quoted(const std::string& path) { return "'" + path + "'\n"; }
+
+FileOutcome ReadFailed(const std::string& path, const FileReadResult& result, uint64_t limit) {
+  switch (result.status) {
+    case FileReadStatus::kUnreadable:
+      return {false, Quoted(path) + "could not be read:\n" + std::strerror(result.error) + kGroupsKept};
+    case FileReadStatus::kNotRegular:
+      return {false, Quoted(path) + "could not be read:\nit is not a regular file." + kGroupsKept};
+    case FileReadStatus::kTooLarge:
+      return {false, Quoted(path) + "is too large for a unit group configuration\nof this service (more than " +
+                         std::to_string(limit) + " bytes)." + kGroupsKept};
+    case FileReadStatus::kRead: break;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -42,18 +73,29 @@ FileOutcome SaveTextFile(const std::string& path, const std::string& text) {
   return {};
 }
 
+uint64_t GroupFileLimit(uint32_t maxUnits) {
+  // Each group is one record of at most kRecordLimit bytes, what one frame
+  // carries; a legacy group element, a hundred items at most of a key and a
+  // short value, is far shorter. At most 1,000 records: 62.5 MiB.
+  return std::min<uint64_t>(std::max<uint32_t>(maxUnits, 1), kServedGroups) * kRecordLimit;
+}
+
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context) {
   LoadedGroups loaded;
   const GroupFileKind kind = GroupFileKindOf(path);
   try {
     std::vector<uint8_t> data;
-    if (kind != GroupFileKind::kUnknown && ReadWholeFile(path, data))
+    if (kind != GroupFileKind::kUnknown) {
+      const uint64_t limit = GroupFileLimit(context.maxUnits);
+      const FileReadResult read = ReadPickedFile(path, size_t(limit), data);
+      loaded.outcome = ReadFailed(path, read, limit);
+      if (!loaded.outcome.ok) return loaded;
       loaded.groups = DecodeGroupFile(std::move(data), kind, context);
+    }
   } catch (const std::bad_alloc&) {
     loaded.groups.clear();  // a file that does not fit in memory loads nothing
   }
   if (loaded.groups.empty())
-    loaded.outcome = {false, "'" + path + "'\nholds no unit group that could be loaded.\n\n"
-                             "The current unit groups have been kept."};
+    loaded.outcome = {false, Quoted(path) + "holds no unit group that could be loaded." + kGroupsKept};
   return loaded;
 }

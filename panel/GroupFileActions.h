@@ -1,6 +1,7 @@
 #pragma once
 // The file steps of the page's file buttons, without a window: each returns
 // what the user is to be told when it failed.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct LoadedGroups {
   FileOutcome outcome;  // not ok when the file gave no group
 };
 
-// Reads and decodes a configuration or legacy file, by its ending. Touches
-// no model. A file too large for memory gives no group, like a damaged one.
+// The largest group file read for a service that may hold `maxUnits` units
+// (UnitCountLimit); a larger one is refused before a byte of it is read.
+uint64_t GroupFileLimit(uint32_t maxUnits);
+
+// Reads and decodes a configuration or legacy file, by its ending, when it
+// is no larger than GroupFileLimit(context.maxUnits). Changes no model: it
+// only reads the service's interfaces (under the model's lock), so that it
+// can run off the GUI thread. A file too large for memory gives no group,
+// like a damaged one.
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context);

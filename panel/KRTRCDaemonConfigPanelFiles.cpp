@@ -9,6 +9,7 @@
 #include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
+#include "common/OffGuiThread.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -56,7 +57,10 @@ void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
   event.Skip();
   if (retired) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (daemon) Report(this, SaveGroupConfiguration(*path, ShareUnitGroups(*daemon)));
+  if (!daemon) return;
+  std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*daemon);
+  const FileOutcome saved = RunOffGuiThread([&] { return SaveGroupConfiguration(*path, groups); });
+  if (!retired) Report(this, saved);
 }
 
 void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
@@ -75,12 +79,14 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
   if (!path) return;
   event.Skip();
   if (retired || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
-  // The file is read whole and decoded before anything changes.
+  // The file is read whole and decoded before anything changes, off the
+  // GUI thread: a large one takes a while.
   LegacyGroupContext context;
   context.daemon = daemon.get();
   context.owner = LoginOwner(connection);
   context.maxUnits = UnitCountLimit(*daemon);
-  LoadedGroups loaded = LoadGroupConfiguration(*path, context);
+  LoadedGroups loaded = RunOffGuiThread([&] { return LoadGroupConfiguration(*path, context); });
+  if (retired) return;
   if (!loaded.outcome.ok) return Report(this, loaded.outcome);
   if (daemon->GetUnitGroupCount() > 0 &&
       (!AskWarning(this,

@@ -114,7 +114,8 @@ ServicePortTexts KRTRCDaemonPreferencesDialog::ReadPortTexts() const {
 void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!model) return;
-  const ServiceUserRoom users{UsersAfterWrite(*model, copy.users), ConfigurationUserRoom(*model)};
+  const ConfigurationRoom room = MeasureConfigurationRoom(*model);
+  const ServiceUserRoom users{UsersAfterWrite(*model, copy.users), room.users, room.fits};
   const ServiceOkVerdict verdict = CheckServiceOk(copy, ReadPortTexts(), model->GetAnonymousLogin() != 0, users);
   if (verdict.kind == ServiceOkVerdict::Kind::Refuse) {
     ShowErrorBox(this, wxString::FromUTF8(verdict.message), "Error");

@@ -10,6 +10,11 @@ namespace {
 
 using Problem = std::optional<std::string>;
 
+// The service's interfaces alone make its settings longer than one message.
+constexpr char kInterfacesFillTheSettings[] =
+    "Too many network interfaces:\nthe service's settings do not fit\ninto one message, even without users,\n"
+    "and could not be sent.";
+
 // The texts of one address family's five checks.
 struct FamilyTexts {
   const char* zero[3];  // minimum, default, maximum
@@ -70,6 +75,7 @@ ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePor
   Problem problem = CheckPorts(ports);
   if (!problem) problem = CheckStatisticsFile(copy);
   for (int family = 0; family < 3 && !problem; ++family) problem = CheckFamily(copy, family);
+  if (!problem && !users.settingsFit) problem = std::string(kInterfacesFillTheSettings);
   if (!problem && users.users > users.room) problem = TooManyUsersText(users.room);
   if (problem) return {ServiceOkVerdict::Kind::Refuse, *problem};
   if (copy.anonymousLogin && !serviceAllowsAnonymous)

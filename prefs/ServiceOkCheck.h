@@ -24,17 +24,20 @@ struct ServiceOkVerdict {
   std::string message;
 };
 
-// The users the service would have after OK (UsersAfterWrite) and how many
-// its settings message carries (ConfigurationUserRoom): settings that do not
-// fit one message could never be sent.
+// The users the service would have after OK (UsersAfterWrite), how many its
+// settings message carries and whether it can carry the settings at all
+// (MeasureConfigurationRoom): settings that do not fit one message could
+// never be sent.
 struct ServiceUserRoom {
   size_t users = 0;
   size_t room = SIZE_MAX;
+  bool settingsFit = true;
 };
 
 // The first refusal, else the anonymous-login question when the copy turns
 // anonymous login on while the service has it off, else Pass. Ports equal
-// to each other are refused also while announcements are off; users past
-// the room are refused after the address limits.
+// to each other are refused also while announcements are off; settings
+// that do not fit even without users, then users past the room, are refused
+// after the address limits.
 ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePortTexts& ports,
                                 bool serviceAllowsAnonymous, const ServiceUserRoom& users);

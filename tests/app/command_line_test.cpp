@@ -1,6 +1,7 @@
 // What the program does with its arguments before any window opens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,16 @@ TEST(CommandLine, HelpAndVersionEndTheProgramAnythingElseRunsIt) {
   const Case cases[] = {
       {{}, CommandLineAction::kRun},
       {{"--version"}, CommandLineAction::kVersion},
+      {{"-V"}, CommandLineAction::kVersion},
       {{"--help"}, CommandLineAction::kHelp},
+      {{"-h"}, CommandLineAction::kHelp},
       {{"extra", "--version"}, CommandLineAction::kVersion},
       {{"--version", "--help"}, CommandLineAction::kVersion},
-      {{"--help", "--version"}, CommandLineAction::kHelp},
-      {{"-h", "-v", "--versions", "version", "--help=1"}, CommandLineAction::kRun},
+      {{"-h", "-V"}, CommandLineAction::kHelp},
+      {{"--", "--help"}, CommandLineAction::kRun},  // no option after "--"
+      {{"x", "--", "-V", "--version"}, CommandLineAction::kRun},
+      {{"-V", "--"}, CommandLineAction::kVersion},
+      {{"-v", "-H", "--versions", "version", "--help=1", "-hV"}, CommandLineAction::kRun},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -37,7 +43,42 @@ TEST(CommandLine, VersionIsTheOneTheWindowShows) {
   shown.pop_back();  // its blank before the empty suffix
   EXPECT_EQ(VersionText(), "krtrc " + shown + "\n");
   EXPECT_NE(HelpText().find(shown), std::string::npos);
-  EXPECT_EQ(IgnoredArgumentNote("--verbose"), "krtrc: ignoring argument \"--verbose\" (see krtrc --help)\n");
+  EXPECT_NE(HelpText().find("-h, --help"), std::string::npos);
+  EXPECT_NE(HelpText().find("-V, --version"), std::string::npos);
+}
+
+// Every argument is named as ignored but the "--" that ends the options.
+TEST(CommandLine, IgnoredArgumentsAreNamed) {
+  EXPECT_EQ(IgnoredArgumentNotes({}), "");
+  EXPECT_EQ(IgnoredArgumentNotes({"--verbose", "--", "--", "-h"}),
+            "krtrc: ignoring argument \"--verbose\" (see krtrc --help)\n"
+            "krtrc: ignoring argument \"--\" (see krtrc --help)\n"
+            "krtrc: ignoring argument \"-h\" (see krtrc --help)\n");
+}
+
+// A text that cannot be written (a full disk) ends the program with 1 and a
+// word on stderr, not with success.
+TEST(CommandLine, AFailedWriteIsReported) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* errors = std::tmpfile();
+  ASSERT_NE(errors, nullptr);
+  EXPECT_EQ(PrintText(VersionText(), full, errors), 1);
+  std::fclose(full);
+  std::rewind(errors);
+  char said[200] = {};
+  std::fread(said, 1, sizeof said - 1, errors);
+  EXPECT_EQ(std::string(said), "krtrc: could not write to standard output: No space left on device\n");
+
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(PrintText("text\n", out, errors), 0);
+  std::rewind(out);
+  char written[16] = {};
+  std::fread(written, 1, sizeof written - 1, out);
+  EXPECT_EQ(std::string(written), "text\n");
+  std::fclose(out);
+  std::fclose(errors);
 }
 
 TEST(RecordKeyNotes, SaidOnlyForAFileThatIsIgnored) {

@@ -2,11 +2,16 @@
 // cancelled first, then the main window goes (no question, nothing saved).
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "app/KRTRCVersionHintDialog.h"
 #include "app/Termination.h"
+#include "common/OffGuiThread.h"
 #include "support/GuiTest.h"
 #include "support/PumpEvents.h"
 
@@ -62,6 +67,31 @@ TEST_F(TerminationTest, WaitsWhileATickIsOnTheStack) {
   PumpEvents(300);
   EXPECT_TRUE(alive);
   inTick = false;
+  PumpEvents(300);
+  EXPECT_FALSE(alive);
+}
+
+// A job off the GUI thread cannot be cancelled: the window waits for it,
+// and goes once it has ended. The job lasts until the request has been
+// tried for a while.
+TEST_F(TerminationTest, WaitsForAJobOffTheGuiThread) {
+  window->CallAfter([] { raise(SIGTERM); });
+  std::atomic<bool> release{false};
+  int triedTicks = 0;
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (termination->IsRequested() && ++triedTicks == 20) release = true;  // 200 ms of retries
+  });
+  watch.Start(10);
+  const bool released = RunOffGuiThread([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!release && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return bool(release);
+  });
+  watch.Stop();
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(alive) << "destroyed while a job was waited for";
   PumpEvents(300);
   EXPECT_FALSE(alive);
 }

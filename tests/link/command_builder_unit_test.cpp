@@ -341,6 +341,7 @@ TEST(CommandBuilder, ConfigurationUserRoomIsWhatTheFrameCarries) {
       EXPECT_EQ(room, c.room) << c.what;
     }
     ASSERT_GT(room, 0u) << c.what;
+    EXPECT_TRUE(MeasureConfigurationRoom(*daemon).fits) << c.what;
     for (size_t i = 0; i < room; ++i)
       daemon->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 1, "pw", 0));
     EXPECT_FALSE(Build(0x7FB5, daemon.get()).empty()) << c.what;
@@ -354,6 +355,7 @@ TEST(CommandBuilder, ConfigurationUserRoomIsWhatTheFrameCarries) {
     full->InsertInterfaceSorted(netIf);
   }
   EXPECT_EQ(ConfigurationUserRoom(*full), 0u);
+  EXPECT_FALSE(MeasureConfigurationRoom(*full).fits);
   EXPECT_TRUE(Build(0x7FB5, full.get()).empty());
 }
 

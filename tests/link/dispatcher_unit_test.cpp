@@ -228,17 +228,21 @@ TEST(Dispatcher, ConfigurationWithoutUsersLeavesRoot) {
 TEST(Dispatcher, ConfigurationMergesInterfaces) {
   DispatchFixture fixture;
   KRTDaemon& daemon = *fixture.daemon;
-  // "ETH0" names eth0 in other letter case; "dummy0" is new; eth1 is not named and stays.
+  // "ETH0" names eth0 in other letter case; "dummy0" is new; eth1 is no
+  // longer reported and leaves.
   Bytes interfaces = golden::Header(1).Text("ETH0", 16).Text("uplink", 16).Zeros(28)(golden::Header(1))
                          .Text("dummy0", 16)
                          .Zeros(16 + 28);
   fixture.Dispatch(Frame(0x7FB5, Configuration(0, 2, interfaces)).Vector());
-  ASSERT_EQ(daemon.GetInterfaceCount(), 3u);
+  ASSERT_EQ(daemon.GetInterfaceCount(), 2u);
   EXPECT_EQ(daemon.GetInterface(0)->GetName(), "dummy0");
   EXPECT_EQ(daemon.GetInterface(1)->GetName(), "eth0");
   EXPECT_EQ(daemon.GetInterface(1)->GetDescription(), "uplink");
   EXPECT_EQ(daemon.GetInterface(1)->GetAddressCount(), 1u);
-  EXPECT_EQ(daemon.GetInterface(2)->GetName(), "eth1");
+
+  // A report without interfaces leaves none.
+  fixture.Dispatch(Frame(0x7FB5, Configuration(0, 0, Bytes())).Vector());
+  EXPECT_EQ(daemon.GetInterfaceCount(), 0u);
 }
 
 // ---- unit groups

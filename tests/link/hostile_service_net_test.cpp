@@ -212,27 +212,31 @@ void SendInterfaces(FakeService& service, int first, int count, const std::strin
   service.Send(kKRTMsgConfiguration, report.get());
 }
 
-// A service that reports ever new interface names: the model keeps the first
-// kMaxServiceInterfaces and counts the rest, names it knows still take their
-// alias, names a report leaves out stay, and the connection goes on.
-TEST_F(HostileService, AFloodOfInterfaceNamesIsBounded) {
-  constexpr int kPerReport = 300, kReports = 5;
-  for (int report = 0; report < kReports; ++report) SendInterfaces(hostile, report * kPerReport, kPerReport, "");
-  SendInterfaces(hostile, 0, 1, "end");  // read after the flood: frames are read in order
+// A service whose interfaces are renamed forever: the model follows the
+// latest report, which it takes whole up to kMaxServiceInterfaces, and the
+// connection goes on.
+TEST_F(HostileService, InterfacesRenamedForeverKeepACurrentList) {
+  constexpr int kPerReport = 300, kReports = 8;
+  for (int report = 0; report < kReports; ++report) {
+    const bool last = report == kReports - 1;
+    SendInterfaces(hostile, report * kPerReport, kPerReport, last ? "end" : "");
+  }
   KRTDaemon* model = Model(hostileLink);
+  const int first = (kReports - 1) * kPerReport;
   ASSERT_TRUE(WaitUntil(
       [&] {
         KRTLock hold(model);
-        const KRTNetIf* first = model->FindInterfaceByName("IF0000");
-        return first && first->GetDescription() == "end";
+        const KRTNetIf* netIf = model->FindInterfaceByName("IF" + std::to_string(first));
+        return netIf && netIf->GetDescription() == "end";
       },
       10s));
-  EXPECT_EQ(model->GetInterfaceCount(), kMaxServiceInterfaces);
-  EXPECT_EQ(model->GetIgnoredInterfaceCount(), size_t(kPerReport * kReports) - kMaxServiceInterfaces);
-  EXPECT_NE(model->FindInterfaceByName("if1023"), nullptr);  // the last one taken
-  EXPECT_EQ(model->FindInterfaceByName("if1024"), nullptr);
-  EXPECT_EQ(model->GetInterface(0)->GetName(), "if0000");  // still in name order
-  EXPECT_EQ(model->GetInterface(kMaxServiceInterfaces - 1)->GetName(), "if1023");
+  {
+    KRTLock hold(model);
+    ASSERT_EQ(model->GetInterfaceCount(), size_t(kPerReport));
+    for (int i = 0; i < kPerReport; ++i)
+      EXPECT_EQ(model->GetInterface(size_t(i))->GetName(), "if" + std::to_string(first + i));
+    EXPECT_EQ(model->GetIgnoredInterfaceCount(), 0u);
+  }
   EXPECT_EQ(hostileLink->GetState(), kKRTStateConnected);
   ExpectTheCalmServiceServed();
 }

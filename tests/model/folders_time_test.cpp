@@ -89,6 +89,9 @@ TEST(ReadWholeFile, OnlyRegularFilesAndOwnFilesNotThroughALink) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123");
   ASSERT_TRUE(ReadOwnFile(file, 100, bytes));
   EXPECT_EQ(bytes.size(), 10u);
+  ASSERT_TRUE(ReadFileStart(link, 4, bytes));  // a desktop's file may be a link
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123");
+  EXPECT_FALSE(ReadFileStart(fifo, 4, bytes));
 }
 
 TEST(TimeOfDay, NextQuarterStart) {

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,32 +109,59 @@ TEST(WriteWholeFile, FailureLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// The start time /proc gives a process (field 22 of its stat), as text.
+std::string StartOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  return field;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // What a save cut short by a crash leaves goes at the next start; what is
-// not exactly such a leftover of ours stays.
-TEST(WriteWholeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
+// not exactly such a leftover stays.
+TEST(WriteWholeFile, LeftoverTemporaryFilesAreRemoved) {
   TempHome home;
   const pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   const std::string gone = std::to_string(child), self = std::to_string(getpid());
+  const std::string selfSave = ".krtrc-save." + self + "." + StartOf(getpid());
   const std::string folder = home.Path() + "/";
   struct {
     std::string name;
     bool removed;
   } cases[] = {
-      {"a.krtc.tmp." + gone + ".0", true},
+      {"a.krtc.krtrc-save." + gone + ".5.0", true},
+      {"c.krt.krtrc-save." + gone + ".5.17", true},  // whichever target it was for
+      {"a.krtc" + selfSave + ".3", true},            // this process saves nothing at its start
+      {"a.krtc.krtrc-save." + self + ".1.3", true},  // an earlier process with this id
+      {"a.krtc.krtrc-save.1.1.0", !StartOf(1).empty() && StartOf(1) != "1"},
+      {"a.krtc.krtrc-save.1." + StartOf(1) + ".0", false},  // a running process's save may be under way
+      {"a.krtc.tmp." + gone + ".0", true},                  // the older form, of the names asked about
       {"b.krtc.tmp." + gone + ".17", true},
-      {"a.krtc.tmp." + self + ".3", true},  // this process saves nothing at its start
-      {"a.krtc.tmp.1.0", false},            // a running process's save may be under way
+      {"a.krtc.tmp." + self + ".3", true},
+      {"a.krtc.tmp.1.0", false},
+      {"c.krtc.tmp." + gone + ".0", false},
       {"a.krtc", false},
-      {"c.krtc.tmp." + gone + ".0", false},  // not a name we were asked about
+      {".krtrc-save." + gone + ".5.0", false},
+      {"a.krtc.krtrc-save." + gone + ".5", false},
+      {"a.krtc.krtrc-save." + gone + ".5.x", false},
+      {"a.krtc.krtrc-save." + gone + "..5.0", false},
+      {"photo.tmp.2024.01.15", false},  // a name of the user's
       {"a.krtc.tmp." + gone, false},
-      {"a.krtc.tmp." + gone + ".x", false},
-      {"a.krtc.tmp.." + gone, false},
       {"xa.krtc.tmp." + gone + ".0", false},
   };
   for (const auto& c : cases) std::ofstream(folder + c.name) << "x";
-  const std::string link = "a.krtc.tmp." + gone + ".1", directory = "a.krtc.tmp." + gone + ".2";
+  const std::string link = "a.krtc.krtrc-save." + gone + ".5.1", directory = "a.krtc.krtrc-save." + gone + ".5.2";
   ASSERT_EQ(symlink((folder + "a.krtc").c_str(), (folder + link).c_str()), 0);
   ASSERT_EQ(mkdir((folder + directory).c_str(), 0700), 0);
 
@@ -142,6 +171,100 @@ TEST(WriteWholeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
   EXPECT_EQ(lstat((folder + link).c_str(), &st), 0) << "a link is no file of ours";
   EXPECT_EQ(lstat((folder + directory).c_str(), &st), 0);
   RemoveLeftoverTemporaryFiles(home.Path() + "/missing/", {"a.krtc"});  // nothing to do, no harm
+}
+
+// The temporary name the current save gave, seen from the step hook.
+std::string namedTemporary;
+std::string watchedFolder;
+
+void NoteTemporary(SaveStep step) {
+  if (step != SaveStep::kNamed) return;
+  for (const std::string& name : Entries(watchedFolder))
+    if (name.find(".krtrc-save.") != std::string::npos) namedTemporary = name;
+}
+
+// A name already taken is passed over, and one of an earlier process with
+// this id goes, so that neither makes a save fail.
+TEST(WriteWholeFile, ATakenTemporaryNameDoesNotFailTheSave) {
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    TempHome home;
+    const std::string path = home.Path() + "/config.krt";
+    ASSERT_TRUE(writer.write(path, "old", 3, 0600));
+    watchedFolder = home.Path();
+    SetSaveStepHook(NoteTemporary);
+    ASSERT_TRUE(writer.write(path, "new", 3, 0600));
+    SetSaveStepHook(nullptr);
+    // "<target>.krtrc-save.<pid>.<start>.<count>": the next counts taken by
+    // files of someone else, the same counts of an earlier life left over.
+    const size_t countAt = namedTemporary.rfind('.') + 1;
+    ASSERT_NE(countAt, 0u) << namedTemporary;
+    const std::string stem = namedTemporary.substr(0, countAt);
+    const int count = std::stoi(namedTemporary.substr(countAt));
+    const std::string earlier = "config.krt.krtrc-save." + std::to_string(getpid()) + ".1.";
+    for (int next = count + 1; next <= count + 4; ++next) {
+      std::ofstream(home.Path() + "/" + stem + std::to_string(next)) << "taken";
+      std::ofstream(home.Path() + "/" + earlier + std::to_string(next)) << "left";
+    }
+    ASSERT_TRUE(writer.write(path, "newer", 5, 0600));
+    EXPECT_EQ(Contents(path), "newer");
+    for (int next = count + 1; next <= count + 4; ++next) {
+      EXPECT_EQ(Contents(home.Path() + "/" + stem + std::to_string(next)), "taken");
+      EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + earlier + std::to_string(next)));
+    }
+  }
+}
+
+SaveStep killAt = SaveStep::kStarted;
+
+void KillAtStep(SaveStep step) {
+  if (step == killAt) kill(getpid(), SIGKILL);
+}
+
+// kill -9 at every step of every way a save goes, then another save: of the
+// same file, or of another file beside it. Nothing but the files themselves
+// is left, and each holds one whole text.
+TEST(WriteWholeFile, AKillAtAnyStepLeavesNothingAfterTheNextSave) {
+  const SaveStep steps[] = {SaveStep::kStarted, SaveStep::kCreated, SaveStep::kWritten,
+                            SaveStep::kSynced,  SaveStep::kNamed,   SaveStep::kClosed};
+  for (const auto& writer : kWriters) {
+    for (bool replacing : {false, true}) {
+      for (SaveStep step : steps) {
+        for (bool sameFile : {true, false}) {
+          SCOPED_TRACE(std::string(writer.name) + (replacing ? ", replacing" : ", new") + ", step " +
+                       std::to_string(int(step)) + (sameFile ? ", same file next" : ", another file next"));
+          TempHome home;
+          const std::string keys = home.Path() + "/keys.txt", report = home.Path() + "/stats.txt";
+          if (replacing) {
+            ASSERT_TRUE(writer.write(keys, "old keys", 8, 0600));
+          }
+          const pid_t child = fork();
+          ASSERT_GE(child, 0);
+          if (child == 0) {
+            killAt = step;
+            SetSaveStepHook(KillAtStep);
+            writer.write(keys, "new keys", 8, 0600);
+            _exit(0);  // a step this way does not pass
+          }
+          int status = 0;
+          ASSERT_EQ(waitpid(child, &status, 0), child);
+          const std::string next = sameFile ? keys : report;
+          ASSERT_TRUE(writer.write(next, "next", 4, 0600));
+          const bool finished = !WIFSIGNALED(status);
+          std::vector<std::string> expected;
+          if (sameFile || replacing || finished) expected.push_back("keys.txt");
+          if (!sameFile) expected.push_back("stats.txt");
+          EXPECT_EQ(Entries(home.Path()), expected);
+          const std::string kept = Contents(keys);
+          if (sameFile) {
+            EXPECT_EQ(kept, "next");
+          } else if (replacing || finished) {
+            EXPECT_EQ(kept, finished ? "new keys" : "old keys");
+          }
+        }
+      }
+    }
+  }
 }
 
 // Whether `pid` holds a file of `folder` open that has no name yet.
@@ -200,8 +323,9 @@ TEST(WriteWholeFile, AKillWhileWritingLeavesNoFileBehind) {
 
 // What a kill before the rename leaves (a whole copy under the temporary
 // name, or on filesystems without unnamed files a part of one) goes with the
-// next save of that file, which spares a save of this process that may be
-// under way and the leftovers of other files.
+// next save beside it, whichever file that saves; a save of this process
+// that may be under way stays, and so does what the older form names for
+// other files.
 TEST(WriteWholeFile, TheNextSaveRemovesWhatAKillBeforeTheRenameLeft) {
   for (const auto& writer : kWriters) {
     SCOPED_TRACE(writer.name);
@@ -211,15 +335,15 @@ TEST(WriteWholeFile, TheNextSaveRemovesWhatAKillBeforeTheRenameLeft) {
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
     const std::string folder = home.Path() + "/", path = folder + "users.krtu";
-    const std::string gone = "users.krtu.tmp." + std::to_string(child) + ".0";
-    const std::string own = "users.krtu.tmp." + std::to_string(getpid()) + ".99";
-    const std::string other = "keys.txt.tmp." + std::to_string(child) + ".0";
-    for (const std::string& name : {gone, own, other}) std::ofstream(folder + name) << "x";
-    ASSERT_TRUE(write(path, "old", 3, 0600));
+    const std::string gone = ".krtrc-save." + std::to_string(child) + ".5.0";
+    const std::string own = "users.krtu.krtrc-save." + std::to_string(getpid()) + "." + StartOf(getpid()) + ".99";
+    const std::string olderOwn = "users.krtu.tmp." + std::to_string(getpid()) + ".0";
+    const std::string olderOther = "keys.txt.tmp." + std::to_string(child) + ".0";
+    for (const std::string& name : {"users.krtu" + gone, "keys.txt" + gone, own, olderOwn, olderOther})
+      std::ofstream(folder + name) << "x";
     ASSERT_TRUE(write(path, "new", 3, 0600));
-    EXPECT_NE(access((folder + gone).c_str(), F_OK), 0);
-    EXPECT_EQ(access((folder + own).c_str(), F_OK), 0);
-    EXPECT_EQ(access((folder + other).c_str(), F_OK), 0);
+    EXPECT_EQ(Entries(folder),
+              (std::vector<std::string>{"keys.txt.tmp." + std::to_string(child) + ".0", "users.krtu", own}));
     EXPECT_EQ(Contents(path), "new");
   }
 }

@@ -1,5 +1,6 @@
 // Saving and loading the page's files: whole or not at all, with a message
 // for what went wrong.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,21 +83,77 @@ TEST_F(GroupFileActionsTest, AnUnwritableFolderGivesAMessage) {
 
 TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   // A FIFO, a device or a folder the user picked is a file that cannot be
-  // read, with any ending: no wait for a writer, the same message.
+  // read, with any ending: no wait for a writer, a message that says why.
   ASSERT_EQ(mkfifo(Path("fifo.krt").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(Path("fifo.ptpu").c_str(), 0600), 0);
   ASSERT_EQ(mkdir(Path("folder.ntp").c_str(), 0700), 0);
   ASSERT_EQ(symlink("/dev/zero", Path("device.ptpm").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", Path("device.krt").c_str()), 0);
-  for (const char* name : {"missing.krt", "empty.krt", "junk.ntp", "config.txt", "fifo.krt", "fifo.ptpu", "folder.ntp",
-                           "device.ptpm", "device.krt"}) {
-    const std::string made(name);
+  const std::string noGroup = "holds no unit group that could be loaded.",
+                    notAFile = "could not be read:\nit is not a regular file.";
+  const struct {
+    const char* name;
+    std::string said;
+  } cases[] = {
+      {"missing.krt", "could not be read:\nNo such file or directory"},
+      {"empty.krt", noGroup},
+      {"junk.ntp", noGroup},
+      {"config.txt", noGroup},
+      {"fifo.krt", notAFile},
+      {"fifo.ptpu", notAFile},
+      {"folder.ntp", notAFile},
+      {"device.ptpm", notAFile},
+      {"device.krt", notAFile},
+  };
+  for (const auto& c : cases) {
+    const std::string made(c.name);
     if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt")
-      std::ofstream(Path(name)) << (made == "empty.krt" ? "" : "<x>");
-    LoadedGroups loaded = LoadGroupConfiguration(Path(name), Context());
+      std::ofstream(Path(c.name)) << (made == "empty.krt" ? "" : "<x>");
+    LoadedGroups loaded = LoadGroupConfiguration(Path(c.name), Context());
+    EXPECT_TRUE(loaded.groups.empty()) << c.name;
+    EXPECT_FALSE(loaded.outcome.ok) << c.name;
+    EXPECT_EQ(loaded.outcome.message,
+              "'" + Path(c.name) + "'\n" + c.said + "\n\nThe current unit groups have been kept.")
+        << c.name;
+  }
+}
+
+// Room for a record of the largest size per unit the service may hold, up
+// to the groups a connection serves.
+TEST(GroupFileLimit, WhatTheServiceCouldHold) {
+  const struct {
+    uint32_t maxUnits;
+    uint64_t limit;
+  } cases[] = {{0, 65536}, {1, 65536}, {20, 20 * 65536}, {1000, 65536000}, {kMaxUnitsPerGroup, 65536000}};
+  for (const auto& c : cases) EXPECT_EQ(GroupFileLimit(c.maxUnits), c.limit) << c.maxUnits;
+}
+
+// A file larger than the service's groups could fill is refused before a
+// byte of it is read, whatever its kind, however large (a sparse file of
+// 2 GiB); one of exactly that size is read.
+TEST_F(GroupFileActionsTest, AFileLargerThanTheGroupsCouldFillIsRefusedUnread) {
+  LegacyGroupContext context = Context();
+  context.maxUnits = 20;
+  const uint64_t limit = GroupFileLimit(context.maxUnits);
+  const std::string path = Path("config.krt");
+  ASSERT_TRUE(SaveGroupConfiguration(path, {NewGroup(1)}).ok);
+  ASSERT_EQ(truncate(path.c_str(), off_t(limit)), 0);  // the record, then zeros
+  LoadedGroups loaded = LoadGroupConfiguration(path, context);
+  EXPECT_TRUE(loaded.outcome.ok) << loaded.outcome.message;
+  EXPECT_EQ(loaded.groups.size(), 1u);
+
+  const std::string tooLarge = "is too large for a unit group configuration\nof this service (more than " +
+                               std::to_string(limit) + " bytes).\n\nThe current unit groups have been kept.";
+  for (const char* name : {"config.krt", "huge.krt", "huge.ntp", "huge.PTPM"}) {
+    const std::string file = Path(name);
+    const off_t size = file == path ? off_t(limit) + 1 : off_t(2) << 30;
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+    loaded = LoadGroupConfiguration(file, context);
     EXPECT_TRUE(loaded.groups.empty()) << name;
-    EXPECT_FALSE(loaded.outcome.ok) << name;
-    EXPECT_NE(loaded.outcome.message.find("holds no unit group"), std::string::npos) << name;
+    EXPECT_EQ(loaded.outcome.message, "'" + file + "'\n" + tooLarge) << name;
   }
 }
 

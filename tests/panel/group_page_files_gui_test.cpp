@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/filedlg.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "model/AppFolders.h"
 #include "model/KRTStats.h"
 #include "model/RecordCodec.h"
+#include "model/UnitCountLimit.h"
 #include "panel/GroupFileActions.h"
 #include "panel/StatisticsReport.h"
 #include "panel/SummarizedStatistics.h"
@@ -206,18 +208,33 @@ TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
   EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
 }
 
+// A file that gives no group, or one far larger than a service's groups
+// could fill (a sparse file of 2 GiB, refused before it is read), asks
+// nothing and keeps the groups.
 TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
-  const std::string path = Home("broken.krt");
-  std::ofstream(path) << "no records in here";
-  ChooseFile(path);
-  wxMouseEvent click = Click();
+  const std::string broken = Home("broken.krt"), huge = Home("huge.krt");
+  std::ofstream(broken) << "no records in here";
+  std::ofstream(huge) << "";
+  ASSERT_EQ(truncate(huge.c_str(), off_t(2) << 30), 0);
+  const struct {
+    std::string path, said;
+  } cases[] = {
+      {broken, "holds no unit group that could be loaded."},
+      {huge, "is too large for a unit group configuration\nof this service (more than " +
+                 std::to_string(GroupFileLimit(UnitCountLimit(*daemon))) + " bytes)."},
+  };
   KRTUnitGroup* first = daemon->GetUnitGroup(0);
-  page->OnOpenConfiguration(click);
-  ASSERT_EQ(hook.Count(), 2u);  // the dialog, then the message; no question
-  EXPECT_EQ(hook.Last().title, "Error");
-  EXPECT_NE(hook.Last().message.Find("holds no unit group"), wxNOT_FOUND);
-  EXPECT_EQ(daemon->GetUnitGroup(0), first);
-  EXPECT_TRUE(TakeChanges().empty());
+  for (const auto& c : cases) {
+    ChooseFile(c.path);
+    wxMouseEvent click = Click();
+    const size_t boxes = hook.Count();
+    page->OnOpenConfiguration(click);
+    ASSERT_EQ(hook.Count(), boxes + 2) << c.path;  // the dialog, then the message; no question
+    EXPECT_EQ(hook.Last().title, "Error");
+    EXPECT_EQ(hook.Last().message, "'" + c.path + "'\n" + c.said + "\n\nThe current unit groups have been kept.");
+    EXPECT_EQ(daemon->GetUnitGroup(0), first);
+    EXPECT_TRUE(TakeChanges().empty());
+  }
 }
 
 TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {

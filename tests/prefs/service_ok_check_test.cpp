@@ -141,6 +141,24 @@ TEST(ServiceOkCheck, UsersPastTheRoomOfOneMessageAreRefused) {
   EXPECT_EQ(CheckServiceOk(copy, kPorts, false, {778, 777}).message, "Invalid Min. MAC Address!");
 }
 
+// Interfaces that fill the message alone leave no room even for no user:
+// 0 users of a room of 0 are refused all the same, saying why.
+TEST(ServiceOkCheck, SettingsThatDoNotFitEvenWithoutUsersAreRefused) {
+  ServiceWorkingCopy copy;
+  MakeValid(copy);
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, false, {0, 0, true}).kind, ServiceOkVerdict::Kind::Pass);
+  for (size_t users : {0, 1}) {
+    const ServiceOkVerdict refused = CheckServiceOk(copy, kPorts, false, {users, 0, false});
+    EXPECT_EQ(refused.kind, ServiceOkVerdict::Kind::Refuse) << users;
+    EXPECT_EQ(refused.message,
+              "Too many network interfaces:\nthe service's settings do not fit\ninto one message, even without "
+              "users,\nand could not be sent.")
+        << users;
+  }
+  ParseLimitText("", *copy.limits[kMinMacLimit]);
+  EXPECT_EQ(CheckServiceOk(copy, kPorts, false, {0, 0, false}).message, "Invalid Min. MAC Address!");
+}
+
 TEST(ServiceOkCheck, AnonymousLoginIsAskedOnlyWhenSwitchedOn) {
   ServiceWorkingCopy copy;
   MakeValid(copy);

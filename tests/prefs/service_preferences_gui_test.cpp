@@ -571,6 +571,26 @@ TEST_F(ServicePreferencesTest, UsersPastOneSettingsMessageAreRefused) {
   EXPECT_EQ(model->GetSettingsChanged(), 0);
 }
 
+// Interfaces that fill the settings message alone: OK says so and keeps the
+// dialog open, with nothing sent.
+TEST_F(ServicePreferencesTest, SettingsThatDoNotFitEvenWithoutUsersAreRefused) {
+  for (int i = 0; i < 1000; ++i) {
+    auto* netIf = new KRTNetIf("if" + std::to_string(i), 10 + i, "");
+    netIf->AddAddress(new KRTNetAddr(uint32_t(0x0A010000 + i)));
+    model->InsertInterfaceSorted(netIf);
+  }
+  ASSERT_FALSE(MeasureConfigurationRoom(*model).fits);
+  Open();
+  PressOk();
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message,
+            "Too many network interfaces:\nthe service's settings do not fit\ninto one message, even without "
+            "users,\nand could not be sent.");
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_EQ(model->GetSettingsChanged(), 0);
+}
+
 TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {
   Open();
   Type(Dialog::kTcpPortId, "1234");
