@@ -8,6 +8,10 @@
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <fstream>
@@ -41,6 +45,7 @@
 #include "support/OwnDisplay.h"
 #include "support/QuestionPresser.h"
 #include "support/ServiceSession.h"
+#include "support/ToolkitCall.h"
 #include "support/WindowManager.h"
 
 namespace {
@@ -53,6 +58,100 @@ using Preferences = KRTRCDaemonPreferencesDialog;
 const uint16_t kChangingFrames[] = {kKRTMsgDisconnect,     kKRTMsgUnitGroup,      kKRTMsgResetStatistics,
                                     kKRTMsgConfiguration,  kKRTMsgStartUnitGroup, kKRTMsgStopUnitGroup,
                                     kKRTMsgDeleteUnitGroup};
+
+// The file chooser's own question before it replaces a file (GTK's, not a wx
+// box): the chooser is given the path of a file that is there and accepted;
+// the question gets Escape or its close box once it has the keyboard. Gone
+// without a Replace, it leaves the chooser up, which is then cancelled; a
+// Replace lets the chooser end and the file be written. A question still up
+// after the limit is cancelled, so that a test fails rather than hangs.
+class ChooserOverwrite {
+ public:
+  ChooserOverwrite(std::string path, Way way) : path(std::move(path)), way(way) {
+    chooserStep.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { StepChooser(); });
+    // A timer of its own: the question may run its loop inside the
+    // chooser's step.
+    questionStep.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { StepQuestion(); });
+  }
+
+  // From a modal hook: the chooser runs.
+  int Begin(wxFileDialog* dialog) {
+    chooser = dialog;
+    watch.Start();
+    chooserStep.Start(25);
+    questionStep.Start(25);
+    return wxID_NONE;
+  }
+
+  bool pressed = false;   // the question had the keyboard and got the way
+  bool answered = false;  // it went by itself, without a Replace
+
+ private:
+  static constexpr int kAccept = -3, kCancel = -6;  // GTK_RESPONSE_ACCEPT, _CANCEL (the question's Replace, Cancel)
+
+  static void OnResponse(void*, int response, void* self) {
+    static_cast<ChooserOverwrite*>(self)->replaced = response == kAccept;
+  }
+  static constexpr long kLimitMs = 15000;
+
+  static void Respond(void* gtkDialog, int response) {
+    ToolkitCall<void (*)(void*, int)>("gtk_dialog_response")(gtkDialog, response);
+  }
+
+  // The chooser's question, once it has the keyboard.
+  static void* ActiveQuestion() {
+    struct List {
+      void* data;
+      List* next;
+      List* previous;
+    };
+    auto typeName = ToolkitCall<const char* (*)(void*)>("g_type_name_from_instance");
+    auto isActive = ToolkitCall<int (*)(void*)>("gtk_window_is_active");
+    List* toplevels = ToolkitCall<List* (*)()>("gtk_window_list_toplevels")();
+    void* found = nullptr;
+    for (List* window = toplevels; window != nullptr && found == nullptr; window = window->next)
+      if (std::string(typeName(window->data)) == "GtkMessageDialog" && isActive(window->data)) found = window->data;
+    ToolkitCall<void (*)(List*)>("g_list_free")(toplevels);
+    return found;
+  }
+
+  void StepChooser() {
+    if (!chooser || !chooser->IsModal()) return;
+    if (!accepted) {
+      accepted = true;
+      FileChooserTyping::TypeWithoutShowing(static_cast<wxFileDialog*>(chooser.get()), path);
+      Respond(chooser->GetHandle(), kAccept);
+    } else if (pressed && ActiveQuestion() == nullptr) {
+      answered = !replaced;
+      if (answered) Respond(chooser->GetHandle(), kCancel);
+    } else if (watch.Time() > kLimitMs) {
+      if (void* question = ActiveQuestion()) Respond(question, kCancel);
+      Respond(chooser->GetHandle(), kCancel);
+    }
+  }
+
+  void StepQuestion() {
+    if (pressed) return;
+    void* question = ActiveQuestion();
+    if (question == nullptr) return;
+    pressed = true;
+    using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+    ToolkitCall<Connect>("g_signal_connect_data")(question, "response", reinterpret_cast<void*>(&OnResponse), this,
+                                                  nullptr, 0);
+    if (way == Way::kEscape)
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+    else
+      PressToolkitCloseBox(question);
+  }
+
+  std::string path;
+  Way way;
+  wxWeakRef<wxDialog> chooser;
+  bool accepted = false;
+  bool replaced = false;
+  wxStopWatch watch;
+  wxTimer chooserStep, questionStep;
+};
 
 class QuestionsUnderWm : public GroupPageTest {
  protected:
@@ -303,6 +402,31 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
        [&] { EXPECT_TRUE(window->IsShown()) << "the window stays with its running group"; }},
   };
   for (const Question& question : questions) AnswerByEveryWay(question);
+
+  // The file chooser asks before a save replaces a file.
+  const struct {
+    const char* what;
+    std::function<void()> save;
+  } saves[] = {
+      {"save the configuration", [&] { Click(kBtnSaveConfiguration); }},
+      {"save the statistics", [&] { Click(page->GetSaveStatisticsButton()); }},
+  };
+  for (const auto& save : saves) {
+    for (const Way way : {Way::kEscape, Way::kCloseBox}) {
+      SCOPED_TRACE(std::string(save.what) + " over a file, answered by " + QuestionPresser::Name(way));
+      std::ofstream(configuration) << "an older file";
+      ChooserOverwrite overwrite(configuration, way);
+      presser.OnOtherDialog([&](wxDialog* dialog) {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        return files ? overwrite.Begin(files) : int(wxID_CANCEL);
+      });
+      save.save();
+      presser.OnOtherDialog(nullptr);
+      EXPECT_TRUE(overwrite.pressed) << "the chooser's question never had the keyboard";
+      EXPECT_TRUE(overwrite.answered);
+      EXPECT_EQ(FileText(configuration), "an older file");
+    }
+  }
 }
 
 // The questions of the service preferences: a reload over the user's edits,
