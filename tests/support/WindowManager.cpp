@@ -46,8 +46,8 @@ void RequestClose(unsigned long xid) {
   event.xclient.format = 32;
   event.xclient.data.l[0] = CurrentTime;
   event.xclient.data.l[1] = 2;  // sent on the user's behalf, as a pager or a taskbar does
-  XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSendEvent(display.get(), DefaultRootWindow(display.get()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
   XFlush(display.get());
 }
 
