@@ -293,7 +293,8 @@ LoginForm KRTRCDaemonConnectDialog::ReadLoginForm() const {
 bool KRTRCDaemonConnectDialog::LoginWithUser(uint16_t port) {
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon && enteredByHand) return true;
-  const LoginForm form = ReadLoginForm();
+  LoginForm form = ReadLoginForm();
+  form.usersGarbled = daemon && daemon->GetGarbledUsers() > 0;
   KRTRef<KRTRemoteUser> user = FindUser(daemon.get(), form.name);
   const LoginPlan plan = PlanUserLogin(form, DescribeUser(user.get(), form.password));
   if (plan.refusal) {

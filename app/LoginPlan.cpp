@@ -5,23 +5,27 @@
 
 namespace {
 
-LoginPlan Refuse(const char* text, const char* title, bool passOn = true) {
+LoginPlan Refuse(const std::string& text, const char* title, bool passOn = true) {
   LoginPlan plan;
   plan.refusal = LoginMessage{text, title};
   plan.passOnAfterRefusal = passOn;
   return plan;
 }
 
-LoginPlan PlanEnteredByHand(const KnownUser& user) {
+LoginPlan PlanEnteredByHand(const LoginForm& form, const KnownUser& user) {
   if (user.found && !user.passwordMatches) return Refuse("Invalid password.\nPlease try again!", "Attention", false);
   LoginPlan plan;
   plan.createUser = !user.found;
   plan.failureText = UserLoginFailureText();
+  if (form.usersGarbled) plan.failureText += "\n" + GarbledUsersText();
   return plan;
 }
 
 LoginPlan PlanDiscovered(const LoginForm& form, const KnownUser& user) {
-  if (!user.found || !user.passwordMatches) return Refuse("Invalid user or password.\nPlease try again!", "Attention");
+  if (!user.found || !user.passwordMatches) {
+    if (form.usersGarbled) return Refuse(GarbledUsersText(), "Attention");
+    return Refuse("Invalid user or password.\nPlease try again!", "Attention");
+  }
   if (user.inUse) return Refuse("User already logged in.\n", "Stop");
   LoginPlan plan;
   if (form.privateChosen && !user.isPrivate)
@@ -33,7 +37,7 @@ LoginPlan PlanDiscovered(const LoginForm& form, const KnownUser& user) {
 }  // namespace
 
 LoginPlan PlanUserLogin(const LoginForm& form, const KnownUser& user) {
-  LoginPlan plan = form.enteredByHand ? PlanEnteredByHand(user) : PlanDiscovered(form, user);
+  LoginPlan plan = form.enteredByHand ? PlanEnteredByHand(form, user) : PlanDiscovered(form, user);
   const std::string note = RecordKeyLoginNote(form.recordKeyIgnored);
   if (!plan.refusal)
     plan.failureText += note;

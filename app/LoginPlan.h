@@ -13,6 +13,9 @@ struct LoginForm {
   std::string password;        // model bytes
   // Why record.key is not used; empty when it is used or absent.
   std::string recordKeyIgnored;
+  // The service's user records did not decipher with the record key: the
+  // names and passwords the model holds are noise.
+  bool usersGarbled = false;
 };
 
 // The user of that name in the service model, as far as the decisions need it.
@@ -47,5 +50,7 @@ struct LoginPlan {
 // announced): the user must exist with that password and not be in use, and
 // "Private" for a public user is asked about. While record.key is ignored,
 // the messages of a failed login and of an unknown user say so: a key that
-// differs from the service's makes both.
+// differs from the service's makes both. When the service's user records
+// could not be read, an unknown user is refused by saying that instead, and
+// a failed login at a service entered by hand says it too.
 LoginPlan PlanUserLogin(const LoginForm& form, const KnownUser& user);

@@ -8,3 +8,6 @@ std::string RecordKeyStartNote(const std::string& path, const std::string& reaso
 // Added to the message of a login with a user that did not succeed: with
 // another key than the service's, such a login fails.
 std::string RecordKeyLoginNote(const std::string& reason);
+// Said where a login would say "Invalid user or password" while the
+// service's user records did not decipher: no name or password can be right.
+std::string GarbledUsersText();

@@ -10,8 +10,11 @@ namespace {
 // The toolkit's own box on GTK shows no icon, and leaves the title bar
 // empty for the title "Message" (its default one): the box is laid out by
 // wx instead. Transient for the asking window, it cannot end up behind it.
+// Left to itself, the box maps Escape and its close box to its affirmative
+// button when it has no Cancel: Yes on a question.
 int RunBox(wxWindow* asking, const wxString& text, const wxString& title, long style) {
   wxGenericMessageDialog box(asking ? wxGetTopLevelParent(asking) : nullptr, text, title, style);
+  box.SetEscapeId(CloseAnswer(style));
   return box.ShowModal();
 }
 
@@ -36,6 +39,11 @@ bool AskQuestion(wxWindow* asking, const wxString& text, const wxString& title) 
 bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title, bool yesDefault) {
   const long buttons = wxYES_NO | (yesDefault ? wxYES_DEFAULT : wxNO_DEFAULT);
   return RunBox(asking, text, title, buttons | wxICON_EXCLAMATION) == wxID_YES;
+}
+
+int CloseAnswer(long style) {
+  if (style & wxCANCEL) return wxID_CANCEL;
+  return (style & wxNO) ? wxID_NO : wxID_OK;
 }
 
 wxString FieldName(const wxString& label) { return label.EndsWith(":") ? label.Left(label.length() - 1) : label; }

@@ -13,11 +13,17 @@ void ShowErrorBox(wxWindow* asking, const wxString& text, const wxString& title 
 void ShowMessageBox(wxWindow* asking, const wxString& text, const wxString& title = "Message");
 // OK and the exclamation icon: something was left out, nothing failed.
 void ShowWarningBox(wxWindow* asking, const wxString& text, const wxString& title = "Warning");
-// Yes and No with the question icon; true for Yes.
+// Yes and No with the question icon; true for Yes. Escape and the close box
+// answer No, as they do in every box (CloseAnswer).
 bool AskQuestion(wxWindow* asking, const wxString& text, const wxString& title);
 // Yes and No with the exclamation icon, No as the default unless
 // `yesDefault`; true for Yes.
 bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title = "Warning", bool yesDefault = false);
+
+// What a box's Escape key and close box answer: Cancel where the box has
+// it, No on a question without it, else OK. Nothing is deleted, stopped,
+// sent or saved unless the user chose Yes; the toolkit would take Yes.
+int CloseAnswer(long style);
 
 // How a message names a field: its label without a trailing ':' ("ID:" gives
 // "ID", "Max. Utilization" stays as it is).

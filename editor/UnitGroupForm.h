@@ -21,6 +21,7 @@ struct MainForm {
   std::string units;
   bool interfaceSelected = true;           // false: the choice shows no interface
   std::optional<uint32_t> interfaceIndex;  // none: the stored index stays
+  std::string storedInterface;             // the group's index, named when the choice shows none
   FormChoice macCache;                     // 0 per unit, 1 per group
   std::string macCacheTimeout;
   FormChoice protocol;  // 0 IPv4, 1 IPv6, 2 IEEE 802.3

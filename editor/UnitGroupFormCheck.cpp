@@ -157,7 +157,7 @@ std::optional<FormFailure> CheckMainChoices(const MainForm& main) {
   // The save would write what the group does not hold: another interface,
   // or the units' addresses of another protocol.
   if (auto f = CheckChoiceShown(main.mode, kSimulationModeLabel)) return f;
-  if (!main.interfaceSelected) return InvalidValueFailure("", kNetworkInterfaceLabel);
+  if (!main.interfaceSelected) return InvalidValueFailure(main.storedInterface, kNetworkInterfaceLabel);
   if (auto f = CheckChoiceShown(main.macCache, kMacCacheLabel)) return f;
   return CheckChoiceShown(main.protocol, kNetworkProtocolLabel);
 }

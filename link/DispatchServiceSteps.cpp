@@ -27,12 +27,15 @@ void RemoveAbsentUsers(KRTDaemon& model, bool keepInUse) {
 }
 
 // The user database as a daemon record reports it. The caller holds the
-// model's lock.
+// model's lock. The login learns from the count of garbled records that the
+// names it has are noise.
 void MergeRecordUsers(KRTDaemon& model, const KRTDaemon& record) {
   ClearPresentFlags(model);
   KRTLock holdRecord(&record);
+  uint32_t garbled = 0;
   for (size_t i = 0; i < record.GetUserCount(); ++i) {
     KRTRemoteUser* reported = record.GetUser(i);
+    garbled += reported->GetGarbled() != 0;
     if (KRTRemoteUser* user = model.FindUserByName(reported->GetName())) {
       user->SetRole(reported->GetRole());
       user->SetPrivate(reported->GetPrivate());
@@ -46,6 +49,7 @@ void MergeRecordUsers(KRTDaemon& model, const KRTDaemon& record) {
   }
   RemoveAbsentUsers(model, false);
   model.SortUsers();
+  model.SetGarbledUsers(garbled);
 }
 
 // The user database as a configuration reports it: a user in use stays even
@@ -53,7 +57,9 @@ void MergeRecordUsers(KRTDaemon& model, const KRTDaemon& record) {
 // holds the model's lock.
 void MergeConfiguredUsers(KRTDaemon& model, std::vector<KRTRef<KRTRemoteUser>>& reported) {
   ClearPresentFlags(model);
+  uint32_t garbled = 0;
   for (auto& received : reported) {
+    garbled += received->GetGarbled() != 0;
     if (KRTRemoteUser* user = model.FindUserByName(received->GetName())) {
       user->SetRole(received->GetRole());
       user->SetPrivate(received->GetPrivate());
@@ -67,6 +73,7 @@ void MergeConfiguredUsers(KRTDaemon& model, std::vector<KRTRef<KRTRemoteUser>>& 
   if (model.GetUserCount() == 0)
     model.AddUser(new KRTRemoteUser("root", kKRTRoleAdministrator, 0, std::string(), 0));
   model.SortUsers();
+  model.SetGarbledUsers(garbled);
 }
 
 // Removes the interfaces whose names the report does not hold. The caller

@@ -18,6 +18,9 @@ class KRTUnitGroup;
 //   settingsChanged: the settings changed since the page last looked (set by
 //     a configuration reply and the preferences); while set, daemon records
 //     leave the login flag, TCP port and users alone.
+//   garbledUsers: records of the last user list received that did not
+//     decipher with the record key (set by the dispatcher): the service
+//     uses another key, and its users' names and passwords are noise.
 #define KRT_DAEMON_FIELDS(X)                                           \
   X(uint64_t, runtime, Runtime, 0) /* µs */                            \
   X(uint32_t, runtimeSeconds, RuntimeSeconds, 0)                       \
@@ -38,7 +41,8 @@ class KRTUnitGroup;
   X(uint8_t, statisticsToStdout, StatisticsToStdout, 0)                \
   X(uint8_t, statisticsToFile, StatisticsToFile, 0)                    \
   X(uint32_t, statisticsInterval, StatisticsInterval, 30) /* s */      \
-  X(std::string, statisticsFile, StatisticsFile, std::string())
+  X(std::string, statisticsFile, StatisticsFile, std::string())        \
+  X(uint32_t, garbledUsers, GarbledUsers, 0)
 
 // A service's interfaces in the model: a machine has a few; a service that
 // reports ever new names must not grow the model without bound.

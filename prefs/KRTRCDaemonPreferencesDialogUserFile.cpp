@@ -75,26 +75,31 @@ void KRTRCDaemonPreferencesDialog::OnImportUsers(wxMouseEvent& event) {
   if (chosen && ServesItsService()) ImportUsersFrom(*chosen);
 }
 
-// The list changes only when the file held a user; every failure is told.
+// The file is read and checked before the question: a file that cannot be
+// read, or holds no user, is told without asking, and the list stays. Only
+// a Yes replaces the list.
 void KRTRCDaemonPreferencesDialog::ImportUsersFrom(const std::string& path) {
-  std::string loginName;
-  const bool withLogin = connection && GetLoginName(connection, &loginName);
-  const std::string* login = withLogin ? &loginName : nullptr;
-  const bool yes = AskWarning(this, Shown(ImportQuestion(login)), "Attention");
-  if (!ServesItsService()) return;  // the service went while the question was open
-  if (!yes) return UpdateUserPage(true);
   std::vector<uint8_t> bytes;
   const FileReadResult read = ReadUserDatabase(path, bytes);
   if (read.status != FileReadStatus::kRead) {
     UpdateUserPage(true);
     return ShowErrorBox(this, Shown(UserFileUnreadText(path, read)), "Error");
   }
+  std::string loginName;
+  const bool withLogin = connection && GetLoginName(connection, &loginName);
+  const std::string* login = withLogin ? &loginName : nullptr;
+  const UserImport found = ImportUserRecords(bytes, login, copy.users, UserRoom());
+  if (found.read == 0) {
+    UpdateUserPage(true);
+    return ShowErrorBox(this, Shown(NothingImportedText(path, found)), "Error");
+  }
+  const bool yes = AskWarning(this, Shown(ImportQuestion(login)), "Attention");
+  if (!ServesItsService()) return;  // the service went while the question was open
+  if (!yes) return UpdateUserPage(true);
+  // Read against the list as it is now: a reload may have come with the
+  // question.
   const size_t room = UserRoom();
   UserImport imported = ImportUserRecords(bytes, login, copy.users, room);
-  if (imported.read == 0) {
-    UpdateUserPage(true);
-    return ShowErrorBox(this, Shown(NothingImportedText(path, imported)), "Error");
-  }
   copy.users = std::move(imported.users);
   UpdateUserPage(true);
   const std::string notes = ImportNotesText(imported, room);

@@ -48,10 +48,13 @@ Problem CheckPorts(const ServicePortTexts& texts) {
   return std::nullopt;
 }
 
-// The file name is written only while statistics go to a file.
+// The interval and the file name are written only while statistics go to a
+// file; there the service needs both (an empty interval reads as 0).
 Problem CheckStatisticsFile(const ServiceWorkingCopy& copy) {
-  if (copy.statisticsToFile && copy.statisticsFile.size() > kStatisticsFileBytes)
-    return TooLongText("File", kStatisticsFileBytes);
+  if (!copy.statisticsToFile) return std::nullopt;
+  if (copy.statisticsInterval == 0) return std::string("\"Interval\" must be at least 1 sec!");
+  if (copy.statisticsFile.empty()) return std::string("\"File\" may not be empty!");
+  if (copy.statisticsFile.size() > kStatisticsFileBytes) return TooLongText("File", kStatisticsFileBytes);
   return std::nullopt;
 }
 

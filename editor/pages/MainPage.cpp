@@ -423,6 +423,7 @@ void MainPage::Read(MainForm& form) const {
   form.units = FieldText(*simulatedUnits);
   form.interfaceSelected = networkInterface->GetSelection() != wxNOT_FOUND;
   form.interfaceIndex = InterfaceIndexAt(networkInterface->GetSelection());
+  if (!form.interfaceSelected) form.storedInterface = std::to_string(group.GetInterfaceIndex());
   form.macCache = ReadChoice(*macCache, std::to_string(group.GetMacCachePerGroup()));
   form.macCacheTimeout = FieldText(*macCacheTimeout);
   form.protocol = ReadChoice(*networkProtocol, std::to_string(group.GetNetworkProtocol()));

@@ -7,6 +7,17 @@
 namespace {
 
 constexpr uint32_t kName = 0, kRole = 16, kPrivate = 17, kInUse = 18, kPassword = 32, kTextWidth = 16;
+// The bytes the writer leaves zero: after the flags up to the password, and
+// after the password to the end.
+constexpr uint32_t kFlagsEnd = 19, kPasswordEnd = kPassword + kTextWidth;
+
+// Whether a deciphered block is a user block: another key deciphers the
+// zero bytes to noise, and 45 of them all zero by chance do not happen.
+bool IsUserBlock(const uint8_t plain[kUserBlockSize]) {
+  for (uint32_t i = kFlagsEnd; i < kUserBlockSize; ++i)
+    if ((i < kPassword || i >= kPasswordEnd) && plain[i] != 0) return false;
+  return true;
+}
 
 KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter&) {
   const auto& user = static_cast<const KRTRemoteUser&>(object);
@@ -23,15 +34,18 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter&) {
 }
 
 // Deciphered in a copy: the caller's bytes stay as they came. With another
-// key the texts come out meaningless, never as an error.
+// key the texts come out meaningless, never as an error: the user is marked
+// garbled, so that the login can say why no name is right.
 KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
   uint8_t plain[kUserBlockSize];
   block.GetBytes(0, plain, kUserBlockSize);
   DecipherUserBlock(plain);
   RecordBlockView fields(plain, kUserBlockSize);
-  return new KRTRemoteUser(fields.GetText(kName, kTextWidth), int32_t(fields.GetU8(kRole)),
-                           fields.GetFlag(kPrivate) ? 1 : 0, fields.GetText(kPassword, kTextWidth),
-                           fields.GetFlag(kInUse) ? 1 : 0);
+  auto* user = new KRTRemoteUser(fields.GetText(kName, kTextWidth), int32_t(fields.GetU8(kRole)),
+                                 fields.GetFlag(kPrivate) ? 1 : 0, fields.GetText(kPassword, kTextWidth),
+                                 fields.GetFlag(kInUse) ? 1 : 0);
+  if (!IsUserBlock(plain)) user->SetGarbled(1);
+  return user;
 }
 
 }  // namespace

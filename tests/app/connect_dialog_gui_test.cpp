@@ -117,6 +117,22 @@ TEST_F(ConnectDialogTest, DiscoveredServiceListsPublicUsersByRoleThenName) {
   dialog->Destroy();
 }
 
+// A service whose user records the dispatcher could not read with our
+// record key: no name can be right, and the login says why.
+TEST_F(ConnectDialogTest, UserRecordsOfAnotherKeyAreNamedAsTheCause) {
+  Service(false);
+  AddUser("\x8F\x11", 2, true, "\x03");
+  daemon->SetGarbledUsers(1);
+  KRTRCDaemonConnectDialog* dialog = Open(false);
+  EXPECT_EQ(dialog->GetNameChoice()->GetCount(), 0u);
+  PressOk(dialog);
+  EXPECT_EQ(hook.Last().title, "Attention");
+  EXPECT_EQ(hook.Last().message.utf8_string(),
+            "The service's user records could not be read\nwith this record key: it differs from the service's.");
+  EXPECT_EQ(connection->GetUser(), nullptr);
+  dialog->Destroy();
+}
+
 TEST_F(ConnectDialogTest, ServiceEnteredByHandTakesPortAndTypedName) {
   KRTRCDaemonConnectDialog* dialog = Open(true);
   EXPECT_TRUE(dialog->GetAnonymousBox()->IsEnabled());

@@ -96,4 +96,28 @@ TEST(LoginPlan, IgnoredRecordKeyIsNamedWhereItCanBeTheCause) {
   EXPECT_EQ(plan(true, User(true, false)).refusal->text, "Invalid password.\nPlease try again!");
 }
 
+// The service's user records did not decipher with the record key: where
+// "Invalid user or password" would stand, the login says so instead (with
+// why record.key is ignored, where it is); a login entered by hand that
+// fails says it too. A known user with the right password is not refused.
+TEST(LoginPlan, GarbledUserRecordsAreNamedInsteadOfTheUser) {
+  const std::string reason = "it is a symbolic link";
+  auto plan = [&](bool enteredByHand, const KnownUser& user, const std::string& ignored = "") {
+    LoginForm form = Form(enteredByHand, false);
+    form.usersGarbled = true;
+    form.recordKeyIgnored = ignored;
+    return PlanUserLogin(form, user);
+  };
+  for (const KnownUser& user : {User(false, false), User(true, false)}) {
+    const LoginPlan refused = plan(false, user);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->text,
+              "The service's user records could not be read\nwith this record key: it differs from the service's.");
+    EXPECT_EQ(refused.refusal->title, "Attention");
+  }
+  EXPECT_EQ(plan(false, User(false, false), reason).refusal->text, GarbledUsersText() + RecordKeyLoginNote(reason));
+  EXPECT_FALSE(plan(false, User(true, true)).refusal);
+  EXPECT_EQ(plan(true, User(false, false)).failureText, UserLoginFailureText() + "\n" + GarbledUsersText());
+}
+
 }  // namespace

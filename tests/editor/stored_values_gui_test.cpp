@@ -62,7 +62,7 @@ TEST_F(StoredValuesTest, ShownAsStoredAndNeverSavedAsAnother) {
   };
   const Case cases[] = {
       {"an interface the service does not have", [](KRTUnitGroup& g) { g.SetInterfaceIndex(99); }, kIdNetworkInterface,
-       "", Refused("Network Interface")},
+       "", Refused("Network Interface", "99")},
       {"IEEE 802.3 on an NTP group", OnLayerTwo, kIdNetworkProtocol, "", Refused("Network Protocol", "3")},
       {"a protocol beyond every list", [](KRTUnitGroup& g) { g.SetNetworkProtocol(7); }, kIdNetworkProtocol, "",
        Refused("Network Protocol", "7")},
@@ -209,7 +209,7 @@ TEST_F(StoredValuesTest, PickingAValueLetsOkSaveIt) {
   group->GetDateSimParams()->SetActive(true);
   group->GetDateSimParams()->SetSimulatedDateTime(4294967295);
   Open(group);
-  EXPECT_EQ(Refusal(), Refused("Network Interface"));
+  EXPECT_EQ(Refusal(), Refused("Network Interface", "99"));
   Pick(kIdNetworkInterface, 1);
   EXPECT_EQ(Refusal(), Refused("DSCP", "7"));
   Pick(kIdDscp, 1);

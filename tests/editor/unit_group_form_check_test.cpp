@@ -396,13 +396,14 @@ TEST_F(FormCheckTest, WhatThePageCouldNotShowIsRefused) {
   const auto noInterface = [](UnitGroupForm& f) {
     f.main.interfaceSelected = false;
     f.main.interfaceIndex.reset();
+    f.main.storedInterface = "99";
   };
   const auto noDay = [](UnitGroupForm& f) {
     f.special.date = true;
     f.special.simulatedDate.reset();
     f.special.storedDate = "2106-02-07";
   };
-  const std::string interfaceBox = Invalid("", "Network Interface:");
+  const std::string interfaceBox = Invalid("99", "Network Interface:");
   const std::string protocolBox = Invalid("7", "Network Protocol:");
   RunRows({
       {"no interface", noInterface, "Error", interfaceBox},

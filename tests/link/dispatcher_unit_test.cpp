@@ -225,6 +225,25 @@ TEST(Dispatcher, ConfigurationWithoutUsersLeavesRoot) {
   EXPECT_EQ(root->GetInUse(), 0);
 }
 
+// User records written with another record key than ours: the model counts
+// them, so that the login can say so; a list that reads counts none again.
+TEST(Dispatcher, UserRecordsOfAnotherKeyAreCounted) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  const Bytes noise = golden::Header(22).Fill(0x5A, 80);
+  fixture.Dispatch(
+      Frame(0x7FB3, golden::Header(18)(golden::DaemonBlock(1, 3))(noise)(noise)(golden::User("carol", 2, 0, 0, "c")))
+          .Vector());
+  EXPECT_EQ(daemon.GetGarbledUsers(), 2u);
+  EXPECT_EQ(daemon.GetUserCount(), 2u);  // taken as they came: one name twice, and carol
+
+  fixture.Dispatch(
+      Frame(0x7FB3, golden::Header(18)(golden::DaemonBlock(1, 1))(golden::User("carol", 2, 0, 0, "c"))).Vector());
+  EXPECT_EQ(daemon.GetGarbledUsers(), 0u);
+  fixture.Dispatch(Frame(0x7FB5, Configuration(1, 0, noise)).Vector());
+  EXPECT_EQ(daemon.GetGarbledUsers(), 1u);
+}
+
 TEST(Dispatcher, ConfigurationMergesInterfaces) {
   DispatchFixture fixture;
   KRTDaemon& daemon = *fixture.daemon;

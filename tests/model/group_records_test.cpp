@@ -277,6 +277,34 @@ TEST(UserRecord, EncipheredBlockBothWays) {
   auto odd = Decode<KRTRemoteUser>(UserRecord("x", 9, 0, "", 0).Vector(), kKRTClassRemoteUser);
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->GetRole(), 9);
+  EXPECT_EQ(read->GetGarbled(), 0);
+  EXPECT_EQ(odd->GetGarbled(), 0);
+}
+
+// A block that does not decipher to a user block (its zero bytes are not
+// zero) is still read, marked garbled: enciphered with another key, or
+// with a stray byte where the writer leaves zero.
+TEST(UserRecord, ABlockOfAnotherKeyIsReadMarkedGarbled) {
+  const std::vector<uint8_t> plain =
+      Bytes().Text("operator", 16)({1, 1, 0}).Zeros(13).Text("pa55word", 16).Zeros(32).Vector();
+  auto record = [](std::vector<uint8_t> block) {
+    std::vector<uint8_t> bytes = golden::Header(22).Vector();
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return Decode<KRTRemoteUser>(bytes, kKRTClassRemoteUser);
+  };
+  std::vector<uint8_t> otherKey = plain;
+  AESContext aes;
+  const uint8_t key[16] = {0xA5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  aes.SetKey(key);
+  CFB128Encipher(aes, kRecordIV, otherKey.data(), otherKey.size());
+  std::vector<uint8_t> strayByte = plain;
+  strayByte[79] = 1;
+  EncipherUserBlock(strayByte.data());
+  for (const auto& block : {otherKey, strayByte}) {
+    auto read = record(block);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetGarbled(), 1);
+  }
 }
 
 // Version 2.3.260 "rc1", 8 cores at 25 %, anonymous login, port 63624,

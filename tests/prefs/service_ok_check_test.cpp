@@ -59,9 +59,24 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
        "UDP/TCP ports may not be equal!"},
       {"udp destination equals tcp", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = "65353"; },
        "UDP/TCP ports may not be equal!"},
+      {"empty interval, to file",
+       [](ServiceWorkingCopy& c, ServicePortTexts&) {
+         c.statisticsToFile = 1;
+         c.statisticsFile = "stats.txt";
+         ParseLimitText("", *c.limits[kMinMacLimit]);  // comes after the statistics
+       },
+       "\"Interval\" must be at least 1 sec!"},
+      {"empty file name, to file",
+       [](ServiceWorkingCopy& c, ServicePortTexts&) {
+         c.statisticsToFile = 1;
+         c.statisticsInterval = 1;
+       },
+       "\"File\" may not be empty!"},
+      {"empty interval and file name, not to file", [](ServiceWorkingCopy&, ServicePortTexts&) {}, ""},
       {"65-byte file name, to file",
        [](ServiceWorkingCopy& c, ServicePortTexts&) {
          c.statisticsToFile = 1;
+         c.statisticsInterval = 30;
          c.statisticsFile = std::string(65, 'f');
          ParseLimitText("", *c.limits[kMinMacLimit]);  // comes after the file name
        },
@@ -69,6 +84,7 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
       {"64-byte file name, to file",
        [](ServiceWorkingCopy& c, ServicePortTexts&) {
          c.statisticsToFile = 1;
+         c.statisticsInterval = 1;
          c.statisticsFile = std::string(64, 'f');
        },
        ""},

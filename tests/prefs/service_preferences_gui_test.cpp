@@ -296,6 +296,37 @@ TEST_F(ServicePreferencesTest, AStatisticsFileNameOfOtherBytesStaysAsItCame) {
   EXPECT_EQ(hook.Last().message, "\"File\" is too long:\nat most 64 bytes fit.");
 }
 
+// With statistics to a file, OK refuses an empty interval or file name,
+// naming the field, and sends nothing; switched off, both are left alone.
+TEST_F(ServicePreferencesTest, StatisticsToAFileNeedAnIntervalAndAFile) {
+  Open();
+  const struct {
+    const char* interval;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"", "stats.txt", "\"Interval\" must be at least 1 sec!"},
+      {"0", "stats.txt", "\"Interval\" must be at least 1 sec!"},
+      {"30", "", "\"File\" may not be empty!"},
+  };
+  for (const auto& c : cases) {
+    Type(Dialog::kStatisticsIntervalId, c.interval);
+    Type(Dialog::kStatisticsFileId, c.file);
+    PressOk();
+    EXPECT_EQ(hook.Last().title, "Error") << c.message;
+    EXPECT_EQ(hook.Last().message, c.message);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(Queued().empty());
+  }
+  EXPECT_EQ(hook.Count(), 3u);
+  Check(Dialog::kStatisticsFileCheckId, false);
+  PressOk();
+  EXPECT_EQ(hook.Count(), 3u);
+  EXPECT_EQ(Queued(), (std::vector<int32_t>{kKRTMsgConfiguration}));
+  EXPECT_EQ(model->GetStatisticsToFile(), 0);
+  EXPECT_EQ(model->GetStatisticsFile(), "stats.txt");  // kept while off
+}
+
 TEST_F(ServicePreferencesTest, CloseAndCancel) {
   Open();
   dialog->Close();  // the title bar's close
@@ -512,8 +543,9 @@ TEST_F(UserFileDialogTest, ThePathChosenIsThePathUsed) {
   EXPECT_EQ(hook.Count(), before);
 }
 
-// An import that cannot read its file, or finds no user in it, says so and
-// leaves the list as it was; a FIFO does not hang the window.
+// An import that cannot read its file, or finds no user in it, says so
+// without asking first and leaves the list as it was; a FIFO does not hang
+// the window.
 TEST_F(UserFileDialogTest, AnImportThatFindsNoUserChangesNothing) {
   LogInAs("root", kKRTRoleAdministrator);
   Open();
@@ -530,9 +562,10 @@ TEST_F(UserFileDialogTest, AnImportThatFindsNoUserChangesNothing) {
                   "'\nis no user database:\nit holds records of another kind.\n\nThe user list has not been changed."},
   };
   for (const auto& c : cases) {
-    hook.Answer(wxID_YES);
+    const size_t before = hook.Count();
     Answer(c.path);
     ClickImport();
+    EXPECT_EQ(hook.Count(), before + 1) << "no question before the error: " << c.path;
     EXPECT_EQ(hook.Last().title, "Error") << c.path;
     EXPECT_EQ(hook.Last().message, c.message) << c.path;
     EXPECT_EQ(Column(dialog->GetUserList(), 0), users) << c.path;

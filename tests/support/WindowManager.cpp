@@ -20,16 +20,35 @@ using XDisplay = std::unique_ptr<Display, int (*)(Display*)>;
 // toolkit's connection that the caller flushed are handled before ours.
 XDisplay OpenDisplay() { return XDisplay(XOpenDisplay(nullptr), XCloseDisplay); }
 
-// The X window of a top-level window, through GTK and GDK: wx hands out its
-// GtkWidget only.
-unsigned long XWindowOf(wxTopLevelWindow* window) {
+// The X window of a top-level GtkWidget, through GDK.
+unsigned long XWindowOfWidget(void* widget) {
   using WidgetWindow = void* (*)(void*);
   using Xid = unsigned long (*)(void*);
   static const auto widgetWindow = ToolkitCall<WidgetWindow>("gtk_widget_get_window");
   static const auto xid = ToolkitCall<Xid>("gdk_x11_window_get_xid");
-  if (widgetWindow == nullptr || xid == nullptr || window == nullptr) return 0;
-  void* gdkWindow = widgetWindow(window->GetHandle());
+  if (widgetWindow == nullptr || xid == nullptr || widget == nullptr) return 0;
+  void* gdkWindow = widgetWindow(widget);
   return gdkWindow == nullptr ? 0 : xid(gdkWindow);
+}
+
+// wx hands out a top-level window's GtkWidget only.
+unsigned long XWindowOf(wxTopLevelWindow* window) { return window ? XWindowOfWidget(window->GetHandle()) : 0; }
+
+// What the close box does: asks the window manager to close the window
+// (_NET_CLOSE_WINDOW), which sends it WM_DELETE_WINDOW.
+void RequestClose(unsigned long xid) {
+  XDisplay display = OpenDisplay();
+  if (xid == 0 || !display) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // sent on the user's behalf, as a pager or a taskbar does
+  XSendEvent(display.get(), DefaultRootWindow(display.get()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display.get());
 }
 
 struct Extents {
@@ -84,18 +103,6 @@ bool PumpUntilFramed(wxTopLevelWindow* window, int timeoutMs) {
       timeoutMs);
 }
 
-void PressCloseBox(wxTopLevelWindow* window) {
-  const unsigned long xid = XWindowOf(window);
-  XDisplay display = OpenDisplay();
-  if (xid == 0 || !display) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid;
-  event.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 2;  // sent on the user's behalf, as a pager or a taskbar does
-  XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display.get());
-}
+void PressCloseBox(wxTopLevelWindow* window) { RequestClose(XWindowOf(window)); }
+
+void PressToolkitCloseBox(void* gtkWindow) { RequestClose(XWindowOfWidget(gtkWindow)); }

@@ -25,3 +25,6 @@ bool PumpUntilFramed(wxTopLevelWindow* window, int timeoutMs = 5000);
 // close the window (_NET_CLOSE_WINDOW), which sends it WM_DELETE_WINDOW. The
 // toolkit receives it as events: pump them, or let a modal loop run.
 void PressCloseBox(wxTopLevelWindow* window);
+// The same for a window of the toolkit's own that wx does not wrap (a
+// GtkWindow, such as the file chooser's question before it replaces a file).
+void PressToolkitCloseBox(void* gtkWindow);
