@@ -247,6 +247,9 @@ TEST_F(ServiceSessionTest, StopBySignalSavesBothServicesAndTheStartKeepsThemUnti
   EXPECT_EQ(std::set<std::string>(both.begin(), both.end()), (std::set<std::string>{"127.0.0.1", "127.0.0.2"}));
 
   // A start restores both and leaves the file; a crash (no close) keeps it.
+  // A restore that fails opens the connect dialog: the hook cancels it, so
+  // that the wait below fails instead of the dialog waiting for good.
+  MessageBoxHook hook;
   for (int start = 0; start < 2; ++start) {
     OpenMainWindow();
     ASSERT_TRUE(PumpUntil([&] { return LoggedIn("127.0.0.1") && LoggedIn("127.0.0.2"); }, 8000ms)) << start;

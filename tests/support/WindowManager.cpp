@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <unistd.h>
+
 #include "support/PumpEvents.h"
 #include "support/ToolkitCall.h"
 
@@ -73,6 +75,29 @@ Extents FrameExtents(Display* display, Window window) {
 }
 
 }  // namespace
+
+bool WaitForWorkArea(int timeoutMs) {
+  XDisplay display = OpenDisplay();
+  if (!display) return false;
+  const Atom atom = XInternAtom(display.get(), "_NET_WORKAREA", False);
+  const long screenHeight = DisplayHeight(display.get(), DefaultScreen(display.get()));
+  for (int waited = 0; waited <= timeoutMs; waited += 20) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool published = false;
+    if (XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), atom, 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count == 4) {
+      published = reinterpret_cast<const long*>(data)[3] < screenHeight;
+    }
+    if (data != nullptr) XFree(data);
+    if (published) return true;
+    usleep(20 * 1000);
+  }
+  return false;
+}
 
 bool UnderWindowManager() {
   const char* manager = std::getenv("KRT_WINDOW_MANAGER");

@@ -9,6 +9,11 @@ class wxTopLevelWindow;
 // True when a window manager frames this program's windows.
 bool UnderWindowManager();
 
+// Waits until the window manager has published the screen's work area with
+// the room it leaves for a panel: openbox may say it is ready a moment
+// before. False when it did not within the time limit.
+bool WaitForWorkArea(int timeoutMs = 5000);
+
 // The window as the user sees it on the screen, in screen coordinates: its
 // client area with the title bar and borders the window manager put around
 // it (_NET_FRAME_EXTENTS). Without a window manager, the client area alone.

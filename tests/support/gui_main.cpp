@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
 
 #include "app/IdleWork.h"
 #include "support/GuiProcess.h"
+#include "support/WindowManager.h"
 
 namespace {
 
@@ -25,6 +33,34 @@ class TestApp : public wxApp {
   }
 };
 
+// A modal dialog that no test's hook answered runs for real; where no test
+// presses its buttons either (a restore that failed under load opens the
+// connect dialog), it would wait for good and the suite with it, until
+// CTest's time-out. Registered first, this hook sees only such dialogs: it
+// fails the test and cancels the dialog once it has waited a minute.
+class UnansweredDialogWatch : public wxModalDialogHook {
+ public:
+  UnansweredDialogWatch() { Register(); }
+  ~UnansweredDialogWatch() override { Unregister(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto timer = std::make_unique<wxTimer>();
+    timer->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
+      ADD_FAILURE() << "the dialog \"" << dialog->GetTitle().utf8_string()
+                    << "\" waited a minute with nobody to answer it: cancelled";
+      dialog->EndModal(wxID_CANCEL);
+    });
+    timer->StartOnce(60 * 1000);
+    watched[dialog] = std::move(timer);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override { watched.erase(dialog); }
+
+ private:
+  std::map<wxDialog*, std::unique_ptr<wxTimer>> watched;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +72,15 @@ int main(int argc, char** argv) {
     ReportNoDisplay();
     return 1;
   }
-  int result = RUN_ALL_TESTS();
+  if (UnderWindowManager() && !WaitForWorkArea()) {
+    fprintf(stderr, "the window manager published no work area within 5 s\n");
+    return 1;
+  }
+  int result = 0;
+  {
+    UnansweredDialogWatch watch;
+    result = RUN_ALL_TESTS();
+  }
   wxTheApp->OnExit();
   wxEntryCleanup();
   return result;
