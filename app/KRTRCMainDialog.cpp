@@ -91,7 +91,7 @@ krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxStr
 
 // The Main page. While another page is in front, its rows (which the tick
 // keeps up to date) have nothing to do in the idle pass after each tick.
-class MainPage : public krtPanel {
+class MainListPage : public krtPanel {
  public:
   using krtPanel::krtPanel;
   bool SendIdleEvents(wxIdleEvent& event) override {
@@ -261,7 +261,7 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 }
 
 void KRTRCMainDialog::CreateMainPage() {
-  mainPage = new MainPage();
+  mainPage = new MainListPage();
   mainPage->wxWindowBase::SetForegroundColour(LookFrameBlue());
   mainPage->wxWindowBase::SetBackgroundColour(*wxWHITE);
   mainPage->wxWindowBase::SetFont(LookFont(10));

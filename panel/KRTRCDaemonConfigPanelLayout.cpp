@@ -13,7 +13,7 @@
 
 namespace {
 
-krtStaticText* NewText(wxWindow* parent, const wxString& text, const wxFont& font) {
+krtStaticText* NewPanelText(wxWindow* parent, const wxString& text, const wxFont& font) {
   auto* label = new krtStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
   label->SetFont(font);
   return label;
@@ -154,8 +154,7 @@ void KRTRCDaemonConfigPanel::CreateToolRow(wxBoxSizer* groupSizer) {
     this->*kToolButtonMembers[i] = button;
     if (info.spacerAfter) toolSizer->Add(5, 5, info.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (info.userLabelAfter) {
-      userLabel = NewText(groupPanel, wxGetTranslation("User: Anonymous"),
-                          LookHeadingFont(9));
+      userLabel = NewPanelText(groupPanel, wxGetTranslation("User: Anonymous"), LookHeadingFont(9));
       toolSizer->Add(userLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
     }
   }
@@ -219,8 +218,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
   auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
   statisticsSizer->Add(titleRow, 0, wxEXPAND, 5);
   titleRow->Add(15, 0, 0, 0, 5);
-  statisticsTitle = NewText(statisticsPanel, wxGetTranslation(kSummarizedStatisticsTitle),
-                            LookHeadingFont(11));
+  statisticsTitle = NewPanelText(statisticsPanel, wxGetTranslation(kSummarizedStatisticsTitle), LookHeadingFont(11));
   titleRow->Add(statisticsTitle, 1, wxALIGN_CENTER_VERTICAL, 5);
   saveStatisticsButton =
       new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtons[kBtnSaveConfiguration].image),
@@ -261,7 +259,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* colu
     }
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
     sectionSizer->Add(titleRow, 0, wxEXPAND, 5);
-    krtStaticText* title = NewText(statisticsPanel, wxGetTranslation(section.title), titleFont);
+    krtStaticText* title = NewPanelText(statisticsPanel, wxGetTranslation(section.title), titleFont);
     SizeToText(title);
     titleRow->Add(title, 1, wxALIGN_CENTER_VERTICAL, 5);
     titleRow->Add(7, 7, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -272,7 +270,7 @@ void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* colu
       if (kSummaryRows[i].gapBefore) sectionSizer->Add(0, 15, 0, wxALIGN_CENTER_HORIZONTAL, 5);
       auto* counterRow = new wxBoxSizer(wxHORIZONTAL);
       sectionSizer->Add(counterRow, 0, wxEXPAND, 5);
-      statisticsLabels[i] = NewText(statisticsPanel, wxGetTranslation(kSummaryRows[i].label), rowFont);
+      statisticsLabels[i] = NewPanelText(statisticsPanel, wxGetTranslation(kSummaryRows[i].label), rowFont);
       SizeToText(statisticsLabels[i]);
       counterRow->Add(statisticsLabels[i], 3, wxALIGN_CENTER_VERTICAL, 5);
       counterRow->Add(7, 7, 0, 0, 5);

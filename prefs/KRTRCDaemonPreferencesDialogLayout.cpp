@@ -84,7 +84,7 @@ const char kPlusImage[] = "krtlib/graphics/buttons/button_plus.xpm";
 const char kEditImage[] = "krtlib/graphics/buttons/button_edit.xpm";
 const char kDeleteImage[] = "krtlib/graphics/buttons/button_delete.xpm";
 const char kLoadImage[] = "krtlib/graphics/buttons/button_load.xpm";
-const char kSaveImage[] = "krtlib/graphics/buttons/button_save.xpm";
+const char kExportImage[] = "krtlib/graphics/buttons/button_save.xpm";
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void KRTRCDaemonPreferencesDialog::CreateUserPage() {
   editUserButton = rows.ImageButton(images, kEditImage, _("Edit User"), wxALIGN_CENTER_HORIZONTAL);
   deleteUserButton = rows.ImageButton(images, kDeleteImage, _("Delete User"), wxALIGN_CENTER_HORIZONTAL);
   importUsersButton = rows.ImageButton(images, kLoadImage, _("Import User Database"), wxALIGN_CENTER_HORIZONTAL);
-  exportUsersButton = rows.ImageButton(images, kSaveImage, _("Export User Database"), wxALIGN_CENTER_HORIZONTAL);
+  exportUsersButton = rows.ImageButton(images, kExportImage, _("Export User Database"), wxALIGN_CENTER_HORIZONTAL);
 }
 
 void KRTRCDaemonPreferencesDialog::CreateInterfacesPage() {

@@ -10,6 +10,7 @@
 #include "support/ScreenImage.h"
 #include "wx/krtWx.h"
 
+namespace kit_screenshot_gui_test {
 namespace {
 
 const wxColour kFrameBlue(0x00, 0x33, 0x55);
@@ -184,3 +185,4 @@ TEST(KitScreenshot, EveryControlInOneWindow) {
 }
 
 }  // namespace
+}  // namespace kit_screenshot_gui_test

@@ -8,6 +8,7 @@
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 
+namespace group_page_commands_gui_test {
 namespace {
 
 using Commands = std::vector<std::pair<int32_t, KRTUnitGroup*>>;
@@ -290,3 +291,4 @@ TEST_F(GroupPageCommandsTest, PreferencesForAdministratorsAndAnonymousLogins) {
 }
 
 }  // namespace
+}  // namespace group_page_commands_gui_test

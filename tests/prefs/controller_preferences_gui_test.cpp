@@ -17,6 +17,7 @@
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 
+namespace controller_preferences_gui_test {
 namespace {
 
 using Dialog = KRTRCRemoteControlPreferencesDialog;
@@ -168,3 +169,4 @@ TEST_F(ControllerPreferencesTest, TheMainWindowRunsItModally) {
 }
 
 }  // namespace
+}  // namespace controller_preferences_gui_test

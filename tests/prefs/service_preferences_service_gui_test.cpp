@@ -28,6 +28,7 @@
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
 
+namespace service_preferences_service_gui_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -265,3 +266,4 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
 }
 
 }  // namespace
+}  // namespace service_preferences_service_gui_test

@@ -17,6 +17,7 @@
 #include "support/MessageBoxHook.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 
+namespace status_details_gui_test {
 namespace {
 
 using Commands = std::vector<std::pair<int32_t, KRTDefClass*>>;
@@ -437,3 +438,4 @@ TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
 }
 
 }  // namespace
+}  // namespace status_details_gui_test
