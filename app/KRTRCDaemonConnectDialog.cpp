@@ -84,7 +84,7 @@ void KRTRCDaemonConnectDialog::CreateControls() {
 
   panel = new krtPanel(this, kPanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
   panel->SetForegroundColour(LookFrameBlue());
-  panel->SetBackgroundColour(*wxWHITE);
+  panel->SetBackgroundColour(LookPageWhite());
   dialogSizer->Add(panel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
   panelSizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(panelSizer);

@@ -122,7 +122,7 @@ KRTRCMainDialog::KRTRCMainDialog(wxWindow* parent, const wxString& title) : KRTR
 }
 
 bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
-  wxWindowBase::SetForegroundColour(*wxWHITE);
+  wxWindowBase::SetForegroundColour(LookHeaderWhite());
   wxWindowBase::SetBackgroundColour(LookWindowBlue());
   wxWindowBase::SetFont(LookFont(11));
   if (!wxDialog::Create(parent, kWindowId, title, wxDefaultPosition, wxDefaultSize,
@@ -190,9 +190,9 @@ void KRTRCMainDialog::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(NewStripe(this, 5, LookHeaderWhite()), 0, wxEXPAND, 5);
   CreateHeader(top);
-  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(NewStripe(this, 5, LookHeaderWhite()), 0, wxEXPAND, 5);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
 
   auto* content = new wxBoxSizer(wxVERTICAL);
@@ -207,7 +207,7 @@ void KRTRCMainDialog::CreateControls() {
   contentSizer->Add(notebook, 1, wxEXPAND | wxALL, 5);
   contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(NewStripe(this, 5, LookHeaderWhite()), 0, wxEXPAND, 5);
   CreateStatusPanel(top);
 
   CreateMainPage();
@@ -239,7 +239,7 @@ void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
            0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   row->Add(5, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
   versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11));
-  versionText->SetForegroundColour(*wxWHITE);
+  versionText->SetForegroundColour(LookHeaderWhite());
   row->Add(versionText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 15);
 }
 
@@ -250,6 +250,7 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
   panel->SetSizer(sizer);
   sizer->Add(0, 5, 0, wxALIGN_CENTER_HORIZONTAL, 5);
   statusBar = new krtStatusBar();
+  statusBar->wxWindowBase::SetForegroundColour(LookHeaderWhite());
   statusBar->wxWindowBase::SetBackgroundColour(LookFrameBlue());
   statusBar->wxWindowBase::SetFont(LookFont(8));
   statusBar->Create(panel, kStatusBarId, wxBORDER_NONE, "statusBar");
@@ -263,7 +264,7 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 void KRTRCMainDialog::CreateMainPage() {
   mainPage = new MainListPage();
   mainPage->wxWindowBase::SetForegroundColour(LookFrameBlue());
-  mainPage->wxWindowBase::SetBackgroundColour(*wxWHITE);
+  mainPage->wxWindowBase::SetBackgroundColour(LookPageWhite());
   mainPage->wxWindowBase::SetFont(LookFont(10));
   mainPage->Create(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
                    wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");

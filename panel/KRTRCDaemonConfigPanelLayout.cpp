@@ -44,7 +44,7 @@ krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, 
   frame->SetSizer(frameSizer);
   auto* inner = new krtPanel(frame, innerId, wxDefaultPosition, wxDefaultSize, innerStyle, "panel");
   inner->SetForegroundColour(LookFrameBlue());
-  inner->SetBackgroundColour(*wxWHITE);
+  inner->SetBackgroundColour(LookPageWhite());
   frameSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
   return inner;
 }
@@ -90,7 +90,7 @@ void KRTRCDaemonConfigPanel::BuildControls() {
   built = true;
   stale = true;  // nothing shown yet: the first CatchUp fills the page
   SetForegroundColour(LookPageGrey());
-  SetBackgroundColour(*wxWHITE);
+  SetBackgroundColour(LookPageWhite());
   SetFont(LookFont(10));
   pageSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(pageSizer);
@@ -190,7 +190,7 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   grid->EnableDragGridSize(false);
   grid->EnableDragRowSize(false);
   grid->SetLabelBackgroundColour(LookFrameBlue());
-  grid->SetLabelTextColour(*wxWHITE);
+  grid->SetLabelTextColour(LookHeaderWhite());
   grid->SetDefaultCellBackgroundColour(LookListBlue());
   grid->SetDefaultCellTextColour(LookFrameBlue());
   grid->SetCellHighlightPenWidth(0);
@@ -198,7 +198,7 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   // draws them on the theme's light button shadow, with the same text
   // colour as with the focus, so that colour is dark and the background
   // with the focus light.
-  grid->SetSelectionBackground(*wxWHITE);
+  grid->SetSelectionBackground(LookPageWhite());
   grid->SetSelectionForeground(LookFrameBlue());
   grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);

@@ -121,7 +121,7 @@ void KRTRCDaemonPreferencesDialog::CreateControls() {
 krtPanel* KRTRCDaemonPreferencesDialog::NewPage(int id, const wxString& title) {
   auto* page = new krtPanel(notebook, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
   page->SetForegroundColour(LookFrameBlue());
-  page->SetBackgroundColour(*wxWHITE);
+  page->SetBackgroundColour(LookPageWhite());
   page->SetFont(LookFont(9));
   page->SetSizer(new wxBoxSizer(wxVERTICAL));
   notebook->AddPage(page, title, false);

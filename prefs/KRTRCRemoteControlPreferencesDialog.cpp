@@ -77,7 +77,7 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   auto* page =
       new krtPanel(notebook, kPageId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
   page->SetForegroundColour(LookFrameBlue());
-  page->SetBackgroundColour(*wxWHITE);
+  page->SetBackgroundColour(LookPageWhite());
   page->SetFont(LookFont(9));
   auto* column = new wxBoxSizer(wxVERTICAL);
   page->SetSizer(column);

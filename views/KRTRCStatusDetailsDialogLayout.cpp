@@ -92,7 +92,7 @@ void KRTRCStatusDetailsDialog::CreateControls() {
 
 krtPanel* KRTRCStatusDetailsDialog::NewPart(wxBoxSizer* row, int id, int proportion, int flags) {
   auto* part = new krtPanel(this, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-  part->SetBackgroundColour(*wxWHITE);
+  part->SetBackgroundColour(LookPageWhite());
   part->SetForegroundColour(LookFrameBlue());
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->SetMinSize(0, kMinPartHeight);

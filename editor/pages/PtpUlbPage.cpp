@@ -76,7 +76,7 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   auto* editor = new wxPanel(rows.Panel(), kIdControllerEditor, wxDefaultPosition, wxDefaultSize,
                              wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
   editor->SetForegroundColour(LookFrameBlue());
-  editor->SetBackgroundColour(*wxWHITE);
+  editor->SetBackgroundColour(LookPageWhite());
   editor->SetFont(LookFont(9));
   rows.Row(5, 1)->Add(editor, 1, wxEXPAND | wxALL, 5);
   auto* sizer = new wxBoxSizer(wxVERTICAL);

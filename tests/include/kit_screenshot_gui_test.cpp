@@ -165,6 +165,7 @@ TEST(KitScreenshot, EveryControlInOneWindow) {
   statusPanel->SetBackgroundColour(kFrameBlue);
   auto* statusSizer = new wxBoxSizer(wxVERTICAL);
   auto* bar = new krtStatusBar(statusPanel, 10050, wxBORDER_NONE);
+  bar->SetForegroundColour(*wxWHITE);
   bar->SetBackgroundColour(kFrameBlue);
   bar->SetFont(wxFont(wxFontInfo(8).FaceName("FreeSans")));
   bar->SetFieldsCount(1);
