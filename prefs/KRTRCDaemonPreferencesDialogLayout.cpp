@@ -156,13 +156,9 @@ void KRTRCDaemonPreferencesDialog::CreateUserPage() {
   passwordField = rows.LabelledField(_("Password:"), kUserPasswordId, kUserTextBytes, &passwordLabel, wxTE_PASSWORD);
   confirmationField = rows.LabelledField(_("Confirm Password:"), kUserConfirmationId, kUserTextBytes,
                                          &confirmationLabel, wxTE_PASSWORD);
-  row = rows.NewRow();
-  saveUserButton =
-      new krtButton(userPage, kSaveUserId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  row->Add(saveUserButton, 0, wxALL, 5);
-  cancelUserButton = new krtButton(userPage, kCancelUserId, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "button");
-  row->Add(cancelUserButton, 0, wxALL, 5);
+  const CancelOkButtons userButtons = AddInlineOkCancel(userPage, rows.NewRow(), kSaveUserId, kCancelUserId);
+  saveUserButton = userButtons.ok;
+  cancelUserButton = userButtons.cancel;
   rows.Separator();
 
   row = rows.NewRow();
@@ -188,16 +184,12 @@ void KRTRCDaemonPreferencesDialog::CreateInterfacesPage() {
   interfaceAddressesField = rows.LabelledField(_("IP Address(es):"), kInterfaceAddressesId, 0, &interfaceAddressesLabel,
                                                wxTE_READONLY | wxTE_MULTILINE, 81);
   aliasField = rows.LabelledField(_("Alias:"), kInterfaceAliasId, kAliasBytes, &aliasLabel);
-  wxBoxSizer* row = rows.NewRow();
-  applyAliasButton = new krtButton(interfacePage, kApplyAliasId, _("OK"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "button");
-  row->Add(applyAliasButton, 0, wxALL, 5);
-  cancelAliasButton = new krtButton(interfacePage, kCancelAliasId, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "button");
-  row->Add(cancelAliasButton, 0, wxALL, 5);
+  const CancelOkButtons aliasButtons = AddInlineOkCancel(interfacePage, rows.NewRow(), kApplyAliasId, kCancelAliasId);
+  applyAliasButton = aliasButtons.ok;
+  cancelAliasButton = aliasButtons.cancel;
   rows.Separator();
 
-  row = rows.NewRow();
+  wxBoxSizer* row = rows.NewRow();
   interfaceList = rows.List(row, kInterfaceListId);
   interfaceList->SetMinSize(wxSize(30, 150));
   interfaceList->AppendColumn(_("Index"), wxLIST_FORMAT_CENTRE, 45, 0);
