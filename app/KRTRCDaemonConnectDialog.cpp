@@ -103,8 +103,7 @@ void KRTRCDaemonConnectDialog::CreateControls() {
   okButton = buttons.ok;
   okButton->SetDefault();
 
-  portField->Connect(kPortId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCDaemonConnectDialog::OnPortKeyUp), nullptr,
-                     this);
+  portField->Bind(wxEVT_KEY_UP, &KRTRCDaemonConnectDialog::OnPortKeyUp, this);
   for (krtTextCtrl* field : {privateNameField, publicNameField, passwordField})
     field->Bind(wxEVT_TEXT, &KRTRCDaemonConnectDialog::OnRecordTextChanged, this);
 

@@ -212,7 +212,7 @@ void KRTRCMainDialog::CreateControls() {
 
   CreateMainPage();
   notebook->AddPage(mainPage, _("Main"), false);
-  ConnectHandlers();
+  BindHandlers();
   versionText->SetLabelText(wxString::FromUTF8(FormatProgramVersion()));
   overviewPage = new KRTRCDaemonConfigPanel(this, notebook, nullptr, nullptr);
   for (auto [button, image] : {std::pair<krtModernButton*, const char*>{runServiceButton, kRunImage},
@@ -346,17 +346,12 @@ void KRTRCMainDialog::CreateMainPage() {
   mainPageSizer->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }
 
-void KRTRCMainDialog::ConnectHandlers() {
-  runServiceButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnRunLocalService),
-                            nullptr, this);
-  stopServiceButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnStopLocalService),
-                             nullptr, this);
-  connectButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnManualConnect), nullptr,
-                         this);
-  controllerPreferencesButton->Connect(wxID_STATIC, wxEVT_LEFT_UP,
-                                       wxMouseEventHandler(KRTRCMainDialog::OnRemoteControlPreferences), nullptr, this);
-  addressText->Connect(kAddressId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCMainDialog::OnIpAddressKeyUp), nullptr,
-                       this);
+void KRTRCMainDialog::BindHandlers() {
+  runServiceButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnRunLocalService, this);
+  stopServiceButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnStopLocalService, this);
+  connectButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnManualConnect, this);
+  controllerPreferencesButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnRemoteControlPreferences, this);
+  addressText->Bind(wxEVT_KEY_UP, &KRTRCMainDialog::OnIpAddressKeyUp, this);
 }
 
 // A page's controls are built when it is first needed, long after the window

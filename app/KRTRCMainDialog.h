@@ -125,7 +125,7 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void CreateHeader(wxBoxSizer* top);
   void CreateMainPage();
   void CreateStatusPanel(wxBoxSizer* top);
-  void ConnectHandlers();
+  void BindHandlers();
 
   // Tick steps. What the rows show is gathered under the link's lock; rows
   // and pages are updated after it is released. The updates return whether
