@@ -74,17 +74,18 @@ krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour, const 
 // The font is given before the label exists: the toolkit then styles and
 // measures it once, in its own font, instead of in the parent's first and
 // again in its own.
-krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style,
-                       const wxFont& font) {
+krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style, const wxFont& font,
+                       wxWindowID id = wxID_STATIC) {
   auto* text = new krtStaticText();
   text->wxWindowBase::SetFont(font);
-  text->Create(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
+  text->Create(parent, id, label, wxDefaultPosition, size, style, "staticText");
   return text;
 }
 
-krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxString& tooltip) {
-  auto* button = new krtModernButton(parent, wxID_STATIC, KRTGetBitmapResource(image), wxDefaultPosition,
-                                     wxSize(32, 32), 0, "staticBitmap");
+krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxString& tooltip,
+                                wxWindowID id = wxID_STATIC) {
+  auto* button = new krtModernButton(parent, id, KRTGetBitmapResource(image), wxDefaultPosition, wxSize(32, 32), 0,
+                                     "staticBitmap");
   button->SetToolTip(tooltip);
   return button;
 }
@@ -238,7 +239,7 @@ void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
                                wxSize(550, 50), 0, "staticBitmap"),
            0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   row->Add(5, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
-  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11));
+  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11), kVersionTextId);
   versionText->SetForegroundColour(LookHeaderWhite());
   row->Add(versionText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 15);
 }
@@ -283,7 +284,7 @@ void KRTRCMainDialog::CreateMainPage() {
             wxALIGN_CENTER_VERTICAL | wxALL, 5);
   line = new wxBoxSizer(wxHORIZONTAL);
   service->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-  runServiceButton = NewImageButton(mainPage, kRunImage, _("Run service on localhost (\"krt start\")"));
+  runServiceButton = NewImageButton(mainPage, kRunImage, _("Run service on localhost (\"krt start\")"), kRunServiceId);
   line->Add(runServiceButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   stopServiceButton = NewImageButton(mainPage, kStopImage, _("Stop service on localhost (\"krt stop\")"));
   line->Add(stopServiceButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
@@ -320,7 +321,8 @@ void KRTRCMainDialog::CreateMainPage() {
 
   auto* found = new wxBoxSizer(wxHORIZONTAL);
   mainPageSizer->Add(found, 0, wxEXPAND | wxALL, 5);
-  foundDaemonsText = NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, LookFont(10));
+  foundDaemonsText =
+      NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, LookFont(10), kFoundDaemonsId);
   found->Add(foundDaemonsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   found->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
   includeIPv6Check = new krtCheckBox(mainPage, kIncludeIPv6Id, _("Include IPv6"), wxDefaultPosition, wxDefaultSize,
@@ -381,6 +383,17 @@ void KRTRCMainDialog::KeepOnScreen() {
 
 // ---- modal work and termination
 
+void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) {
+  daemonListSizer->Insert(index, row, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
+  mainPage->Layout();
+  daemonRows.push_back(row);
+}
+
+void KRTRCMainDialog::RemoveRowFromList(size_t index) {
+  daemonListSizer->Remove(int(index));
+  mainPage->Layout();
+}
+
 std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
   return std::vector<PanelRow*>(daemonRows.begin(), daemonRows.end());
 }
@@ -412,11 +425,6 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
     page->CatchUp();
   }
   event.Skip();
-}
-
-KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
-  if (overviewPage) overviewPage->BuildControls();
-  return overviewPage;
 }
 
 void KRTRCMainDialog::Tick() {

@@ -29,6 +29,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <wx/krtWx.h>
 
@@ -146,7 +147,7 @@ class ServicePage {
     window->Show();
     window->GetRemoteControl()->AppendConnection(service.Connection());
     window->Tick();
-    page = window->GetRows().at(0)->GetConfigPanel();
+    page = ListedRows(*window).at(0)->GetConfigPanel();
     window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));
     RunPendingWork();
   }

@@ -195,7 +195,7 @@ class QuestionsUnderWm : public GroupPageTest {
     options.announceIntervalMs = 200;
     service = std::make_unique<FakeService>(options);
     FillService(*service->Model());
-    if (!service->Start() || !PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!service->Start() || !PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     presser.OnOtherDialog([this, beforeLogin](wxDialog* dialog) {
       auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
       if (connect == nullptr) return int(wxID_CANCEL);

@@ -67,7 +67,7 @@ class ConfigPanelServiceTest : public MainWindowTest {
     return done();
   }
 
-  KRTRCDaemonConfigPanel* Page() const { return window->GetRows().empty() ? nullptr : ShownPage(0); }
+  KRTRCDaemonConfigPanel* Page() const { return ListedRows(*window).empty() ? nullptr : ShownPage(0); }
 
   std::unique_ptr<FakeService> service;
 };
@@ -145,7 +145,7 @@ TEST_F(ConfigPanelServiceTest, PagesAndOverviewFollowSeveralLogins) {
   EXPECT_EQ(last->Connect(0, more[1]->TcpPort()), 1);
   krtNotebook* notebook = window->GetNotebook();
   const auto pageOf = [&](size_t row) -> KRTRCDaemonConfigPanel* {
-    return window->GetRows().size() > row ? Row(row)->GetConfigPanel() : nullptr;  // rows come with the tick
+    return ListedRows(*window).size() > row ? Row(row)->GetConfigPanel() : nullptr;  // rows come with the tick
   };
   ASSERT_TRUE(PumpUntil([&] { return pageOf(0) && pageOf(2); }));
   ASSERT_EQ(notebook->GetPageCount(), 4u);
@@ -153,7 +153,7 @@ TEST_F(ConfigPanelServiceTest, PagesAndOverviewFollowSeveralLogins) {
   EXPECT_EQ(notebook->GetPage(2), pageOf(2));
   EXPECT_EQ(notebook->GetPageText(2), "127.0.0.3");
 
-  KRTRCDaemonConfigPanel* overview = window->GetOverviewPage();
+  KRTRCDaemonConfigPanel* overview = OverviewPage(*window);
   notebook->SetSelection(notebook->GetPageCount() - 1);  // from now on it refreshes on the tick
   const auto daemonColumn = [&] {
     std::vector<std::string> texts;

@@ -165,7 +165,7 @@ TEST_F(GroupPageLookTest, SelectedRowsStayReadableWithAndWithoutTheGridsFocus) {
   Select(Page(0), {1});
   // Without the focus the grid draws a selection on the theme's button
   // shadow, in the selection's text colour.
-  window->GetAddressText()->SetFocus();
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->SetFocus();
   PumpEvents(100);
   ASSERT_FALSE(grid->HasFocus());
   EXPECT_GE(SelectedCellContrast(grid, 1, kColOwner), 4.5);

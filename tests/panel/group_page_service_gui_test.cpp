@@ -68,7 +68,7 @@ class GroupPageServiceTest : public GroupPageTest {
   // Logs in anonymously through the row's connect dialog; the page once its
   // grid shows `rows` rows.
   KRTRCDaemonConfigPanel* LogIn(int rows) {
-    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);

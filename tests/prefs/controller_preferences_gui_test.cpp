@@ -163,7 +163,7 @@ TEST_F(ControllerPreferencesTest, TheMainWindowRunsItModally) {
   });
   wxMouseEvent click(wxEVT_LEFT_UP);
   window->OnRemoteControlPreferences(click);
-  EXPECT_EQ(window->GetPreferencesDialog(), nullptr);
+  EXPECT_EQ(MainWindowTestAccess::PreferencesDialog(*window), nullptr);
   EXPECT_EQ(hook.Count(), 1u);  // the dialog itself, no message
   wxTheApp->ProcessIdle();      // destroyed twice over: once
 }

@@ -74,7 +74,7 @@ class ServicePreferencesServiceTest : public GroupPageTest {
       eth0->AddAddress(new KRTNetAddr("02:4B:52:00:00:01", kKRTParseMAC));
       model->InsertInterfaceSorted(eth0);
     }
-    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);

@@ -165,7 +165,7 @@ class GroupPageTest : public MainWindowTest {
   }
 
   KRTRCDaemonConfigPanel* Page(size_t row) const { return ShownPage(row); }
-  KRTRCDaemonConfigPanel* Overview() const { return window->GetOverviewPage(); }
+  KRTRCDaemonConfigPanel* Overview() const { return OverviewPage(*window); }
 
   void Select(KRTRCDaemonConfigPanel* page, std::initializer_list<int> rows) {
     page->GetGrid()->ClearSelection();

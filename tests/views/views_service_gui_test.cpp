@@ -68,7 +68,7 @@ class ViewsServiceTest : public GroupPageTest {
 
   // The controller logged in anonymously, its page showing the groups.
   KRTRCDaemonConfigPanel* LogIn(int groups) {
-    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);
