@@ -29,6 +29,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/GroupPageControls.h"
 #include "support/MainWindowTestAccess.h"
 
 #include <wx/krtWx.h>
@@ -170,7 +171,7 @@ void ClickToMapped(benchmark::State& state, size_t groupIndex) {
   MappedEditor hook;
   hook.Register();
   for (auto _ : state) {
-    scene.Page()->GetGrid()->SelectRow(int(groupIndex));
+    GridOf(scene.Page())->SelectRow(int(groupIndex));
     hook.mapped.reset();
     hook.editedGroup = nullptr;
     const auto start = std::chrono::steady_clock::now();

@@ -14,12 +14,13 @@
 #include "app/KRTRCVersionHintDialog.h"
 #include "common/Look.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/GroupPageControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
+#include "support/PumpEvents.h"
 #include "support/ScreenImage.h"
 #include "support/ToolkitCall.h"
-#include "support/PumpEvents.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ TEST_F(MainWindowTest, TheOverviewPageIsBuiltWhenFirstSelected) {
   EXPECT_FALSE(overview->IsBuilt()) << "the tick leaves an Overview nobody opened alone";
   notebook->SetSelection(1);
   EXPECT_TRUE(overview->IsBuilt());
-  ASSERT_NE(overview->GetGrid(), nullptr);
-  EXPECT_EQ(overview->GetGrid()->GetNumberCols(), kGroupColumnCount);
-  EXPECT_TRUE(overview->GetColumnVisible()[kColDaemon]);
+  ASSERT_NE(GridOf(overview), nullptr);
+  EXPECT_EQ(GridOf(overview)->GetNumberCols(), kGroupColumnCount);
+  EXPECT_GT(GridOf(overview)->GetColSize(kColDaemon), 0);
 }
 
 // Counts GTK's layout passes over a window: each one follows a request to lay

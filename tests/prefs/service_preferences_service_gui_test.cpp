@@ -105,24 +105,23 @@ class ServicePreferencesServiceTest : public GroupPageTest {
 TEST_F(ServicePreferencesServiceTest, OpensForAnAdministratorOrAnonymousLoginOnly) {
   KRTRCDaemonConfigPanel* page = LogIn();
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);  // anonymous
+  ClickTool(page, kBtnPreferences);  // anonymous
   Dialog* first = Preferences(page);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsShown());
   EXPECT_EQ(first->GetParent(), page);
 
-  page->OnPreferences(click);  // a fresh one replaces it
+  ClickTool(page, kBtnPreferences);  // a fresh one replaces it
   Dialog* second = Preferences(page);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(wxPendingDelete.Member(first));
 
   SetRole(connection, kKRTRoleDefaultUser);
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   EXPECT_EQ(Preferences(page), second);
   SetRole(connection, kKRTRoleAdministrator);
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   EXPECT_NE(Preferences(page), second);
 
   // Closing it lets the page go of it.
@@ -133,8 +132,7 @@ TEST_F(ServicePreferencesServiceTest, OpensForAnAdministratorOrAnonymousLoginOnl
 TEST_F(ServicePreferencesServiceTest, AConfigurationFromTheServiceAsksAndYesReloads) {
   KRTRCDaemonConfigPanel* page = LogIn();
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   Dialog* dialog = Preferences(page);
   ASSERT_NE(dialog, nullptr);
   Field(dialog, Dialog::kStatisticsIntervalId)->SetValue("5");  // an edit to be discarded
@@ -158,8 +156,7 @@ TEST_F(ServicePreferencesServiceTest, AConfigurationFromTheServiceAsksAndYesRelo
 TEST_F(ServicePreferencesServiceTest, OkSendsTheNewSettingsToTheService) {
   KRTRCDaemonConfigPanel* page = LogIn();
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   Dialog* dialog = Preferences(page);
   ASSERT_NE(dialog, nullptr);
   Field(dialog, Dialog::kUdpDestinationPortId)->SetValue("60000");
@@ -228,8 +225,7 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
     KRTRCDaemonConfigPanel* opened = LogIn();
     ASSERT_NE(opened, nullptr);
     wxWeakRef<KRTRCDaemonConfigPanel> page(opened);
-    wxMouseEvent click = Click();
-    page->OnPreferences(click);
+    ClickTool(page, kBtnPreferences);
     wxWeakRef<Dialog> dialog(Preferences(page.get()));
     ASSERT_TRUE(dialog);
     const std::vector<std::string> usersBefore = {"root"};
