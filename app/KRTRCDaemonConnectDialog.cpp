@@ -84,7 +84,7 @@ void KRTRCDaemonConnectDialog::CreateControls() {
 
   panel = new krtPanel(this, kPanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
   panel->SetForegroundColour(LookFrameBlue());
-  panel->SetBackgroundColour(*wxWHITE);
+  panel->SetBackgroundColour(LookPageWhite());
   dialogSizer->Add(panel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
   panelSizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(panelSizer);
@@ -103,8 +103,7 @@ void KRTRCDaemonConnectDialog::CreateControls() {
   okButton = buttons.ok;
   okButton->SetDefault();
 
-  portField->Connect(kPortId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCDaemonConnectDialog::OnPortKeyUp), nullptr,
-                     this);
+  portField->Bind(wxEVT_KEY_UP, &KRTRCDaemonConnectDialog::OnPortKeyUp, this);
   for (krtTextCtrl* field : {privateNameField, publicNameField, passwordField})
     field->Bind(wxEVT_TEXT, &KRTRCDaemonConnectDialog::OnRecordTextChanged, this);
 

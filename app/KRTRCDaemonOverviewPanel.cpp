@@ -64,10 +64,7 @@ wxBitmap ServiceIcon(KRTRowImage image) {
 KRTRCDaemonOverviewPanel::~KRTRCDaemonOverviewPanel() {
   KRTRCDaemonConfigPanel::Discard(page);
   page = nullptr;
-  if (mainWindow) {
-    mainWindow->GetDaemonListSizer()->Remove(static_cast<int>(index));
-    mainWindow->GetMainPage()->Layout();
-  }
+  if (mainWindow) mainWindow->RemoveRowFromList(index);
   if (connection) connection->Release();
 }
 
@@ -138,12 +135,9 @@ void KRTRCDaemonOverviewPanel::CreateControls() {
   innerSizer->Add(5, 5, 0, wxALL, 5);
 
   for (wxWindow* target : {static_cast<wxWindow*>(title), static_cast<wxWindow*>(stateIcon)})
-    target->Connect(wxID_STATIC, wxEVT_LEFT_DCLICK, wxMouseEventHandler(KRTRCDaemonOverviewPanel::OnDoubleClick),
-                    nullptr, this);
+    target->Bind(wxEVT_LEFT_DCLICK, &KRTRCDaemonOverviewPanel::OnDoubleClick, this);
 
-  mainWindow->GetDaemonListSizer()->Insert(index, this, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
-  mainWindow->GetMainPage()->Layout();
-  mainWindow->AddRow(this);
+  mainWindow->AddRow(this, index);
   UpdateStatus(0);
 }
 

@@ -74,24 +74,25 @@ krtPanel* NewStripe(wxWindow* parent, int height, const wxColour& colour, const 
 // The font is given before the label exists: the toolkit then styles and
 // measures it once, in its own font, instead of in the parent's first and
 // again in its own.
-krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style,
-                       const wxFont& font) {
+krtStaticText* NewText(wxWindow* parent, const wxString& label, const wxSize& size, long style, const wxFont& font,
+                       wxWindowID id = wxID_STATIC) {
   auto* text = new krtStaticText();
   text->wxWindowBase::SetFont(font);
-  text->Create(parent, wxID_STATIC, label, wxDefaultPosition, size, style, "staticText");
+  text->Create(parent, id, label, wxDefaultPosition, size, style, "staticText");
   return text;
 }
 
-krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxString& tooltip) {
-  auto* button = new krtModernButton(parent, wxID_STATIC, KRTGetBitmapResource(image), wxDefaultPosition,
-                                     wxSize(32, 32), 0, "staticBitmap");
+krtModernButton* NewImageButton(wxWindow* parent, const char* image, const wxString& tooltip,
+                                wxWindowID id = wxID_STATIC) {
+  auto* button = new krtModernButton(parent, id, KRTGetBitmapResource(image), wxDefaultPosition, wxSize(32, 32), 0,
+                                     "staticBitmap");
   button->SetToolTip(tooltip);
   return button;
 }
 
 // The Main page. While another page is in front, its rows (which the tick
 // keeps up to date) have nothing to do in the idle pass after each tick.
-class MainPage : public krtPanel {
+class MainListPage : public krtPanel {
  public:
   using krtPanel::krtPanel;
   bool SendIdleEvents(wxIdleEvent& event) override {
@@ -122,7 +123,7 @@ KRTRCMainDialog::KRTRCMainDialog(wxWindow* parent, const wxString& title) : KRTR
 }
 
 bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
-  wxWindowBase::SetForegroundColour(*wxWHITE);
+  wxWindowBase::SetForegroundColour(LookHeaderWhite());
   wxWindowBase::SetBackgroundColour(LookWindowBlue());
   wxWindowBase::SetFont(LookFont(11));
   if (!wxDialog::Create(parent, kWindowId, title, wxDefaultPosition, wxDefaultSize,
@@ -190,9 +191,9 @@ void KRTRCMainDialog::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(NewStripe(this, 5, LookHeaderWhite()), 0, wxEXPAND, 5);
   CreateHeader(top);
-  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(NewStripe(this, 5, LookHeaderWhite()), 0, wxEXPAND, 5);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
 
   auto* content = new wxBoxSizer(wxVERTICAL);
@@ -207,12 +208,12 @@ void KRTRCMainDialog::CreateControls() {
   contentSizer->Add(notebook, 1, wxEXPAND | wxALL, 5);
   contentSizer->Add(10, 0, 0, wxALIGN_CENTER_VERTICAL, 5);
   top->Add(0, 10, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-  top->Add(NewStripe(this, 5, *wxWHITE), 0, wxEXPAND, 5);
+  top->Add(NewStripe(this, 5, LookHeaderWhite()), 0, wxEXPAND, 5);
   CreateStatusPanel(top);
 
   CreateMainPage();
   notebook->AddPage(mainPage, _("Main"), false);
-  ConnectHandlers();
+  BindHandlers();
   versionText->SetLabelText(wxString::FromUTF8(FormatProgramVersion()));
   overviewPage = new KRTRCDaemonConfigPanel(this, notebook, nullptr, nullptr);
   for (auto [button, image] : {std::pair<krtModernButton*, const char*>{runServiceButton, kRunImage},
@@ -238,8 +239,8 @@ void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
                                wxSize(550, 50), 0, "staticBitmap"),
            0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   row->Add(5, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
-  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11));
-  versionText->SetForegroundColour(*wxWHITE);
+  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11), kVersionTextId);
+  versionText->SetForegroundColour(LookHeaderWhite());
   row->Add(versionText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 15);
 }
 
@@ -250,6 +251,7 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
   panel->SetSizer(sizer);
   sizer->Add(0, 5, 0, wxALIGN_CENTER_HORIZONTAL, 5);
   statusBar = new krtStatusBar();
+  statusBar->wxWindowBase::SetForegroundColour(LookHeaderWhite());
   statusBar->wxWindowBase::SetBackgroundColour(LookFrameBlue());
   statusBar->wxWindowBase::SetFont(LookFont(8));
   statusBar->Create(panel, kStatusBarId, wxBORDER_NONE, "statusBar");
@@ -261,9 +263,9 @@ void KRTRCMainDialog::CreateStatusPanel(wxBoxSizer* top) {
 }
 
 void KRTRCMainDialog::CreateMainPage() {
-  mainPage = new MainPage();
+  mainPage = new MainListPage();
   mainPage->wxWindowBase::SetForegroundColour(LookFrameBlue());
-  mainPage->wxWindowBase::SetBackgroundColour(*wxWHITE);
+  mainPage->wxWindowBase::SetBackgroundColour(LookPageWhite());
   mainPage->wxWindowBase::SetFont(LookFont(10));
   mainPage->Create(notebook, kMainPageId, wxDefaultPosition, wxDefaultSize,
                    wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
@@ -282,7 +284,7 @@ void KRTRCMainDialog::CreateMainPage() {
             wxALIGN_CENTER_VERTICAL | wxALL, 5);
   line = new wxBoxSizer(wxHORIZONTAL);
   service->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-  runServiceButton = NewImageButton(mainPage, kRunImage, _("Run service on localhost (\"krt start\")"));
+  runServiceButton = NewImageButton(mainPage, kRunImage, _("Run service on localhost (\"krt start\")"), kRunServiceId);
   line->Add(runServiceButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   stopServiceButton = NewImageButton(mainPage, kStopImage, _("Stop service on localhost (\"krt stop\")"));
   line->Add(stopServiceButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
@@ -319,7 +321,8 @@ void KRTRCMainDialog::CreateMainPage() {
 
   auto* found = new wxBoxSizer(wxHORIZONTAL);
   mainPageSizer->Add(found, 0, wxEXPAND | wxALL, 5);
-  foundDaemonsText = NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, LookFont(10));
+  foundDaemonsText =
+      NewText(mainPage, wxEmptyString, wxSize(200, -1), wxST_NO_AUTORESIZE, LookFont(10), kFoundDaemonsId);
   found->Add(foundDaemonsText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   found->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
   includeIPv6Check = new krtCheckBox(mainPage, kIncludeIPv6Id, _("Include IPv6"), wxDefaultPosition, wxDefaultSize,
@@ -345,17 +348,12 @@ void KRTRCMainDialog::CreateMainPage() {
   mainPageSizer->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }
 
-void KRTRCMainDialog::ConnectHandlers() {
-  runServiceButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnRunLocalService),
-                            nullptr, this);
-  stopServiceButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnStopLocalService),
-                             nullptr, this);
-  connectButton->Connect(wxID_STATIC, wxEVT_LEFT_UP, wxMouseEventHandler(KRTRCMainDialog::OnManualConnect), nullptr,
-                         this);
-  controllerPreferencesButton->Connect(wxID_STATIC, wxEVT_LEFT_UP,
-                                       wxMouseEventHandler(KRTRCMainDialog::OnRemoteControlPreferences), nullptr, this);
-  addressText->Connect(kAddressId, wxEVT_KEY_UP, wxKeyEventHandler(KRTRCMainDialog::OnIpAddressKeyUp), nullptr,
-                       this);
+void KRTRCMainDialog::BindHandlers() {
+  runServiceButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnRunLocalService, this);
+  stopServiceButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnStopLocalService, this);
+  connectButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnManualConnect, this);
+  controllerPreferencesButton->Bind(wxEVT_LEFT_UP, &KRTRCMainDialog::OnRemoteControlPreferences, this);
+  addressText->Bind(wxEVT_KEY_UP, &KRTRCMainDialog::OnIpAddressKeyUp, this);
 }
 
 // A page's controls are built when it is first needed, long after the window
@@ -384,6 +382,17 @@ void KRTRCMainDialog::KeepOnScreen() {
 }
 
 // ---- modal work and termination
+
+void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) {
+  daemonListSizer->Insert(index, row, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
+  mainPage->Layout();
+  daemonRows.push_back(row);
+}
+
+void KRTRCMainDialog::RemoveRowFromList(size_t index) {
+  daemonListSizer->Remove(int(index));
+  mainPage->Layout();
+}
 
 std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
   return std::vector<PanelRow*>(daemonRows.begin(), daemonRows.end());
@@ -416,11 +425,6 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
     page->CatchUp();
   }
   event.Skip();
-}
-
-KRTRCDaemonConfigPanel* KRTRCMainDialog::GetOverviewPage() const {
-  if (overviewPage) overviewPage->BuildControls();
-  return overviewPage;
 }
 
 void KRTRCMainDialog::Tick() {

@@ -40,8 +40,11 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kWindowId = 10000,
     kNotebookId = 10001,
     kMainPageId = 10002,
+    kVersionTextId = 10003,
+    kRunServiceId = 10004,
     kAddressId = 10006,
     kIncludeIPv6Id = 10007,
+    kFoundDaemonsId = 10008,
     kDaemonListId = 10010,
     kStatusBarId = 10050,
     kTimerId = 17500,
@@ -65,29 +68,19 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   static wxBitmap GetBitmapResource(const wxString& name);
   static wxIcon GetIconResource(const wxString& name);
 
-  // What the rows, pages and dialogs use.
+  // What the rows and pages use (PanelHost). A window gets what it needs
+  // through its constructor or setters; tests find the controls by their
+  // ids (above) and read the rest through a friend (MainWindowTestAccess).
   KRTRemoteControl* GetRemoteControl() const override { return remoteControl; }
   krtNotebook* GetNotebook() const override { return notebook; }
-  const std::vector<KRTRCDaemonOverviewPanel*>& GetRows() const { return daemonRows; }
   std::vector<PanelRow*> GetPanelRows() const override;
-  wxBoxSizer* GetContentSizer() const { return contentSizer; }
   void FitPages() override;
-  krtPanel* GetMainPage() const { return mainPage; }
-  krtScrolledWindow* GetDaemonList() const { return daemonList; }
-  wxBoxSizer* GetDaemonListSizer() const { return daemonListSizer; }
-  krtStatusBar* GetStatusBar() const { return statusBar; }
-  // The Overview page, its controls built on first use.
-  KRTRCDaemonConfigPanel* GetOverviewPage() const;
-  krtTextCtrl* GetAddressText() const { return addressText; }
-  krtCheckBox* GetIncludeIPv6Check() const { return includeIPv6Check; }
-  krtStaticText* GetVersionText() const { return versionText; }
-  krtStaticText* GetFoundDaemonsText() const { return foundDaemonsText; }
-  krtModernButton* GetRunServiceButton() const { return runServiceButton; }
-  KRTRCRemoteControlPreferencesDialog* GetPreferencesDialog() const { return preferencesDialog; }
-  int GetTickPhase() const { return tickPhase; }
 
-  // A new row registers itself, before its connect action can run.
-  void AddRow(KRTRCDaemonOverviewPanel* row) { daemonRows.push_back(row); }
+  // A new row takes its place in the service list at `index` and registers
+  // itself, before its connect action can run; a row that goes gives its
+  // place back.
+  void AddRow(KRTRCDaemonOverviewPanel* row, size_t index);
+  void RemoveRowFromList(size_t index);
   // Runs modal work (a dialog, a question) now, or, while a tick holds the
   // link's lock, right after the tick has let go of it. Work of a window
   // that is gone by then is dropped.
@@ -125,7 +118,7 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void CreateHeader(wxBoxSizer* top);
   void CreateMainPage();
   void CreateStatusPanel(wxBoxSizer* top);
-  void ConnectHandlers();
+  void BindHandlers();
 
   // Tick steps. What the rows show is gathered under the link's lock; rows
   // and pages are updated after it is released. The updates return whether
@@ -183,6 +176,7 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   KRTModalWork modalWork;
   std::unique_ptr<KRTTermination> termination;
 
+  friend struct MainWindowTestAccess;
   wxDECLARE_DYNAMIC_CLASS(KRTRCMainDialog);
   wxDECLARE_EVENT_TABLE();
 };

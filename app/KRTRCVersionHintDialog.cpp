@@ -47,7 +47,7 @@ void KRTRCVersionHintDialog::CreateControls() {
   auto* panel = new krtPanel(this, wxID_STATIC, wxDefaultPosition, wxSize(580, -1), wxBORDER_NONE | wxTAB_TRAVERSAL,
                              "panel");
   panel->SetForegroundColour(LookFrameBlue());
-  panel->SetBackgroundColour(*wxWHITE);
+  panel->SetBackgroundColour(LookPageWhite());
   panelRow->Add(panel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
   auto* panelSizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(panelSizer);

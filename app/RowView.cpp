@@ -1,5 +1,8 @@
 #include "app/RowView.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -28,10 +31,33 @@ RowSnapshot ReadRowSnapshot(const KRTRemoteConnection* connection) {
   return service;
 }
 
-bool operator==(const RowView& a, const RowView& b) {
-  return a.title == b.title && a.state == b.state && a.version == b.version && a.cpu == b.cpu && a.units == b.units &&
-         a.runtime == b.runtime && a.image == b.image && a.menuEnabled == b.menuEnabled;
+namespace {
+
+// Converts to any member's type, so that braces of N of them initialise an
+// aggregate of at least N members and fail for fewer.
+struct AnyMember {
+  template <typename T>
+  operator T() const;
+};
+
+template <typename Aggregate, typename Indices, typename = void>
+struct TakesInitializers : std::false_type {};
+template <typename Aggregate, size_t... I>
+struct TakesInitializers<Aggregate, std::index_sequence<I...>,
+                         std::void_t<decltype(Aggregate{(void(I), AnyMember{})...})>> : std::true_type {};
+
+template <typename Aggregate, size_t Count = 0>
+constexpr size_t MemberCount() {
+  if constexpr (TakesInitializers<Aggregate, std::make_index_sequence<Count + 1>>::value)
+    return MemberCount<Aggregate, Count + 1>();
+  else
+    return Count;
 }
+
+static_assert(MemberCount<RowView>() == std::tuple_size<decltype(RowView().Tie())>::value,
+              "RowView::Tie must name every member");
+
+}  // namespace
 
 RowView MakeRowView(const RowSnapshot& service) {
   RowView view;

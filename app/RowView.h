@@ -4,6 +4,7 @@
 // menu flag made of them, which the row compares with what it shows.
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "app/RowTexts.h"
 
@@ -31,9 +32,14 @@ struct RowView {
   std::string title, state, version, cpu, units, runtime;
   KRTRowImage image = KRTRowImage::kYellowStar;
   bool menuEnabled = false;
+
+  // Every member, once: the row redraws nothing while two views compare
+  // equal, so a member left out here would be drawn once and then go stale.
+  // RowView.cpp fails to build when a member is missing.
+  auto Tie() const { return std::tie(title, state, version, cpu, units, runtime, image, menuEnabled); }
 };
 
-bool operator==(const RowView& a, const RowView& b);
+inline bool operator==(const RowView& a, const RowView& b) { return a.Tie() == b.Tie(); }
 inline bool operator!=(const RowView& a, const RowView& b) { return !(a == b); }
 
 RowView MakeRowView(const RowSnapshot& service);

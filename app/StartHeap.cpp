@@ -77,3 +77,4 @@ void PrepareHeapForStart() {
 }
 
 #endif
+#undef KRT_SANITIZER_ALLOCATOR

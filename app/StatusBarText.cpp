@@ -4,7 +4,7 @@
 
 namespace {
 const char kScanning[] = "Scanning network";
-}
+}  // namespace
 
 std::string NextScanningText(const std::string& current) {
   if (current.compare(0, sizeof kScanning - 1, kScanning) != 0 || current.size() >= kKRTScanningTextLimit)

@@ -29,6 +29,8 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/GroupPageControls.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <wx/krtWx.h>
 
@@ -146,7 +148,7 @@ class ServicePage {
     window->Show();
     window->GetRemoteControl()->AppendConnection(service.Connection());
     window->Tick();
-    page = window->GetRows().at(0)->GetConfigPanel();
+    page = ListedRows(*window).at(0)->GetConfigPanel();
     window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));
     RunPendingWork();
   }
@@ -169,7 +171,7 @@ void ClickToMapped(benchmark::State& state, size_t groupIndex) {
   MappedEditor hook;
   hook.Register();
   for (auto _ : state) {
-    scene.Page()->GetGrid()->SelectRow(int(groupIndex));
+    GridOf(scene.Page())->SelectRow(int(groupIndex));
     hook.mapped.reset();
     hook.editedGroup = nullptr;
     const auto start = std::chrono::steady_clock::now();

@@ -28,6 +28,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/TimeOfDay.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowTestAccess.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class Scene {
     wxTheApp->ProcessIdle();
   }
 
-  int Phase() const { return window->GetTickPhase(); }
+  int Phase() const { return MainWindowTestAccess::TickPhase(*window); }
   void Tick() {
     const bool requests = Phase() == 0;
     window->Tick();
@@ -92,7 +93,7 @@ class Scene {
 // One tick per iteration; the statistics requests of a phase-0 tick are
 // dropped outside the timing.
 void RunTicks(benchmark::State& state, Scene& scene) {
-  const size_t listed = scene.Window()->GetRows().size();
+  const size_t listed = ListedRows(*scene.Window()).size();
   for (auto _ : state) {
     const bool requests = scene.Phase() == 0;
     scene.Window()->Tick();
@@ -104,7 +105,7 @@ void RunTicks(benchmark::State& state, Scene& scene) {
   }
   // The link listens on the default port: a service announcing from
   // outside would have added rows and spoilt the figure.
-  if (scene.Window()->GetRows().size() != listed) state.SkipWithError("a service from outside joined the list");
+  if (ListedRows(*scene.Window()).size() != listed) state.SkipWithError("a service from outside joined the list");
 }
 
 void BM_TickServicesListed(benchmark::State& state) {

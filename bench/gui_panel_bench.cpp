@@ -18,6 +18,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowTestAccess.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ class Scene {
       daemon->AddUnitGroup(group);
     }
     connection = LogInWithoutNetwork(*window, daemon.get());
-    page = window->GetRows().at(0)->GetConfigPanel();
-    overview = window->GetOverviewPage();
+    page = ListedRows(*window).at(0)->GetConfigPanel();
+    overview = OverviewPage(*window);
     Refresh(1);
   }
 

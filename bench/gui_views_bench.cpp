@@ -31,6 +31,7 @@
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+#include "support/MainWindowTestAccess.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 
 namespace {
@@ -86,7 +87,7 @@ class Scene {
       daemon->AddUnitGroup(group);
     }
     connection = LogInWithoutNetwork(*window, daemon.get());
-    page = window->GetRows().at(0)->GetConfigPanel();
+    page = ListedRows(*window).at(0)->GetConfigPanel();
     window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));  // the page is seen
     if (openWindows) {
       for (int i = 0; i < kStatusWindows; ++i) OpenStatus(i);

@@ -41,7 +41,7 @@ KRTRef<KRTNetAddr> Addr(const std::string& text) {
 }
 
 ConnectionRef NewConnection(const std::string& address) {
-  return ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(0).get(), Addr(address).get(), nullptr, 0));
+  return ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), Addr(address).get(), nullptr, 0));
 }
 
 double Percentile(std::vector<double> values, double fraction) {

@@ -1,76 +1,95 @@
 # scripts/test compiles the files of each library and test suite in groups
 # (-DCMAKE_UNITY_BUILD=ON): the headers, wx's and GoogleTest's above all, are
 # then read once per group instead of once per file, which halves the
-# sanitizer build. A file in a group sees the file-local helpers of the files
-# before it, so a file whose helpers share a name with those of another file
-# of its target is compiled alone; they are listed here, from the source root.
-# A new clash shows as a redefinition in a build with -DCMAKE_UNITY_BUILD=ON.
-# The groups are CMake's default of eight files: in groups of sixteen the
-# function FieldText (editor/FieldAccess.h) came before the struct of that
-# name (common/InputFilter.h) and hid it.
-set(KRT_COMPILED_ALONE
-    # Each record file has its own Read and Write.
-    model/records/*.cpp
-    model/KRTNTPParams.cpp
-    model/Utf8Text.cpp
-    common/NumberText.cpp
-    panel/GroupRowTexts.cpp
-    editor/AddressRanges.cpp
-    editor/KRTRCUnitGroupDialogSpecial.cpp
-    editor/NtpKeyText.cpp
-    editor/NtpPage.cpp
-    editor/ProfileQuestions.cpp
-    editor/PtpKeyLines.cpp
-    editor/PtpPageViews.cpp
-    editor/SpecialPageRules.cpp
-    editor/UnitGroupFieldTable.cpp
-    editor/UnitGroupFormCheck.cpp
-    views/NtpViewTexts.cpp
-    views/PtpViewTexts.cpp
-    views/StatusParts.cpp
-    views/StatusSnapshot.cpp
-    views/SummaryFigures.cpp
-    prefs/ApplyServicePreferences.cpp
-    prefs/KRTRCDaemonPreferencesDialog.cpp
-    prefs/KRTRCDaemonPreferencesDialogInterfaces.cpp
-    prefs/KRTRCDaemonPreferencesDialogLayout.cpp
-    prefs/KRTRCRemoteControlPreferencesDialog.cpp
-    prefs/ServiceOkCheck.cpp
-    prefs/ServiceWorkingCopy.cpp
-    prefs/UserDatabaseFile.cpp
-    prefs/UserPage.cpp
-    tests/editor/ptp_choice_lists_test.cpp
-    tests/editor/ptp_form_check_test.cpp
-    tests/editor/ptp_form_save_test.cpp
-    tests/editor/ulb_page_values_test.cpp
-    tests/include/kit_screenshot_gui_test.cpp
-    tests/support/ScreenImage.cpp
-    tests/support/WindowManager.cpp
-    tests/prefs/service_preferences_gui_test.cpp
-    tests/prefs/service_preferences_service_gui_test.cpp
-    tests/views/status_details_gui_test.cpp
-    tests/link/connection_unit_test.cpp
-    tests/link/remote_control_net_test.cpp
-    tests/link/socket_net_test.cpp
-    tests/model/daemon_test.cpp
-    tests/model/group_records_test.cpp
-    tests/model/ptp_params_test.cpp
-    tests/model/record_address_test.cpp
-    tests/model/record_codec_test.cpp
-    tests/model/record_live_test.cpp
-    tests/model/unit_group_test.cpp)
+# sanitizer build. The groups are CMake's default of eight files.
+#
+# A group is one translation unit: each file in it sees what the files before
+# it declared, their file-local helpers and the headers they included. A
+# helper could then hide or overload a name of a later file, which would
+# compile other code than the same file compiled alone (a function FieldText
+# of one header once hid the struct of that name that another header
+# declared). Before a target's files are compiled in groups, the build
+# checks that no file can see a name that is not its own
+# (cmake/CheckFileLocalNames.cmake): a file-local name is declared by no
+# other file of its target and by no header, no two headers declare one
+# global name, and no source file leaves a macro defined or a namespace open
+# behind it. A name that could reach another file fails the build, before
+# any file is compiled, naming both places.
+#
+# What cannot be checked so stands alone: a file whose headers define macros
+# we do not name (Xlib's None, Status, Bool, ...).
+set(KRT_COMPILED_ALONE tests/support/ScreenImage.cpp tests/support/WindowManager.cpp)
 
-# Marks the listed files among the given sources; call it in the folder that
-# makes their target (the property belongs to a folder).
-function(krt_compile_alone)
-  foreach(source ${ARGN})
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-    foreach(pattern ${KRT_COMPILED_ALONE})
-      string(REPLACE "." "\\." regex "${pattern}")
-      string(REPLACE "*" "[^/]*" regex "${regex}")
-      if(relative MATCHES "^${regex}$")
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
+# How far a file reaches among the headers, by its folder (the layers):
+# 1 the model's, 2 the link's too, 3 the windows' too, 4 the tests' too.
+function(krt_header_reach relative out)
+  set(reach 3)
+  if(relative MATCHES "^model/")
+    set(reach 1)
+  elseif(relative MATCHES "^link/")
+    set(reach 2)
+  elseif(relative MATCHES "^(tests|bench)/")
+    set(reach 4)
+  endif()
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# Marks the target's files that stand alone, and gives the others to the
+# check; call it in the folder that makes the target (a file's property
+# belongs to a folder).
+function(krt_group_sources target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    if(relative IN_LIST KRT_COMPILED_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(relative MATCHES "\\.cpp$")
+      krt_header_reach(${relative} kind)
+      set_property(GLOBAL APPEND PROPERTY KRT_GROUPED_SOURCES "${target}|${kind}|${path}")
+      set_property(GLOBAL APPEND PROPERTY KRT_GROUPED_PATHS ${path})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KRT_GROUPED_TARGETS ${target})
+endfunction()
+
+# Once every target is made: the check, which every grouped target waits for.
+function(krt_check_grouped_names)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  get_property(sources GLOBAL PROPERTY KRT_GROUPED_SOURCES)
+  get_property(paths GLOBAL PROPERTY KRT_GROUPED_PATHS)
+  get_property(targets GLOBAL PROPERTY KRT_GROUPED_TARGETS)
+  set(folders model link include common app panel editor views prefs graphics tests bench)
+  list(TRANSFORM folders APPEND /*.h)
+  list(TRANSFORM folders PREPEND ${PROJECT_SOURCE_DIR}/)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folders})
+  set(header_lines)
+  foreach(header ${headers})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+    krt_header_reach(${relative} kind)
+    list(APPEND header_lines "${kind}|${header}")
+  endforeach()
+  set(lists ${CMAKE_BINARY_DIR}/grouped-names)
+  # Written only when they change, so that a configure alone reruns nothing.
+  list(JOIN sources "\n" content)
+  file(GENERATE OUTPUT ${lists}/sources.txt CONTENT "${content}\n")
+  list(JOIN header_lines "\n" content)
+  file(GENERATE OUTPUT ${lists}/headers.txt CONTENT "${content}\n")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/CheckFileLocalNames.cmake)
+  add_custom_command(
+    OUTPUT ${lists}/checked
+    COMMAND ${CMAKE_COMMAND} -DSOURCES=${lists}/sources.txt -DHEADERS=${lists}/headers.txt -DROOT=${PROJECT_SOURCE_DIR}
+            -DSTAMP=${lists}/checked
+            -P ${script}
+    DEPENDS ${script} ${lists}/sources.txt ${lists}/headers.txt ${paths} ${headers}
+    COMMENT "Checking that files compiled in groups see no name of another file"
+    VERBATIM)
+  add_custom_target(krt_grouped_names DEPENDS ${lists}/checked)
+  foreach(target ${targets})
+    add_dependencies(${target} krt_grouped_names)
   endforeach()
 endfunction()
+cmake_language(DEFER CALL krt_check_grouped_names)

@@ -39,6 +39,21 @@ CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int okId, 
   return buttons;
 }
 
+CancelOkButtons AddInlineOkCancel(wxWindow* page, wxSizer* row, int okId, int cancelId,
+                                  const InlineOkCancelRow& shape) {
+  const int flags = wxALL | (shape.centred ? int(wxALIGN_CENTER_VERTICAL) : 0);
+  auto add = [&](int id, const wxString& label) {
+    auto* button = new krtButton(page, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    if (shape.frameBlueText) button->SetForegroundColour(LookFrameBlue());
+    row->Add(button, 0, flags, shape.border);
+    return button;
+  };
+  CancelOkButtons buttons;
+  buttons.ok = add(okId, _("OK"));
+  buttons.cancel = add(cancelId, _("Cancel"));
+  return buttons;
+}
+
 void ModelessClose::CloseModeless(wxWindow* self) {
   self->Hide();
   if (onClosed) std::exchange(onClosed, nullptr)();

@@ -1,7 +1,7 @@
 #pragma once
 // What every window of the program builds the same way: its own images by
-// name, the Cancel/OK row at a dialog's foot, and the one way a modeless
-// window tells its owner that it has gone.
+// name, the Cancel/OK row at a dialog's foot and the OK/Cancel pair inside a
+// page, and the one way a modeless window tells its owner that it has gone.
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -51,6 +51,22 @@ inline CancelOkButtons AddCancelOkButtons(wxWindow* dialog, wxSizer* column, int
   row.rowBorders = rowBorders;
   return AddCancelOkButtons(dialog, column, okId, row);
 }
+
+// How an inline pair differs from the usual one.
+struct InlineOkCancelRow {
+  // Each button's border, all round.
+  int border = 5;
+  // The buttons centre on the row's height.
+  bool centred = false;
+  // Their text in the frame blue of the Cancel/OK row.
+  bool frameBlueText = false;
+};
+// Adds "OK" (`okId`) and "Cancel" (`cancelId`), in that order, to `row` of a
+// page: they take or drop what was typed into the fields above them (a
+// user, an interface's alias, a controlled master) and leave the dialog
+// open.
+CancelOkButtons AddInlineOkCancel(wxWindow* page, wxSizer* row, int okId, int cancelId,
+                                  const InlineOkCancelRow& shape = {});
 
 // A modeless window's close. Its owner sets what is to happen when the
 // window goes (leave the owner's list, forget the window); the window's own

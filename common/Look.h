@@ -22,3 +22,9 @@ wxColour LookFieldBlue();
 wxColour LookRowGrey();
 // #525252: the text of a unit-group page.
 wxColour LookPageGrey();
+// #FFFFFF: the inside of pages, dialogs' panels and framed areas, and the
+// group grid's selected rows.
+wxColour LookPageWhite();
+// #FFFFFF: text and stripes on the window blue (the main window's header and
+// status bar) and the group grid's column labels.
+wxColour LookHeaderWhite();

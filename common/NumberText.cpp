@@ -4,7 +4,7 @@
 
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -18,7 +18,7 @@ std::optional<uint64_t> ParseDigits(const std::string& text, size_t start, unsig
   if (start >= text.size()) return std::nullopt;
   uint64_t value = 0;
   for (size_t i = start; i < text.size(); ++i) {
-    const int digit = base == 16 ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+    const int digit = base == 16 ? HexValue(text[i]) : (IsDecimalDigit(text[i]) ? text[i] - '0' : -1);
     if (digit < 0) return std::nullopt;
     if (value > (max - digit) / base) return std::nullopt;
     value = value * base + digit;
@@ -47,7 +47,7 @@ KRTPortCheck CheckPort(const std::wstring& text, uint16_t emptyFieldPort) {
   long value = 0;
   bool any = false;
   for (wchar_t c : text) {
-    if (!IsDigit(c)) continue;
+    if (!IsDecimalDigit(c)) continue;
     any = true;
     if (value <= 99999) value = value * 10 + (c - L'0');  // stops growing once too large
   }

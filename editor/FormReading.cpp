@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "editor/UnitGroupForm.h"
 #include "model/KRTUnitGroup.h"
+#include "model/TimeOfDay.h"
 #include "model/Utf8Text.h"
 
 std::optional<uint64_t> ReadNumber(const std::string& text, uint64_t max) {
@@ -27,17 +28,16 @@ KRTRef<KRTNetAddr> ReadIpAddress(int protocol, const std::string& ipv4Text, cons
   return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(kKRTAddrIPv4));
 }
 
+std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
+                                       bool hex) {
+  const std::optional<uint64_t> value = hex ? ReadHexNumber(text, max) : ReadNumber(text, max);
+  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
+  return std::nullopt;
+}
+
 std::string ReadText(const std::string& text, size_t maxBytes) { return CutUtf8ToBytes(text, maxBytes); }
 
-int64_t UtcDaySeconds(int year, int month, int day) {
-  // Days from 1 March of year 0 in 400-year eras, shifted to 1970.
-  const int64_t y = int64_t(year) - (month <= 2 ? 1 : 0);
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yearOfEra = y - era * 400;
-  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return (era * 146097 + dayOfEra - 719468) * 86400;
-}
+int64_t UtcDaySeconds(int year, int month, int day) { return DaysFromCivil(year, month, day) * 86400; }
 
 bool IsIpProtocol(int protocol) { return protocol == kProtocolItemIPv4 || protocol == kProtocolItemIPv6; }
 

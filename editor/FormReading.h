@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/FormFailure.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 
@@ -17,6 +18,11 @@ struct MainForm;
 std::optional<uint64_t> ReadNumber(const std::string& text, uint64_t max);
 // A hexadecimal number (either case) of at most `max`.
 std::optional<uint64_t> ReadHexNumber(const std::string& text, uint64_t max);
+// The invalid-value refusal of a field labelled `label` unless it holds a
+// number of at most `max` (hexadecimal with `hex`) that, unless
+// `zeroAllowed`, is not 0.
+std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
+                                       bool hex = false);
 // A number that must read: the checks have refused it otherwise.
 uint64_t ReadCheckedNumber(const std::string& text, uint64_t max);
 uint64_t ReadCheckedHexNumber(const std::string& text, uint64_t max);

@@ -245,7 +245,7 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
                                       info.panelStyle | wxVSCROLL, "panel");
   panel->SetForegroundColour(LookFrameBlue());
-  panel->SetBackgroundColour(*wxWHITE);
+  panel->SetBackgroundColour(LookPageWhite());
   panel->SetFont(LookFont(9));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   panel->SetSizer(sizer);

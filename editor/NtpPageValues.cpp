@@ -9,6 +9,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/NTPTextForms.h"
+#include "model/TextFormat.h"
 #include "model/Utf8Text.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr int kRefIdTypeItems = 4;
 constexpr int kRefIdClockItems = 20;
 constexpr int kSourcePortItems = 2;
 constexpr int kFirstExponent = 3, kLastExponent = 10;
-
-std::string Decimal(uint64_t value) { return std::to_string(value); }
 
 std::string Hex4(uint32_t value) {
   char text[16];

@@ -85,7 +85,7 @@ wxTextCtrl* PageRowBuilder::NewDisplay(int id, int maxLength) {
       new DisplayText(panel, id, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY | wxBORDER_NONE);
   display->SetForegroundColour(LookFrameBlue());
   if (onText) onText(display);
-  display->SetBackgroundColour(*wxWHITE);
+  display->SetBackgroundColour(LookPageWhite());
   display->SetMaxLength(maxLength);
   return display;
 }

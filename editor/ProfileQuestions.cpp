@@ -458,8 +458,6 @@ ProfileQuestionValues ValuesOfForm(const UnitGroupForm& form) {
   return v;
 }
 
-std::string Decimal(unsigned value) { return std::to_string(value); }
-
 // Only what an answer changed is written back.
 void WriteAnswers(const ProfileQuestionValues& was, const ProfileQuestionValues& v, UnitGroupForm& form) {
   PtpPageForm& page = form.ptp.page;

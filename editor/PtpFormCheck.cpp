@@ -15,15 +15,6 @@ constexpr int kCustomTimeSourceItem = 8;
 constexpr int32_t kCustomFrameRateItem = 6;
 constexpr int kLockingStatusItems = 5;
 
-// A number of at most `max` (hexadecimal with `hex`) and, unless
-// `zeroAllowed`, not 0.
-std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label,
-                                       bool hex = false) {
-  const std::optional<uint64_t> value = hex ? ReadHexNumber(text, max) : ReadNumber(text, max);
-  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
-  return std::nullopt;
-}
-
 // A choice whose value has no item (`item` below 0) shows none: refused,
 // naming the stored value as `valueText`.
 std::optional<FormFailure> CheckListed(int item, std::string valueText, const char* label) {

@@ -5,6 +5,7 @@
 #include "editor/PtpFieldText.h"
 #include "model/KRTNetAddr.h"
 #include "model/PTPTextForms.h"
+#include "model/TextFormat.h"
 #include "model/Utf8Text.h"
 #include "model/VendorMacPrefix.h"
 
@@ -15,8 +16,6 @@ std::string Format(const char* format, unsigned value) {
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
-
-std::string Decimal(uint64_t value) { return std::to_string(value); }
 
 // The address in the text of its family when the group uses that family and
 // one is stored; the proposal otherwise.

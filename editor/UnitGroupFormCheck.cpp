@@ -26,13 +26,6 @@ FormFailure OutsideAllowedRange(const char* what, const NetAddrValue& min, const
       FailureIcon::kInformation);
 }
 
-// A field that holds a number of at most `max` and, unless `zeroAllowed`, not 0.
-std::optional<FormFailure> CheckNumber(const std::string& text, uint64_t max, bool zeroAllowed, const char* label) {
-  const std::optional<uint64_t> value = ReadNumber(text, max);
-  if (!value || (!zeroAllowed && *value == 0)) return InvalidValueFailure(text, label);
-  return std::nullopt;
-}
-
 // A failure range whose end lies below its start.
 FormFailure RangeFailure(uint64_t from, uint64_t to, const char* label) {
   return ErrorFailure("Error", StringPrintf("\"%u-%u\" is not a valid\n value for \"%s\"", unsigned(from), unsigned(to),

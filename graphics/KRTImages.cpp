@@ -43,6 +43,9 @@ const NamedImage kImages[] = {
     KRT_BUTTON(server_client), KRT_BUTTON(reset), KRT_BUTTON(refresh),       KRT_BUTTON(copy),
     KRT_BUTTON(up),         KRT_BUTTON(down),     KRT_BUTTON_24(left),       KRT_BUTTON_24(right),
 };
+#undef KRT_BUTTON_24
+#undef KRT_BUTTON
+#undef KRT_IMAGE
 
 // The name is converted once, not once a comparison.
 const NamedImage* Find(const wxString& name) {

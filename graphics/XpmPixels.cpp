@@ -16,7 +16,7 @@ constexpr int32_t kNone = -2;
 constexpr unsigned kFirstKeyChar = 32;
 constexpr unsigned kKeyChars = 95;
 
-int HexDigit(char c) {
+int XpmHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -30,7 +30,7 @@ int32_t ReadColour(const char* text) {
   if (text[0] != '#' || std::strlen(text) != 7) return kNoColour;
   int32_t rgb = 0;
   for (int i = 1; i < 7; ++i) {
-    const int digit = HexDigit(text[i]);
+    const int digit = XpmHexDigit(text[i]);
     if (digit < 0) return kNoColour;
     rgb = rgb * 16 + digit;
   }

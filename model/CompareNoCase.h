@@ -6,3 +6,5 @@
 // or positive, as strcmp; a string that is the start of the other sorts
 // first. Interface names are compared so, as the service compares them.
 int CompareNoCase(const std::string& a, const std::string& b);
+// Whether `text` ends with `ending`, compared so (a file name's ending).
+bool EndsWithNoCase(const std::string& text, const std::string& ending);

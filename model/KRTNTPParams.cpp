@@ -4,17 +4,17 @@
 #include <limits>
 
 #include "model/NTPTextForms.h"
+#include "model/TimeOfDay.h"
 
 namespace {
-
-constexpr uint64_t kMicrosPerSecond = 1000000;
 
 // 2^exponent seconds in microseconds, the largest 64-bit value when it would
 // not fit.
 uint64_t PowerOfTwoSecondsUs(uint32_t exponent) {
-  if (exponent >= 64 || kMicrosPerSecond > (std::numeric_limits<uint64_t>::max() >> exponent))
+  const uint64_t second = kMicrosPerSecond;
+  if (exponent >= 64 || second > (std::numeric_limits<uint64_t>::max() >> exponent))
     return std::numeric_limits<uint64_t>::max();
-  return kMicrosPerSecond << exponent;
+  return second << exponent;
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ uint64_t KRTNTPParams::GetRequestIntervalUs() const {
       return uint64_t(customIntervalMs) * 1000;
     case kKRTNTPPollFastSync:
       return fastSyncPhase ? uint64_t(fastSyncIntervalMs) * 1000
-                           : uint64_t(fastSyncDefaultIntervalSecs) * kMicrosPerSecond;
+                           : uint64_t(fastSyncDefaultIntervalSecs) * uint64_t(kMicrosPerSecond);
     case kKRTNTPPollExponent:
       return PowerOfTwoSecondsUs(pollExponent);
     default:

@@ -13,6 +13,8 @@ namespace {
 // The library of the headers we were built with, by the name the linker
 // would have recorded.
 constexpr char kLibraryName[] = KRT_SHLIB_NAME(OPENSSL_SHLIB_VERSION);
+#undef KRT_SHLIB_NAME
+#undef KRT_TEXT
 
 [[noreturn]] void LoadFailed(const char* what) {
   std::fprintf(stderr, "krtrc: %s (%s); user records cannot be enciphered\n", what, dlerror());

@@ -10,7 +10,7 @@ namespace {
 bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 for any other byte.
-uint32_t SequenceLength(uint8_t byte) {
+uint32_t LeadByteLength(uint8_t byte) {
   if ((byte & 0xE0) == 0xC0) return 2;
   if ((byte & 0xF0) == 0xE0) return 3;
   if ((byte & 0xF8) == 0xF0) return 4;
@@ -27,7 +27,7 @@ uint32_t TextCut(const std::string& text, uint32_t width) {
   while (lead > 0 && width - lead < 3 && IsContinuation(uint8_t(text[lead - 1]))) --lead;
   if (lead == 0) return width;
   --lead;  // the byte before the continuation bytes
-  return SequenceLength(uint8_t(text[lead])) > width - lead ? lead : width;
+  return LeadByteLength(uint8_t(text[lead])) > width - lead ? lead : width;
 }
 
 }  // namespace

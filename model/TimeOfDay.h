@@ -11,6 +11,17 @@ struct KRTTimeOfDay {
 
 constexpr int64_t kMicrosPerSecond = 1000000;
 
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar:
+// days from 1 March of year 0 in 400-year eras, shifted to 1970.
+constexpr int64_t DaysFromCivil(int64_t year, int month, int day) {
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
 void GetCurrentTimeOfDay(KRTTimeOfDay* out);
 // The same moment as microseconds since 1970.
 int64_t GetCurrentTimeOfDayMicros();

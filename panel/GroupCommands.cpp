@@ -14,7 +14,7 @@ namespace {
 
 enum class Order { kAscending, kDescending };
 
-GroupRows Sorted(GroupRows rows, Order order) {
+GroupRows SortedUnique(GroupRows rows, Order order) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (order == Order::kDescending) std::reverse(rows.begin(), rows.end());
@@ -32,7 +32,7 @@ bool Stopped(const KRTUnitGroup& group) { return !group.IsRunning(); }
 GroupCommands ForRows(const KRTDaemon& daemon, GroupRows rows, Order order, int32_t type, const GroupFilter& pass) {
   GroupCommands commands;
   KRTLock hold(&daemon);
-  for (int row : Sorted(std::move(rows), order)) {
+  for (int row : SortedUnique(std::move(rows), order)) {
     KRTUnitGroup* group = row < 0 ? nullptr : daemon.GetUnitGroup(size_t(row));
     if (group && pass(*group)) commands.push_back({type, KRTRef<KRTUnitGroup>::Share(group)});
   }

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool EndsWithNoCase(const std::string& text, const std::string& ending) {
-  return text.size() >= ending.size() && CompareNoCase(text.substr(text.size() - ending.size()), ending) == 0;
-}
-
 // Each group is read with what the groups before it left of `maxUnits`: one
 // that asks for more is consumed whole and refused before a unit is built.
 std::vector<KRTRef<KRTUnitGroup>> DecodeConfiguration(const std::vector<uint8_t>& data, uint32_t maxUnits) {

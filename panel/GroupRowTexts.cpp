@@ -8,11 +8,11 @@
 #include "model/KRTRef.h"
 #include "model/PTPTextForms.h"
 #include "model/TextFormat.h"
+#include "model/TimeOfDay.h"
 
 namespace {
 
-constexpr uint64_t kMicrosPerSecond = 1000000;
-constexpr uint64_t kMicrosPerMinute = 60 * kMicrosPerSecond;
+constexpr uint64_t kMicrosPerMinute = 60 * uint64_t(kMicrosPerSecond);
 constexpr uint64_t kMicrosPerHour = 60 * kMicrosPerMinute;
 
 const char* LeapSecondText(int32_t pending) {
@@ -133,7 +133,7 @@ std::string InterfaceText(const std::string& name, const std::string& alias) {
 
 std::string DateText(bool running, bool dateSimulation, uint64_t sampleMicros, int32_t pendingLeapSecond) {
   if (!running && !dateSimulation) return "-";
-  const time_t seconds = time_t(sampleMicros / kMicrosPerSecond);
+  const time_t seconds = time_t(sampleMicros / uint64_t(kMicrosPerSecond));
   struct tm utc = {};
   char date[64] = "-";
   char time[64] = "-";
@@ -147,7 +147,7 @@ std::string DateText(bool running, bool dateSimulation, uint64_t sampleMicros, i
 std::string RuntimeText(uint64_t elapsedMicros) {
   return StringPrintf("%02" PRIu64 ":%02" PRIu64 ":%02" PRIu64, elapsedMicros / kMicrosPerHour,
                       (elapsedMicros % kMicrosPerHour) / kMicrosPerMinute,
-                      (elapsedMicros % kMicrosPerMinute) / kMicrosPerSecond);
+                      (elapsedMicros % kMicrosPerMinute) / uint64_t(kMicrosPerSecond));
 }
 
 std::string NtpSummaryText(const NtpSummaryInput& in) {

@@ -11,8 +11,10 @@
 #include "panel/GroupRowView.h"
 #include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
+#include "panel/StatisticsArea.h"
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
+#include "panel/ToolRow.h"
 
 class KeptWindow;
 class krtNotebook;
@@ -24,9 +26,11 @@ class KRTRemoteConnection;
 // One page of the main window's notebook: a logged-in service's page (with
 // its connection and overview row) or, without them, the "Overview" page of
 // every logged-in service. It shows the service's unit groups in a grid with
-// a row of tool buttons above and the summed statistics below, and refreshes
-// them on every tick of the main window while it is the notebook's current
-// page (its status and summary windows on every tick).
+// a row of tool buttons above (ToolRow) and the summed statistics below
+// (StatisticsArea), and refreshes them on every tick of the main window
+// while it is the notebook's current page (its status and summary windows on
+// every tick). Its controls have window ids of their own (below): what a
+// user clicks and reads is found by them.
 //
 // Whoever creates a page deletes it; the notebook only holds it. A service
 // page stands at 1 + the number of services listed before it that have a
@@ -40,8 +44,13 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   enum {
     kPageId = 21000,
     kGroupPanelId = 21001,
+    kToolButtonId = 21002,  // + ToolButton, 21002 .. 21017
+    kUserTextId = 21018,
     kGridId = 21030,
     kStatisticsPanelId = 21050,
+    kStatisticsTitleId = 21051,
+    kSaveStatisticsId = 21052,
+    kStatisticsValueId = 21053,   // + row of kSummaryRows, 21053 .. 21093
     kToggleColumnMenuId = 21100,  // + column, 21100 .. 21118
     kResetColumnsMenuId = 21200,
     // The row menu's entries carry the ids its builder gives them.
@@ -54,7 +63,12 @@ class KRTRCDaemonConfigPanel : public krtPanel {
     kStatisticsSummaryMenuId = kRowMenuStatisticsSummary,  // + row, 21600 .. 21855
     kMenuRowCount = kRowMenuRowIds,
   };
-  // Each menu id names one command: the ranges stay apart.
+  // Each window and each menu entry has an id of its own: the ranges stay
+  // apart.
+  static_assert(kToolButtonId + kToolButtonCount <= kUserTextId && kUserTextId < kGridId,
+                "tool button ids run into the user text's or the grid's");
+  static_assert(kStatisticsValueId + kSummaryValueCount <= kToggleColumnMenuId,
+                "statistics value ids run into the column menu's");
   static_assert(kToggleColumnMenuId + kGroupColumnCount <= kResetColumnsMenuId, "column ids run into Reset");
   static_assert(kResetColumnsMenuId < kEditGroupMenuId && kResetStatisticsMenuId < kStatusDetailsMenuId,
                 "row menu ids overlap the column menu's");
@@ -95,78 +109,22 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // A page the notebook does not show leaves its windows out of the idle
   // pass that follows every tick: they have nothing to do until it is shown.
   bool SendIdleEvents(wxIdleEvent& event) override;
-  void RefreshGrid();
-  void UpdateButtons();
-  void UpdateSummarizedStatistics();
-  void ResetColumnVisibility();
-  void RebuildColumns();
-  // The width wxGrid::AutoSizeColumn would give the column, from cached
-  // text widths.
-  int AutoColumnWidth(int column);
 
   bool IsOverviewPage() const { return connection == nullptr; }
   KRTRemoteConnection* GetConnection() const { return connection; }
   PanelHost* GetHost() const { return host; }
-  // The page's controls, built first if they are not there yet.
-  krtGrid* GetGrid() { return Built().grid; }
   // The grid if the controls are there; none, and so no selection, before.
   const krtGrid* FindGrid() const { return grid; }
-  krtPanel* GetGroupPanel() { return Built().groupPanel; }
-  krtPanel* GetStatisticsPanel() { return Built().statisticsPanel; }
-  krtStaticText* GetUserLabel() { return Built().userLabel; }
-  krtStaticText* GetStatisticsTitle() { return Built().statisticsTitle; }
-  krtModernButton* GetSaveStatisticsButton() { return Built().saveStatisticsButton; }
-  krtModernButton* GetToolButton(ToolButton button) { return Built().*kToolButtonMembers[button]; }
-  const std::vector<krtValueText*>& GetStatisticsValues() { return Built().statisticsValues; }
-  const GroupColumnFlags& GetColumnVisible() const { return columnVisible; }
+  // Selects the grid's row alone, as the Overview's double click shows a
+  // group on its service's page.
+  void SelectGroupRow(int row);
+
+  // The windows the page keeps (PanelWindows.h), which leave these lists
+  // when they close.
   std::vector<KeptWindow*>& GetStatusWindows() { return statusWindows; }
   std::vector<KeptWindow*>& GetSummaryWindows() { return summaryWindows; }
   KeptWindow* GetPreferencesWindow() const { return preferencesWindow; }
   void SetPreferencesWindow(KeptWindow* window) { preferencesWindow = window; }
-
-  // The actions of the selected rows that a tool button, the row menu and
-  // (for Edit) a double click share.
-  void EditSelectedGroup();
-  void DeleteSelectedGroups();
-  void StartSelectedGroups();
-  void StopSelectedGroups();
-  void ResetSelectedStatistics();
-  // Lays the page out for its size and fits the grid's columns to it.
-  void FitToSize();
-
-  // Handlers (public for the tests, which drive them like the toolkit).
-  void OnSize(wxSizeEvent& event);
-  void OnGridCellRightClick(wxGridEvent& event);
-  void OnGridCellDoubleClick(wxGridEvent& event);
-  void OnGridLabelRightClick(wxGridEvent& event);
-  void OnGridSelectCell(wxGridEvent& event);
-  void OnToggleColumn(wxCommandEvent& event);
-  void OnResetColumns(wxCommandEvent& event);
-  void OnMenuEditGroup(wxCommandEvent& event);
-  void OnMenuDeleteGroup(wxCommandEvent& event);
-  void OnMenuStartGroup(wxCommandEvent& event);
-  void OnMenuStopGroup(wxCommandEvent& event);
-  void OnMenuResetStatistics(wxCommandEvent& event);
-  void OnMenuStatusDetails(wxCommandEvent& event);
-  void OnMenuStatisticsSummary(wxCommandEvent& event);
-  void OnClearSelection(wxMouseEvent& event);
-  void OnAddGroup(wxMouseEvent& event);
-  void OnEditGroup(wxMouseEvent& event);
-  void OnDeleteGroups(wxMouseEvent& event);
-  void OnDeleteAllGroups(wxMouseEvent& event);
-  void OnOpenConfiguration(wxMouseEvent& event);
-  void OnSaveConfiguration(wxMouseEvent& event);
-  void OnStartAllGroups(wxMouseEvent& event);
-  void OnStopAllGroups(wxMouseEvent& event);
-  void OnStartGroups(wxMouseEvent& event);
-  void OnStopGroups(wxMouseEvent& event);
-  void OnShowStatusDetails(wxMouseEvent& event);
-  void OnShowStatisticsSummary(wxMouseEvent& event);
-  void OnResetAllStatistics(wxMouseEvent& event);
-  void OnResetStatistics(wxMouseEvent& event);
-  void OnPreferences(wxMouseEvent& event);
-  void OnDisconnect(wxMouseEvent& event);
-  void OnSaveStatistics(wxMouseEvent& event);
 
  protected:
   // Marks a handler of the page as running while it lives: a page retired
@@ -184,22 +142,13 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   };
 
  private:
-  using ButtonMember = krtModernButton* KRTRCDaemonConfigPanel::*;
-  static const ButtonMember kToolButtonMembers[kToolButtonCount];
-
   // Layout.
-  KRTRCDaemonConfigPanel& Built() {
-    BuildControls();
-    return *this;
-  }
   void JoinNotebook();
   size_t InsertPosition() const;
   void CreateGroupArea(wxBoxSizer* pageSizer);
-  void CreateToolRow(wxBoxSizer* groupSizer);
   void CreateGrid(wxBoxSizer* groupSizer);
   void CreateStatisticsArea(wxBoxSizer* pageSizer);
-  void CreateStatisticsColumn(int column, wxBoxSizer* columnSizer);
-  void BindClicks();
+  ToolRow::Actions ToolActions();
   void SetUpGrid();
   void OnFirstPaint(wxPaintEvent& event);
 
@@ -216,15 +165,62 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
   void ReportUnsentCommands();
+  void UpdateButtons();
+  ToolButtonInputs ReadButtonInputs() const;
+  void UpdateSummarizedStatistics();
+
+  // The grid.
+  void RefreshGrid();
   bool ReadServiceRows(std::vector<GroupRowView>* rows);
   void ReadOverviewRows(std::vector<GroupRowView>* rows);
   bool ShowRows(const std::vector<GroupRowView>& rows);
   void ShowCell(int row, int column, const std::string& text);
   void ShowBall(int row, bool running);
+  void ResetColumnVisibility();
+  void RebuildColumns();
+  // Lays the page out for its size and fits the grid's columns to it.
+  void FitToSize();
   void FitColumns();
+  // The width wxGrid::AutoSizeColumn would give the column, from cached
+  // text widths.
+  int AutoColumnWidth(int column);
   void MarkRowsDirty();
-  ToolButtonInputs ReadButtonInputs() const;
-  void ShowStatistics(const std::vector<std::string>& values);
+
+  // What the tool buttons, the row menu and (for Edit) a double click do.
+  void AddGroup();
+  void EditSelectedGroup();
+  void DeleteSelectedGroups();
+  void DeleteAllGroups();
+  void StartSelectedGroups();
+  void StopSelectedGroups();
+  void StartAllGroups();
+  void StopAllGroups();
+  void ResetSelectedStatistics();
+  void ResetAllStatistics();
+  void ShowStatusDetails();
+  void ShowStatisticsSummary();
+  void OpenPreferences();
+  void DisconnectService();
+  void OpenConfiguration();
+  void SaveConfiguration();
+  void SaveStatistics();
+
+  // Handlers.
+  void OnSize(wxSizeEvent& event);
+  void OnGridCellRightClick(wxGridEvent& event);
+  void OnGridCellDoubleClick(wxGridEvent& event);
+  void OnGridLabelRightClick(wxGridEvent& event);
+  void OnGridSelectCell(wxGridEvent& event);
+  void OnToggleColumn(wxCommandEvent& event);
+  void OnResetColumns(wxCommandEvent& event);
+  void OnMenuEditGroup(wxCommandEvent& event);
+  void OnMenuDeleteGroup(wxCommandEvent& event);
+  void OnMenuStartGroup(wxCommandEvent& event);
+  void OnMenuStopGroup(wxCommandEvent& event);
+  void OnMenuResetStatistics(wxCommandEvent& event);
+  void OnMenuStatusDetails(wxCommandEvent& event);
+  void OnMenuStatisticsSummary(wxCommandEvent& event);
+  void OnClearSelection(wxMouseEvent& event);
 
   std::vector<KeptWindow*> statusWindows;
   std::vector<KeptWindow*> summaryWindows;
@@ -232,32 +228,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   wxBoxSizer* pageSizer = nullptr;
   krtPanel* groupPanel = nullptr;
-  wxBoxSizer* toolSizer = nullptr;
-  krtModernButton* addGroupButton = nullptr;
-  krtModernButton* editGroupButton = nullptr;
-  krtModernButton* deleteGroupsButton = nullptr;
-  krtModernButton* deleteAllGroupsButton = nullptr;
-  krtModernButton* openConfigurationButton = nullptr;
-  krtModernButton* saveConfigurationButton = nullptr;
-  krtModernButton* startAllGroupsButton = nullptr;
-  krtModernButton* stopAllGroupsButton = nullptr;
-  krtModernButton* startGroupsButton = nullptr;
-  krtModernButton* stopGroupsButton = nullptr;
-  krtModernButton* statusDetailsButton = nullptr;
-  krtModernButton* statisticsSummaryButton = nullptr;
-  krtModernButton* resetAllStatisticsButton = nullptr;
-  krtModernButton* resetStatisticsButton = nullptr;
-  krtStaticText* userLabel = nullptr;
-  krtModernButton* preferencesButton = nullptr;
-  krtModernButton* disconnectButton = nullptr;
+  ToolRow toolRow;
   krtGrid* grid = nullptr;
-  krtPanel* statisticsPanel = nullptr;
-  krtStaticText* statisticsTitle = nullptr;
-  krtModernButton* saveStatisticsButton = nullptr;
-  krtStaticText* macResolutionTitle = nullptr;
-  krtStaticText* ntpTitle = nullptr;
-  std::vector<krtStaticText*> statisticsLabels;
-  std::vector<krtValueText*> statisticsValues;
+  StatisticsArea statistics;
 
   PanelHost* host = nullptr;
   PanelRow* overviewRow = nullptr;
@@ -274,7 +247,6 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   GridTextWidths cellWidths;
   int ballWidth = 16;
   size_t rowsPastGroups = 0;  // trailing rows of the last refresh that had no group
-  std::vector<std::string> shownStatistics;
   bool built = false;
   // Ticks have left the grid, buttons and statistics alone since they were
   // last shown; with a rebuild of the rows owed to the model's flag.

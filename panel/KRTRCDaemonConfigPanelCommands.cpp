@@ -19,9 +19,8 @@
 #include "panel/PanelWindows.h"
 #include "panel/ToolButtonStates.h"
 
-void KRTRCDaemonConfigPanel::OnAddGroup(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::AddGroup() {
   HandlerScope scope(this);
-  event.Skip();
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   KRTRef<KRTUnitGroup> last;  // the template: the last group, not the selected one
@@ -37,11 +36,6 @@ void KRTRCDaemonConfigPanel::OnAddGroup(wxMouseEvent& event) {
   AppendUnitGroups(*daemon, {group});
 }
 
-void KRTRCDaemonConfigPanel::OnEditGroup(wxMouseEvent& event) {
-  event.Skip();
-  EditSelectedGroup();
-}
-
 void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
@@ -53,11 +47,6 @@ void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   if (editor.ShowModal() != wxID_OK || retired) return;
   QueueGroupCommands(*connection, {{kKRTMsgUnitGroup, group}});
   daemon->SetRowsDirty(1);
-}
-
-void KRTRCDaemonConfigPanel::OnDeleteGroups(wxMouseEvent& event) {
-  event.Skip();
-  DeleteSelectedGroups();
 }
 
 void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {
@@ -72,19 +61,13 @@ void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {
   QueueGroupCommands(*connection, commands);
 }
 
-void KRTRCDaemonConfigPanel::OnDeleteAllGroups(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::DeleteAllGroups() {
   HandlerScope scope(this);
-  event.Skip();
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
   if (!AskWarning(this, "Do you really want to delete\nall simulation group(s)?") || retired) return;
   CloseStatusWindows(this, nullptr);
-  QueueGroupCommands(*connection, DeleteAllGroups(*daemon));
-}
-
-void KRTRCDaemonConfigPanel::OnStartGroups(wxMouseEvent& event) {
-  event.Skip();
-  StartSelectedGroups();
+  QueueGroupCommands(*connection, ::DeleteAllGroups(*daemon));  // GroupCommands.h's, not this action
 }
 
 void KRTRCDaemonConfigPanel::StartSelectedGroups() {
@@ -92,33 +75,21 @@ void KRTRCDaemonConfigPanel::StartSelectedGroups() {
     QueueGroupCommands(*connection, StartGroupCommands(*daemon, SelectedGroupRows(grid)));
 }
 
-void KRTRCDaemonConfigPanel::OnStopGroups(wxMouseEvent& event) {
-  event.Skip();
-  StopSelectedGroups();
-}
-
 void KRTRCDaemonConfigPanel::StopSelectedGroups() {
   if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
     QueueGroupCommands(*connection, StopGroupCommands(*daemon, SelectedGroupRows(grid)));
 }
 
-void KRTRCDaemonConfigPanel::OnStartAllGroups(wxMouseEvent& event) {
-  event.Skip();
+void KRTRCDaemonConfigPanel::StartAllGroups() {
   if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection)) QueueGroupCommands(*connection, StartAllGroupCommands(*daemon));
 }
 
-void KRTRCDaemonConfigPanel::OnStopAllGroups(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::StopAllGroups() {
   HandlerScope scope(this);
-  event.Skip();
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
   if (!AskWarning(this, "Do you really want to stop\nall simulation group(s)?") || retired) return;
   QueueGroupCommands(*connection, StopAllGroupCommands(*daemon));
-}
-
-void KRTRCDaemonConfigPanel::OnResetStatistics(wxMouseEvent& event) {
-  event.Skip();
-  ResetSelectedStatistics();
 }
 
 void KRTRCDaemonConfigPanel::ResetSelectedStatistics() {
@@ -129,8 +100,7 @@ void KRTRCDaemonConfigPanel::ResetSelectedStatistics() {
   ResetGroupStatistics(commands);
 }
 
-void KRTRCDaemonConfigPanel::OnResetAllStatistics(wxMouseEvent& event) {
-  event.Skip();
+void KRTRCDaemonConfigPanel::ResetAllStatistics() {
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
   const GroupCommands commands = ResetAllStatisticsCommands(*daemon);
@@ -138,9 +108,8 @@ void KRTRCDaemonConfigPanel::OnResetAllStatistics(wxMouseEvent& event) {
   ResetGroupStatistics(commands);
 }
 
-void KRTRCDaemonConfigPanel::OnShowStatusDetails(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::ShowStatusDetails() {
   HandlerScope scope(this);
-  event.Skip();
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
   // A refused group's message is modal: the page may be retired meanwhile.
@@ -151,8 +120,7 @@ void KRTRCDaemonConfigPanel::OnShowStatusDetails(wxMouseEvent& event) {
   }
 }
 
-void KRTRCDaemonConfigPanel::OnShowStatisticsSummary(wxMouseEvent& event) {
-  event.Skip();
+void KRTRCDaemonConfigPanel::ShowStatisticsSummary() {
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
   const GroupRows rows = SortIndicesAscending(SelectedGroupRows(grid));
@@ -162,8 +130,7 @@ void KRTRCDaemonConfigPanel::OnShowStatisticsSummary(wxMouseEvent& event) {
   }
 }
 
-void KRTRCDaemonConfigPanel::OnPreferences(wxMouseEvent& event) {
-  event.Skip();
+void KRTRCDaemonConfigPanel::OpenPreferences() {
   if (!connection || LoginRole(connection) != kKRTRoleAdministrator) return;
   if (KeptWindow* old = preferencesWindow) {
     // Whatever was typed into it is dropped: each press shows the service anew.

@@ -47,15 +47,13 @@ void Report(wxWindow* asking, const FileOutcome& outcome) {
 
 }  // namespace
 
-void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::SaveConfiguration() {
   HandlerScope scope(this);
   if (!connection) return;
   std::optional<std::string> path = ChoosePath(
       this, "Save current unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(),
       "config", FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!path) return;
-  event.Skip();
-  if (retired) return;
+  if (!path || retired) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon) return;
   std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*daemon);
@@ -63,22 +61,17 @@ void KRTRCDaemonConfigPanel::OnSaveConfiguration(wxMouseEvent& event) {
   if (!retired) Report(this, saved);
 }
 
-void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::OpenConfiguration() {
   HandlerScope scope(this);
   // A role that may not change groups gets no file dialog either.
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  if (!daemon) {
-    event.Skip();
-    return;
-  }
+  if (!daemon) return;
   std::optional<std::string> path = ChoosePath(
       this, "Open saved unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(),
       "config",
       FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (!path) return;
-  event.Skip();
-  if (retired || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
+  if (!path || retired || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   // The file is read whole and decoded before anything changes, off the
   // GUI thread: a large one takes a while.
   LegacyGroupContext context;
@@ -102,14 +95,12 @@ void KRTRCDaemonConfigPanel::OnOpenConfiguration(wxMouseEvent& event) {
   QueueGroupCommands(*connection, AppendLoadedGroups(*daemon, loaded.groups));
 }
 
-void KRTRCDaemonConfigPanel::OnSaveStatistics(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::SaveStatistics() {
   HandlerScope scope(this);
   std::optional<std::string> path =
       ChoosePath(this, "Save current statistics", host->GetRemoteControl()->GetDefaultStatisticsLocation(),
                  "stats", FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!path) return;
-  event.Skip();
-  if (retired) return;
+  if (!path || retired) return;
   StatisticsSummer summer;
   for (const KRTRef<KRTUnitGroup>& group : GroupsToSum(*this)) summer.AddGroup(*group);
   Report(this, SaveTextFile(*path, FormatStatisticsReport(summer)));

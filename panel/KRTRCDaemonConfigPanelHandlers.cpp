@@ -1,6 +1,7 @@
 // Clicks on the page that only select or pass on: the cell selection, a
-// click beside the grid and the disconnect button. The group commands, the
-// context menus and the files have files of their own.
+// click beside the grid, the disconnect button and the Overview's way to a
+// group on its service's page. The group commands, the context menus and
+// the files have files of their own.
 #include <wx/grid.h>
 
 #include "panel/KRTRCDaemonConfigPanel.h"
@@ -16,11 +17,16 @@ void KRTRCDaemonConfigPanel::OnClearSelection(wxMouseEvent& event) {
   event.Skip();
 }
 
-void KRTRCDaemonConfigPanel::OnDisconnect(wxMouseEvent& event) {
+void KRTRCDaemonConfigPanel::DisconnectService() {
   // The row may ask first; the service can drop out meanwhile, and the row
   // then discards this page, which lives on until this handler has returned.
   HandlerScope scope(this);
-  event.Skip();
   if (retired || overviewRow == nullptr) return;
   overviewRow->Disconnect();
+}
+
+void KRTRCDaemonConfigPanel::SelectGroupRow(int row) {
+  BuildControls();
+  grid->ClearSelection();
+  grid->SelectRow(row);
 }

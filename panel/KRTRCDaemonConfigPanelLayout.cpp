@@ -9,28 +9,8 @@
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
-#include "panel/ToolButtonTable.h"
 
 namespace {
-
-krtStaticText* NewText(wxWindow* parent, const wxString& text, const wxFont& font) {
-  auto* label = new krtStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  label->SetFont(font);
-  return label;
-}
-
-// Until it is first drawn GTK measures a text in its default font, which is
-// larger than the statistics' fonts: a page built behind others would ask
-// the window for far more room than it needs. Sized from the text's own
-// font it asks for what it needs from the start.
-void SizeToText(krtStaticText* text) {
-  const wxSize extent = text->GetTextExtent(text->GetLabelText());
-  text->SetMinSize(wxSize(extent.x + 1, extent.y));
-}
-
-// The room a statistics value keeps at least: a count of seven digits at a
-// rate of five.
-const char* const kWidestValue = "0000000 (00000.00/sec)";
 
 // A blue frame panel holding a white inner panel; returns the inner one.
 krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, const wxSize& frameSize,
@@ -44,7 +24,7 @@ krtPanel* NewFramedPanel(wxWindow* page, wxBoxSizer* outer, wxWindowID innerId, 
   frame->SetSizer(frameSizer);
   auto* inner = new krtPanel(frame, innerId, wxDefaultPosition, wxDefaultSize, innerStyle, "panel");
   inner->SetForegroundColour(LookFrameBlue());
-  inner->SetBackgroundColour(*wxWHITE);
+  inner->SetBackgroundColour(LookPageWhite());
   frameSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
   return inner;
 }
@@ -56,17 +36,6 @@ void ForgetBestSizes(wxWindow* window) {
 }
 
 }  // namespace
-
-const KRTRCDaemonConfigPanel::ButtonMember KRTRCDaemonConfigPanel::kToolButtonMembers[kToolButtonCount] = {
-    &KRTRCDaemonConfigPanel::addGroupButton,           &KRTRCDaemonConfigPanel::editGroupButton,
-    &KRTRCDaemonConfigPanel::deleteGroupsButton,       &KRTRCDaemonConfigPanel::deleteAllGroupsButton,
-    &KRTRCDaemonConfigPanel::openConfigurationButton,  &KRTRCDaemonConfigPanel::saveConfigurationButton,
-    &KRTRCDaemonConfigPanel::startAllGroupsButton,     &KRTRCDaemonConfigPanel::stopAllGroupsButton,
-    &KRTRCDaemonConfigPanel::startGroupsButton,        &KRTRCDaemonConfigPanel::stopGroupsButton,
-    &KRTRCDaemonConfigPanel::statusDetailsButton,      &KRTRCDaemonConfigPanel::statisticsSummaryButton,
-    &KRTRCDaemonConfigPanel::resetAllStatisticsButton, &KRTRCDaemonConfigPanel::resetStatisticsButton,
-    &KRTRCDaemonConfigPanel::preferencesButton,        &KRTRCDaemonConfigPanel::disconnectButton,
-};
 
 size_t KRTRCDaemonConfigPanel::InsertPosition() const {
   size_t position = 1;
@@ -90,22 +59,19 @@ void KRTRCDaemonConfigPanel::BuildControls() {
   built = true;
   stale = true;  // nothing shown yet: the first CatchUp fills the page
   SetForegroundColour(LookPageGrey());
-  SetBackgroundColour(*wxWHITE);
+  SetBackgroundColour(LookPageWhite());
   SetFont(LookFont(10));
   pageSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(pageSizer);
   CreateGroupArea(pageSizer);
   CreateStatisticsArea(pageSizer);
-  BindClicks();
 
   if (connection) {
-    for (int i = 0; i < kToolButtonCount; ++i) KRTSetButtonImages(*GetToolButton(ToolButton(i)), kToolButtons[i].image);
     std::string name;
-    userLabel->SetLabel(GetLoginName(connection, &name) ? "User: " + ToDisplayText(name) : wxString("User: Anonymous"));
+    toolRow.ShowService(GetLoginName(connection, &name) ? "User: " + ToDisplayText(name) : wxString("User: Anonymous"));
   } else {
-    toolSizer->Show(false);
+    toolRow.Hide();
   }
-  KRTSetButtonImages(*saveStatisticsButton, kToolButtons[kBtnSaveConfiguration].image);
 
   SetUpGrid();
   ResetColumnVisibility();
@@ -138,27 +104,31 @@ void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
                               wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN);
   auto* groupSizer = new wxBoxSizer(wxVERTICAL);
   groupPanel->SetSizer(groupSizer);
-  CreateToolRow(groupSizer);
+  toolRow.Create(groupPanel, groupSizer, kToolButtonId, kUserTextId, ToolActions());
   CreateGrid(groupSizer);
+  // A click beside the grid drops the selection.
+  groupPanel->Bind(wxEVT_LEFT_UP, &KRTRCDaemonConfigPanel::OnClearSelection, this);
 }
 
-void KRTRCDaemonConfigPanel::CreateToolRow(wxBoxSizer* groupSizer) {
-  toolSizer = new wxBoxSizer(wxHORIZONTAL);
-  groupSizer->Add(toolSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  for (int i = 0; i < kToolButtonCount; ++i) {
-    const ToolButtonInfo& info = kToolButtons[i];
-    auto* button = new krtModernButton(groupPanel, wxID_STATIC, GetBitmapResource(info.image), wxDefaultPosition,
-                                       wxSize(32, 32), 0, "staticBitmap");
-    button->SetToolTip(wxGetTranslation(info.tooltip));
-    toolSizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | (info.leftBorder ? wxLEFT : 0), 5);
-    this->*kToolButtonMembers[i] = button;
-    if (info.spacerAfter) toolSizer->Add(5, 5, info.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    if (info.userLabelAfter) {
-      userLabel = NewText(groupPanel, wxGetTranslation("User: Anonymous"),
-                          LookHeadingFont(9));
-      toolSizer->Add(userLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
-    }
-  }
+ToolRow::Actions KRTRCDaemonConfigPanel::ToolActions() {
+  ToolRow::Actions actions;
+  actions[kBtnAddGroup] = [this] { AddGroup(); };
+  actions[kBtnEditGroup] = [this] { EditSelectedGroup(); };
+  actions[kBtnDeleteGroups] = [this] { DeleteSelectedGroups(); };
+  actions[kBtnDeleteAllGroups] = [this] { DeleteAllGroups(); };
+  actions[kBtnOpenConfiguration] = [this] { OpenConfiguration(); };
+  actions[kBtnSaveConfiguration] = [this] { SaveConfiguration(); };
+  actions[kBtnStartAllGroups] = [this] { StartAllGroups(); };
+  actions[kBtnStopAllGroups] = [this] { StopAllGroups(); };
+  actions[kBtnStartGroups] = [this] { StartSelectedGroups(); };
+  actions[kBtnStopGroups] = [this] { StopSelectedGroups(); };
+  actions[kBtnStatusDetails] = [this] { ShowStatusDetails(); };
+  actions[kBtnStatisticsSummary] = [this] { ShowStatisticsSummary(); };
+  actions[kBtnResetAllStatistics] = [this] { ResetAllStatistics(); };
+  actions[kBtnResetStatistics] = [this] { ResetSelectedStatistics(); };
+  actions[kBtnPreferences] = [this] { OpenPreferences(); };
+  actions[kBtnDisconnect] = [this] { DisconnectService(); };
+  return actions;
 }
 
 void KRTRCDaemonConfigPanel::CreateGrid(wxBoxSizer* groupSizer) {
@@ -191,7 +161,7 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   grid->EnableDragGridSize(false);
   grid->EnableDragRowSize(false);
   grid->SetLabelBackgroundColour(LookFrameBlue());
-  grid->SetLabelTextColour(*wxWHITE);
+  grid->SetLabelTextColour(LookHeaderWhite());
   grid->SetDefaultCellBackgroundColour(LookListBlue());
   grid->SetDefaultCellTextColour(LookFrameBlue());
   grid->SetCellHighlightPenWidth(0);
@@ -199,7 +169,7 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   // draws them on the theme's light button shadow, with the same text
   // colour as with the focus, so that colour is dark and the background
   // with the focus light.
-  grid->SetSelectionBackground(*wxWHITE);
+  grid->SetSelectionBackground(LookPageWhite());
   grid->SetSelectionForeground(LookFrameBlue());
   grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
@@ -211,103 +181,8 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
 void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(row, 0, wxEXPAND, 5);
-  statisticsPanel = NewFramedPanel(this, row, kStatisticsPanelId, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
-  auto* statisticsSizer = new wxBoxSizer(wxVERTICAL);
-  statisticsPanel->SetSizer(statisticsSizer);
-  statisticsSizer->Add(0, 15, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-
-  auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
-  statisticsSizer->Add(titleRow, 0, wxEXPAND, 5);
-  titleRow->Add(15, 0, 0, 0, 5);
-  statisticsTitle = NewText(statisticsPanel, wxGetTranslation(kSummarizedStatisticsTitle),
-                            LookHeadingFont(11));
-  titleRow->Add(statisticsTitle, 1, wxALIGN_CENTER_VERTICAL, 5);
-  saveStatisticsButton =
-      new krtModernButton(statisticsPanel, wxID_STATIC, GetBitmapResource(kToolButtons[kBtnSaveConfiguration].image),
-                          wxDefaultPosition, wxSize(32, 32), 0, "staticBitmap");
-  saveStatisticsButton->SetToolTip(wxGetTranslation("Save Statistics"));
-  titleRow->Add(saveStatisticsButton, 0, wxALIGN_CENTER_VERTICAL, 5);
-  titleRow->Add(10, 0, 0, 0, 5);
-  statisticsSizer->Add(0, 15, 0, 0, 5);
-
-  auto* columnsRow = new wxBoxSizer(wxHORIZONTAL);
-  statisticsSizer->Add(columnsRow, 1, wxEXPAND, 5);
-  columnsRow->Add(15, 0, 0, 0, 5);
-  statisticsLabels.assign(kSummaryValueCount, nullptr);
-  statisticsValues.assign(kSummaryValueCount, nullptr);
-  for (int column = 0; column < 3; ++column) {
-    auto* columnSizer = new wxBoxSizer(wxVERTICAL);
-    columnsRow->Add(columnSizer, 1, wxEXPAND, 5);
-    CreateStatisticsColumn(column, columnSizer);
-  }
-  columnsRow->Add(15, 0, 0, 0, 5);
-  statisticsSizer->Add(0, 15, 0, 0, 5);
-  shownStatistics.assign(kSummaryValueCount, std::string());
-}
-
-void KRTRCDaemonConfigPanel::CreateStatisticsColumn(int column, wxBoxSizer* columnSizer) {
-  const wxFont titleFont = LookHeadingFont(10);
-  const wxFont rowFont = LookFont(8);
-  bool first = true;
-  for (const SummarySection& section : kSummarySections) {
-    if (section.column != column) continue;
-    if (!first) columnSizer->Add(0, 15, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-    first = false;
-    // The "PTP:" rows stand in the column itself, the others in a section.
-    wxBoxSizer* sectionSizer = columnSizer;
-    if (column != 1) {
-      sectionSizer = new wxBoxSizer(wxVERTICAL);
-      columnSizer->Add(sectionSizer, 0, wxEXPAND, 5);
-    }
-    auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
-    sectionSizer->Add(titleRow, 0, wxEXPAND, 5);
-    krtStaticText* title = NewText(statisticsPanel, wxGetTranslation(section.title), titleFont);
-    SizeToText(title);
-    titleRow->Add(title, 1, wxALIGN_CENTER_VERTICAL, 5);
-    titleRow->Add(7, 7, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    if (section.firstRow == 0) macResolutionTitle = title;
-    if (section.column == 0 && section.firstRow != 0) ntpTitle = title;
-
-    for (int i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
-      if (kSummaryRows[i].gapBefore) sectionSizer->Add(0, 15, 0, wxALIGN_CENTER_HORIZONTAL, 5);
-      auto* counterRow = new wxBoxSizer(wxHORIZONTAL);
-      sectionSizer->Add(counterRow, 0, wxEXPAND, 5);
-      statisticsLabels[i] = NewText(statisticsPanel, wxGetTranslation(kSummaryRows[i].label), rowFont);
-      SizeToText(statisticsLabels[i]);
-      counterRow->Add(statisticsLabels[i], 3, wxALIGN_CENTER_VERTICAL, 5);
-      counterRow->Add(7, 7, 0, 0, 5);
-      statisticsValues[i] = new krtValueText(statisticsPanel, wxID_STATIC, wxEmptyString);
-      statisticsValues[i]->SetFont(rowFont);
-      // Room for a long value whatever it shows now: taken from its text,
-      // what the page needs would depend on the values of the moment.
-      statisticsValues[i]->SetMinSize(wxSize(statisticsValues[i]->GetTextExtent(kWidestValue).x, -1));
-      counterRow->Add(statisticsValues[i], 2, wxALIGN_CENTER_VERTICAL, 5);
-      counterRow->Add(7, 7, 0, 0, 5);
-    }
-  }
-}
-
-void KRTRCDaemonConfigPanel::BindClicks() {
-  const auto bind = [this](wxWindow* control, wxObjectEventFunction handler) {
-    control->Connect(control->GetId(), wxEVT_LEFT_UP, handler, nullptr, this);
-  };
-  bind(groupPanel, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnClearSelection));
-  bind(addGroupButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnAddGroup));
-  bind(editGroupButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnEditGroup));
-  bind(deleteGroupsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnDeleteGroups));
-  bind(deleteAllGroupsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnDeleteAllGroups));
-  bind(openConfigurationButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnOpenConfiguration));
-  bind(saveConfigurationButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnSaveConfiguration));
-  bind(startAllGroupsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnStartAllGroups));
-  bind(stopAllGroupsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnStopAllGroups));
-  bind(startGroupsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnStartGroups));
-  bind(stopGroupsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnStopGroups));
-  bind(statusDetailsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnShowStatusDetails));
-  bind(statisticsSummaryButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnShowStatisticsSummary));
-  bind(resetAllStatisticsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnResetAllStatistics));
-  bind(resetStatisticsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnResetStatistics));
-  bind(preferencesButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnPreferences));
-  bind(disconnectButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnDisconnect));
-  bind(statisticsPanel, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnClearSelection));
-  bind(saveStatisticsButton, wxMouseEventHandler(KRTRCDaemonConfigPanel::OnSaveStatistics));
+  krtPanel* panel = NewFramedPanel(this, row, kStatisticsPanelId, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+  statistics.Create(panel, kStatisticsTitleId, kSaveStatisticsId, kStatisticsValueId, [this] { SaveStatistics(); });
+  // A click beside the values drops the grid's selection.
+  panel->Bind(wxEVT_LEFT_UP, &KRTRCDaemonConfigPanel::OnClearSelection, this);
 }

@@ -98,10 +98,7 @@ void KRTRCDaemonConfigPanel::OnGridCellDoubleClick(wxGridEvent& event) {
   for (PanelRow* row : host->GetPanelRows()) {
     if (row->GetConnection() != found->connection.get()) continue;
     host->GetNotebook()->SetSelection(size_t(found->page));
-    if (KRTRCDaemonConfigPanel* page = row->GetConfigPanel()) {
-      page->GetGrid()->ClearSelection();
-      page->GetGrid()->SelectRow(int(found->groupIndex));
-    }
+    if (KRTRCDaemonConfigPanel* page = row->GetConfigPanel()) page->SelectGroupRow(int(found->groupIndex));
     return;
   }
 }

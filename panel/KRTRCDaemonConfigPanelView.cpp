@@ -139,13 +139,7 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-void KRTRCDaemonConfigPanel::UpdateButtons() {
-  const ToolButtonFlags enabled = ComputeToolButtonStates(ReadButtonInputs());
-  for (int i = 0; i < kToolButtonCount; ++i) {
-    krtModernButton* button = GetToolButton(ToolButton(i));
-    if (button->IsButtonEnabled() != enabled[size_t(i)]) button->Enable(enabled[size_t(i)]);
-  }
-}
+void KRTRCDaemonConfigPanel::UpdateButtons() { toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs())); }
 
 ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs() const {
   ToolButtonInputs in;
@@ -176,18 +170,5 @@ void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
   std::string name;
   const bool named = connection && selected > 0 && !groups.empty();
   if (named) name = groups.back()->GetName();
-  std::optional<std::string> title = SummaryTitle(connection != nullptr, selected, named ? &name : nullptr);
-  ShowStatistics(summer.ValueTexts());
-  if (title) {
-    const wxString text = ToDisplayText(*title);
-    if (statisticsTitle->GetLabelText() != text) statisticsTitle->SetLabelText(text);
-  }
-}
-
-void KRTRCDaemonConfigPanel::ShowStatistics(const std::vector<std::string>& values) {
-  for (size_t i = 0; i < values.size() && i < statisticsValues.size(); ++i) {
-    if (shownStatistics[i] == values[i]) continue;
-    statisticsValues[i]->SetLabelText(wxString::FromUTF8(values[i]));
-    shownStatistics[i] = values[i];
-  }
+  statistics.Show(summer.ValueTexts(), SummaryTitle(connection != nullptr, selected, named ? &name : nullptr));
 }

@@ -6,15 +6,16 @@
 
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "model/TimeOfDay.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimLeft(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsAsciiSpace(text[i])) ++i;
   return text.substr(i);
 }
 
@@ -23,15 +24,15 @@ bool StartsWith(std::string_view text, const char* key) {
   return text.size() >= k.size() && text.compare(0, k.size(), k) == 0;
 }
 
-struct LeadingNumber {
+struct ScannedNumber {
   bool found = false;     // digits were there
   bool inRange = true;    // within the signed 32-bit range
   int32_t value = 0;      // clamped to the range
 };
 
-LeadingNumber ReadLeadingNumber(std::string_view value) {
+ScannedNumber ReadLeadingNumber(std::string_view value) {
   value = TrimLeft(value);
-  LeadingNumber out;
+  ScannedNumber out;
   size_t i = 0;
   bool negative = false;
   if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
@@ -39,7 +40,7 @@ LeadingNumber ReadLeadingNumber(std::string_view value) {
   // any number of digits is read without overflow.
   int64_t magnitude = 0;
   const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
-  for (; i < value.size() && IsDigit(value[i]); ++i) {
+  for (; i < value.size() && IsAsciiDigit(value[i]); ++i) {
     out.found = true;
     if (magnitude <= limit) magnitude = magnitude * 10 + (value[i] - '0');
   }
@@ -55,7 +56,7 @@ bool ReadDigits(std::string_view text, size_t& i, size_t count, int& out) {
   if (i + count > text.size()) return false;
   out = 0;
   for (size_t end = i + count; i < end; ++i) {
-    if (!IsDigit(text[i])) return false;
+    if (!IsAsciiDigit(text[i])) return false;
     out = out * 10 + (text[i] - '0');
   }
   return true;
@@ -72,16 +73,6 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 int DaysInMonth(int year, int month) {
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t year, int month, int day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
 }
 
 }  // namespace
@@ -112,7 +103,7 @@ void ScanLegacyItems(std::string_view text, const std::vector<LegacyKey>& keys) 
 int32_t LegacyNumber(std::string_view value) { return ReadLeadingNumber(value).value; }
 
 std::optional<int32_t> LegacyGroupNumber(std::string_view value) {
-  LeadingNumber number = ReadLeadingNumber(value);
+  ScannedNumber number = ReadLeadingNumber(value);
   if (!number.found || !number.inRange) return std::nullopt;
   return number.value;
 }

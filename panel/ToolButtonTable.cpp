@@ -20,6 +20,7 @@ const ToolButtonInfo kToolButtons[kToolButtonCount] = {
     {KRT_BUTTON_IMAGE("gears"), "Preferences", true, 0, false},
     {KRT_BUTTON_IMAGE("close"), "Disconnect", true, 0, false},
 };
+#undef KRT_BUTTON_IMAGE
 
 const std::array<const char*, kToolButtonCount>& ToolButtonImageNames() {
   static const std::array<const char*, kToolButtonCount> names = [] {

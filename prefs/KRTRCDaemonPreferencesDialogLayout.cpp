@@ -84,7 +84,7 @@ const char kPlusImage[] = "krtlib/graphics/buttons/button_plus.xpm";
 const char kEditImage[] = "krtlib/graphics/buttons/button_edit.xpm";
 const char kDeleteImage[] = "krtlib/graphics/buttons/button_delete.xpm";
 const char kLoadImage[] = "krtlib/graphics/buttons/button_load.xpm";
-const char kSaveImage[] = "krtlib/graphics/buttons/button_save.xpm";
+const char kExportImage[] = "krtlib/graphics/buttons/button_save.xpm";
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void KRTRCDaemonPreferencesDialog::CreateControls() {
 krtPanel* KRTRCDaemonPreferencesDialog::NewPage(int id, const wxString& title) {
   auto* page = new krtPanel(notebook, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
   page->SetForegroundColour(LookFrameBlue());
-  page->SetBackgroundColour(*wxWHITE);
+  page->SetBackgroundColour(LookPageWhite());
   page->SetFont(LookFont(9));
   page->SetSizer(new wxBoxSizer(wxVERTICAL));
   notebook->AddPage(page, title, false);
@@ -156,13 +156,9 @@ void KRTRCDaemonPreferencesDialog::CreateUserPage() {
   passwordField = rows.LabelledField(_("Password:"), kUserPasswordId, kUserTextBytes, &passwordLabel, wxTE_PASSWORD);
   confirmationField = rows.LabelledField(_("Confirm Password:"), kUserConfirmationId, kUserTextBytes,
                                          &confirmationLabel, wxTE_PASSWORD);
-  row = rows.NewRow();
-  saveUserButton =
-      new krtButton(userPage, kSaveUserId, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-  row->Add(saveUserButton, 0, wxALL, 5);
-  cancelUserButton = new krtButton(userPage, kCancelUserId, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "button");
-  row->Add(cancelUserButton, 0, wxALL, 5);
+  const CancelOkButtons userButtons = AddInlineOkCancel(userPage, rows.NewRow(), kSaveUserId, kCancelUserId);
+  saveUserButton = userButtons.ok;
+  cancelUserButton = userButtons.cancel;
   rows.Separator();
 
   row = rows.NewRow();
@@ -176,7 +172,7 @@ void KRTRCDaemonPreferencesDialog::CreateUserPage() {
   editUserButton = rows.ImageButton(images, kEditImage, _("Edit User"), wxALIGN_CENTER_HORIZONTAL);
   deleteUserButton = rows.ImageButton(images, kDeleteImage, _("Delete User"), wxALIGN_CENTER_HORIZONTAL);
   importUsersButton = rows.ImageButton(images, kLoadImage, _("Import User Database"), wxALIGN_CENTER_HORIZONTAL);
-  exportUsersButton = rows.ImageButton(images, kSaveImage, _("Export User Database"), wxALIGN_CENTER_HORIZONTAL);
+  exportUsersButton = rows.ImageButton(images, kExportImage, _("Export User Database"), wxALIGN_CENTER_HORIZONTAL);
 }
 
 void KRTRCDaemonPreferencesDialog::CreateInterfacesPage() {
@@ -188,16 +184,12 @@ void KRTRCDaemonPreferencesDialog::CreateInterfacesPage() {
   interfaceAddressesField = rows.LabelledField(_("IP Address(es):"), kInterfaceAddressesId, 0, &interfaceAddressesLabel,
                                                wxTE_READONLY | wxTE_MULTILINE, 81);
   aliasField = rows.LabelledField(_("Alias:"), kInterfaceAliasId, kAliasBytes, &aliasLabel);
-  wxBoxSizer* row = rows.NewRow();
-  applyAliasButton = new krtButton(interfacePage, kApplyAliasId, _("OK"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "button");
-  row->Add(applyAliasButton, 0, wxALL, 5);
-  cancelAliasButton = new krtButton(interfacePage, kCancelAliasId, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "button");
-  row->Add(cancelAliasButton, 0, wxALL, 5);
+  const CancelOkButtons aliasButtons = AddInlineOkCancel(interfacePage, rows.NewRow(), kApplyAliasId, kCancelAliasId);
+  applyAliasButton = aliasButtons.ok;
+  cancelAliasButton = aliasButtons.cancel;
   rows.Separator();
 
-  row = rows.NewRow();
+  wxBoxSizer* row = rows.NewRow();
   interfaceList = rows.List(row, kInterfaceListId);
   interfaceList->SetMinSize(wxSize(30, 150));
   interfaceList->AppendColumn(_("Index"), wxLIST_FORMAT_CENTRE, 45, 0);

@@ -39,7 +39,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-std::string TextOf(const krtTextCtrl* field) { return field->GetValue().utf8_string(); }
+std::string FieldValue(const krtTextCtrl* field) { return field->GetValue().utf8_string(); }
 
 // The chosen folder, or none when the chooser was cancelled.
 bool ChooseFolder(wxWindow* parent, const char* message, std::string* folder) {
@@ -77,7 +77,7 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   auto* page =
       new krtPanel(notebook, kPageId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
   page->SetForegroundColour(LookFrameBlue());
-  page->SetBackgroundColour(*wxWHITE);
+  page->SetBackgroundColour(LookPageWhite());
   page->SetFont(LookFont(9));
   auto* column = new wxBoxSizer(wxVERTICAL);
   page->SetSizer(column);
@@ -159,22 +159,22 @@ void KRTRCRemoteControlPreferencesDialog::OnSaveRestoreConnectionsCheck(wxComman
 // A text that is no port leaves the value as it was: OK reads the field
 // again and refuses it.
 void KRTRCRemoteControlPreferencesDialog::OnUdpListenPortText(wxCommandEvent& event) {
-  values.udpListeningPort = ParsePortText(TextOf(udpPortField)).value_or(values.udpListeningPort);
+  values.udpListeningPort = ParsePortText(FieldValue(udpPortField)).value_or(values.udpListeningPort);
   event.Skip();
 }
 
 void KRTRCRemoteControlPreferencesDialog::OnTcpSourcePortText(wxCommandEvent& event) {
-  values.tcpSourcePort = ParsePortText(TextOf(tcpPortField)).value_or(values.tcpSourcePort);
+  values.tcpSourcePort = ParsePortText(FieldValue(tcpPortField)).value_or(values.tcpSourcePort);
   event.Skip();
 }
 
 void KRTRCRemoteControlPreferencesDialog::OnConfigLocationText(wxCommandEvent& event) {
-  values.configurationFolder = TextOf(configFolderField);
+  values.configurationFolder = FieldValue(configFolderField);
   event.Skip();
 }
 
 void KRTRCRemoteControlPreferencesDialog::OnStatsLocationText(wxCommandEvent& event) {
-  values.statisticsFolder = TextOf(statisticsFolderField);
+  values.statisticsFolder = FieldValue(statisticsFolderField);
   event.Skip();
 }
 
@@ -195,8 +195,8 @@ void KRTRCRemoteControlPreferencesDialog::OnChooseStatisticsFolder(wxCommandEven
 ControllerForm KRTRCRemoteControlPreferencesDialog::ReadForm() const {
   ControllerForm form;
   form.saveAndRestore = values.saveAndRestore != 0;
-  form.udpPortText = TextOf(udpPortField);
-  form.tcpPortText = TextOf(tcpPortField);
+  form.udpPortText = FieldValue(udpPortField);
+  form.tcpPortText = FieldValue(tcpPortField);
   form.configurationFolder = values.configurationFolder;
   form.statisticsFolder = values.statisticsFolder;
   return form;

@@ -119,13 +119,9 @@ namespace {
 
 const char kListKept[] = "\n\nThe user list has not been changed.";
 
-std::string Quoted(const std::string& path) { return "'" + ModelTextToUtf8(path) + "'"; }
+std::string QuotedPath(const std::string& path) { return "'" + ModelTextToUtf8(path) + "'"; }
 
 std::string Users(size_t count) { return std::to_string(count) + (count == 1 ? " user" : " users"); }
-
-bool EndsWithNoCase(const std::string& text, const std::string& ending) {
-  return text.size() >= ending.size() && CompareNoCase(text.substr(text.size() - ending.size()), ending) == 0;
-}
 
 }  // namespace
 
@@ -139,14 +135,14 @@ std::string UserFileUnreadText(const std::string& path, const FileReadResult& re
       why = "is too large for a user database\n(more than " + std::to_string(kUserFileLimit) + " bytes).";
       break;
   }
-  return Quoted(path) + "\n" + why + kListKept;
+  return QuotedPath(path) + "\n" + why + kListKept;
 }
 
 std::string NothingImportedText(const std::string& path, const UserImport& import) {
   if (import.otherRecords)
-    return Quoted(path) + "\nis no user database:\nit holds records of another kind." + kListKept;
-  if (import.skipped == 0) return Quoted(path) + "\nholds no user record." + kListKept;
-  return Quoted(path) + "\nholds no user that could be imported:\n" + Users(import.skipped) +
+    return QuotedPath(path) + "\nis no user database:\nit holds records of another kind." + kListKept;
+  if (import.skipped == 0) return QuotedPath(path) + "\nholds no user record." + kListKept;
+  return QuotedPath(path) + "\nholds no user that could be imported:\n" + Users(import.skipped) +
          (import.skipped == 1 ? " was" : " were") +
          " skipped (no name or password,\nan unknown type, or more than 10 public users)." + kListKept;
 }
@@ -169,5 +165,5 @@ std::string WithUserFileEnding(const std::string& path) {
 }
 
 std::string ReplaceFileQuestion(const std::string& path) {
-  return Quoted(path) + "\nalready exists.\nDo you want to replace it?";
+  return QuotedPath(path) + "\nalready exists.\nDo you want to replace it?";
 }

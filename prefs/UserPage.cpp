@@ -5,7 +5,7 @@
 namespace {
 
 // How a name stands in a message.
-std::string Shown(const std::string& name) { return ModelTextToUtf8(name); }
+std::string ShownName(const std::string& name) { return ModelTextToUtf8(name); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form
   if (!form.privateFlag && CountPublicUsers(users) >= kMaxPublicUsers)
     return std::string("Maximum number of\npublic users reached.");
   for (const KRTRef<KRTRemoteUser>& user : users)
-    if (user->GetName() == form.name) return "User " + Shown(form.name) + " already exists.";
+    if (user->GetName() == form.name) return "User " + ShownName(form.name) + " already exists.";
   if (users.size() >= room) return TooManyUsersText(room);
   return std::nullopt;
 }
@@ -81,10 +81,10 @@ void SaveUser(UserPageMode mode, const UserForm& form, UserList& users, size_t s
 }
 
 std::optional<std::string> CheckDeleteUser(const KRTRemoteUser& user) {
-  if (user.GetInUse()) return "User " + Shown(user.GetName()) + " is logged in\nand can not be deleted.";
+  if (user.GetInUse()) return "User " + ShownName(user.GetName()) + " is logged in\nand can not be deleted.";
   return std::nullopt;
 }
 
 std::string DeleteUserQuestion(const KRTRemoteUser& user) {
-  return "Do you really want to\ndelete user " + Shown(user.GetName()) + "?";
+  return "Do you really want to\ndelete user " + ShownName(user.GetName()) + "?";
 }

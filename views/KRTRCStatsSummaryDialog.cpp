@@ -78,7 +78,7 @@ void KRTRCStatsSummaryDialog::CreateControls() {
   row->Add(firstField, 0, wxALIGN_CENTER_VERTICAL, 0);
   panel = new krtPanel(this, kPanelId, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
-  panel->SetBackgroundColour(*wxWHITE);
+  panel->SetBackgroundColour(LookPageWhite());
   panel->SetForegroundColour(LookFrameBlue());
   panel->SetFont(LookBoldFont(9));
   row->Add(panel, 1, wxGROW | wxALL, 10);

@@ -22,7 +22,7 @@ void AddSpacer(wxBoxSizer* sizer) { sizer->Add(8, 8, 0, wxALL, 5); }
 // The 0 x 0 spacer, with a 5-pixel border, that some groups use instead.
 void AddSmallSpacer(wxBoxSizer* sizer) { sizer->Add(0, 0, 0, wxALL, 5); }
 
-krtStaticText* NewText(krtPanel* part, const wxString& text, int width) {
+krtStaticText* NewPartText(krtPanel* part, const wxString& text, int width) {
   auto* control =
       new krtStaticText(part, wxID_STATIC, text, wxDefaultPosition, wxSize(width, -1), wxALIGN_LEFT, "staticText");
   control->SetFont(LookFont(8));
@@ -44,7 +44,7 @@ ShownText AddValueRow(krtPanel* part, wxBoxSizer* sizer, const wxString& label, 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(row, 0, wxALIGN_LEFT, 0);
   AddSpacer(row);
-  row->Add(NewText(part, label, kLabelWidth), 0, wxALIGN_CENTER_VERTICAL, 0);
+  row->Add(NewPartText(part, label, kLabelWidth), 0, wxALIGN_CENTER_VERTICAL, 0);
   AddSpacer(row);
   auto* value = new krtValueText(part, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxSize(valueWidth, -1));
   value->SetFont(LookFont(8));
@@ -92,7 +92,7 @@ void KRTRCStatusDetailsDialog::CreateControls() {
 
 krtPanel* KRTRCStatusDetailsDialog::NewPart(wxBoxSizer* row, int id, int proportion, int flags) {
   auto* part = new krtPanel(this, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-  part->SetBackgroundColour(*wxWHITE);
+  part->SetBackgroundColour(LookPageWhite());
   part->SetForegroundColour(LookFrameBlue());
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->SetMinSize(0, kMinPartHeight);

@@ -7,12 +7,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/NTPTextForms.h"
-
-namespace {
-
-std::string Decimal(uint64_t value) { return std::to_string(value); }
-
-}  // namespace
+#include "model/TextFormat.h"
 
 std::string PollingTypeText(int32_t pollMode) {
   switch (pollMode) {

@@ -3,10 +3,9 @@
 #include <cstdio>
 
 #include "model/PTPTextForms.h"
+#include "model/TextFormat.h"
 
 namespace {
-
-std::string Decimal(uint64_t value) { return std::to_string(value); }
 
 std::string Hex2(unsigned value) {
   char text[8];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
@@ -13,6 +12,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/DialogShell.h"
 #include "common/Look.h"
 #include "editor/ControllerListEditor.h"
 #include "editor/EditorImages.h"
@@ -76,7 +76,7 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   auto* editor = new wxPanel(rows.Panel(), kIdControllerEditor, wxDefaultPosition, wxDefaultSize,
                              wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
   editor->SetForegroundColour(LookFrameBlue());
-  editor->SetBackgroundColour(*wxWHITE);
+  editor->SetBackgroundColour(LookPageWhite());
   editor->SetFont(LookFont(9));
   rows.Row(5, 1)->Add(editor, 1, wxEXPAND | wxALL, 5);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -106,15 +106,16 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
   groupId = inner.Text(row, kIdControllerGroupId);
   entry.push_back(groupId);
 
-  row = inner.Row();
-  for (auto [id, label] :
-       {std::pair<int, const char*>{kIdControllerEditOk, "OK"}, {kIdControllerEditCancel, "Cancel"}}) {
-    auto* button = new wxButton(editor, id, wxGetTranslation(label));
-    button->Bind(wxEVT_BUTTON, id == kIdControllerEditOk ? &PtpUlbPage::OnEditOk : &PtpUlbPage::OnEditCancel, this);
-    button->SetForegroundColour(LookFrameBlue());
-    row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    entry.push_back(button);
-  }
+  InlineOkCancelRow shape;
+  shape.border = 3;
+  shape.centred = true;
+  shape.frameBlueText = true;
+  const CancelOkButtons edit =
+      AddInlineOkCancel(editor, inner.Row(), kIdControllerEditOk, kIdControllerEditCancel, shape);
+  edit.ok->Bind(wxEVT_BUTTON, &PtpUlbPage::OnEditOk, this);
+  edit.cancel->Bind(wxEVT_BUTTON, &PtpUlbPage::OnEditCancel, this);
+  entry.push_back(edit.ok);
+  entry.push_back(edit.cancel);
 
   row = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(row, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);

@@ -14,6 +14,7 @@ KRT_UNERASED_EVENT_TABLE(krtStaticText, wxStaticText)
 KRT_UNERASED_EVENT_TABLE(krtStaticBitmap, wxStaticBitmap)
 KRT_UNERASED_EVENT_TABLE(krtGrid, wxGrid)
 KRT_UNERASED_EVENT_TABLE(krtBitmapButton, wxBitmapButton)
+#undef KRT_UNERASED_EVENT_TABLE
 
 wxSize krtStaticText::DoGetBestSize() const {
   const wxSize native = wxStaticText::DoGetBestSize();

@@ -11,6 +11,6 @@ wxArrayInt Sorted(const wxArrayInt& indices, std::vector<int> (*sort)(std::vecto
 
 }  // namespace
 
-wxArrayInt SortIndicesAscending(const wxArrayInt& indices) { return Sorted(indices, &SortIndicesAscending); }
+wxArrayInt SortArrayAscending(const wxArrayInt& indices) { return Sorted(indices, &SortIndicesAscending); }
 
-wxArrayInt SortIndicesDescending(const wxArrayInt& indices) { return Sorted(indices, &SortIndicesDescending); }
+wxArrayInt SortArrayDescending(const wxArrayInt& indices) { return Sorted(indices, &SortIndicesDescending); }

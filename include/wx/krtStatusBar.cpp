@@ -21,7 +21,6 @@ krtStatusBar::krtStatusBar(wxWindow* parent, wxWindowID id, long style, const wx
 }
 
 bool krtStatusBar::Create(wxWindow* parent, wxWindowID id, long style, const wxString& name) {
-  wxWindowBase::SetForegroundColour(*wxWHITE);
   if (!wxStatusBar::Create(parent, id, style, name)) return false;
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     SizeTexts();
@@ -55,7 +54,8 @@ void krtStatusBar::SetText(const wxString& text, int field) {
     if (slot->GetLabel() != label) slot->SetLabel(label);
     return;
   }
-  SetForegroundColour(*wxWHITE);
+  // The texts take the colour that the bar's maker gave it.
+  if (UseForegroundColour()) SetForegroundColour(GetForegroundColour());
   // One label per field for the bar's life, of a fixed size: a text that
   // changes every second then neither builds a window nor makes the toolkit
   // measure the label and lay out the window again.

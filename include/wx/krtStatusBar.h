@@ -3,8 +3,8 @@
 
 class krtValueText;
 
-// A status bar that shows the texts of fields 0 and 1 as white value texts,
-// at x = 10 and x = 310. Each field keeps one label of a fixed size whose
+// A status bar that shows the texts of fields 0 and 1 as value texts in its
+// own text colour (which its maker gives it), at x = 10 and x = 310. Each field keeps one label of a fixed size whose
 // text is set only when it changes, so that the main window's refresh every
 // 250 ms neither rebuilds the bar nor lays it out again.
 class krtStatusBar : public wxStatusBar {

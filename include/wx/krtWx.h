@@ -14,5 +14,5 @@
 
 // The grid's selected rows (wxGrid::GetSelectedRows) in ascending or
 // descending order.
-wxArrayInt SortIndicesAscending(const wxArrayInt& indices);
-wxArrayInt SortIndicesDescending(const wxArrayInt& indices);
+wxArrayInt SortArrayAscending(const wxArrayInt& indices);
+wxArrayInt SortArrayDescending(const wxArrayInt& indices);

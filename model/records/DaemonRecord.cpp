@@ -5,6 +5,7 @@
 
 // Class 18: version, load, login settings, runtime and running units; the
 // service's users follow as class-22 records.
+namespace daemon_record {
 namespace {
 
 constexpr uint32_t kMajor = 0, kMinor = 1, kPatch = 2, kSuffix = 4, kSuffixWidth = 16, kCpuCores = 24,
@@ -51,5 +52,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace daemon_record
 
-const RecordClass kDaemonRecord = {64, Write, Read};
+const RecordClass kDaemonRecord = {64, daemon_record::Write, daemon_record::Read};

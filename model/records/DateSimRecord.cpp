@@ -4,6 +4,7 @@
 // Class 4: the date simulation. The record carries the pending leap second;
 // read back it is both the configured and the pending one. The leap instant
 // and the running offset stay as the constructor makes them.
+namespace date_sim_record {
 namespace {
 
 constexpr uint32_t kActive = 0, kLeapSecond = 1, kSimulatedDateTime = 4;
@@ -21,5 +22,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace date_sim_record
 
-const RecordClass kDateSimRecord = {24, Write, Read};
+const RecordClass kDateSimRecord = {24, date_sim_record::Write, date_sim_record::Read};

@@ -2,6 +2,7 @@
 #include "model/records/ModelRecords.h"
 
 // Class 3: the failure simulation's switch and its two ranges (seconds).
+namespace fail_sim_record {
 namespace {
 
 constexpr uint32_t kActive = 0, kTbfFrom = 4, kTbfTo = 8, kTtrFrom = 12, kTtrTo = 16;
@@ -22,5 +23,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace fail_sim_record
 
-const RecordClass kFailSimRecord = {36, Write, Read};
+const RecordClass kFailSimRecord = {36, fail_sim_record::Write, fail_sim_record::Read};

@@ -4,6 +4,7 @@
 
 // Class 6: the NTP client parameters; with authentication on, the key table
 // follows the block (230 bytes, no header); then the server address.
+namespace ntp_params_record {
 namespace {
 
 constexpr uint32_t kVersion = 0, kStratum = 1, kPollMode = 2, kPollExponent = 3, kCustomInterval = 4,
@@ -88,5 +89,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ntp_params_record
 
-const RecordClass kNTPParamsRecord = {56, Write, Read};
+const RecordClass kNTPParamsRecord = {56, ntp_params_record::Write, ntp_params_record::Read};

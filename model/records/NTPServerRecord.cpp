@@ -3,6 +3,7 @@
 #include "model/records/ModelRecords.h"
 
 // Class 11: what a unit learnt from its NTP server; then the server's address.
+namespace ntp_server_record {
 namespace {
 
 constexpr uint32_t kLeapIndicator = 0, kVersion = 1, kStratum = 2, kPrecision = 3, kRootDelay = 4,
@@ -37,5 +38,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ntp_server_record
 
-const RecordClass kNTPServerRecord = {51, Write, Read};
+const RecordClass kNTPServerRecord = {51, ntp_server_record::Write, ntp_server_record::Read};

@@ -2,6 +2,7 @@
 #include "model/records/ModelRecords.h"
 
 // Class 0: type, then the address bytes (as many as the type has).
+namespace net_addr_record {
 namespace {
 
 constexpr uint32_t kType = 0, kBytes = 4;
@@ -27,5 +28,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace net_addr_record
 
-const RecordClass kNetAddrRecord = {36, Write, Read};
+const RecordClass kNetAddrRecord = {36, net_addr_record::Write, net_addr_record::Read};

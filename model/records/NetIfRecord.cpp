@@ -4,6 +4,7 @@
 
 // Class 1: name, alias, index and address count; the addresses follow as
 // class-0 records.
+namespace net_if_record {
 namespace {
 
 constexpr uint32_t kName = 0, kAlias = 16, kTextWidth = 16, kIndex = 32, kCount = 40;
@@ -39,5 +40,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace net_if_record
 
-const RecordClass kNetIfRecord = {60, Write, Read};
+const RecordClass kNetIfRecord = {60, net_if_record::Write, net_if_record::Read};

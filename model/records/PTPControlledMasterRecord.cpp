@@ -5,6 +5,7 @@
 
 // Class 14: a master under unicast load balancing (also an entry of a unicast
 // controller's master list); then its address.
+namespace ptp_controlled_master_record {
 namespace {
 
 constexpr uint32_t kClockIdentity = 0, kGroupId = 8, kAnnounceLog = 9, kAnnounceTime = 12, kQualityValid = 20,
@@ -61,5 +62,7 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ptp_controlled_master_record
 
-const RecordClass kPTPControlledMasterRecord = {80, Write, Read};
+const RecordClass kPTPControlledMasterRecord = {80, ptp_controlled_master_record::Write,
+                                                ptp_controlled_master_record::Read};

@@ -5,6 +5,7 @@
 
 // Class 13: the master a unit sees; then its address. The second extra word
 // is stored least significant byte first, unlike the format's other integers.
+namespace ptp_master_record {
 namespace {
 
 constexpr uint32_t kClockIdentity = 0, kPriority1 = 8, kClockClass = 9, kClockAccuracy = 10, kPriority2 = 11,
@@ -60,5 +61,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ptp_master_record
 
-const RecordClass kPTPMasterRecord = {92, Write, Read};
+const RecordClass kPTPMasterRecord = {92, ptp_master_record::Write, ptp_master_record::Read};

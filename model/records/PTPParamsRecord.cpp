@@ -3,6 +3,7 @@
 
 // Class 7: the PTP parameters, always followed by the extension block (216
 // bytes, no header) with the PTPv1 fields and the security settings.
+namespace ptp_params_record {
 namespace {
 
 constexpr uint32_t kVersion = 0, kTransmissionType = 1, kProfile = 2, kClockMode = 3, kDelayMechanism = 4,
@@ -179,5 +180,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ptp_params_record
 
-const RecordClass kPTPParamsRecord = {56, Write, Read};
+const RecordClass kPTPParamsRecord = {56, ptp_params_record::Write, ptp_params_record::Read};

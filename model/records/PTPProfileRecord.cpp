@@ -3,6 +3,7 @@
 
 // Class 9: the PTP profile settings. The grandmaster ID is stored least
 // significant byte first, unlike the format's other integers.
+namespace ptp_profile_record {
 namespace {
 
 constexpr uint32_t kForwardableMac = 0, kSystemFrameRate = 1, kCustomFrameRate = 2, kMasterLockingStatus = 4,
@@ -56,5 +57,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace ptp_profile_record
 
-const RecordClass kPTPProfileRecord = {76, Write, Read};
+const RecordClass kPTPProfileRecord = {76, ptp_profile_record::Write, ptp_profile_record::Read};

@@ -7,6 +7,7 @@
 // address and each entry of the master list. A list entry is written as the
 // record of its own class: a plain address (class 0) or a controlled master
 // with its group ID (class 14); either is accepted when read.
+namespace ptp_unicast_record {
 namespace {
 
 constexpr uint32_t kTransmissionDuration = 0, kUseLoadBalancing = 4, kAvoidMasterHopping = 5,
@@ -82,5 +83,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ptp_unicast_record
 
-const RecordClass kPTPUnicastRecord = {44, Write, Read};
+const RecordClass kPTPUnicastRecord = {44, ptp_unicast_record::Write, ptp_unicast_record::Read};

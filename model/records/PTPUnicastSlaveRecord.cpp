@@ -5,6 +5,7 @@
 
 // Class 12: a unit's negotiations with one master (announce, sync, delay
 // response: log interval and remaining time each); then the master's address.
+namespace ptp_unicast_slave_record {
 namespace {
 
 constexpr uint32_t kAnnounceLog = 0, kSyncLog = 1, kDelayRespLog = 2, kAnnounceTime = 4, kSyncTime = 12,
@@ -29,5 +30,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace ptp_unicast_slave_record
 
-const RecordClass kPTPUnicastSlaveRecord = {60, Write, Read};
+const RecordClass kPTPUnicastSlaveRecord = {60, ptp_unicast_slave_record::Write, ptp_unicast_slave_record::Read};

@@ -4,6 +4,7 @@
 
 // Class 22: name, role, flags and password, the whole block enciphered. The
 // present flag is not carried.
+namespace remote_user_record {
 namespace {
 
 constexpr uint32_t kName = 0, kRole = 16, kPrivate = 17, kInUse = 18, kPassword = 32, kTextWidth = 16;
@@ -49,5 +50,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace remote_user_record
 
-const RecordClass kRemoteUserRecord = {kUserBlockSize, Write, Read};
+const RecordClass kRemoteUserRecord = {kUserBlockSize, remote_user_record::Write, remote_user_record::Read};

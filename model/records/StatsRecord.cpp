@@ -4,6 +4,7 @@
 // Class 10: one statistics set. Every counter carries its low 32 bits; those
 // that can grow fastest also carry bits 32 to 39 in a byte of their own. The
 // start time is not carried.
+namespace stats_record {
 namespace {
 
 constexpr uint32_t kElapsed = 0, kSampleTime = 8;
@@ -46,5 +47,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace stats_record
 
-const RecordClass kStatsRecord = {172, Write, Read};
+const RecordClass kStatsRecord = {172, stats_record::Write, stats_record::Read};

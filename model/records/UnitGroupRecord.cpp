@@ -18,6 +18,7 @@
 // address, the gateway, the active simulation options, then the parameters of
 // the group's kind. The units themselves are not carried: the reader's group
 // builds them at consecutive addresses from unit 0's.
+namespace unit_group_record {
 namespace {
 
 constexpr uint32_t kId = 0, kOwner = 4, kOwnerWidth = 16, kInterfaceIndex = 20, kKind = 24, kRunning = 25,
@@ -122,11 +123,12 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
 }
 
 }  // namespace
+}  // namespace unit_group_record
 
-const RecordClass kUnitGroupRecord = {108, Write, Read};
+const RecordClass kUnitGroupRecord = {108, unit_group_record::Write, unit_group_record::Read};
 
 std::optional<UnitGroupRecordHead> PeekUnitGroupRecord(const uint8_t* buffer, uint32_t remaining, uint32_t position) {
   RecordBlockView block = PeekRecordBlock(buffer, remaining, position, kKRTClassUnitGroup);
   if (!block) return std::nullopt;
-  return UnitGroupRecordHead{block.GetU32(kId), block.GetU32(kUnitCount)};
+  return UnitGroupRecordHead{block.GetU32(unit_group_record::kId), block.GetU32(unit_group_record::kUnitCount)};
 }

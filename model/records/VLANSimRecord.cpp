@@ -2,6 +2,7 @@
 #include "model/records/ModelRecords.h"
 
 // Class 5: VLAN tagging.
+namespace vlan_sim_record {
 namespace {
 
 constexpr uint32_t kActive = 0, kVlanId = 2, kPriority = 4, kDropEligible = 5, kStrict = 6;
@@ -22,5 +23,6 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
 }
 
 }  // namespace
+}  // namespace vlan_sim_record
 
-const RecordClass kVLANSimRecord = {24, Write, Read};
+const RecordClass kVLANSimRecord = {24, vlan_sim_record::Write, vlan_sim_record::Read};

@@ -10,6 +10,7 @@
 #include "app/LocalService.h"
 #include "support/TempHome.h"
 
+namespace local_service_test {
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -62,3 +63,4 @@ TEST_F(FakeService, MissingProgramIsReportedNotRun) {
 }
 
 }  // namespace
+}  // namespace local_service_test

@@ -14,32 +14,33 @@
 #include "app/KRTRCVersionHintDialog.h"
 #include "common/Look.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/GroupPageControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
+#include "support/PumpEvents.h"
 #include "support/ScreenImage.h"
 #include "support/ToolkitCall.h"
-#include "support/PumpEvents.h"
 
 namespace {
 
 TEST_F(MainWindowTest, ConstructionShowsVersionMainAndOverviewPages) {
   OpenMainWindow();
-  EXPECT_EQ(window->GetVersionText()->GetLabel(), "2.2.4 ");
+  EXPECT_EQ(FindControl<krtStaticText>(window, KRTRCMainDialog::kVersionTextId)->GetLabel(), "2.2.4 ");
   krtNotebook* notebook = window->GetNotebook();
   ASSERT_EQ(notebook->GetPageCount(), 2u);
   EXPECT_EQ(notebook->GetPageText(0), "Main");
   EXPECT_EQ(notebook->GetPageText(1), "Overview");
   EXPECT_EQ(notebook->GetSelection(), 0);
-  EXPECT_EQ(window->GetOverviewPage()->GetConnection(), nullptr);
+  EXPECT_EQ(OverviewPage(*window)->GetConnection(), nullptr);
   // Before the first tick: nothing counted, nothing listed, status empty.
-  EXPECT_EQ(window->GetFoundDaemonsText()->GetLabel(), "");
-  EXPECT_EQ(window->GetStatusBar()->GetText(0), "");
-  EXPECT_TRUE(window->GetRows().empty());
+  EXPECT_EQ(FindControl<krtStaticText>(window, KRTRCMainDialog::kFoundDaemonsId)->GetLabel(), "");
+  EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0), "");
+  EXPECT_TRUE(ListedRows(*window).empty());
   // The box shows the stored setting (off by default), not its created state.
-  EXPECT_FALSE(window->GetIncludeIPv6Check()->GetValue());
-  EXPECT_GE(window->GetDaemonList()->GetSize().GetWidth(), 600);
-  EXPECT_GE(window->GetDaemonList()->GetSize().GetHeight(), 366);
+  EXPECT_FALSE(FindControl<krtCheckBox>(window, KRTRCMainDialog::kIncludeIPv6Id)->GetValue());
+  EXPECT_GE(FindControl<krtScrolledWindow>(window, KRTRCMainDialog::kDaemonListId)->GetSize().GetWidth(), 600);
+  EXPECT_GE(FindControl<krtScrolledWindow>(window, KRTRCMainDialog::kDaemonListId)->GetSize().GetHeight(), 366);
 }
 
 // The width the toolkit itself gives a label's text, in the font it was
@@ -57,8 +58,8 @@ int NativeTextWidth(wxWindow* text) {
 // font, not the page's, as the toolkit measures it.
 TEST_F(MainWindowTest, TextsShowInTheirOwnFonts) {
   OpenMainWindow();
-  std::vector<krtStaticText*> texts{window->GetVersionText()};
-  for (wxWindow* child : window->GetMainPage()->GetChildren())
+  std::vector<krtStaticText*> texts{FindControl<krtStaticText>(window, KRTRCMainDialog::kVersionTextId)};
+  for (wxWindow* child : FindControl<krtPanel>(window, KRTRCMainDialog::kMainPageId)->GetChildren())
     if (auto* text = dynamic_cast<krtStaticText*>(child)) texts.push_back(text);
   std::map<wxString, wxFont> fonts;
   for (krtStaticText* text : texts) {
@@ -68,7 +69,8 @@ TEST_F(MainWindowTest, TextsShowInTheirOwnFonts) {
       EXPECT_GE(NativeTextWidth(text), text->GetTextExtent(label).x) << label;
     }
   }
-  EXPECT_EQ(fonts[window->GetVersionText()->GetLabelText()], LookHeadingFont(11));
+  EXPECT_EQ(fonts[FindControl<krtStaticText>(window, KRTRCMainDialog::kVersionTextId)->GetLabelText()],
+            LookHeadingFont(11));
   EXPECT_EQ(fonts["Service control (localhost):"], LookBoldFont(10));
   EXPECT_EQ(fonts["Manual connection:"], LookBoldFont(10));
   EXPECT_EQ(fonts["PID: -"], LookFont(10, wxFONTSTYLE_ITALIC));
@@ -97,9 +99,9 @@ TEST_F(MainWindowTest, TheOverviewPageIsBuiltWhenFirstSelected) {
   EXPECT_FALSE(overview->IsBuilt()) << "the tick leaves an Overview nobody opened alone";
   notebook->SetSelection(1);
   EXPECT_TRUE(overview->IsBuilt());
-  ASSERT_NE(overview->GetGrid(), nullptr);
-  EXPECT_EQ(overview->GetGrid()->GetNumberCols(), kGroupColumnCount);
-  EXPECT_TRUE(overview->GetColumnVisible()[kColDaemon]);
+  ASSERT_NE(GridOf(overview), nullptr);
+  EXPECT_EQ(GridOf(overview)->GetNumberCols(), kGroupColumnCount);
+  EXPECT_GT(GridOf(overview)->GetColSize(kColDaemon), 0);
 }
 
 // Counts GTK's layout passes over a window: each one follows a request to lay
@@ -147,17 +149,17 @@ TEST_F(MainWindowTest, TicksThatChangeNothingLeaveTheLayoutAlone) {
 TEST_F(MainWindowTest, TickGivesEachServiceARowAndScansOnTheMainPage) {
   OpenMainWindow();
   Tick();
-  EXPECT_EQ(window->GetFoundDaemonsText()->GetLabel(), "Found KRT Daemons (0):");
-  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Scanning network");
-  EXPECT_FALSE(window->GetRunServiceButton()->IsButtonEnabled());
+  EXPECT_EQ(FindControl<krtStaticText>(window, KRTRCMainDialog::kFoundDaemonsId)->GetLabel(), "Found KRT Daemons (0):");
+  EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0), "Scanning network");
+  EXPECT_FALSE(FindControl<krtModernButton>(window, KRTRCMainDialog::kRunServiceId)->IsButtonEnabled());
 
   AddService({"10.0.0.7", false, kKRTStateOnline, 2, 3, 1, 40});
   AddService({"fd00::7", false, kKRTStateOnline});
   AddService({"10.0.0.9", false, kKRTStateError, 2, 1, 9});
   Tick();  // phase 1: the scanning text stays
-  ASSERT_EQ(window->GetRows().size(), 3u);
-  EXPECT_EQ(window->GetFoundDaemonsText()->GetLabel(), "Found KRT Daemons (3):");
-  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Scanning network");
+  ASSERT_EQ(ListedRows(*window).size(), 3u);
+  EXPECT_EQ(FindControl<krtStaticText>(window, KRTRCMainDialog::kFoundDaemonsId)->GetLabel(), "Found KRT Daemons (3):");
+  EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0), "Scanning network");
   EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Online");
   EXPECT_EQ(Row(0)->GetVersionValue()->GetLabel(), "2.3.1 ");
   EXPECT_EQ(Row(0)->GetCpuValue()->GetLabel(), "4 Cores, 10% used");
@@ -169,26 +171,29 @@ TEST_F(MainWindowTest, TickGivesEachServiceARowAndScansOnTheMainPage) {
   // IPv6 services are hidden while the box is clear, but counted.
   EXPECT_TRUE(Row(0)->IsShown());
   EXPECT_FALSE(Row(1)->IsShown());
-  window->GetIncludeIPv6Check()->SetValue(true);
+  FindControl<krtCheckBox>(window, KRTRCMainDialog::kIncludeIPv6Id)->SetValue(true);
   Tick();
   EXPECT_TRUE(Row(1)->IsShown());
-  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Scanning network.");
+  EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0), "Scanning network.");
   // Rows stand in connection order in the list's sizer.
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(window->GetDaemonListSizer()->GetItem(i)->GetWindow(), Row(i));
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(
+        FindControl<krtScrolledWindow>(window, KRTRCMainDialog::kDaemonListId)->GetSizer()->GetItem(i)->GetWindow(),
+        Row(i));
 }
 
 TEST_F(MainWindowTest, ManualEntryAddsANewAddressAndIgnoresTextThatIsNoIpAddress) {
   OpenMainWindow();
   MessageBoxHook hook;  // cancels the connect dialogs
   for (const char* text : {"", "abc", "00:11:22:33:44:55", "00-11-22-33-44-55", "0.0.0.0", "::"}) {
-    window->GetAddressText()->ChangeValue(text);
+    FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->ChangeValue(text);
     wxMouseEvent click(wxEVT_LEFT_UP);
     window->OnManualConnect(click);
     EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), 0u) << text;
   }
   // The field takes a full IPv6 text.
   const wxString longest = "ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255";
-  window->GetAddressText()->ChangeValue(longest);
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->ChangeValue(longest);
   wxKeyEvent enter(wxEVT_KEY_UP);
   enter.m_keyCode = WXK_NUMPAD_ENTER;
   window->OnIpAddressKeyUp(enter);
@@ -198,7 +203,7 @@ TEST_F(MainWindowTest, ManualEntryAddsANewAddressAndIgnoresTextThatIsNoIpAddress
   EXPECT_EQ(added->GetDaemon()->GetTcpPort(), 63624);
   EXPECT_EQ(added->GetAddress()->GetType(), kKRTAddrIPv6);
   // Other keys do nothing.
-  window->GetAddressText()->ChangeValue("10.1.1.1");
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->ChangeValue("10.1.1.1");
   wxKeyEvent other(wxEVT_KEY_UP);
   other.m_keyCode = 'X';
   window->OnIpAddressKeyUp(other);
@@ -216,7 +221,7 @@ TEST_F(MainWindowTest, ManualEntryAddsANewAddressAndIgnoresTextThatIsNoIpAddress
   // at once, and the list does not grow.
   KRTRemoteConnection* discovered = AddService({"10.2.2.2", false});
   Tick();
-  window->GetAddressText()->ChangeValue("10.2.2.2");
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->ChangeValue("10.2.2.2");
   wxMouseEvent click(wxEVT_LEFT_UP);
   window->OnManualConnect(click);
   EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), 2u);
@@ -294,7 +299,7 @@ TEST_F(MainWindowTest, ServicePageFollowsTheLoginAndSitsInConnectionOrder) {
   EXPECT_EQ(notebook->GetSelection(), 3);
   // The status bar of a service page: user or "Anonymous", address, texts.
   Tick();
-  EXPECT_EQ(window->GetStatusBar()->GetText(0),
+  EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0),
             "Anonymous@localhost --- Runtime: 0d, 01h, 00m, 00s --- Simulated Units: 0");
   z->SetState(kKRTStateOnline);
   Tick();
@@ -306,7 +311,8 @@ TEST_F(MainWindowTest, ServicePageFollowsTheLoginAndSitsInConnectionOrder) {
   Tick();
   notebook->SetSelection(notebook->GetPageCount() - 1);
   Tick();
-  EXPECT_EQ(window->GetStatusBar()->GetText(0), "Overview --- Connected Services: 1 --- Simulated Units: 0");
+  EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0),
+            "Overview --- Connected Services: 1 --- Simulated Units: 0");
 }
 
 TEST_F(MainWindowTest, CloseWithNothingLoggedInEndsTheWindow) {

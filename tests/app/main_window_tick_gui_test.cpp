@@ -43,8 +43,7 @@ TEST_F(MainWindowTickTest, PagesAreRefreshedWithTheLinksLockFree) {
   Tick();
   ASSERT_NE(Page(0), nullptr);
   Select(Page(0), {1});
-  wxMouseEvent click = Click();
-  Page(0)->OnShowStatusDetails(click);
+  ClickTool(Page(0), kBtnStatusDetails);
   ASSERT_EQ(Page(0)->GetStatusWindows().size(), 1u);
 
   service->GetDaemon()->SetRunningUnits(20);

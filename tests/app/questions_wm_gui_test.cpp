@@ -195,7 +195,7 @@ class QuestionsUnderWm : public GroupPageTest {
     options.announceIntervalMs = 200;
     service = std::make_unique<FakeService>(options);
     FillService(*service->Model());
-    if (!service->Start() || !PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!service->Start() || !PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     presser.OnOtherDialog([this, beforeLogin](wxDialog* dialog) {
       auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
       if (connect == nullptr) return int(wxID_CANCEL);
@@ -212,8 +212,8 @@ class QuestionsUnderWm : public GroupPageTest {
     connection = Row(0)->GetConnection();
     // Laid out, so that its buttons take clicks where they are.
     if (!PumpUntil([&] {
-          return Page(0) && Page(0)->GetGrid()->GetNumberRows() == 2 &&
-                 Page(0)->GetToolButton(kBtnDisconnect)->GetClientSize().x > 0;
+          return Page(0) && GridOf(Page(0))->GetNumberRows() == 2 &&
+                 ToolButtonOf(Page(0), kBtnDisconnect)->GetClientSize().x > 0;
         }))
       return nullptr;
     return Page(0);
@@ -272,7 +272,7 @@ class QuestionsUnderWm : public GroupPageTest {
   }
   void Click(ToolButton button) {
     Tick();  // the buttons' states follow the selection on the tick
-    Click(Page(0)->GetToolButton(button));
+    Click(ToolButtonOf(Page(0), button));
   }
 
   // What the questions must leave as it was: the frames the service
@@ -409,7 +409,7 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
     std::function<void()> save;
   } saves[] = {
       {"save the configuration", [&] { Click(kBtnSaveConfiguration); }},
-      {"save the statistics", [&] { Click(page->GetSaveStatisticsButton()); }},
+      {"save the statistics", [&] { Click(SaveStatisticsButtonOf(page)); }},
   };
   for (const auto& save : saves) {
     for (const Way way : {Way::kEscape, Way::kCloseBox}) {
@@ -677,7 +677,7 @@ TEST_F(QuestionsUnderWm, TheEditorsQuestionsKeepTheValues) {
     daemon->AddUnitGroup(KRTRef<KRTUnitGroup>(group).Detach());
     daemon->SetRowsDirty(1);
     Tick();
-    ASSERT_EQ(page->GetGrid()->GetNumberRows(), int(daemon->GetUnitGroupCount()));
+    ASSERT_EQ(GridOf(page)->GetNumberRows(), int(daemon->GetUnitGroupCount()));
     Select(page, {int(daemon->GetUnitGroupCount()) - 1});
 
     presser.Clear();

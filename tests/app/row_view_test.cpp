@@ -2,6 +2,9 @@
 // texts; the row compares it with what it shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "app/RowView.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -60,6 +63,27 @@ TEST(RowView, AnyChangedValueMakesAnotherView) {
   later.minor = 2;
   EXPECT_EQ(MakeRowView(later).image, KRTRowImage::kYellowStar);
   EXPECT_NE(MakeRowView(later), online);
+}
+
+// Each member counts: a view that differs in any one of them is another
+// view (a member tied twice in place of another would pass the build).
+TEST(RowView, EveryMemberTakesPartInTheComparison) {
+  const std::function<void(RowView&)> changes[] = {
+      [](RowView& v) { v.title = "x"; },
+      [](RowView& v) { v.state = "x"; },
+      [](RowView& v) { v.version = "x"; },
+      [](RowView& v) { v.cpu = "x"; },
+      [](RowView& v) { v.units = "x"; },
+      [](RowView& v) { v.runtime = "x"; },
+      [](RowView& v) { v.image = KRTRowImage::kGreyStar; },
+      [](RowView& v) { v.menuEnabled = true; },
+  };
+  static_assert(std::size(changes) == std::tuple_size<decltype(RowView().Tie())>::value, "one change per member");
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    RowView changed;
+    changes[i](changed);
+    EXPECT_NE(changed, RowView()) << "member " << i;
+  }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class ServiceSessionTest : public MainWindowTest {
   // itself after the listeners start but before the restore reads the file
   // is listed ahead of the restored ones.
   KRTRCDaemonOverviewPanel* RowOf(const std::string& address) const {
-    for (KRTRCDaemonOverviewPanel* row : window->GetRows()) {
+    for (KRTRCDaemonOverviewPanel* row : ListedRows(*window)) {
       KRTRemoteConnection* connection = row->GetConnection();
       KRTLock hold(connection);  // its address is read under its lock
       if (connection->GetAddress()->ToString(true) == address) return row;
@@ -91,7 +91,7 @@ class ServiceSessionTest : public MainWindowTest {
   // Each row's address and state, to tell a failed wait's cause.
   std::string RowsText() const {
     std::string text;
-    for (KRTRCDaemonOverviewPanel* row : window->GetRows()) {
+    for (KRTRCDaemonOverviewPanel* row : ListedRows(*window)) {
       KRTRemoteConnection* connection = row->GetConnection();
       KRTLock hold(connection);
       text += connection->GetAddress()->ToString(true) + " state " + std::to_string(connection->GetState()) + "; ";
@@ -123,7 +123,7 @@ class ServiceSessionTest : public MainWindowTest {
 TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent) {
   StartController(false);
   auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   KRTRCDaemonOverviewPanel* row = Row(0);
   EXPECT_EQ(row->GetStateValue()->GetLabel(), "Online");
   EXPECT_EQ(row->GetTitle()->GetLabel(), "localhost");
@@ -149,7 +149,7 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
 TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) {
   StartController(true);
   auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
   LogInThroughTheRow(hook, *service);
   ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
@@ -189,7 +189,7 @@ TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) 
 TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
   StartController(false);
   auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
   LogInThroughTheRow(hook, *service);
   ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
@@ -204,7 +204,7 @@ TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
 TEST_F(ServiceSessionTest, TerminationSignalWithADialogOpenLogsOutAndSavesTheOpenConnection) {
   StartController(true);
   auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   ASSERT_TRUE(window->WatchTerminationSignals());
   {
     MessageBoxHook hook;
@@ -234,7 +234,7 @@ TEST_F(ServiceSessionTest, StopBySignalSavesBothServicesAndTheStartKeepsThemUnti
   StartController(true);
   auto first = StartService("127.0.0.1");
   auto second = StartService("127.0.0.2");
-  ASSERT_TRUE(PumpUntil([&] { return window->GetRows().size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 2; }));
   for (FakeService* service : {first.get(), second.get()})
     ASSERT_EQ(Connection(service->BindAddress())->Connect(0, service->TcpPort()), 1);
   ASSERT_TRUE(window->WatchTerminationSignals());
@@ -304,7 +304,7 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   });
   OpenMainWindow();
   Tick();
-  ASSERT_EQ(window->GetRows().size(), 2u);
+  ASSERT_EQ(ListedRows(*window).size(), 2u);
   // Limits for a sanitized build on a busy two-core machine, where the logins
   // took more than 8 s; the waits end as soon as each thing has happened.
   // Rows are looked up anew after each wait: the list may be rebuilt.
@@ -336,11 +336,11 @@ TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog
     connect->ProcessWindowEvent(ok);
     return int(wxID_CANCEL);
   });
-  window->GetAddressText()->ChangeValue("127.0.0.3");
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->ChangeValue("127.0.0.3");
   wxMouseEvent click(wxEVT_LEFT_UP);
   window->OnManualConnect(click);
   Tick();
-  ASSERT_EQ(window->GetRows().size(), 1u);
+  ASSERT_EQ(ListedRows(*window).size(), 1u);
   ASSERT_GE(hook.Count(), 2u);
   EXPECT_EQ(hook.Boxes()[1].message, "Could not connect.\nPossible reasons:\n  - Daemon not running\n"
                                      "  - Network is unreachable\n  - Wrong destination port\n"

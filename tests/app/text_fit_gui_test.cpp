@@ -32,11 +32,11 @@ class TextFitTest : public GroupPageTest {
 
 TEST_F(TextFitTest, RowOfAnAddressEnteredByHand) {
   MessageBoxHook hook;  // cancels the connect dialog the new row opens
-  window->GetAddressText()->ChangeValue("127.0.0.1");
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->ChangeValue("127.0.0.1");
   window->ConnectEnteredAddress();
   Tick();
   PumpEvents(100);
-  ASSERT_EQ(window->GetRows().size(), 1u);
+  ASSERT_EQ(ListedRows(*window).size(), 1u);
   EXPECT_EQ(Row(0)->GetTitle()->GetLabel(), "localhost");
   ExpectTextsFit(Row(0));
 }

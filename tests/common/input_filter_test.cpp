@@ -2,6 +2,7 @@
 
 #include "common/InputFilter.h"
 
+namespace input_filter_test {
 namespace {
 
 struct Case {
@@ -68,3 +69,4 @@ TEST(InputFilter, RangeRuleDropsTheLastCharacterOnce) {
     Check(c);
   }
 }
+}  // namespace input_filter_test

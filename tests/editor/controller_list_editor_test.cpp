@@ -10,6 +10,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
+namespace controller_list_editor_test {
 namespace {
 
 constexpr int32_t kIPv4 = kKRTProtoIPv4, kIPv6 = kKRTProtoIPv6, kMac = kKRTProtoIEEE8023;
@@ -448,3 +449,4 @@ TEST(ControllerListEditor, LoadTakesEachEntryByItsClass) {
   page.editor.Load(*params, 7);
   for (const auto& list : page.lists) EXPECT_TRUE(list.empty());
 }
+}  // namespace controller_list_editor_test

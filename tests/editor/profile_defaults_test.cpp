@@ -2,6 +2,7 @@
 
 #include "editor/ProfileDefaults.h"
 
+namespace profile_defaults_test {
 namespace {
 
 // A profile's column as the fields read after it was written; -1 for a
@@ -94,3 +95,4 @@ TEST(ProfileDefaults, Editions) {
   EXPECT_FALSE(ProfileVersionDefaultsFor(-1, 0).domain);
   EXPECT_FALSE(ProfileVersionDefaultsFor(2, 0).announceReceiptTimeout);
 }
+}  // namespace profile_defaults_test

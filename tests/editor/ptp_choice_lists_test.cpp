@@ -5,6 +5,7 @@
 
 #include "editor/PtpChoiceLists.h"
 
+namespace ptp_choice_lists_test {
 namespace {
 
 std::vector<std::string> Texts(const std::vector<const char*>& items) { return {items.begin(), items.end()}; }
@@ -92,3 +93,4 @@ TEST(PtpChoiceLists, G82751DropsAuto) {
   page.ChooseProfile(1);
   EXPECT_EQ(page.clockType, -1);  // nothing selected stays so
 }
+}  // namespace ptp_choice_lists_test

@@ -6,6 +6,7 @@
 
 #include "editor/PtpFormCheck.h"
 
+namespace ptp_form_check_test {
 namespace {
 
 constexpr int kIPv4 = 0, kIPv6 = 1, kIEEE8023 = 2;
@@ -570,3 +571,4 @@ TEST(PtpFormCheck, ClockIdentities) {
   q.customParentClockId = false;
   EXPECT_EQ(ReadParentClockIdentity(q), ~uint64_t{0});
 }
+}  // namespace ptp_form_check_test

@@ -7,6 +7,7 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTRef.h"
 
+namespace ptp_form_save_test {
 namespace {
 
 constexpr int kIPv4 = 0, kIPv6 = 1, kIEEE8023 = 2;
@@ -286,3 +287,4 @@ TEST(PtpFormSave, ProfilePages) {
   slave.Save(form, kIEEE8023);
   EXPECT_EQ(slave.profile->GetGrandmasterId(), 3);  // a Slave sends no C37.238 values
 }
+}  // namespace ptp_form_save_test

@@ -7,6 +7,7 @@
 #include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 
+namespace ptp_security_values_test {
 namespace {
 
 constexpr uint8_t kPTPv2 = 2, kPTPv21 = 0x12;
@@ -234,3 +235,4 @@ TEST(PtpSecurityValues, NewKeysAreRandomLowerCaseDigits) {
   EXPECT_NE(first, second);
   EXPECT_TRUE(ReadPtpKeyText(first));
 }
+}  // namespace ptp_security_values_test

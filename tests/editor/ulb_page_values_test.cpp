@@ -18,6 +18,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
 
+namespace ulb_page_values_test {
 namespace {
 
 constexpr int32_t kIPv4 = kKRTProtoIPv4;
@@ -199,3 +200,4 @@ TEST(UlbPageValues, UnitsAppendedWithTheMarkClearGetTheStoredList) {
   for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(Peers(*group->GetUnit(i)), stored) << i;
   for (KRTDefClass* entry : stored) EXPECT_EQ(entry->GetRefCount(), 11);
 }
+}  // namespace ulb_page_values_test

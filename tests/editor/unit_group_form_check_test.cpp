@@ -10,6 +10,7 @@
 #include "editor/UnitGroupFormCheck.h"
 #include "model/KRTUnit.h"
 
+namespace unit_group_form_check_test {
 namespace {
 
 // The box a failure shows, as the dialog words it.
@@ -641,3 +642,4 @@ TEST_F(FormCheckTest, SecurityKeysAndControlledMastersStandAmongThePtpSteps) {
   ASSERT_TRUE(check.failure);
   EXPECT_EQ(check.failure->kind, FailureKind::kNoBox);
 }
+}  // namespace unit_group_form_check_test

@@ -12,6 +12,7 @@
 #include "model/KRTUnit.h"
 #include "model/KRTVLANSimParams.h"
 
+namespace unit_group_form_save_test {
 namespace {
 
 std::vector<KRTUnit*> Units(const KRTUnitGroup& group) {
@@ -321,3 +322,4 @@ TEST(FormSave, NtpPage) {
   EXPECT_EQ(ntp.GetPollMode(), kKRTNTPPollExponent);
   EXPECT_EQ(ntp.GetCustomIntervalMs(), 1000);
 }
+}  // namespace unit_group_form_save_test

@@ -5,7 +5,7 @@
 namespace {
 
 // A decimal number from `low` to `high`, nothing else.
-bool ReadNumber(const std::string& text, unsigned long low, unsigned long high, unsigned long& value) {
+bool ReadArgumentNumber(const std::string& text, unsigned long low, unsigned long high, unsigned long& value) {
   if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   value = std::strtoul(text.c_str(), nullptr, 10);
   return value >= low && value <= high;
@@ -13,7 +13,7 @@ bool ReadNumber(const std::string& text, unsigned long low, unsigned long high, 
 
 bool ReadPort(const std::string& text, uint16_t& port) {
   unsigned long value = 0;
-  if (!ReadNumber(text, 1, 65535, value)) return false;
+  if (!ReadArgumentNumber(text, 1, 65535, value)) return false;
   port = uint16_t(value);
   return true;
 }
@@ -24,9 +24,9 @@ bool ReadVersion(const std::string& text, TestServiceSettings& settings) {
   const size_t second = text.find('.', first + 1);
   if (second == std::string::npos) return false;
   unsigned long major = 0, minor = 0, patch = 0;
-  if (!ReadNumber(text.substr(0, first), 0, 255, major) ||
-      !ReadNumber(text.substr(first + 1, second - first - 1), 0, 255, minor) ||
-      !ReadNumber(text.substr(second + 1), 0, 65535, patch))
+  if (!ReadArgumentNumber(text.substr(0, first), 0, 255, major) ||
+      !ReadArgumentNumber(text.substr(first + 1, second - first - 1), 0, 255, minor) ||
+      !ReadArgumentNumber(text.substr(second + 1), 0, 65535, patch))
     return false;
   settings.major = uint8_t(major);
   settings.minor = uint8_t(minor);
@@ -84,7 +84,7 @@ TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& ar
       read.error = "--port takes a port from 1 to 65535";
     else if (option == "--announce-port" && !ReadPort(value, settings.announcePort))
       read.error = "--announce-port takes a port from 1 to 65535";
-    else if (option == "--groups" && !ReadNumber(value, 0, kTestServiceMaxGroups, groups))
+    else if (option == "--groups" && !ReadArgumentNumber(value, 0, kTestServiceMaxGroups, groups))
       read.error = "--groups takes a number from 0 to 100";
     else if (option == "--groups")
       settings.groups = uint32_t(groups);

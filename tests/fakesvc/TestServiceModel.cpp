@@ -22,7 +22,7 @@ KRTNetIf* NewInterface() {
 
 // Ten units each, one after the other from the service's default addresses;
 // every second group is a PTP group.
-void AddGroups(KRTDaemon& model, uint32_t count, const std::string& owner) {
+void AddStartGroups(KRTDaemon& model, uint32_t count, const std::string& owner) {
   KRTRef<KRTUnitGroup> previous;
   for (uint32_t id = 0; id < count; ++id) {
     KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Adopt(
@@ -60,5 +60,5 @@ void FillTestServiceModel(KRTDaemon& model, const TestServiceSettings& settings)
   for (const TestServiceUser& user : settings.users)
     model.AddUser(new KRTRemoteUser(user.name, kKRTRoleAdministrator, 0, user.password, 0));
   model.SortUsers();
-  AddGroups(model, settings.groups, settings.users.empty() ? std::string("test") : settings.users.front().name);
+  AddStartGroups(model, settings.groups, settings.users.empty() ? std::string("test") : settings.users.front().name);
 }

@@ -5,6 +5,7 @@
 #include "support/GuiTest.h"
 #include "wx/krtWx.h"
 
+namespace images_gui_test {
 namespace {
 
 const char* const kButtons[] = {"plus",     "edit",      "delete",  "delete_all", "load",       "save",
@@ -88,3 +89,4 @@ TEST(Images, StateIconsAre64Pixels) {
 }
 
 }  // namespace
+}  // namespace images_gui_test

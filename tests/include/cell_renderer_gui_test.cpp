@@ -7,6 +7,7 @@
 #include "support/GuiTest.h"
 #include "wx/krtWx.h"
 
+namespace cell_renderer_gui_test {
 namespace {
 
 const wxColour kCellBlue(0x70, 0xB2, 0xE3);
@@ -86,3 +87,4 @@ TEST_F(CellRendererTest, GridTakesTheRendererOverAndPaints) {
 }
 
 }  // namespace
+}  // namespace cell_renderer_gui_test

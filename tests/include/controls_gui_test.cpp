@@ -173,8 +173,8 @@ TEST_F(ControlsTest, SortHelpersTakeTheGridsSelection) {
   rows.push_back(2);
   rows.push_back(7);
   rows.push_back(4);
-  const wxArrayInt down = SortIndicesDescending(rows);
-  const wxArrayInt up = SortIndicesAscending(rows);
+  const wxArrayInt down = SortArrayDescending(rows);
+  const wxArrayInt up = SortArrayAscending(rows);
   ASSERT_EQ(down.size(), 3u);
   EXPECT_EQ(down[0], 7);
   EXPECT_EQ(down[2], 2);

@@ -10,6 +10,7 @@
 #include "support/ScreenImage.h"
 #include "wx/krtWx.h"
 
+namespace kit_screenshot_gui_test {
 namespace {
 
 const wxColour kFrameBlue(0x00, 0x33, 0x55);
@@ -164,6 +165,7 @@ TEST(KitScreenshot, EveryControlInOneWindow) {
   statusPanel->SetBackgroundColour(kFrameBlue);
   auto* statusSizer = new wxBoxSizer(wxVERTICAL);
   auto* bar = new krtStatusBar(statusPanel, 10050, wxBORDER_NONE);
+  bar->SetForegroundColour(*wxWHITE);
   bar->SetBackgroundColour(kFrameBlue);
   bar->SetFont(wxFont(wxFontInfo(8).FaceName("FreeSans")));
   bar->SetFieldsCount(1);
@@ -184,3 +186,4 @@ TEST(KitScreenshot, EveryControlInOneWindow) {
 }
 
 }  // namespace
+}  // namespace kit_screenshot_gui_test

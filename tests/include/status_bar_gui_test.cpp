@@ -7,7 +7,10 @@ namespace {
 
 class StatusBarTest : public GuiTest {
  protected:
-  void SetUp() override { bar = new krtStatusBar(NewFrame(wxSize(700, 100)), 10050, wxBORDER_NONE); }
+  void SetUp() override {
+    bar = new krtStatusBar(NewFrame(wxSize(700, 100)), 10050, wxBORDER_NONE);
+    bar->SetForegroundColour(*wxWHITE);  // the kit's texts take the colour their maker gives
+  }
   krtStatusBar* bar = nullptr;
 };
 

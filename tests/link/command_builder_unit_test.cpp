@@ -22,6 +22,7 @@
 #include "model/TimeOfDay.h"
 #include "support/GoldenFrames.h"
 
+namespace command_builder_unit_test {
 namespace {
 
 using golden::Frame;
@@ -399,3 +400,4 @@ TEST(CommandBuilder, LoginFrameOfARestoredConnectionWithAUser) {
 }
 
 }  // namespace
+}  // namespace command_builder_unit_test

@@ -22,6 +22,7 @@
 #include "model/RecordCodec.h"
 #include "support/ControllerHome.h"
 
+namespace connection_net_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -33,7 +34,8 @@ KRTRef<KRTNetAddr> Addr(const char* text) { return KRTRef<KRTNetAddr>::Adopt(new
 
 // A connection to the service at `address` as discovery makes it.
 ConnectionRef NewConnection(const char* address = "127.0.0.1", uint8_t notDiscovered = 0) {
-  return ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(0).get(), Addr(address).get(), nullptr, notDiscovered));
+  return ConnectionRef::Adopt(
+      new KRTRemoteConnection(AnnouncedDaemon(0).get(), Addr(address).get(), nullptr, notDiscovered));
 }
 
 // The connection is given back only once its thread has let go of it.
@@ -253,7 +255,7 @@ TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirst) {
 // A command whose frame cannot be built is not sent, and not dropped in
 // silence: the connection notes it for the service's page, and goes on.
 TEST_F(LoggedIn, ACommandThatCannotBeBuiltIsNoted) {
-  KRTRef<KRTDaemon> settings = NewDaemon(0);
+  KRTRef<KRTDaemon> settings = AnnouncedDaemon(0);
   for (int i = 0; i < 800; ++i)  // more users than a frame holds
     settings->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 1, "pw", 0));
   service.ClearFrames();
@@ -434,3 +436,4 @@ TEST(Shutdown, DisconnectsEveryLoggedInServiceAndEndsEveryThread) {
 }
 
 }  // namespace
+}  // namespace connection_net_test

@@ -11,6 +11,7 @@
 #include "model/RecordTestKit.h"
 #include "support/GoldenRecords.h"
 
+namespace connection_record_unit_test {
 namespace {
 
 using ConnectionRef = KRTRef<KRTRemoteConnection>;
@@ -87,3 +88,4 @@ TEST_F(ConnectionRecord, WriterWantsRoomForTheNestedRecordsFirst) {
 }
 
 }  // namespace
+}  // namespace connection_record_unit_test

@@ -10,6 +10,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 
+namespace connection_unit_test {
 namespace {
 
 using ConnectionRef = KRTRef<KRTRemoteConnection>;
@@ -113,3 +114,4 @@ TEST(Connection, FifoFromSeveralThreadsKeepsEachThreadsOrder) {
 }
 
 }  // namespace
+}  // namespace connection_unit_test

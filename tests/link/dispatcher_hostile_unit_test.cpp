@@ -13,6 +13,7 @@
 #include "support/GoldenFrames.h"
 #include "support/ModelSnapshot.h"
 
+namespace dispatcher_hostile_unit_test {
 namespace {
 
 using golden::Frame;
@@ -190,3 +191,4 @@ TEST(DispatcherUnitLimit, AGroupPastWhatTheServiceMayHoldIsRefused) {
 }
 
 }  // namespace
+}  // namespace dispatcher_hostile_unit_test

@@ -17,6 +17,7 @@
 #include "support/GoldenFrames.h"
 #include "support/ModelSnapshot.h"
 
+namespace dispatcher_unit_test {
 namespace {
 
 using golden::Frame;
@@ -531,3 +532,4 @@ TEST(Dispatcher, ConnectionWithoutDaemonIsLeftAlone) {
 }
 
 }  // namespace
+}  // namespace dispatcher_unit_test

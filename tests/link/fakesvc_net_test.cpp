@@ -20,6 +20,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 
+namespace fakesvc_net_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -368,3 +369,4 @@ TEST(FakeService, Announces) {
 }
 
 }  // namespace
+}  // namespace fakesvc_net_test

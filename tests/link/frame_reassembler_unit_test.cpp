@@ -7,6 +7,7 @@
 #include "link/FrameHeader.h"
 #include "link/FrameReassembler.h"
 
+namespace frame_reassembler_unit_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -98,3 +99,4 @@ TEST(FrameReassembler, PartialFrameWaitsWithRoomForItsRest) {
 }
 
 }  // namespace
+}  // namespace frame_reassembler_unit_test

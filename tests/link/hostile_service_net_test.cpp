@@ -119,7 +119,7 @@ class HostileService : public ::testing::Test {
 
   static ConnectionRef NewConnection(const char* address) {
     KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address, kKRTParseAny));
-    return ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(0).get(), at.get(), nullptr, 0));
+    return ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), at.get(), nullptr, 0));
   }
   static KRTDaemon* Model(const ConnectionRef& connection) { return connection->GetDaemon(); }
   static uint32_t UnitsOf(const ConnectionRef& connection, uint32_t id) {
@@ -201,7 +201,7 @@ TEST_F(HostileService, AllocationFailureOnAConnectionThreadEndsThatConnectionOnl
 // A configuration that reports the interfaces `first` .. `first + count - 1`
 // ("if0000", ...), each with `alias`.
 void SendInterfaces(FakeService& service, int first, int count, const std::string& alias) {
-  KRTRef<KRTDaemon> report = NewDaemon(0);
+  KRTRef<KRTDaemon> report = AnnouncedDaemon(0);
   for (int i = first; i < first + count; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "if%04d", i);

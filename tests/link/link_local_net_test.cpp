@@ -16,6 +16,7 @@
 #include "link/KRTUDPSock.h"
 #include "model/KRTRef.h"
 
+namespace link_local_net_test {
 namespace {
 
 // A link-local address of this machine and its interface index, if any.
@@ -91,3 +92,4 @@ TEST(LinkLocal, DatagramsGiveTheScopeAndConnectsUseIt) {
 }
 
 }  // namespace
+}  // namespace link_local_net_test

@@ -21,6 +21,7 @@
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
 
+namespace remote_control_net_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -57,8 +58,8 @@ std::vector<std::string> ListedAddresses(const Controller& controller) {
 Bytes ConnectionRecord(const char* address, uint16_t tcpPort, const char* userName) {
   KRTRef<KRTRemoteUser> user;
   if (userName) user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser(userName, 1, 0, "secret", 0));
-  ConnectionRef connection = ConnectionRef::Adopt(
-      new KRTRemoteConnection(NewDaemon(tcpPort).get(), Addr(address).get(), user.get(), 0));
+  ConnectionRef connection =
+      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(tcpPort).get(), Addr(address).get(), user.get(), 0));
   Bytes record(kRecordLimit);
   uint32_t position = 0;
   EXPECT_EQ(SerializeObject(record.data(), uint32_t(record.size()), position, connection.get()), kKRTStatusSuccess);
@@ -238,7 +239,7 @@ TEST(SavedConnections, WrittenWholeForTheOwnerOnly) {
 TEST(SavedConnections, RestoredServiceMergesWithTheDiscoveredOne) {
   ControllerHome home(true);
   Controller controller;
-  ASSERT_TRUE(SendDatagram("127.0.0.2", home.UdpPort(), RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4000).get())));
+  ASSERT_TRUE(SendDatagram("127.0.0.2", home.UdpPort(), RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4000).get())));
   ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() == 1; }, 2s));
 
   const Bytes saved = ConnectionRecord("127.0.0.2", 4000, "ann");
@@ -255,8 +256,8 @@ TEST(SavedConnections, RestoredServiceMergesWithTheDiscoveredOne) {
 TEST(Discovery, EachServiceAddressMakesOneConnection) {
   ControllerHome home;
   Controller controller;
-  const Bytes first = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4001).get());
-  const Bytes second = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4002).get());
+  const Bytes first = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4001).get());
+  const Bytes second = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4002).get());
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(SendDatagram("127.0.0.1", home.UdpPort(), first));
     ASSERT_TRUE(SendDatagram("127.0.0.2", home.UdpPort(), second));
@@ -277,7 +278,7 @@ TEST(Discovery, EachServiceAddressMakesOneConnection) {
 TEST(Discovery, MalformedDatagramsMakeNoConnection) {
   ControllerHome home;
   Controller controller;
-  const Bytes good = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4003).get());
+  const Bytes good = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4003).get());
   Bytes badMagic = good;
   badMagic[4] = 'X';
   Bytes longerThanSent = good;
@@ -310,7 +311,7 @@ TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
     }
   }
   if (own.empty()) GTEST_SKIP() << "no IPv4 interface";
-  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4004).get());
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4004).get());
   ASSERT_TRUE(SendDatagram(own.c_str(), home.UdpPort(), announcement));
   ASSERT_TRUE(SendDatagram("127.0.0.1", home.UdpPort(), announcement));
   ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() >= 1; }, 2s));
@@ -322,10 +323,10 @@ TEST(Discovery, KnownServiceDatagramsAreDispatchedAndClearNotDiscovered) {
   Controller controller;
   // Entered by hand: known, not yet heard.
   ConnectionRef byHand =
-      ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(4005).get(), Addr("127.0.0.5").get(), nullptr, 1));
+      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4005).get(), Addr("127.0.0.5").get(), nullptr, 1));
   ASSERT_TRUE(controller->AppendConnection(byHand.get()));
   byHand->SetState(kKRTStateOffline);
-  KRTRef<KRTDaemon> announced = NewDaemon(4005);
+  KRTRef<KRTDaemon> announced = AnnouncedDaemon(4005);
   announced->SetCpuLoad(42);
   ASSERT_TRUE(SendDatagram("127.0.0.5", home.UdpPort(), RecordFrame(kKRTMsgDaemonRecord, announced.get())));
   ASSERT_TRUE(WaitUntil([&] { return byHand->GetNotDiscovered() == 0; }, 2s));
@@ -338,10 +339,10 @@ TEST(Discovery, LinkLocalScopeIsKeptBesideTheAddress) {
   ControllerHome home;
   Controller controller;
   ConnectionRef restored =
-      ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(4006).get(), Addr("fe80::1").get(), nullptr, 1));
+      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4006).get(), Addr("fe80::1").get(), nullptr, 1));
   ASSERT_TRUE(controller->AppendConnection(restored.get()));
   EXPECT_EQ(restored->GetScopeId(), 0u);
-  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4006).get());
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4006).get());
   controller->HandleDatagram(announcement.data(), announcement.size(), Addr("fe80::1").get(), 7);
   EXPECT_EQ(restored->GetScopeId(), 7u);
   EXPECT_EQ(restored->GetAddress()->ToString(true), "fe80::1");
@@ -357,7 +358,7 @@ TEST(Discovery, ListenersRebindWhenThePortChanges) {
   Controller controller;
   const uint16_t newPort = FreeUdpPort();
   controller->SetUdpListeningPort(newPort);
-  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4007).get());
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4007).get());
   // Sent again until a listener has rebound (within about 100 ms plus the old
   // socket's close pause).
   EXPECT_TRUE(WaitUntil(
@@ -391,7 +392,7 @@ TEST(Discovery, ListenersSleepUntilADatagramComes) {
   ControllerHome home;
   Controller controller;
   // Up and waiting: a datagram is handled, and then nothing wakes them.
-  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, NewDaemon(4007).get());
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4007).get());
   ASSERT_TRUE(WaitUntil(
       [&] {
         SendDatagram("127.0.0.6", home.UdpPort(), announcement);
@@ -415,9 +416,11 @@ TEST(Shutdown, WithoutConnectionsEndsTheListeners) {
   EXPECT_EQ(link->GetRefCount(), 1);
   EXPECT_FALSE(link->IsRunning());
   // Nothing is added once the list has been emptied.
-  ConnectionRef late = ConnectionRef::Adopt(new KRTRemoteConnection(NewDaemon(1).get(), Addr("127.0.0.9").get(), nullptr, 0));
+  ConnectionRef late =
+      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(1).get(), Addr("127.0.0.9").get(), nullptr, 0));
   EXPECT_FALSE(link->AppendConnection(late.get()));
   EXPECT_EQ(link->GetConnectionCount(), 0u);
 }
 
 }  // namespace
+}  // namespace remote_control_net_test

@@ -8,6 +8,7 @@
 #include "model/AppFolders.h"
 #include "support/TempHome.h"
 
+namespace remote_control_settings_unit_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -133,3 +134,4 @@ TEST(RemoteControlSettings, UnwritableFolderFailsWithTheReason) {
 }
 
 }  // namespace
+}  // namespace remote_control_settings_unit_test

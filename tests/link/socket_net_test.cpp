@@ -20,6 +20,7 @@
 #include "model/SockAddr.h"
 
 // Lets a test make one socket option fail the way the system would.
+namespace socket_net_test {
 namespace {
 std::atomic<int> failLevel{-1};
 std::atomic<int> failName{-1};
@@ -304,3 +305,4 @@ TEST(Socket, ReceivesDatagramsAndDropsCutOnes) {
 }
 
 }  // namespace
+}  // namespace socket_net_test

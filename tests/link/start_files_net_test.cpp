@@ -25,6 +25,7 @@
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
 
+namespace start_files_net_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -121,7 +122,7 @@ Bytes SavedConnection() {
   KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.2", kKRTParseAny));
   KRTRef<KRTRemoteUser> user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("ann", 1, 0, "secret", 0));
   KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(
-      new KRTRemoteConnection(NewDaemon(ClosedTcpPort()).get(), address.get(), user.get(), 0));
+      new KRTRemoteConnection(AnnouncedDaemon(ClosedTcpPort()).get(), address.get(), user.get(), 0));
   Bytes record(kRecordLimit);
   uint32_t position = 0;
   SerializeObject(record.data(), uint32_t(record.size()), position, connection.get());
@@ -198,3 +199,4 @@ TEST(StartFiles, LeftoverTemporaryFilesOfASaveAreRemoved) {
 }
 
 }  // namespace
+}  // namespace start_files_net_test

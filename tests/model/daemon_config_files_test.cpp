@@ -14,6 +14,7 @@
 #include "support/GoldenFrames.h"
 #include "support/TempHome.h"
 
+namespace daemon_config_files_test {
 namespace {
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -122,3 +123,4 @@ TEST(DaemonConfigFiles, AFailedFileEndsTheChain) {
 }
 
 }  // namespace
+}  // namespace daemon_config_files_test

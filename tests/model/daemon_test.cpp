@@ -19,6 +19,7 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 
+namespace daemon_test {
 namespace {
 
 using AddrRef = KRTRef<KRTNetAddr>;
@@ -310,3 +311,4 @@ TEST(Daemon, QueueOnAllConnectionsReachesEachInOrder) {
 }
 
 }  // namespace
+}  // namespace daemon_test

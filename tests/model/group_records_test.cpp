@@ -21,6 +21,7 @@
 #include "model/records/UnitGroupRecord.h"
 #include "support/GoldenRecords.h"
 
+namespace group_records_test {
 namespace {
 
 using GroupRef = KRTRef<KRTUnitGroup>;
@@ -367,3 +368,4 @@ TEST(DaemonRecord, UsersAreReadUpToTheFirstMissingOne) {
 }
 
 }  // namespace
+}  // namespace group_records_test

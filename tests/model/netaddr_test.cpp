@@ -7,6 +7,7 @@
 #include "model/KRTRef.h"
 #include "support/LockProbe.h"
 
+namespace netaddr_test {
 namespace {
 
 using Addr = KRTRef<KRTNetAddr>;
@@ -194,3 +195,4 @@ TEST(HexGroups, ClockIdentityWidth) {
 }
 
 }  // namespace
+}  // namespace netaddr_test

@@ -6,6 +6,7 @@
 #include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
 
+namespace netif_test {
 namespace {
 
 using If = KRTRef<KRTNetIf>;
@@ -83,3 +84,4 @@ TEST(NetIf, DeepCopyHasItsOwnAddressesInTheSourceOrder) {
 }
 
 }  // namespace
+}  // namespace netif_test

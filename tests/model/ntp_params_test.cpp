@@ -9,6 +9,7 @@
 #include "model/KRTRef.h"
 #include "model/NTPTextForms.h"
 
+namespace ntp_params_test {
 namespace {
 
 using Params = KRTRef<KRTNTPParams>;
@@ -229,3 +230,4 @@ TEST(NTPServer, FieldsAndOwnAddress) {
 }
 
 }  // namespace
+}  // namespace ntp_params_test

@@ -10,6 +10,7 @@
 #include "PtpFieldChanges.h"
 #include "support/LockProbe.h"
 
+namespace ptp_params_test {
 namespace {
 
 using Params = KRTRef<KRTPTPParams>;
@@ -267,3 +268,4 @@ TEST(PTPProfileParams, ValueConstructorCopyAndAssign) {
 }
 
 }  // namespace
+}  // namespace ptp_params_test

@@ -11,6 +11,7 @@
 #include "model/KRTPTPUnicastSlave.h"
 #include "model/KRTRef.h"
 
+namespace ptp_unicast_test {
 namespace {
 
 using Unicast = KRTRef<KRTPTPUnicastParams>;
@@ -247,3 +248,4 @@ TEST(PTPUnicastControlledMaster, CopiesTheAddressKeepsTheGroupIdAndZeroesTheRest
 }
 
 }  // namespace
+}  // namespace ptp_unicast_test

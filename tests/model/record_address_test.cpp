@@ -8,6 +8,7 @@
 #include "model/KRTNetIf.h"
 #include "support/GoldenRecords.h"
 
+namespace record_address_test {
 namespace {
 
 using Addr = KRTRef<KRTNetAddr>;
@@ -145,3 +146,4 @@ TEST(InterfaceRecord, TextFieldsAreCutAndPadded) {
 }
 
 }  // namespace
+}  // namespace record_address_test

@@ -11,6 +11,7 @@
 #include "model/RecordClass.h"
 #include "support/GoldenRecords.h"
 
+namespace record_codec_test {
 namespace {
 
 using Addr = KRTRef<KRTNetAddr>;
@@ -177,3 +178,4 @@ TEST(RecordRegistry, ALaterLayerAddsItsClass) {
 }
 
 }  // namespace
+}  // namespace record_codec_test

@@ -12,6 +12,7 @@
 #include "model/KRTStats.h"
 #include "support/GoldenRecords.h"
 
+namespace record_live_test {
 namespace {
 
 template <typename T>
@@ -214,3 +215,4 @@ TEST_F(LiveRecord, RemainingTimeFromAnOddStart) {
 }
 
 }  // namespace
+}  // namespace record_live_test

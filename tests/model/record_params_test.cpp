@@ -15,6 +15,7 @@
 #include "model/KRTVLANSimParams.h"
 #include "support/GoldenRecords.h"
 
+namespace record_params_test {
 namespace {
 
 template <typename T>
@@ -392,3 +393,4 @@ TEST(PTPProfileRecord, GoldenBytesWithTheLittleEndianGrandmasterId) {
 }
 
 }  // namespace
+}  // namespace record_params_test

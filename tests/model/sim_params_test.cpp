@@ -8,6 +8,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTVLANSimParams.h"
 
+namespace sim_params_test {
 namespace {
 
 constexpr int64_t kSecond = 1000000;
@@ -215,3 +216,4 @@ TEST_F(SimParams, CopyOfAppliedLeapSecondIsRearmedWithoutIt) {
 }
 
 }  // namespace
+}  // namespace sim_params_test

@@ -18,6 +18,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/KRTVLANSimParams.h"
 
+namespace unit_group_test {
 namespace {
 
 using GroupRef = KRTRef<KRTUnitGroup>;
@@ -325,3 +326,4 @@ TEST(UnitGroup, ServiceReportsOfAUnitAreMadeOnFirstUse) {
 }
 
 }  // namespace
+}  // namespace unit_group_test

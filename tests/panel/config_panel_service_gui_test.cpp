@@ -16,6 +16,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/GroupPageControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
@@ -67,23 +68,23 @@ class ConfigPanelServiceTest : public MainWindowTest {
     return done();
   }
 
-  KRTRCDaemonConfigPanel* Page() const { return window->GetRows().empty() ? nullptr : ShownPage(0); }
+  KRTRCDaemonConfigPanel* Page() const { return ListedRows(*window).empty() ? nullptr : ShownPage(0); }
 
   std::unique_ptr<FakeService> service;
 };
 
 TEST_F(ConfigPanelServiceTest, LoginBringsUpThePageWithTheServiceGroups) {
   LogIn();
-  ASSERT_TRUE(PumpUntil([&] { return Page() && Page()->GetGrid()->GetNumberRows() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return Page() && GridOf(Page())->GetNumberRows() == 2; }));
   KRTRCDaemonConfigPanel* page = Page();
   EXPECT_EQ(window->GetNotebook()->GetPage(1), page);
   EXPECT_EQ(window->GetNotebook()->GetPageText(1), "localhost");
-  EXPECT_EQ(page->GetGrid()->GetCellValue(0, kColId), "#7");
-  EXPECT_EQ(page->GetGrid()->GetCellValue(1, kColId), "#8");
-  EXPECT_EQ(page->GetGrid()->GetCellValue(0, kColOwner), "tester");
+  EXPECT_EQ(GridOf(page)->GetCellValue(0, kColId), "#7");
+  EXPECT_EQ(GridOf(page)->GetCellValue(1, kColId), "#8");
+  EXPECT_EQ(GridOf(page)->GetCellValue(0, kColOwner), "tester");
   // The interfaces come with the configuration, a live column follows them.
-  EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetCellValue(0, kColInterface) == "eth1"; }));
-  EXPECT_EQ(page->GetUserLabel()->GetLabel(), "User: Anonymous");
+  EXPECT_TRUE(PumpUntil([&] { return GridOf(page)->GetCellValue(0, kColInterface) == "eth1"; }));
+  EXPECT_EQ(UserTextOf(page)->GetLabel(), "User: Anonymous");
 }
 
 TEST_F(ConfigPanelServiceTest, StatisticsRepliesUpdateTheValues) {
@@ -93,16 +94,16 @@ TEST_F(ConfigPanelServiceTest, StatisticsRepliesUpdateTheValues) {
     service->Model()->GetUnitGroup(1)->GetNTPStats()->SetRequestsSent(500);
   }
   LogIn();
-  ASSERT_TRUE(PumpUntil([&] { return Page() && Page()->GetGrid()->GetNumberRows() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return Page() && GridOf(Page())->GetNumberRows() == 2; }));
   // The page asks once a second; the replies land in the model and the next
   // refresh shows their sum.
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestStatistics, 3000ms, 2).has_value());
   const wxString requestsSent = "2000 (";
-  EXPECT_TRUE(PumpUntil([&] { return Page()->GetStatisticsValues()[6]->GetLabel().StartsWith(requestsSent); }))
-      << Page()->GetStatisticsValues()[6]->GetLabel();
-  Page()->GetGrid()->SelectRow(1);
-  EXPECT_TRUE(PumpUntil([&] { return Page()->GetStatisticsValues()[6]->GetLabel().StartsWith("500 ("); }));
-  EXPECT_EQ(Page()->GetStatisticsTitle()->GetLabel(), "Unit Group 9 Statistics");
+  EXPECT_TRUE(PumpUntil([&] { return StatisticsValueOf(Page(), 6).StartsWith(requestsSent); }))
+      << StatisticsValueOf(Page(), 6);
+  GridOf(Page())->SelectRow(1);
+  EXPECT_TRUE(PumpUntil([&] { return StatisticsValueOf(Page(), 6).StartsWith("500 ("); }));
+  EXPECT_EQ(StatisticsTitleOf(Page()), "Unit Group 9 Statistics");
 }
 
 TEST_F(ConfigPanelServiceTest, SilenceRemovesThePage) {
@@ -145,7 +146,7 @@ TEST_F(ConfigPanelServiceTest, PagesAndOverviewFollowSeveralLogins) {
   EXPECT_EQ(last->Connect(0, more[1]->TcpPort()), 1);
   krtNotebook* notebook = window->GetNotebook();
   const auto pageOf = [&](size_t row) -> KRTRCDaemonConfigPanel* {
-    return window->GetRows().size() > row ? Row(row)->GetConfigPanel() : nullptr;  // rows come with the tick
+    return ListedRows(*window).size() > row ? Row(row)->GetConfigPanel() : nullptr;  // rows come with the tick
   };
   ASSERT_TRUE(PumpUntil([&] { return pageOf(0) && pageOf(2); }));
   ASSERT_EQ(notebook->GetPageCount(), 4u);
@@ -153,12 +154,12 @@ TEST_F(ConfigPanelServiceTest, PagesAndOverviewFollowSeveralLogins) {
   EXPECT_EQ(notebook->GetPage(2), pageOf(2));
   EXPECT_EQ(notebook->GetPageText(2), "127.0.0.3");
 
-  KRTRCDaemonConfigPanel* overview = window->GetOverviewPage();
+  KRTRCDaemonConfigPanel* overview = OverviewPage(*window);
   notebook->SetSelection(notebook->GetPageCount() - 1);  // from now on it refreshes on the tick
   const auto daemonColumn = [&] {
     std::vector<std::string> texts;
-    for (int r = 0; r < overview->GetGrid()->GetNumberRows(); ++r)
-      texts.push_back(overview->GetGrid()->GetCellValue(r, kColDaemon).utf8_string());
+    for (int r = 0; r < GridOf(overview)->GetNumberRows(); ++r)
+      texts.push_back(GridOf(overview)->GetCellValue(r, kColDaemon).utf8_string());
     return texts;
   };
   using Texts = std::vector<std::string>;

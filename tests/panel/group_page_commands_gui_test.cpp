@@ -8,6 +8,7 @@
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 
+namespace group_page_commands_gui_test {
 namespace {
 
 using Commands = std::vector<std::pair<int32_t, KRTUnitGroup*>>;
@@ -36,8 +37,7 @@ TEST_F(GroupPageCommandsTest, DeleteRowsOneAndThreeAfterTheQuestion) {
   hook.Answer(wxID_NO);
   hook.Answer(wxID_YES);
   Select(page, {1, 3});
-  wxMouseEvent click = Click();
-  page->OnDeleteGroups(click);
+  ClickTool(page, kBtnDeleteGroups);
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Warning");
   EXPECT_EQ(hook.Last().message, "Do you really want to delete\nthe selected group(s)?");
@@ -47,50 +47,48 @@ TEST_F(GroupPageCommandsTest, DeleteRowsOneAndThreeAfterTheQuestion) {
   EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
 
   KRTRef<KRTUnitGroup> third = KRTRef<KRTUnitGroup>::Share(groups[3]);
-  page->OnDeleteGroups(click);
+  ClickTool(page, kBtnDeleteGroups);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgDeleteUnitGroup, groups[3]}, {kKRTMsgDeleteUnitGroup, groups[1]}}));
   ASSERT_EQ(daemon->GetUnitGroupCount(), 2u);
   EXPECT_EQ(daemon->GetUnitGroup(0), groups[0]);
   EXPECT_EQ(daemon->GetUnitGroup(1), groups[2]);
   EXPECT_EQ(third->GetRefCount(), 1);  // the list's and the command's are gone
   Tick();
-  EXPECT_EQ(page->GetGrid()->GetNumberRows(), 2);
+  EXPECT_EQ(GridOf(page)->GetNumberRows(), 2);
 }
 
 TEST_F(GroupPageCommandsTest, StartAndStopFollowTheSelectionAndTheRunningFlags) {
   groups[0]->SetRunning(true);
   groups[2]->SetRunning(true);
-  wxMouseEvent click = Click();
   Select(page, {2, 0});
-  page->OnStopGroups(click);
+  ClickTool(page, kBtnStopGroups);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStopUnitGroup, groups[2]}, {kKRTMsgStopUnitGroup, groups[0]}}));
-  page->OnStartGroups(click);
+  ClickTool(page, kBtnStartGroups);
   EXPECT_TRUE(TakeCommands(connection).empty());
   Select(page, {3, 1});
-  page->OnStartGroups(click);
+  ClickTool(page, kBtnStartGroups);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStartUnitGroup, groups[1]}, {kKRTMsgStartUnitGroup, groups[3]}}));
-  page->OnStartAllGroups(click);
+  ClickTool(page, kBtnStartAllGroups);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStartUnitGroup, groups[1]}, {kKRTMsgStartUnitGroup, groups[3]}}));
 
   MessageBoxHook hook;
   hook.Answer(wxID_NO);
-  page->OnStopAllGroups(click);
+  ClickTool(page, kBtnStopAllGroups);
   EXPECT_EQ(hook.Last().message, "Do you really want to stop\nall simulation group(s)?");
   EXPECT_TRUE(TakeCommands(connection).empty());
   hook.Answer(wxID_YES);
-  page->OnStopAllGroups(click);
+  ClickTool(page, kBtnStopAllGroups);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgStopUnitGroup, groups[0]}, {kKRTMsgStopUnitGroup, groups[2]}}));
 }
 
 TEST_F(GroupPageCommandsTest, ResetQueuesAndClearsAtOnce) {
   for (KRTUnitGroup* g : groups) g->GetNTPStats()->SetRequestsSent(9);
   Select(page, {2});
-  wxMouseEvent click = Click();
-  page->OnResetStatistics(click);
+  ClickTool(page, kBtnResetStatistics);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgResetStatistics, groups[2]}}));
   EXPECT_EQ(groups[2]->GetNTPStats()->GetRequestsSent(), 0u);
   EXPECT_EQ(groups[1]->GetNTPStats()->GetRequestsSent(), 9u);
-  page->OnResetAllStatistics(click);
+  ClickTool(page, kBtnResetAllStatistics);
   EXPECT_EQ(TakeCommands(connection).size(), 4u);
   EXPECT_EQ(groups[1]->GetNTPStats()->GetRequestsSent(), 0u);
 }
@@ -99,12 +97,11 @@ TEST_F(GroupPageCommandsTest, DeleteAllClosesStatusWindowsAndKeepsSummaries) {
   MessageBoxHook hook;
   hook.Answer(wxID_YES);
   Select(page, {1});
-  wxMouseEvent click = Click();
-  page->OnShowStatusDetails(click);
-  page->OnShowStatusDetails(click);  // a group may have two
-  page->OnShowStatisticsSummary(click);
+  ClickTool(page, kBtnStatusDetails);
+  ClickTool(page, kBtnStatusDetails);  // a group may have two
+  ClickTool(page, kBtnStatisticsSummary);
   ASSERT_EQ(page->GetStatusWindows().size(), 2u);
-  page->OnDeleteAllGroups(click);
+  ClickTool(page, kBtnDeleteAllGroups);
   EXPECT_EQ(hook.Last().message, "Do you really want to delete\nall simulation group(s)?");
   EXPECT_EQ(windows.closed.size(), 2u);
   EXPECT_TRUE(page->GetStatusWindows().empty());
@@ -116,15 +113,14 @@ TEST_F(GroupPageCommandsTest, DeleteAllClosesStatusWindowsAndKeepsSummaries) {
 TEST_F(GroupPageCommandsTest, DeleteClosesOnlyTheDeletedGroupsStatusWindows) {
   MessageBoxHook hook;
   hook.Answer(wxID_YES);
-  wxMouseEvent click = Click();
   Select(page, {0, 2});
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   ASSERT_EQ(windows.opened.size(), 2u);
   EXPECT_EQ(windows.opened[0].group, groups[0]);
   EXPECT_EQ(windows.opened[1].group, groups[2]);
   EXPECT_EQ(windows.opened[1].connection, connection);
   Select(page, {2});
-  page->OnDeleteGroups(click);
+  ClickTool(page, kBtnDeleteGroups);
   EXPECT_EQ(windows.closed, (std::vector<wxWindow*>{windows.opened[1].window}));
   EXPECT_EQ(page->GetStatusWindows(), (std::vector<KeptWindow*>{windows.opened[0].window}));
 }
@@ -133,11 +129,10 @@ TEST_F(GroupPageCommandsTest, DeleteClosesOnlyTheDeletedGroupsStatusWindows) {
 // reload, a new login's groups) takes its status windows with it on the next
 // tick.
 TEST_F(GroupPageCommandsTest, AGroupGoneFromTheModelClosesItsStatusWindows) {
-  wxMouseEvent click = Click();
   Select(page, {0, 1, 2});
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   Select(page, {1});
-  page->OnShowStatusDetails(click);  // a second one of the same group
+  ClickTool(page, kBtnStatusDetails);  // a second one of the same group
   ASSERT_EQ(windows.opened.size(), 4u);
   Tick();
   EXPECT_TRUE(windows.closed.empty());  // every group is there
@@ -153,14 +148,13 @@ TEST_F(GroupPageCommandsTest, AGroupGoneFromTheModelClosesItsStatusWindows) {
 }
 
 TEST_F(GroupPageCommandsTest, WindowsOfTheSelection) {
-  wxMouseEvent click = Click();
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   EXPECT_TRUE(windows.opened.empty());  // no selection: no status window
-  page->OnShowStatisticsSummary(click);
+  ClickTool(page, kBtnStatisticsSummary);
   ASSERT_EQ(windows.opened.size(), 1u);
   EXPECT_EQ(windows.opened[0].group, nullptr);  // the whole service
   Select(page, {3, 0, 2});
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   ASSERT_EQ(windows.opened.size(), 4u);
   EXPECT_EQ(windows.opened[1].group, groups[0]);
   EXPECT_EQ(windows.opened[2].group, groups[2]);
@@ -176,8 +170,7 @@ TEST_F(GroupPageCommandsTest, AddQueuesTheRecordAndAStatisticsRequest) {
     return int(wxID_CANCEL);
   });
   Select(page, {0});
-  wxMouseEvent click = Click();
-  page->OnAddGroup(click);
+  ClickTool(page, kBtnAddGroup);
   ASSERT_NE(seen, nullptr);
   EXPECT_TRUE(TakeCommands(connection).empty());  // Cancel changes nothing
   EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
@@ -190,7 +183,7 @@ TEST_F(GroupPageCommandsTest, AddQueuesTheRecordAndAStatisticsRequest) {
     EXPECT_EQ(added->GetId(), 5u);  // after the last group, not the selected one
     return int(wxID_OK);
   });
-  page->OnAddGroup(click);
+  ClickTool(page, kBtnAddGroup);
   ASSERT_EQ(daemon->GetUnitGroupCount(), 5u);
   EXPECT_EQ(daemon->GetUnitGroup(4), added);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, added}, {kKRTMsgRequestStatistics, added}}));
@@ -206,11 +199,10 @@ TEST_F(GroupPageCommandsTest, EditQueuesTheModelsOwnGroup) {
     EXPECT_EQ(editor->GetUnitGroup(), groups[2]);
     return int(wxID_OK);
   });
-  wxMouseEvent click = Click();
-  page->OnEditGroup(click);  // nothing selected
+  ClickTool(page, kBtnEditGroup);  // nothing selected
   EXPECT_EQ(hook.Count(), 0u);
   Select(page, {2});
-  page->OnEditGroup(click);
+  ClickTool(page, kBtnEditGroup);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, groups[2]}}));
   EXPECT_EQ(daemon->GetUnitGroupCount(), 4u);
 }
@@ -218,10 +210,9 @@ TEST_F(GroupPageCommandsTest, EditQueuesTheModelsOwnGroup) {
 TEST_F(GroupPageCommandsTest, AServiceWithoutInterfacesOpensNoEditor) {
   daemon->ClearInterfaces();
   MessageBoxHook hook;
-  wxMouseEvent click = Click();
-  page->OnAddGroup(click);
+  ClickTool(page, kBtnAddGroup);
   Select(page, {1});
-  page->OnEditGroup(click);
+  ClickTool(page, kBtnEditGroup);
   ASSERT_EQ(hook.Count(), 2u);
   for (const MessageBoxHook::Box& box : hook.Boxes()) {
     EXPECT_TRUE(box.isMessageBox);
@@ -231,62 +222,52 @@ TEST_F(GroupPageCommandsTest, AServiceWithoutInterfacesOpensNoEditor) {
   EXPECT_TRUE(TakeCommands(connection).empty());
 }
 
+// The buttons show what the last tick allowed: a role changed since then
+// finds them enabled, and each handler refuses by itself.
 TEST_F(GroupPageCommandsTest, RolesTwoAndThreeChangeNothingByAnyPath) {
   for (int32_t role : {kKRTRoleInfoUser, kKRTRoleGuestUser}) {
+    SetRole(connection, kKRTRoleAdministrator);
+    groups[0]->SetRunning(true);
+    Select(page, {0, 1});
     SetRole(connection, role);
     MessageBoxHook hook;
     hook.Answer(wxID_YES);
     hook.Answer(wxID_YES);
     hook.OnOtherDialog([](wxDialog*) { return int(wxID_OK); });
-    groups[0]->SetRunning(true);
-    Select(page, {0, 1});
-    wxMouseEvent click = Click();
-    page->OnAddGroup(click);
-    page->OnEditGroup(click);
-    page->OnDeleteGroups(click);
-    page->OnStartGroups(click);
-    page->OnStopGroups(click);
-    page->OnStartAllGroups(click);
-    page->OnStopAllGroups(click);
-    page->OnResetStatistics(click);
-    page->OnResetAllStatistics(click);
-    page->OnDeleteAllGroups(click);
-    page->OnPreferences(click);
-    page->OnOpenConfiguration(click);  // not even its file dialog
+    for (ToolButton button : {kBtnAddGroup, kBtnEditGroup, kBtnDeleteGroups, kBtnStartGroups, kBtnStopGroups,
+                              kBtnStartAllGroups, kBtnStopAllGroups, kBtnResetStatistics, kBtnResetAllStatistics,
+                              kBtnDeleteAllGroups, kBtnPreferences, kBtnOpenConfiguration /* not even its dialog */})
+      ClickTool(page, button);
     // The row menu's commands and the double click run the same handlers.
-    for (int id : {21201, 21202, 21203, 21204, 21205}) {
-      wxCommandEvent menu(wxEVT_MENU, id);
-      page->GetEventHandler()->ProcessEvent(menu);
-    }
-    wxGridEvent twice = GridEvent(page, wxEVT_GRID_CELL_LEFT_DCLICK, 1);
-    page->OnGridCellDoubleClick(twice);
+    for (int id : {21201, 21202, 21203, 21204, 21205}) ChooseMenuEntry(page, id);
+    SendGridEvent(page, wxEVT_GRID_CELL_LEFT_DCLICK, 1);
     EXPECT_EQ(hook.Count(), 0u) << role;
     EXPECT_TRUE(TakeCommands(connection).empty()) << role;
     EXPECT_EQ(daemon->GetUnitGroupCount(), 4u) << role;
     EXPECT_TRUE(windows.opened.empty()) << role;
   }
   // Looking is allowed.
-  wxMouseEvent click = Click();
-  page->OnShowStatusDetails(click);
+  Select(page, {0, 1});
+  ClickTool(page, kBtnStatusDetails);
   EXPECT_EQ(windows.opened.size(), 2u);
 }
 
 TEST_F(GroupPageCommandsTest, PreferencesForAdministratorsAndAnonymousLogins) {
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);  // anonymous
+  ClickTool(page, kBtnPreferences);  // anonymous
   ASSERT_EQ(windows.opened.size(), 1u);
   KeptWindow* first = page->GetPreferencesWindow();
   EXPECT_EQ(first, windows.opened[0].window);
   EXPECT_TRUE(windows.opened[0].window->IsShown());
-  page->OnPreferences(click);  // a fresh one replaces it
+  ClickTool(page, kBtnPreferences);  // a fresh one replaces it
   ASSERT_EQ(windows.opened.size(), 2u);
   EXPECT_EQ(page->GetPreferencesWindow(), windows.opened[1].window);
   SetRole(connection, kKRTRoleDefaultUser);
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   EXPECT_EQ(windows.opened.size(), 2u);
   SetRole(connection, kKRTRoleAdministrator);
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   EXPECT_EQ(windows.opened.size(), 3u);
 }
 
 }  // namespace
+}  // namespace group_page_commands_gui_test

@@ -115,8 +115,7 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
   daemon->GetUnitGroup(1)->SetRunning(true);
   const std::string path = Home("lab.krt");
   ChooseFile(path);
-  wxMouseEvent click = Click();
-  page->OnSaveConfiguration(click);
+  ClickTool(page, kBtnSaveConfiguration);
   ASSERT_EQ(fileDialogs.size(), 1u);
   EXPECT_EQ(fileDialogs[0].title, "Save current unit group configuration");
   // Endings without regard to case; the plain one first, which GTK gives a
@@ -139,7 +138,7 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
 
   std::vector<KRTRef<KRTUnitGroup>> old = ShareUnitGroups(*daemon);
   hook.Answer(wxID_YES);
-  page->OnOpenConfiguration(click);
+  ClickTool(page, kBtnOpenConfiguration);
   EXPECT_EQ(fileDialogs[1].title, "Open saved unit group configuration");
   EXPECT_EQ(fileDialogs[1].wildcard,
             "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.[kK][rR][tT];*.ntp;*.[nN][tT][pP];"
@@ -174,9 +173,8 @@ TEST_F(GroupPageFilesTest, APathTypedIntoAnotherFolderIsTheFileWrittenAndRead) {
   const std::string shown = window->GetRemoteControl()->GetDefaultConfigurationLocation();
   const std::string lab = Home("lab");
   ASSERT_EQ(mkdir(lab.c_str(), 0700), 0);
-  wxMouseEvent click = Click();
   ChooseFile(lab + "/groups.krt");
-  page->OnSaveConfiguration(click);
+  ClickTool(page, kBtnSaveConfiguration);
   ASSERT_EQ(hook.Count(), 1u);  // no error
   EXPECT_EQ(Bytes(lab + "/groups.krt").empty(), false);
   struct stat info;
@@ -185,12 +183,12 @@ TEST_F(GroupPageFilesTest, APathTypedIntoAnotherFolderIsTheFileWrittenAndRead) {
   std::ofstream(shown + "groups.krt") << "a decoy of the same name";
   daemon->RemoveUnitGroupAt(2);
   hook.Answer(wxID_YES);
-  page->OnOpenConfiguration(click);
+  ClickTool(page, kBtnOpenConfiguration);
   ASSERT_EQ(hook.Count(), 3u);  // two file dialogs, the question; no error
   EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
 
   ChooseFile(lab + "/stats.txt");
-  page->OnSaveStatistics(click);
+  ClickButton(SaveStatisticsButtonOf(page));
   EXPECT_EQ(hook.Count(), 4u);
   EXPECT_EQ(Bytes(lab + "/stats.txt").empty(), false);
 }
@@ -198,12 +196,11 @@ TEST_F(GroupPageFilesTest, APathTypedIntoAnotherFolderIsTheFileWrittenAndRead) {
 TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
   const std::string path = Home("lab.krt");
   ChooseFile(path);
-  wxMouseEvent click = Click();
-  page->OnSaveConfiguration(click);
+  ClickTool(page, kBtnSaveConfiguration);
   hook.Answer(wxID_NO);
-  page->OnOpenConfiguration(click);
+  ClickTool(page, kBtnOpenConfiguration);
   ChooseFile("");
-  page->OnOpenConfiguration(click);
+  ClickTool(page, kBtnOpenConfiguration);
   EXPECT_TRUE(TakeChanges().empty());
   EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
 }
@@ -226,9 +223,8 @@ TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
   KRTUnitGroup* first = daemon->GetUnitGroup(0);
   for (const auto& c : cases) {
     ChooseFile(c.path);
-    wxMouseEvent click = Click();
     const size_t boxes = hook.Count();
-    page->OnOpenConfiguration(click);
+    ClickTool(page, kBtnOpenConfiguration);
     ASSERT_EQ(hook.Count(), boxes + 2) << c.path;  // the dialog, then the message; no question
     EXPECT_EQ(hook.Last().title, "Error");
     EXPECT_EQ(hook.Last().message, "'" + c.path + "'\n" + c.said + "\n\nThe current unit groups have been kept.");
@@ -245,8 +241,7 @@ TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {
   std::vector<uint8_t> fixture = ReadFixture("legacy_basic.ntp");
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(fixture.data()), fixture.size());
   ChooseFile(path);
-  wxMouseEvent click = Click();
-  page->OnOpenConfiguration(click);
+  ClickTool(page, kBtnOpenConfiguration);
   EXPECT_EQ(hook.Count(), 1u);
   ASSERT_EQ(daemon->GetUnitGroupCount(), 1u);
   KRTUnitGroup* group = daemon->GetUnitGroup(0);
@@ -260,13 +255,12 @@ TEST_F(GroupPageFilesTest, SavingIntoAFolderThatCannotBeWritten) {
   const std::string plain = Home("plain");
   std::ofstream(plain) << "x";
   ChooseFile(plain + "/lab.krt", false);
-  wxMouseEvent click = Click();
-  page->OnSaveConfiguration(click);
+  ClickTool(page, kBtnSaveConfiguration);
   ASSERT_EQ(hook.Count(), 2u);
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'" + plain + "/lab.krt':\n"));
   ChooseFile(plain + "/stats.txt", false);
-  page->OnSaveStatistics(click);
+  ClickButton(SaveStatisticsButtonOf(page));
   EXPECT_EQ(hook.Count(), 4u);
   EXPECT_EQ(hook.Last().title, "Error");
 }
@@ -278,8 +272,7 @@ TEST_F(GroupPageFilesTest, StatisticsReportOfTheSelectionOrOfAll) {
   }
   const std::string path = Home("stats.txt");
   ChooseFile(path);
-  wxMouseEvent click = Click();
-  page->OnSaveStatistics(click);
+  ClickButton(SaveStatisticsButtonOf(page));
   EXPECT_EQ(fileDialogs[0].title, "Save current statistics");
   EXPECT_EQ(fileDialogs[0].wildcard, "Standard Text File (*.txt)|*.txt;*.[tT][xX][tT]");
   EXPECT_EQ(fileDialogs[0].listed, (std::vector<std::string>{"Stats.TXT"}));
@@ -292,7 +285,7 @@ TEST_F(GroupPageFilesTest, StatisticsReportOfTheSelectionOrOfAll) {
             std::string::npos);
 
   Select(page, {2, 0});
-  page->OnSaveStatistics(click);
+  ClickButton(SaveStatisticsButtonOf(page));
   written = Bytes(path);
   const std::string text(written.begin(), written.end());
   EXPECT_NE(text.find("Requests sent:                          40\n"), std::string::npos);
@@ -301,7 +294,7 @@ TEST_F(GroupPageFilesTest, StatisticsReportOfTheSelectionOrOfAll) {
   // The Overview page sums every logged-in service.
   AddLoggedIn("10.0.0.2", 1);
   Tick();
-  Overview()->OnSaveStatistics(click);
+  ClickButton(SaveStatisticsButtonOf(Overview()));
   written = Bytes(path);
   EXPECT_NE(std::string(written.begin(), written.end()).find("Requests sent:                          60\n"),
             std::string::npos);

@@ -136,16 +136,15 @@ TEST_F(GroupPageLookTest, LayoutStaysAsItWasOnceTheGroupListWasEmpty) {
 
   MessageBoxHook hook;
   hook.Answer(wxID_YES);
-  wxMouseEvent click = Click();
-  page->OnDeleteAllGroups(click);
+  ClickTool(page, kBtnDeleteAllGroups);
   Tick();
-  ASSERT_EQ(page->GetGrid()->GetNumberRows(), 0);
+  ASSERT_EQ(GridOf(page)->GetNumberRows(), 0);
   EXPECT_EQ(Moved(filled, LayoutOf(page)), std::vector<std::string>{});
 
   for (uint32_t id = 1; id <= 3; ++id) AddGroup(connection, id);
   connection->GetDaemon()->SetRowsDirty(1);
   Tick();
-  ASSERT_EQ(page->GetGrid()->GetNumberRows(), 3);
+  ASSERT_EQ(GridOf(page)->GetNumberRows(), 3);
   EXPECT_EQ(Moved(filled, LayoutOf(page)), std::vector<std::string>{});
 
   // A page that started without groups and got them later looks the same.
@@ -161,11 +160,11 @@ TEST_F(GroupPageLookTest, LayoutStaysAsItWasOnceTheGroupListWasEmpty) {
 TEST_F(GroupPageLookTest, SelectedRowsStayReadableWithAndWithoutTheGridsFocus) {
   AddLoggedIn("10.0.0.1", 3);
   ShowPage(0);
-  wxGrid* grid = Page(0)->GetGrid();
+  wxGrid* grid = GridOf(Page(0));
   Select(Page(0), {1});
   // Without the focus the grid draws a selection on the theme's button
   // shadow, in the selection's text colour.
-  window->GetAddressText()->SetFocus();
+  FindControl<krtTextCtrl>(window, KRTRCMainDialog::kAddressId)->SetFocus();
   PumpEvents(100);
   ASSERT_FALSE(grid->HasFocus());
   EXPECT_GE(SelectedCellContrast(grid, 1, kColOwner), 4.5);
@@ -179,6 +178,30 @@ TEST_F(GroupPageLookTest, SelectedRowsStayReadableWithAndWithoutTheGridsFocus) {
   }
   // Selected rows still stand out from the others.
   EXPECT_NE(grid->GetSelectionBackground(), grid->GetDefaultCellBackgroundColour());
+}
+
+// A click whose file dialog is cancelled reaches the button like any other:
+// it is drawn released again, not left pressed until the next click.
+TEST_F(GroupPageLookTest, AButtonWhoseFileDialogWasCancelledIsDrawnReleased) {
+  AddLoggedIn("10.0.0.1", 1);
+  ShowPage(0);
+  KRTRCDaemonConfigPanel* page = Page(0);
+  MessageBoxHook hook;
+  hook.OnOtherDialog([](wxDialog*) { return int(wxID_CANCEL); });
+  for (krtModernButton* button : {ToolButtonOf(page, kBtnSaveConfiguration), ToolButtonOf(page, kBtnOpenConfiguration),
+                                  SaveStatisticsButtonOf(page)}) {
+    ASSERT_TRUE(WaitUntilLaidOut(button));
+    const wxPoint middle(button->GetClientSize().x / 2, button->GetClientSize().y / 2);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(middle);
+    button->GetEventHandler()->ProcessEvent(down);
+    const wxBitmap pressed = button->GetCurrentBitmap();
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(middle);
+    button->GetEventHandler()->ProcessEvent(up);
+    EXPECT_FALSE(button->GetCurrentBitmap().IsSameAs(pressed)) << button->GetToolTipText();
+  }
+  EXPECT_EQ(hook.Count(), 3u);  // each click's file dialog, cancelled
 }
 
 }  // namespace

@@ -14,14 +14,12 @@ class GroupPageMenusTest : public GroupPageTest {
  protected:
   void RightClick(KRTRCDaemonConfigPanel* page, int row, int choice = 0) {
     windows.choice = choice;
-    wxGridEvent event = GridEvent(page, wxEVT_GRID_CELL_RIGHT_CLICK, row);
-    page->OnGridCellRightClick(event);
+    SendGridEvent(page, wxEVT_GRID_CELL_RIGHT_CLICK, row);
     windows.choice = 0;
   }
 
   void ChooseStatusDetails(KRTRCDaemonConfigPanel* page, int row) {
-    wxCommandEvent event(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatusDetailsMenuId + row);
-    page->GetEventHandler()->ProcessEvent(event);
+    ChooseMenuEntry(page, KRTRCDaemonConfigPanel::kStatusDetailsMenuId + row);
   }
 };
 
@@ -32,7 +30,7 @@ TEST_F(GroupPageMenusTest, RightClickSelectsOneRowAndFollowsTheRunningState) {
   TakeCommands(connection);
   Select(page, {0, 1});
   RightClick(page, 2);
-  wxArrayInt selected = page->GetGrid()->GetSelectedRows();
+  wxArrayInt selected = GridOf(page)->GetSelectedRows();
   EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), std::vector<int>{2});
   EXPECT_EQ(windows.MenuIds(), (std::vector<int>{21201, 21202, 21203, 21205, 0, 21302, 21602}));
   EXPECT_EQ(windows.menuItems[2].label, "Start Group");
@@ -86,8 +84,7 @@ TEST_F(GroupPageMenusTest, StatusDetailsFromTheMenuStopAboveAThousandUnits) {
   ChooseStatusDetails(page, 7);  // no such group
   EXPECT_EQ(windows.opened.size(), 1u);
 
-  wxCommandEvent summary(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatisticsSummaryMenuId + 1);
-  page->GetEventHandler()->ProcessEvent(summary);
+  ChooseMenuEntry(page, KRTRCDaemonConfigPanel::kStatisticsSummaryMenuId + 1);
   ASSERT_EQ(windows.opened.size(), 2u);
   EXPECT_EQ(windows.opened[1].kind, "summary");
   EXPECT_EQ(page->GetSummaryWindows().size(), 1u);
@@ -104,7 +101,7 @@ TEST_F(GroupPageMenusTest, OverviewRowsLeadToTheirService) {
   window->GetNotebook()->SetSelection(window->GetNotebook()->GetPageCount() - 1);
   Tick();
   KRTRCDaemonConfigPanel* overview = Overview();
-  ASSERT_EQ(overview->GetGrid()->GetNumberRows(), 5);
+  ASSERT_EQ(GridOf(overview)->GetNumberRows(), 5);
 
   RightClick(overview, 4);
   EXPECT_EQ(windows.MenuIds(), (std::vector<int>{21304, 21604}));
@@ -115,13 +112,12 @@ TEST_F(GroupPageMenusTest, OverviewRowsLeadToTheirService) {
   EXPECT_EQ(windows.opened[0].owner, overview);
   EXPECT_EQ(overview->GetStatusWindows().size(), 1u);
 
-  wxGridEvent twice = GridEvent(overview, wxEVT_GRID_CELL_LEFT_DCLICK, 4);
-  overview->OnGridCellDoubleClick(twice);
+  SendGridEvent(overview, wxEVT_GRID_CELL_LEFT_DCLICK, 4);
   EXPECT_EQ(window->GetNotebook()->GetSelection(), 2);
   KRTRCDaemonConfigPanel* thirdPage = Page(2);
   ASSERT_NE(thirdPage, nullptr);
   EXPECT_EQ(window->GetNotebook()->GetPage(2), thirdPage);
-  wxArrayInt selected = thirdPage->GetGrid()->GetSelectedRows();
+  wxArrayInt selected = GridOf(thirdPage)->GetSelectedRows();
   EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), std::vector<int>{1});
 }
 
@@ -136,8 +132,7 @@ TEST_F(GroupPageMenusTest, DoubleClickEditsOnAServicePage) {
     return int(wxID_CANCEL);
   });
   Select(page, {1});
-  wxGridEvent twice = GridEvent(page, wxEVT_GRID_CELL_LEFT_DCLICK, 1);
-  page->OnGridCellDoubleClick(twice);
+  SendGridEvent(page, wxEVT_GRID_CELL_LEFT_DCLICK, 1);
   EXPECT_EQ(edited, connection->GetDaemon()->GetUnitGroup(1));
 }
 
@@ -160,15 +155,18 @@ TEST_F(GroupPageMenusTest, ColumnMenu) {
   Tick();
   KRTRCDaemonConfigPanel* page = Page(0);
   windows.choice = KRTRCDaemonConfigPanel::kToggleColumnMenuId + kColName;
-  wxGridEvent event = GridEvent(page, wxEVT_GRID_LABEL_RIGHT_CLICK, -1);
-  page->OnGridLabelRightClick(event);
+  SendGridEvent(page, wxEVT_GRID_LABEL_RIGHT_CLICK, -1);
   ASSERT_EQ(windows.menuItems.size(), size_t(kGroupColumnCount) + 2);
   EXPECT_EQ(windows.menuItems[kColName].label, "Name");
   EXPECT_FALSE(windows.menuItems[kColName].checked);  // as it was when the menu showed
   EXPECT_TRUE(windows.menuItems[kColStatus].checked);
   EXPECT_EQ(windows.menuItems.back().id, KRTRCDaemonConfigPanel::kResetColumnsMenuId);
   EXPECT_EQ(windows.menuItems.back().label, "Reset");
-  EXPECT_TRUE(page->GetColumnVisible()[kColName]);
+  // The next menu shows the choice, and so does the grid.
+  windows.choice = 0;
+  SendGridEvent(page, wxEVT_GRID_LABEL_RIGHT_CLICK, -1);
+  EXPECT_TRUE(windows.menuItems[kColName].checked);
+  EXPECT_GT(GridOf(page)->GetColSize(kColName), 0);
 }
 
 }  // namespace

@@ -68,12 +68,12 @@ class GroupPageServiceTest : public GroupPageTest {
   // Logs in anonymously through the row's connect dialog; the page once its
   // grid shows `rows` rows.
   KRTRCDaemonConfigPanel* LogIn(int rows) {
-    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);
     hook.OnOtherDialog(nullptr);
-    if (!PumpUntil([&] { return Page(0) && Page(0)->GetGrid()->GetNumberRows() == rows; })) return nullptr;
+    if (!PumpUntil([&] { return Page(0) && GridOf(Page(0))->GetNumberRows() == rows; })) return nullptr;
     return Page(0);
   }
 
@@ -87,8 +87,8 @@ class GroupPageServiceTest : public GroupPageTest {
   }
 
   static bool ShowsBall(KRTRCDaemonConfigPanel* page, int row, bool running) {
-    wxGridCellAttrPtr attr = page->GetGrid()->GetOrCreateCellAttrPtr(row, kColStatus);
-    wxGridCellRendererPtr renderer = attr->GetRendererPtr(page->GetGrid(), row, kColStatus);
+    wxGridCellAttrPtr attr = GridOf(page)->GetOrCreateCellAttrPtr(row, kColStatus);
+    wxGridCellRendererPtr renderer = attr->GetRendererPtr(GridOf(page), row, kColStatus);
     auto* ball = dynamic_cast<wxBmpCellRenderer*>(renderer.get());
     return ball != nullptr && ball->IsRunning() == running;
   }
@@ -104,15 +104,14 @@ TEST_F(GroupPageServiceTest, StartTurnsTheBallGreenAndDeleteRemovesTheRow) {
   EXPECT_TRUE(ShowsBall(page, 0, false));
 
   Select(page, {0});
-  wxMouseEvent click = Click();
-  page->OnStartGroups(click);
+  ClickTool(page, kBtnStartGroups);
   ASSERT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == 1; }));
   EXPECT_TRUE(PumpUntil([&] { return ShowsBall(page, 0, true); }));
 
   hook.Answer(wxID_YES);
   Select(page, {0});
-  page->OnDeleteGroups(click);
-  EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetNumberRows() == 0; }));
+  ClickTool(page, kBtnDeleteGroups);
+  EXPECT_TRUE(PumpUntil([&] { return GridOf(page)->GetNumberRows() == 0; }));
   EXPECT_TRUE(PumpUntil([&] { return service->Model()->GetUnitGroupCount() == 0; }));
   EXPECT_EQ(service->CountFrames(kKRTMsgDeleteUnitGroup), 1u);
 }
@@ -152,8 +151,7 @@ TEST_F(GroupPageServiceTest, ARestartedServiceShowsWhatItReportsAtTheNextLogin) 
   }
   for (int row = 0; row < 4; ++row) EXPECT_TRUE(ShowsBall(page, row, false)) << row;
 
-  wxMouseEvent click = Click();
-  page->OnStartAllGroups(click);
+  ClickTool(page, kBtnStartAllGroups);
   ASSERT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == 4; }));
   EXPECT_EQ(GroupIdsReceived(kKRTMsgStartUnitGroup), (std::vector<uint32_t>{1, 2, 3, 4}));
   ASSERT_TRUE(PumpUntil([&] { return ShowsBall(page, 3, true); }));
@@ -185,8 +183,7 @@ TEST_F(GroupPageServiceTest, AnEditReachesTheService) {
     return int(wxID_NONE);  // show it
   });
   Select(page, {0});
-  wxMouseEvent click = Click();
-  page->OnEditGroup(click);
+  ClickTool(page, kBtnEditGroup);
   hook.OnOtherDialog(nullptr);
   KRTDaemon* model = service->Model();
   auto reached = [model](uint32_t units, const char* server) {

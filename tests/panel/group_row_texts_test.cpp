@@ -4,6 +4,7 @@
 
 #include "panel/GroupRowTexts.h"
 
+namespace group_row_texts_test {
 namespace {
 
 TEST(GroupRowTexts, ModeAndProtocol) {
@@ -212,3 +213,4 @@ TEST(GroupRowTexts, PtpSummary) {
 }
 
 }  // namespace
+}  // namespace group_row_texts_test

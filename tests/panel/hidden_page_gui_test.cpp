@@ -15,8 +15,8 @@ class HiddenPageTest : public GroupPageTest {
  protected:
   static std::vector<std::string> Names(KRTRCDaemonConfigPanel* page) {
     std::vector<std::string> names;
-    for (int row = 0; row < page->GetGrid()->GetNumberRows(); ++row)
-      names.push_back(page->GetGrid()->GetCellValue(row, kColName).utf8_string());
+    for (int row = 0; row < GridOf(page)->GetNumberRows(); ++row)
+      names.push_back(GridOf(page)->GetCellValue(row, kColName).utf8_string());
     return names;
   }
 };
@@ -49,8 +49,8 @@ TEST_F(HiddenPageTest, CatchesUpWhenShownAndAsksOnMeanwhile) {
   // cleared selection included.
   Page(0);
   EXPECT_EQ(Names(page), (std::vector<std::string>{"Renamed", "Group 2", "Group 3"}));
-  EXPECT_FALSE(page->GetGrid()->IsSelection());
-  EXPECT_EQ(page->GetStatisticsValues()[6]->GetLabel().BeforeFirst(' '), "4321");
+  EXPECT_FALSE(GridOf(page)->IsSelection());
+  EXPECT_EQ(StatisticsValueOf(page, 6).BeforeFirst(' '), "4321");
 }
 
 TEST_F(HiddenPageTest, NeverShownHoldsNoControlsUntilFirstShown) {
@@ -79,8 +79,8 @@ TEST_F(HiddenPageTest, NeverShownHoldsNoControlsUntilFirstShown) {
   Page(1);
   EXPECT_TRUE(never->IsBuilt());
   EXPECT_EQ(Names(never), (std::vector<std::string>{"Renamed", "Group 2"}));
-  EXPECT_EQ(never->GetStatisticsValues()[6]->GetLabel().BeforeFirst(' '), "4321");
-  EXPECT_EQ(never->GetUserLabel()->GetLabel().rfind("User: ", 0), 0u);
+  EXPECT_EQ(StatisticsValueOf(never, 6).BeforeFirst(' '), "4321");
+  EXPECT_EQ(UserTextOf(never)->GetLabel().rfind("User: ", 0), 0u);
   EXPECT_TRUE(Row(0)->GetConfigPanel()->GetChildren().empty()) << "the page before it was never shown either";
 }
 

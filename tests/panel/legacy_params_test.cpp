@@ -13,6 +13,7 @@
 #include "panel/LegacyItemScan.h"
 #include "panel/LegacyParamReaders.h"
 
+namespace legacy_params_test {
 namespace {
 
 template <typename T>
@@ -211,3 +212,4 @@ TEST(LegacySimulationReaders, DefaultsDifferFromTheClasses) {
 }
 
 }  // namespace
+}  // namespace legacy_params_test

@@ -31,13 +31,16 @@ class StatisticsLayoutTest : public GroupPageTest, public ::testing::WithParamIn
   // The rows whose value is not readable in place, by label.
   static std::vector<std::string> MisplacedValues(KRTRCDaemonConfigPanel* page) {
     std::vector<std::string> misplaced;
-    const std::vector<krtValueText*>& values = page->GetStatisticsValues();
+    auto* panel = PageControl<krtPanel>(page, KRTRCDaemonConfigPanel::kStatisticsPanelId);
+    std::vector<krtValueText*> values;
+    for (int row = 0; row < kSummaryValueCount; ++row)
+      values.push_back(PageControl<krtValueText>(page, KRTRCDaemonConfigPanel::kStatisticsValueId + row));
     for (size_t i = 0; i < values.size(); ++i) {
       const wxRect value = values[i]->GetRect();
       const int middle = value.GetTop() + value.GetHeight() / 2;
       // The label of the row is the nearest text left of the value.
       bool labelled = false;
-      for (wxWindow* child : page->GetStatisticsPanel()->GetChildren()) {
+      for (wxWindow* child : panel->GetChildren()) {
         const wxRect label = child->GetRect();
         if (child == values[i] || dynamic_cast<krtValueText*>(child) != nullptr) continue;
         if (label.GetRight() < value.GetLeft() && label.GetTop() <= middle && middle <= label.GetBottom())
@@ -48,7 +51,7 @@ class StatisticsLayoutTest : public GroupPageTest, public ::testing::WithParamIn
         misplaced.push_back(std::string(kSummaryRows[i].label) + " " + values[i]->GetLabelText().utf8_string());
     }
     // A label or title narrower than its text wraps or is cut.
-    for (wxWindow* child : page->GetStatisticsPanel()->GetChildren()) {
+    for (wxWindow* child : panel->GetChildren()) {
       auto* text = dynamic_cast<krtStaticText*>(child);
       if (text != nullptr && text->GetSize().x < text->GetTextExtent(text->GetLabelText()).x)
         misplaced.push_back(text->GetLabelText().utf8_string());

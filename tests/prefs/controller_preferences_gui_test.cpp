@@ -17,6 +17,7 @@
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 
+namespace controller_preferences_gui_test {
 namespace {
 
 using Dialog = KRTRCRemoteControlPreferencesDialog;
@@ -162,9 +163,10 @@ TEST_F(ControllerPreferencesTest, TheMainWindowRunsItModally) {
   });
   wxMouseEvent click(wxEVT_LEFT_UP);
   window->OnRemoteControlPreferences(click);
-  EXPECT_EQ(window->GetPreferencesDialog(), nullptr);
+  EXPECT_EQ(MainWindowTestAccess::PreferencesDialog(*window), nullptr);
   EXPECT_EQ(hook.Count(), 1u);  // the dialog itself, no message
   wxTheApp->ProcessIdle();      // destroyed twice over: once
 }
 
 }  // namespace
+}  // namespace controller_preferences_gui_test

@@ -30,6 +30,7 @@
 #include "support/GuiTest.h"
 #include "support/MessageBoxHook.h"
 
+namespace service_preferences_gui_test {
 namespace {
 
 using Dialog = KRTRCDaemonPreferencesDialog;
@@ -638,3 +639,4 @@ TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {
 }
 
 }  // namespace
+}  // namespace service_preferences_gui_test

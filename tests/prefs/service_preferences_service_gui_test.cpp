@@ -28,6 +28,7 @@
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
 
+namespace service_preferences_service_gui_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -73,7 +74,7 @@ class ServicePreferencesServiceTest : public GroupPageTest {
       eth0->AddAddress(new KRTNetAddr("02:4B:52:00:00:01", kKRTParseMAC));
       model->InsertInterfaceSorted(eth0);
     }
-    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);
@@ -104,24 +105,23 @@ class ServicePreferencesServiceTest : public GroupPageTest {
 TEST_F(ServicePreferencesServiceTest, OpensForAnAdministratorOrAnonymousLoginOnly) {
   KRTRCDaemonConfigPanel* page = LogIn();
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);  // anonymous
+  ClickTool(page, kBtnPreferences);  // anonymous
   Dialog* first = Preferences(page);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsShown());
   EXPECT_EQ(first->GetParent(), page);
 
-  page->OnPreferences(click);  // a fresh one replaces it
+  ClickTool(page, kBtnPreferences);  // a fresh one replaces it
   Dialog* second = Preferences(page);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(wxPendingDelete.Member(first));
 
   SetRole(connection, kKRTRoleDefaultUser);
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   EXPECT_EQ(Preferences(page), second);
   SetRole(connection, kKRTRoleAdministrator);
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   EXPECT_NE(Preferences(page), second);
 
   // Closing it lets the page go of it.
@@ -132,8 +132,7 @@ TEST_F(ServicePreferencesServiceTest, OpensForAnAdministratorOrAnonymousLoginOnl
 TEST_F(ServicePreferencesServiceTest, AConfigurationFromTheServiceAsksAndYesReloads) {
   KRTRCDaemonConfigPanel* page = LogIn();
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   Dialog* dialog = Preferences(page);
   ASSERT_NE(dialog, nullptr);
   Field(dialog, Dialog::kStatisticsIntervalId)->SetValue("5");  // an edit to be discarded
@@ -157,8 +156,7 @@ TEST_F(ServicePreferencesServiceTest, AConfigurationFromTheServiceAsksAndYesRelo
 TEST_F(ServicePreferencesServiceTest, OkSendsTheNewSettingsToTheService) {
   KRTRCDaemonConfigPanel* page = LogIn();
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnPreferences(click);
+  ClickTool(page, kBtnPreferences);
   Dialog* dialog = Preferences(page);
   ASSERT_NE(dialog, nullptr);
   Field(dialog, Dialog::kUdpDestinationPortId)->SetValue("60000");
@@ -227,8 +225,7 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
     KRTRCDaemonConfigPanel* opened = LogIn();
     ASSERT_NE(opened, nullptr);
     wxWeakRef<KRTRCDaemonConfigPanel> page(opened);
-    wxMouseEvent click = Click();
-    page->OnPreferences(click);
+    ClickTool(page, kBtnPreferences);
     wxWeakRef<Dialog> dialog(Preferences(page.get()));
     ASSERT_TRUE(dialog);
     const std::vector<std::string> usersBefore = {"root"};
@@ -265,3 +262,4 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
 }
 
 }  // namespace
+}  // namespace service_preferences_service_gui_test

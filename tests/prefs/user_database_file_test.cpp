@@ -15,6 +15,7 @@
 #include "support/GoldenFrames.h"
 #include "support/TempHome.h"
 
+namespace user_database_file_test {
 namespace {
 
 using UserRef = KRTRef<KRTRemoteUser>;
@@ -299,3 +300,4 @@ TEST_F(UserDatabaseFileTest, AFailedExportKeepsTheOldFile) {
 }
 
 }  // namespace
+}  // namespace user_database_file_test

@@ -4,6 +4,7 @@
 
 #include "prefs/UserPage.h"
 
+namespace user_page_test {
 namespace {
 
 using UserRef = KRTRef<KRTRemoteUser>;
@@ -156,3 +157,4 @@ TEST(UserPage, DeleteRefusesAUserInUse) {
 }
 
 }  // namespace
+}  // namespace user_page_test

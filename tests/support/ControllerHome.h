@@ -59,7 +59,7 @@ class ControllerHome {
 };
 
 // A service model as an announcement carries it.
-inline KRTRef<KRTDaemon> NewDaemon(uint16_t tcpPort, uint8_t anonymousLogin = 1) {
+inline KRTRef<KRTDaemon> AnnouncedDaemon(uint16_t tcpPort, uint8_t anonymousLogin = 1) {
   return KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, anonymousLogin, tcpPort, 4, 0, 0, 0, 0, ""));
 }
 
@@ -78,7 +78,7 @@ inline std::vector<uint8_t> RecordFrame(uint16_t type, const KRTDefClass* object
 inline std::vector<uint8_t> SavedConnection(const std::string& address, uint16_t tcpPort) {
   KRTRef<KRTNetAddr> at = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(address.c_str(), kKRTParseAny));
   KRTRef<KRTRemoteConnection> connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(NewDaemon(tcpPort).get(), at.get(), nullptr, 1));
+      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(AnnouncedDaemon(tcpPort).get(), at.get(), nullptr, 1));
   std::vector<uint8_t> record(kRecordLimit);
   uint32_t position = 0;
   SerializeObject(record.data(), uint32_t(record.size()), position, connection.get());

@@ -20,6 +20,7 @@
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+#include "support/GroupPageControls.h"
 #include "support/MainWindowFixture.h"
 
 // A plain frame that a page keeps in place of one of its windows, with the
@@ -164,12 +165,24 @@ class GroupPageTest : public MainWindowTest {
     connection->SetUser(user.get());
   }
 
-  KRTRCDaemonConfigPanel* Page(size_t row) const { return ShownPage(row); }
-  KRTRCDaemonConfigPanel* Overview() const { return window->GetOverviewPage(); }
+  // The row's page in front, laid out as a user sees it.
+  KRTRCDaemonConfigPanel* Page(size_t row) const {
+    KRTRCDaemonConfigPanel* page = ShownPage(row);
+    if (page) WaitUntilLaidOut(GridOf(page));
+    return page;
+  }
+  KRTRCDaemonConfigPanel* Overview() const { return OverviewPage(*window); }
 
+  // Selects rows as a user does, between two ticks: the first shows the
+  // rows a change left owed (a rebuild drops the selection), the second
+  // brings the tool buttons to the selection. The page's own refresh stands
+  // for the tick: no statistics requests join the queued commands.
   void Select(KRTRCDaemonConfigPanel* page, std::initializer_list<int> rows) {
-    page->GetGrid()->ClearSelection();
-    for (int row : rows) page->GetGrid()->SelectRow(row, true);
+    page->UpdateView(1);
+    krtGrid* grid = GridOf(page);
+    grid->ClearSelection();
+    for (int row : rows) grid->SelectRow(row, true);
+    page->UpdateView(1);
   }
 
   // (type, group) of every queued command, oldest first; the FIFO is emptied.
@@ -180,12 +193,6 @@ class GroupPageTest : public MainWindowTest {
       command->Release();
     }
     return out;
-  }
-
-  static wxMouseEvent Click() { return wxMouseEvent(wxEVT_LEFT_UP); }
-
-  static wxGridEvent GridEvent(KRTRCDaemonConfigPanel* page, wxEventType type, int row) {
-    return wxGridEvent(page->GetGrid()->GetId(), type, page->GetGrid(), row, 0);
   }
 
   RecordingWindows windows;

@@ -19,6 +19,7 @@
 #include "model/TimeOfDay.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/GuiTest.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ServiceSession.h"
 
 struct ServiceSetup {
@@ -72,7 +73,7 @@ class MainWindowTest : public GuiTest {
     SaveSettingsFile(ControllerFile("rc_config.krtc"), settings);
   }
 
-  KRTRCDaemonOverviewPanel* Row(size_t index) const { return window->GetRows().at(index); }
+  KRTRCDaemonOverviewPanel* Row(size_t index) const { return ListedRows(*window).at(index); }
 
   // The row's service page (none without a login), brought to the front as
   // a user brings the page they work on: only the notebook's current page

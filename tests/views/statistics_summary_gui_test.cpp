@@ -19,8 +19,7 @@ class StatisticsSummaryTest : public GroupPageTest {
 
   KRTRCStatsSummaryDialog* Open(KRTRCDaemonConfigPanel* page, std::initializer_list<int> rows) {
     Select(page, rows);
-    wxMouseEvent click = Click();
-    page->OnShowStatisticsSummary(click);
+    ClickTool(page, kBtnStatisticsSummary);
     return dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().back()->GetWindow());
   }
 

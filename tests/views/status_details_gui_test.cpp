@@ -17,6 +17,7 @@
 #include "support/MessageBoxHook.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 
+namespace status_details_gui_test {
 namespace {
 
 using Commands = std::vector<std::pair<int32_t, KRTDefClass*>>;
@@ -48,8 +49,7 @@ class StatusDetailsTest : public GroupPageTest {
   // Opens the status window of a row through the page's tool button.
   KRTRCStatusDetailsDialog* Open(KRTRCDaemonConfigPanel* page, int row) {
     Select(page, {row});
-    wxMouseEvent click = Click();
-    page->OnShowStatusDetails(click);
+    ClickTool(page, kBtnStatusDetails);
     return dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().back()->GetWindow());
   }
 
@@ -77,8 +77,7 @@ TEST_F(StatusDetailsTest, BothEntryPointsServeUpToAThousandUnits) {
   KRTRCDaemonConfigPanel* page = ShowPage();
   MessageBoxHook hook;
   Select(page, {0, 1, 2});
-  wxMouseEvent click = Click();
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   ASSERT_EQ(hook.Count(), 1u);  // once for the refused group; the others open
   EXPECT_EQ(hook.Last().title, "Stop");
   EXPECT_EQ(hook.Last().message, "Status Details are not available\nfor groups bigger than 1000 units.\n");
@@ -422,8 +421,7 @@ TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
   KRTRCStatusDetailsDialog* deleted = Open(page, 0);
   KRTRCStatusDetailsDialog* kept = Open(page, 1);
   Select(page, {0});
-  wxMouseEvent click = Click();
-  page->OnDeleteGroups(click);
+  ClickTool(page, kBtnDeleteGroups);
   EXPECT_TRUE(IsDestroyed(deleted));
   EXPECT_EQ(page->GetStatusWindows(), std::vector<KeptWindow*>{kept});
 
@@ -437,3 +435,4 @@ TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
 }
 
 }  // namespace
+}  // namespace status_details_gui_test

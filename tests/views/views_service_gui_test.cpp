@@ -68,12 +68,12 @@ class ViewsServiceTest : public GroupPageTest {
 
   // The controller logged in anonymously, its page showing the groups.
   KRTRCDaemonConfigPanel* LogIn(int groups) {
-    if (!PumpUntil([&] { return window->GetRows().size() == 1; })) return nullptr;
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
     LogInAnonymouslyWhenAsked(hook, service->TcpPort());
     wxCommandEvent none(wxEVT_NULL, 0);
     Row(0)->OnConnect(none);
     hook.OnOtherDialog(nullptr);
-    if (!PumpUntil([&] { return Page(0) && Page(0)->GetGrid()->GetNumberRows() == groups; })) return nullptr;
+    if (!PumpUntil([&] { return Page(0) && GridOf(Page(0))->GetNumberRows() == groups; })) return nullptr;
     return Page(0);
   }
 
@@ -96,8 +96,7 @@ TEST_F(ViewsServiceTest, NtpWindowShowsTheServersAnswer) {
   KRTRCDaemonConfigPanel* page = LogIn(1);
   ASSERT_NE(page, nullptr);
   Select(page, {0});
-  wxMouseEvent click = Click();
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0)->GetWindow());
   EXPECT_EQ(status->GetNtpChoice()->GetCount(), 10u);
   // Unit 0 learnt nothing; the tick draws that.
@@ -129,8 +128,7 @@ TEST_F(ViewsServiceTest, PtpWindowShowsCountsPortStateAndMasters) {
   KRTRCDaemonConfigPanel* page = LogIn(1);
   ASSERT_NE(page, nullptr);
   Select(page, {0});
-  wxMouseEvent click = Click();
-  page->OnShowStatusDetails(click);
+  ClickTool(page, kBtnStatusDetails);
   auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0)->GetWindow());
   ASSERT_TRUE(status->GetParts().controlledMaster);
   ASSERT_TRUE(PumpUntil([&] { return status->GetMasterList()->GetItemCount() == 2; }));
@@ -150,8 +148,7 @@ TEST_F(ViewsServiceTest, SummaryShowsTheServicesStatistics) {
   group->GetNTPStats()->SetResponsesReceived(3725);
   KRTRCDaemonConfigPanel* page = LogIn(1);
   ASSERT_NE(page, nullptr);
-  wxMouseEvent click = Click();
-  page->OnShowStatisticsSummary(click);  // no row selected: the whole service
+  ClickTool(page, kBtnStatisticsSummary);  // no row selected: the whole service
   auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0)->GetWindow());
   const auto figure = [&](SummaryFigure which) { return summary->GetFigure(which)->GetLabelText(); };
   ASSERT_TRUE(PumpUntil([&] { return figure(kSummaryRuntime) == "01:02:05"; }));
@@ -172,8 +169,7 @@ TEST_F(ViewsServiceTest, StatusWindowsCloseWhenTheirGroupGoes) {
   std::vector<wxWeakRef<wxWindow>> windows;
   for (int row = 0; row < 3; ++row) {
     Select(page, {row});
-    wxMouseEvent click = Click();
-    page->OnShowStatusDetails(click);
+    ClickTool(page, kBtnStatusDetails);
     windows.emplace_back(page->GetStatusWindows().back()->GetWindow());
   }
   ASSERT_EQ(page->GetStatusWindows().size(), 3u);
@@ -191,7 +187,7 @@ TEST_F(ViewsServiceTest, StatusWindowsCloseWhenTheirGroupGoes) {
   service->Send(kKRTMsgDeleteUnitGroup, four.get());
   service->Send(kKRTMsgUnitGroup, four.get());  // a new group of the old id
   ASSERT_TRUE(PumpUntil([&] { return !windows[1]; }));
-  ASSERT_TRUE(PumpUntil([&] { return page->GetGrid()->GetNumberRows() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return GridOf(page)->GetNumberRows() == 2; }));
   PumpEvents(600);  // ticks after the update
   EXPECT_TRUE(windows[2]);
   EXPECT_EQ(page->GetStatusWindows().size(), 1u);
