@@ -55,15 +55,14 @@ constexpr milliseconds kPingEvery(10);
 constexpr milliseconds kAnnounceEvery(1000);
 
 struct Limits {
-  int sources;                // at most this many, whatever was asked
   milliseconds rows;          // from the burst until the rows are shown
   milliseconds watchedAfter;  // pings and threads watched on after that
   milliseconds close;
 };
 
 Limits LimitsOfRun() {
-  if (BenchShortMode()) return {8, milliseconds(30000), milliseconds(300), milliseconds(5000)};
-  return {1 << 20, milliseconds(60000), milliseconds(1000), milliseconds(10000)};
+  if (BenchShortMode()) return {milliseconds(30000), milliseconds(300), milliseconds(5000)};
+  return {milliseconds(60000), milliseconds(1000), milliseconds(10000)};
 }
 
 // What the kernel shows of the program's listening sockets on `port`:
@@ -261,7 +260,7 @@ class RowsShown {
 
 void BM_Burst(benchmark::State& state) {
   const Limits limits = LimitsOfRun();
-  const int sources = std::min(int(state.range(0)), limits.sources);
+  const int sources = int(state.range(0));
   ControllerHome home;
   XSession x;
   if (!x.Ok() || !x.CanPing()) return state.SkipWithError("no display, or it cannot ping");
@@ -321,9 +320,9 @@ void BM_Burst(benchmark::State& state) {
 }
 BENCHMARK(BM_Burst)
     ->Apply([](benchmark::internal::Benchmark* run) {
-      run->Arg(250);
-      // The short run is a check that it works: one size is enough.
-      if (!BenchShortMode()) run->Arg(1000)->Arg(2000);
+      // The short run is a check that it works: a few sources are enough.
+      if (BenchShortMode()) run->Arg(8);
+      else run->Arg(250)->Arg(1000)->Arg(2000);
     })
     ->UseManualTime()
     ->Iterations(1)
