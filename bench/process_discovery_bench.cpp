@@ -287,7 +287,14 @@ void BM_Burst(benchmark::State& state) {
     Clock::time_point end = burst + limits.rows;
     bool rowsTimedOut = true;
     while (Clock::now() < end) {
-      if (!program.Running()) return state.SkipWithError("the program ended");
+      if (!program.Running()) {
+        // As a burst's threads can make it do (a toolkit's "Error creating
+        // thread" under a limit on address space): when, and how many there were.
+        const std::string ended =
+            "the program ended " + std::to_string(std::chrono::duration<double>(Clock::now() - burst).count()) +
+            " s after the burst, having run up to " + std::to_string(peakThreads) + " threads";
+        return state.SkipWithError(ended.c_str());
+      }
       peakThreads = std::max(peakThreads, ReadStatus(program.Pid(), "Threads"));
       if (!pinger.Step(kPingEvery)) continue;
       Clock::time_point heardAt;
