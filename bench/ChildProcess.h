@@ -84,7 +84,19 @@ class ChildProcess {
     return killed ? -1 : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   }
 
-  bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+  // False once it has ended: it is reaped then, and forgotten, so that no
+  // later Stop signals another process that took its id.
+  bool Running() {
+    if (pid <= 0) return false;
+    if (waitpid(pid, &endStatus, WNOHANG) == 0) return true;
+    pid = -1;
+    return false;
+  }
+  // How it ended, once Running has seen it end: "exit code 1", "signal 6".
+  std::string HowItEnded() const {
+    if (WIFSIGNALED(endStatus)) return "signal " + std::to_string(WTERMSIG(endStatus));
+    return "exit code " + std::to_string(WEXITSTATUS(endStatus));
+  }
   pid_t Pid() const { return pid; }
 
   // utime + stime of every thread so far, in seconds; negative once gone.
@@ -110,6 +122,7 @@ class ChildProcess {
 
  private:
   pid_t pid = -1;
+  int endStatus = 0;
 };
 
 // The few Xlib and XTest calls the benchmarks need, looked up at run time.

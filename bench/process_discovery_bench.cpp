@@ -289,10 +289,11 @@ void BM_Burst(benchmark::State& state) {
     while (Clock::now() < end) {
       if (!program.Running()) {
         // As a burst's threads can make it do (a toolkit's "Error creating
-        // thread" under a limit on address space): when, and how many there were.
+        // thread" under a limit on address space): when, and the most threads
+        // seen (sampled every few milliseconds, so at least that many).
         const std::string ended =
-            "the program ended " + std::to_string(std::chrono::duration<double>(Clock::now() - burst).count()) +
-            " s after the burst, having run up to " + std::to_string(peakThreads) + " threads";
+            "the program ended (" + program.HowItEnded() + ") " + std::to_string(std::chrono::duration<double>(Clock::now() - burst).count()) +
+            " s after the burst (threads seen: up to " + std::to_string(peakThreads) + ")";
         return state.SkipWithError(ended.c_str());
       }
       peakThreads = std::max(peakThreads, ReadStatus(program.Pid(), "Threads"));
