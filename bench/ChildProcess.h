@@ -2,8 +2,8 @@
 // What the benchmarks of whole programs share: a program started as a child
 // under the same display with an environment of its own, its CPU time as the
 // kernel counts it, and a small X client (loaded at run time, so that no
-// build needs X's headers) that sees top-level windows being mapped and
-// types keys into them.
+// build needs X's headers) that sees top-level windows being mapped, types
+// keys into them and pings them.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -63,13 +63,13 @@ class ChildProcess {
     return pid > 0;
   }
 
-  // Ends it and waits, up to 5 s for a clean end. Gives the milliseconds it
-  // took to end, -1 when it had to be killed.
-  double Stop() {
+  // Ends it and waits, up to `limit` for a clean end. Gives the
+  // milliseconds it took to end, -1 when it had to be killed.
+  double Stop(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     if (pid <= 0) return 0;
     kill(pid, SIGTERM);
     const auto began = std::chrono::steady_clock::now();
-    const auto end = began + std::chrono::seconds(5);
+    const auto end = began + limit;
     bool killed = false;
     while (!killed && waitpid(pid, nullptr, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() >= end) {
@@ -84,7 +84,19 @@ class ChildProcess {
     return killed ? -1 : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   }
 
-  bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+  // False once it has ended: it is reaped then, and forgotten, so that no
+  // later Stop signals another process that took its id.
+  bool Running() {
+    if (pid <= 0) return false;
+    if (waitpid(pid, &endStatus, WNOHANG) == 0) return true;
+    pid = -1;
+    return false;
+  }
+  // How it ended, once Running has seen it end: "exit code 1", "signal 6".
+  std::string HowItEnded() const {
+    if (WIFSIGNALED(endStatus)) return "signal " + std::to_string(WTERMSIG(endStatus));
+    return "exit code " + std::to_string(WEXITSTATUS(endStatus));
+  }
   pid_t Pid() const { return pid; }
 
   // utime + stime of every thread so far, in seconds; negative once gone.
@@ -110,6 +122,7 @@ class ChildProcess {
 
  private:
   pid_t pid = -1;
+  int endStatus = 0;
 };
 
 // The few Xlib and XTest calls the benchmarks need, looked up at run time.
@@ -132,12 +145,23 @@ class XSession {
     Load(x11, "XKeysymToKeycode", keysymToKeycode);
     Load(x11, "XSetInputFocus", setInputFocus);
     Load(x11, "XWarpPointer", warpPointer);
+    Load(x11, "XInternAtom", internAtom);
+    Load(x11, "XSendEvent", sendEvent);
+    Load(x11, "XFlush", flush);
+    Load(x11, "XSetErrorHandler", setErrorHandler);
     if (xtst) Load(xtst, "XTestFakeKeyEvent", fakeKey);
     if (openDisplay && closeDisplay && defaultRoot && selectInput && pending && nextEvent && connectionNumber && sync)
       display = openDisplay(nullptr);
     if (display) {
       selectInput(display, defaultRoot(display), kSubstructureNotifyMask);
       sync(display, 0);
+      if (internAtom) {
+        wmProtocols = internAtom(display, "WM_PROTOCOLS", 0);
+        netWmPing = internAtom(display, "_NET_WM_PING", 0);
+      }
+      // A ping to a window that has just gone is no reason to end the
+      // benchmark, which Xlib's own handler would do.
+      if (setErrorHandler) setErrorHandler(IgnoreError);
     }
   }
   ~XSession() {
@@ -183,6 +207,46 @@ class XSession {
     return true;
   }
 
+  // Pings: the toolkit of the window's program answers _NET_WM_PING on its
+  // main thread, between two events it handles (the way a window manager
+  // tells a frozen window), by sending the message on to the root window.
+  bool CanPing() const { return display && sendEvent && flush && wmProtocols && netWmPing; }
+
+  // Sends ping `id` (not 0) to `window`.
+  bool SendPing(Window window, long id) {
+    if (!CanPing()) return false;
+    Event event{};
+    event.message.type = kClientMessage;
+    event.message.window = window;
+    event.message.messageType = wmProtocols;
+    event.message.format = 32;
+    event.message.data[0] = long(netWmPing);
+    event.message.data[1] = id;
+    event.message.data[2] = long(window);
+    const bool sent = sendEvent(display, window, 0, 0, &event) != 0;
+    flush(display);
+    return sent;
+  }
+
+  // Waits up to `limit` for the answer to a ping and gives its id; 0 when
+  // none came. Other events are dropped.
+  long WaitForPingAnswer(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      while (pending(display) > 0) {
+        Event event{};
+        nextEvent(display, &event);
+        if (event.type == kClientMessage && event.message.messageType == wmProtocols &&
+            event.message.data[0] == long(netWmPing))
+          return event.message.data[1];
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return 0;
+      pollfd entry{connectionNumber(display), POLLIN, 0};
+      poll(&entry, 1, int(left.count()));
+    }
+  }
+
   static constexpr unsigned long kPageDown = 0xff56;  // XK_Next
 
  private:
@@ -197,12 +261,26 @@ class XSession {
     Window window;
     int overrideRedirect;
   };
+  // XClientMessageEvent, with its data as longs.
+  struct ClientMessageEvent {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    Display* display;
+    Window window;
+    unsigned long messageType;
+    int format;
+    long data[5];
+  };
   union Event {
     int type;
     MapEvent map;
+    ClientMessageEvent message;
     long pad[24];
   };
+  static int IgnoreError(Display*, void*) { return 0; }
   static constexpr int kMapNotify = 19;
+  static constexpr int kClientMessage = 33;
   static constexpr long kSubstructureNotifyMask = 1L << 19;
   static constexpr int kRevertToPointerRoot = 1;
   static constexpr unsigned long kControlL = 0xffe3;
@@ -227,4 +305,10 @@ class XSession {
   int (*setInputFocus)(Display*, Window, int, unsigned long) = nullptr;
   int (*warpPointer)(Display*, Window, Window, int, int, unsigned, unsigned, int, int) = nullptr;
   int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+  unsigned long (*internAtom)(Display*, const char*, int) = nullptr;
+  int (*sendEvent)(Display*, Window, int, long, Event*) = nullptr;
+  int (*flush)(Display*) = nullptr;
+  void* (*setErrorHandler)(int (*)(Display*, void*)) = nullptr;
+  unsigned long wmProtocols = 0;
+  unsigned long netWmPing = 0;
 };

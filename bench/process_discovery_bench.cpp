@@ -1,0 +1,339 @@
+// Discovery as a large lab's LAN meets the whole program: krtrc started as a
+// child under the same display, with a home of its own whose settings give
+// it a UDP listening port of its own, then N sources on 127.20.x.y that
+// announce themselves at once and every second after, as services do.
+// Figures, each with its target:
+//   rows_s         from the burst until every row is shown        <= 2 s
+//   worst_ping_ms  the longest the window took to answer a ping    <= 100 ms
+//   peak_threads   the most threads the program ran at once        < 64
+//   rss_growth_mb  peak RSS above the RSS before the burst         <= 150 MB
+//   close_ms       SIGTERM to exit, with the rows shown            <= 1 s
+// A wait that reaches its limit gives the limit as its figure (and
+// rows_timed_out or close_timed_out 1): the figure is at least that.
+//
+// How the rows are known to be shown, from outside the program: once one
+// round of announcements has reached the listener whole (none dropped by its
+// socket, whose queue and drop count the kernel shows in /proc/net/udp, and
+// its queue read empty), every source is in the program's list. The window's
+// next tick (every 250 ms) makes the rows of what the list holds; a ping
+// sent a tick's time later is answered once that tick is over, or in the
+// same pass of the main loop as the tick, so the answer to one more ping sent
+// after that answer comes after the rows were made. The figure is at most
+// about a tick late.
+//
+// The main thread's latency: the window is pinged every 10 ms with
+// _NET_WM_PING (the toolkit answers it between two events on the main
+// thread); a ping not yet answered counts with its age so far.
+// Pin the run to two cores (taskset -c 0,1) for figures to compare.
+// KRT_BENCH_SHORT=1 makes it a check that it works: 8 sources only, and
+// shorter limits.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "link/FrameHeader.h"
+#include "support/ControllerHome.h"
+
+namespace discovery_bench {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kTick(250);
+constexpr milliseconds kPingEvery(10);
+constexpr milliseconds kAnnounceEvery(1000);
+
+struct Limits {
+  milliseconds rows;          // from the burst until the rows are shown
+  milliseconds watchedAfter;  // pings and threads watched on after that
+  milliseconds close;
+};
+
+Limits LimitsOfRun() {
+  if (BenchShortMode()) return {milliseconds(30000), milliseconds(300), milliseconds(5000)};
+  return {milliseconds(60000), milliseconds(1000), milliseconds(10000)};
+}
+
+// What the kernel shows of the program's listening sockets on `port`:
+// bytes waiting to be read and datagrams dropped for want of room.
+struct ListenerQueue {
+  bool found = false;
+  uint64_t waiting = 0;
+  uint64_t dropped = 0;
+};
+
+ListenerQueue ReadListenerQueue(uint16_t port) {
+  ListenerQueue queue;
+  char portText[8];
+  std::snprintf(portText, sizeof portText, ":%04X", unsigned(port));
+  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+    std::ifstream file(table);
+    std::string line;
+    std::getline(file, line);  // the heading
+    while (std::getline(file, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode, refs, pointer, drops;
+      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode >> refs >>
+          pointer >> drops;
+      if (drops.empty() || local.size() < 5 || local.compare(local.size() - 5, 5, portText) != 0) continue;
+      queue.found = true;
+      queue.waiting += std::stoull(queues.substr(queues.find(':') + 1), nullptr, 16);
+      queue.dropped += std::stoull(drops);
+    }
+  }
+  return queue;
+}
+
+// A value of /proc/<pid>/status ("Threads", "VmRSS" in kB); -1 when gone.
+long ReadStatus(pid_t pid, const std::string& key) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(file, line))
+    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+// The sources: one address each, announcing in rounds, every source once a
+// round, as fast as the sockets go. Notes when a round first reached the
+// listener whole.
+class AnnouncingSources {
+ public:
+  AnnouncingSources(int count, uint16_t port) : port(port) {
+    for (int i = 0; i < count; ++i) {
+      addresses.push_back("127.20." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
+      frames.push_back(RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(uint16_t(20000 + i)).get()));
+    }
+  }
+  ~AnnouncingSources() {
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      stopping = true;
+    }
+    stop.notify_all();
+    if (thread.joinable()) thread.join();
+  }
+  AnnouncingSources(const AnnouncingSources&) = delete;
+  AnnouncingSources& operator=(const AnnouncingSources&) = delete;
+
+  void Start() { thread = std::thread([this] { Run(); }); }
+
+  // When the first round that lost nothing had been read; false so far.
+  bool AllHeard(Clock::time_point* when) const {
+    const int64_t at = heardAt.load();
+    if (at == 0) *when = Clock::time_point();
+    else *when = Clock::time_point(Clock::duration(at));
+    return at != 0;
+  }
+  int RoundsUntilHeard() const { return heardInRound.load(); }
+  uint64_t Dropped() const { return dropped.load(); }
+  bool SendFailed() const { return sendFailed.load(); }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> hold(mutex);
+    auto next = Clock::now();
+    for (int round = 1; !stopping; ++round) {
+      hold.unlock();
+      const ListenerQueue before = ReadListenerQueue(port);
+      bool whole = SendRound();
+      const ListenerQueue after = AwaitDrained(next + kAnnounceEvery);
+      dropped = after.dropped;
+      whole = whole && after.found && after.waiting == 0 && after.dropped == before.dropped;
+      if (whole && heardAt.load() == 0) {
+        heardInRound = round;
+        heardAt = Clock::now().time_since_epoch().count();
+      }
+      hold.lock();
+      next += kAnnounceEvery;
+      stop.wait_until(hold, next, [this] { return stopping; });
+    }
+  }
+
+  bool SendRound() {
+    bool all = true;
+    for (size_t i = 0; i < frames.size(); ++i)
+      if (!SendDatagram(addresses[i].c_str(), port, frames[i])) all = false;
+    if (!all) sendFailed = true;
+    return all;
+  }
+
+  // The listener's queue once read empty, or as it stands at `limit`.
+  ListenerQueue AwaitDrained(Clock::time_point limit) const {
+    for (;;) {
+      const ListenerQueue queue = ReadListenerQueue(port);
+      if ((queue.found && queue.waiting == 0) || Clock::now() >= limit) return queue;
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+  }
+
+  const uint16_t port;
+  std::vector<std::string> addresses;
+  std::vector<std::vector<uint8_t>> frames;
+  std::atomic<int64_t> heardAt{0};
+  std::atomic<int> heardInRound{0};
+  std::atomic<uint64_t> dropped{0};
+  std::atomic<bool> sendFailed{false};
+  std::mutex mutex;
+  std::condition_variable stop;
+  bool stopping = false;
+  std::thread thread;
+};
+
+// One ping at a time, each sent kPingEvery after the last was answered.
+class Pinger {
+ public:
+  Pinger(XSession& x, XSession::Window window) : x(x), window(window) {}
+
+  // Sends a ping when one is due, then waits up to `limit` for its answer.
+  // True when a ping was answered.
+  bool Step(milliseconds limit) {
+    const Clock::time_point now = Clock::now();
+    if (outstanding == 0 && now >= nextPing) {
+      outstanding = ++lastId;
+      sentAt = now;
+      if (!x.SendPing(window, outstanding)) outstanding = 0;
+    }
+    const long answered = x.WaitForPingAnswer(limit);
+    const Clock::time_point then = Clock::now();
+    if (outstanding != 0) worst = std::max(worst, then - sentAt);
+    if (answered == 0 || answered != outstanding) return false;
+    lastAnswer = {sentAt, then};
+    outstanding = 0;
+    nextPing = then + kPingEvery;
+    return true;
+  }
+
+  // When the last answered ping was sent, and when its answer came.
+  std::pair<Clock::time_point, Clock::time_point> LastAnswer() const { return lastAnswer; }
+  double WorstMilliseconds() const { return std::chrono::duration<double, std::milli>(worst).count(); }
+  void ForgetWorst() { worst = Clock::duration::zero(); }
+
+ private:
+  XSession& x;
+  const XSession::Window window;
+  long lastId = 0;
+  long outstanding = 0;
+  Clock::time_point sentAt;
+  Clock::time_point nextPing;
+  std::pair<Clock::time_point, Clock::time_point> lastAnswer;
+  Clock::duration worst = Clock::duration::zero();
+};
+
+// Pings until one is answered; false when none was within `limit`.
+bool AwaitAnswer(Pinger& pinger, milliseconds limit) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (Clock::now() < end)
+    if (pinger.Step(kPingEvery)) return true;
+  return false;
+}
+
+// Follows the rows' two-ping rule above: the time the rows were shown.
+class RowsShown {
+ public:
+  // Called after every answered ping, with when all sources were heard (if
+  // they were).
+  void Answered(std::pair<Clock::time_point, Clock::time_point> ping, bool heard, Clock::time_point heardAt) {
+    if (shown || !heard) return;
+    if (!afterTick && ping.first >= heardAt + kTick + milliseconds(50)) {
+      afterTick = ping.second;
+      return;
+    }
+    if (afterTick && ping.first >= *afterTick) shown = ping.second;
+  }
+  const std::optional<Clock::time_point>& When() const { return shown; }
+
+ private:
+  std::optional<Clock::time_point> afterTick;
+  std::optional<Clock::time_point> shown;
+};
+
+void BM_Burst(benchmark::State& state) {
+  const Limits limits = LimitsOfRun();
+  const int sources = int(state.range(0));
+  ControllerHome home;
+  XSession x;
+  if (!x.Ok() || !x.CanPing()) return state.SkipWithError("no display, or it cannot ping");
+  ChildProcess program;
+  if (!program.Start({ProgramPath()})) return state.SkipWithError("the program did not start");
+  const XSession::Window window = x.WaitForMappedWindow(milliseconds(30000));
+  if (window == 0) return state.SkipWithError("the program showed no window");
+  if (!WaitUntil([&] { return ReadListenerQueue(home.UdpPort()).found; }, milliseconds(30000)))
+    return state.SkipWithError("the program does not listen on its UDP port");
+  Pinger pinger(x, window);
+  if (!AwaitAnswer(pinger, milliseconds(30000))) return state.SkipWithError("the window does not answer pings");
+  // A settled start: the figures are those of the burst, not of the start.
+  AwaitAnswer(pinger, milliseconds(30000));
+  std::this_thread::sleep_for(milliseconds(500));
+  const long restingRss = ReadStatus(program.Pid(), "VmRSS");
+  long peakThreads = ReadStatus(program.Pid(), "Threads");
+  pinger.ForgetWorst();
+
+  for (auto _ : state) {
+    AnnouncingSources announcing(sources, home.UdpPort());
+    const Clock::time_point burst = Clock::now();
+    announcing.Start();
+    RowsShown rows;
+    Clock::time_point end = burst + limits.rows;
+    bool rowsTimedOut = true;
+    while (Clock::now() < end) {
+      if (!program.Running()) {
+        // As a burst's threads can make it do (a toolkit's "Error creating
+        // thread" under a limit on address space): when, and the most threads
+        // seen (sampled every few milliseconds, so at least that many).
+        const std::string ended =
+            "the program ended (" + program.HowItEnded() + ") " + std::to_string(std::chrono::duration<double>(Clock::now() - burst).count()) +
+            " s after the burst (threads seen: up to " + std::to_string(peakThreads) + ")";
+        return state.SkipWithError(ended.c_str());
+      }
+      peakThreads = std::max(peakThreads, ReadStatus(program.Pid(), "Threads"));
+      if (!pinger.Step(kPingEvery)) continue;
+      Clock::time_point heardAt;
+      const bool heard = announcing.AllHeard(&heardAt);
+      rows.Answered(pinger.LastAnswer(), heard, heardAt);
+      if (rows.When() && rowsTimedOut) {
+        rowsTimedOut = false;
+        end = Clock::now() + limits.watchedAfter;  // what the new rows cost after they are shown
+      }
+    }
+    const double rowsSeconds = rowsTimedOut ? std::chrono::duration<double>(limits.rows).count()
+                                            : std::chrono::duration<double>(*rows.When() - burst).count();
+    state.SetIterationTime(rowsSeconds);
+    state.counters["sources"] = sources;
+    state.counters["rows_s"] = rowsSeconds;
+    state.counters["rows_timed_out"] = rowsTimedOut ? 1 : 0;
+    state.counters["rounds_until_heard"] = announcing.RoundsUntilHeard();
+    state.counters["datagrams_dropped"] = double(announcing.Dropped());
+    state.counters["worst_ping_ms"] = pinger.WorstMilliseconds();
+    state.counters["peak_threads"] = double(peakThreads);
+    state.counters["rss_growth_mb"] = double(ReadStatus(program.Pid(), "VmHWM") - restingRss) / 1024.0;
+    if (announcing.SendFailed()) return state.SkipWithError("a source could not send its announcement");
+    // Closing with the rows shown (or as far as they got), the sources still
+    // announcing.
+    const double closed = program.Stop(limits.close);
+    state.counters["close_ms"] = closed < 0 ? double(limits.close.count()) : closed;
+    state.counters["close_timed_out"] = closed < 0 ? 1 : 0;
+  }
+  state.SetLabel("targets: rows_s <= 2, worst_ping_ms <= 100, peak_threads < 64, rss_growth_mb <= 150, close_ms <= 1000");
+}
+BENCHMARK(BM_Burst)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      // The short run is a check that it works: a few sources are enough.
+      if (BenchShortMode()) run->Arg(8);
+      else run->Arg(250)->Arg(1000)->Arg(2000);
+    })
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace discovery_bench
