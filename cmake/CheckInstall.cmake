@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks that a desktop finds the
 # program there: the program itself (which answers --version without a
-# display), its desktop entry and its icons, and nothing else.
+# display), its desktop entry and its icons; beside them its manual page,
+# copyright and changelog, and nothing else.
 #   cmake -DBUILD_DIR=... -DVERSION=... -P CheckInstall.cmake
 set(prefix ${BUILD_DIR}/install-check)
 set(sizes 16 22 24 32 48 64)
@@ -16,7 +17,8 @@ if(NOT result EQUAL 0)
   fail("cmake --install failed:\n${output}")
 endif()
 
-set(expected bin/krtrc share/applications/krtrc.desktop)
+set(expected bin/krtrc share/applications/krtrc.desktop share/man/man1/krtrc.1.gz
+    share/doc/krtrc/copyright share/doc/krtrc/changelog.Debian.gz)
 foreach(size ${sizes})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/krtrc.png)
 endforeach()
@@ -38,6 +40,27 @@ foreach(option --version -V --help)
                   RESULT_VARIABLE result OUTPUT_FILE /dev/full ERROR_VARIABLE errors)
   if(result EQUAL 0 OR NOT errors MATCHES "^krtrc: could not write to standard output: ")
     fail("krtrc ${option} > /dev/full gave ${result}: ${errors}")
+  endif()
+endforeach()
+
+# The manual page: compressed roff that names every option the program's
+# --help names.
+execute_process(COMMAND gzip -dc ${prefix}/share/man/man1/krtrc.1.gz
+                RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT page MATCHES "^\\.TH KRTRC 1 ")
+  fail("the manual page is no compressed roff page: ${errors}")
+endif()
+execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc --help OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "\n  -[A-Za-z], --[a-z]+" lines "${help}")
+string(REGEX MATCHALL "--?[A-Za-z]+" options "${lines}")
+if(NOT options)
+  fail("krtrc --help names no option:\n${help}")
+endif()
+# In roff an option's dashes are written \-; "\-h" must not be found in "\-\-help".
+foreach(option ${options})
+  string(REPLACE "-" "\\\\-" written "${option}")
+  if(NOT page MATCHES "[^-]${written}[^A-Za-z]")
+    fail("the manual page does not name ${option}")
   endif()
 endforeach()
 

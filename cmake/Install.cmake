@@ -1,6 +1,15 @@
-# What `cmake --install` puts under the prefix: the program, its desktop entry
-# and its icon in the hicolor sizes; and the .deb that `cpack` makes of them.
+# What `cmake --install` puts under the prefix: the program, its desktop entry,
+# its icon in the hicolor sizes, its manual page, its copyright and changelog;
+# and the .deb that `cpack` makes of them.
 include(GNUInstallDirs)
+
+# The package's maintainer: a name and an e-mail address. Whoever builds a
+# package for others gives their own.
+set(KRT_PACKAGE_MAINTAINER "Seed e646d61a maintainers <maintainers@users.noreply.c-seed-e646d61a.example>"
+    CACHE STRING "The .deb's maintainer: a name and an e-mail address")
+# The first build of a package of this version; the version with it.
+set(KRT_PACKAGE_RELEASE 1)
+set(KRT_PACKAGE_VERSION ${PROJECT_VERSION}-${KRT_PACKAGE_RELEASE})
 
 # The icon in every size of the hicolor theme up to its 64-pixel original,
 # made at build time from the program's own XPM.
@@ -32,13 +41,55 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/install/krtrc.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${KRT_ICON_FOLDER} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
+# The manual page and the changelog, compressed as Debian wants them: at the
+# most, and without a time stamp, so that two builds give the same bytes. The
+# changelog's one entry is this version's, dated the day of the configure
+# (or SOURCE_DATE_EPOCH's, for a reproducible build).
+find_program(KRT_GZIP gzip REQUIRED)
+set(KRT_PACKAGE_FOLDER ${PROJECT_BINARY_DIR}/package-files)
+string(TIMESTAMP KRT_PACKAGE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
+configure_file(cmake/package/changelog.in ${KRT_PACKAGE_FOLDER}/changelog.Debian @ONLY)
+# gzip replaces the file it compresses: it gets a copy of its own.
+function(krt_gzipped source name)
+  set(copy ${KRT_PACKAGE_FOLDER}/gzipped/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+                     COMMAND ${KRT_GZIP} -9nf ${copy}
+                     DEPENDS ${source} VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY KRT_PACKAGE_DOCS ${copy}.gz)
+endfunction()
+krt_gzipped(${PROJECT_SOURCE_DIR}/docs/krtrc.1 krtrc.1)
+krt_gzipped(${KRT_PACKAGE_FOLDER}/changelog.Debian changelog.Debian)
+get_property(KRT_PACKAGE_DOCS GLOBAL PROPERTY KRT_PACKAGE_DOCS)
+add_custom_target(krt_package_docs ALL DEPENDS ${KRT_PACKAGE_DOCS})
+install(FILES ${KRT_PACKAGE_FOLDER}/gzipped/krtrc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${KRT_PACKAGE_FOLDER}/gzipped/changelog.Debian.gz cmake/package/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME krtrc)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KRT Remote Control: finds and controls the KRT services of a network test lab")
-set(CPACK_PACKAGE_CONTACT "KRT Remote Control developers")
+# The extended description, in lines of at most 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "KRT Remote Control finds the KRT services (krtd) of a network test lab by\n"
+       "their announcements on the local network, logs in to them over TCP and\n"
+       "keeps a live view of each. From its window a user defines, starts and stops\n"
+       "unit groups of simulated NTP and PTP clients, watches their status and\n"
+       "statistics, and edits the services' settings and users.\n"
+       "The services themselves are not part of this package.")
+set(CPACK_PACKAGE_CONTACT "${KRT_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KRT_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
+# The program's face, FreeSans; without it another face stands in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-freefont-ttf)
 set(CPACK_STRIP_FILES ON)
+# Folders as Debian wants them, whatever the umask of whoever packs.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The package and cpack's working folder go to the build folder, wherever
+# cpack is run from: the source tree stays clean.
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 find_program(KRT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 # The record cipher loads libcrypto when it is first used, so the program does
 # not name it among its libraries: the package has to.
