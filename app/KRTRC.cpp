@@ -13,7 +13,6 @@
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
 #include "app/RecordKeyNotes.h"
-#include "app/StartHeap.h"
 #include "app/TerminationSignal.h"
 #include "common/OpenModalDialogs.h"
 #include "model/RecordCipher.h"
@@ -21,7 +20,6 @@
 wxIMPLEMENT_CLASS(KRTRC, wxApp);
 
 bool KRTRC::OnInit() {
-  PrepareHeapForStart();
   StartReadingFontConfiguration();
   // The toolkit has taken its own options out by now.
   std::vector<std::string> arguments;

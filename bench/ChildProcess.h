@@ -175,15 +175,26 @@ class XSession {
   bool Ok() const { return display != nullptr; }
   bool CanType() const { return display && fakeKey && keysymToKeycode && setInputFocus && warpPointer; }
 
-  // Waits until a top-level window (a child of the root) is mapped after
-  // this call; 0 when none was within the limit.
+  // Drops what the server has reported so far: a map seen after this call
+  // is a window mapped after it, not one of an earlier program's.
+  void ForgetEarlierEvents() {
+    sync(display, 0);
+    while (pending(display) > 0) {
+      Event event{};
+      nextEvent(display, &event);
+    }
+  }
+
+  // Waits until a top-level window (a child of the root, not a menu or a
+  // tooltip, which bypass the window manager) is mapped; 0 when none was
+  // within the limit.
   Window WaitForMappedWindow(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       while (pending(display) > 0) {
         Event event{};
         nextEvent(display, &event);
-        if (event.type == kMapNotify) return event.map.window;
+        if (event.type == kMapNotify && !event.map.overrideRedirect) return event.map.window;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return 0;

@@ -16,7 +16,10 @@
 #include <string>
 #include <system_error>
 
+#include "link/RemoteControlSettings.h"
+#include "model/AppFolders.h"
 #include "support/GuiProcess.h"
+#include "support/LoopbackPorts.h"
 
 namespace {
 
@@ -25,6 +28,16 @@ class BenchApp : public wxApp {
   bool OnInit() override {
     SendIdleWorkOnlyWhereAsked();  // as the program runs
     return true;
+  }
+  // A failed check would open a dialog that nobody answers and hold the run
+  // for good: it is printed and ends the run as failed.
+  void OnAssertFailure(const wxChar* file, int line, const wxChar* function, const wxChar* condition,
+                       const wxChar* message) override {
+    std::fprintf(stderr, "%s:%d: in %s: assertion \"%s\" failed: %s\n", wxString(file).utf8_str().data(), line,
+                 wxString(function).utf8_str().data(), wxString(condition).utf8_str().data(),
+                 wxString(message).utf8_str().data());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
   }
 };
 
@@ -38,6 +51,18 @@ std::string MakeOwnHome(const char* program) {
   setenv("HOME", pattern.c_str(), 1);
   setenv("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
   return pattern;
+}
+
+// The controller's settings in the bench's home: the link listens on a port
+// of the run's own, so that a service announcing on this machine's default
+// port never joins the bench's list of services.
+bool ListenAwayFromTheDefaultPort() {
+  KRTRemoteControlSettings settings;
+  settings.udpListeningPort = FreeUdpPort();
+  settings.tcpSourcePort = 0;  // every connection binds a port of its own
+  settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
+  settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
+  return SaveSettingsFile(GetAppFolder(kFolderControllerData) + "rc_config.krtc", settings);
 }
 
 }  // namespace
@@ -67,6 +92,10 @@ int RunGuiBenchmarks(int argc, char** argv, BenchHome home) {
     ownHome = MakeOwnHome(argv[0]);
     if (ownHome.empty()) {
       std::perror("cannot make the bench's home folder");
+      return 1;
+    }
+    if (!ListenAwayFromTheDefaultPort()) {
+      std::fprintf(stderr, "cannot write the controller's settings in %s\n", ownHome.c_str());
       return 1;
     }
   }

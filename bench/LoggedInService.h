@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks of a service's page share: a service logged in to the
-// main window without the network.
+// main window without the network, and its page found and shown.
+#include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -8,6 +9,8 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/MainWindowTestAccess.h"
 
 // A service's model with the interface its groups run on (eth1), no group
 // yet.
@@ -27,4 +30,21 @@ inline KRTRemoteConnection* LogInWithoutNetwork(KRTRCMainDialog& window, KRTDaem
   window.GetRemoteControl()->AppendConnection(connection);
   window.Tick();
   return connection;
+}
+
+// The page of the service behind `connection`, brought to the front as the
+// user brings the page they work on (only the shown page keeps its grid and
+// statistics up to date); null when its row has no page. Found by the
+// connection, never by its place in the list: a service that announces
+// itself on this machine may be listed first.
+inline KRTRCDaemonConfigPanel* ShowServicePage(KRTRCMainDialog& window, const KRTRemoteConnection* connection) {
+  for (KRTRCDaemonOverviewPanel* row : ListedRows(window)) {
+    if (row->GetConnection() != connection || row->GetConfigPanel() == nullptr) continue;
+    KRTRCDaemonConfigPanel* page = row->GetConfigPanel();
+    const int position = window.GetNotebook()->FindPage(page);
+    if (position == wxNOT_FOUND) return nullptr;
+    window.GetNotebook()->SetSelection(size_t(position));
+    return page;
+  }
+  return nullptr;
 }

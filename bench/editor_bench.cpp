@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "GuiBenchMain.h"
+#include "LoggedInService.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "editor/KRTRCUnitGroupDialog.h"
@@ -148,8 +149,7 @@ class ServicePage {
     window->Show();
     window->GetRemoteControl()->AppendConnection(service.Connection());
     window->Tick();
-    page = ListedRows(*window).at(0)->GetConfigPanel();
-    window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));
+    page = ShowServicePage(*window, service.Connection());
     RunPendingWork();
   }
   ~ServicePage() {
@@ -159,6 +159,7 @@ class ServicePage {
 
   KRTRCDaemonConfigPanel* Page() const { return page; }
   KRTUnitGroup* Group(size_t index) const { return service.Group(index); }
+  bool Ok() const { return page != nullptr; }
 
  private:
   Service service;
@@ -168,6 +169,7 @@ class ServicePage {
 
 void ClickToMapped(benchmark::State& state, size_t groupIndex) {
   ServicePage scene;
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   MappedEditor hook;
   hook.Register();
   for (auto _ : state) {

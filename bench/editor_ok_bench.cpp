@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -22,8 +21,6 @@
 // in 40 ms (re-addressed, grown from 10 or shrunk to 10); the checks alone
 // against 1,024 groups in 1 ms.
 namespace {
-
-const bool kHeapKept = mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
 
 using GroupRef = KRTRef<KRTUnitGroup>;
 
@@ -121,7 +118,6 @@ void RunOk(benchmark::State& state, uint32_t unitsBefore, uint32_t unitsAfter) {
     state.ResumeTiming();
   }
   state.counters["units"] = unitsAfter;
-  state.counters["heap_kept"] = kHeapKept;
 }
 
 void BM_OkReaddressed(benchmark::State& state) { RunOk(state, kLargeGroup, kLargeGroup); }

@@ -1,6 +1,7 @@
-// The page refreshes of one tick with 256 unit groups: the service's page
-// and the Overview page, once with nothing changed and once with the
-// rows-dirty flag set. Runs under Xvfb (scripts/test).
+// The page refreshes of one tick with 256 unit groups: the service's page,
+// shown as the user looks at it, and the Overview page, once with nothing
+// changed and once with the rows-dirty flag set. Runs under Xvfb
+// (scripts/test).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
@@ -43,10 +44,14 @@ class Scene {
       daemon->AddUnitGroup(group);
     }
     connection = LogInWithoutNetwork(*window, daemon.get());
-    page = ListedRows(*window).at(0)->GetConfigPanel();
     overview = OverviewPage(*window);
+    page = ShowServicePage(*window, connection);
+    if (page == nullptr) return;
+    RunPendingWork();
     Refresh(1);
   }
+
+  bool Ok() const { return page != nullptr; }
 
   ~Scene() {
     connection->ClearPendingCommands();
@@ -72,12 +77,14 @@ class Scene {
 
 void BM_PageRefreshUnchanged(benchmark::State& state) {
   Scene scene;
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   for (auto _ : state) scene.Refresh(1);
 }
 BENCHMARK(BM_PageRefreshUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_PageRefreshRowsDirty(benchmark::State& state) {
   Scene scene;
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   for (auto _ : state) {
     scene.Daemon()->SetRowsDirty(1);
     scene.Refresh(1);
@@ -89,6 +96,7 @@ BENCHMARK(BM_PageRefreshRowsDirty)->Unit(benchmark::kMillisecond);
 // replies of a running service make it.
 void BM_PageRefreshRuntimesMoved(benchmark::State& state) {
   Scene scene;
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   for (auto _ : state) {
     state.PauseTiming();
     KRTDaemon* daemon = scene.Daemon();

@@ -87,8 +87,8 @@ class Scene {
       daemon->AddUnitGroup(group);
     }
     connection = LogInWithoutNetwork(*window, daemon.get());
-    page = ListedRows(*window).at(0)->GetConfigPanel();
-    window->GetNotebook()->SetSelection(size_t(window->GetNotebook()->FindPage(page)));  // the page is seen
+    page = ShowServicePage(*window, connection);
+    if (page == nullptr) return;
     if (openWindows) {
       for (int i = 0; i < kStatusWindows; ++i) OpenStatus(i);
       for (int i = 0; i < kSummaryWindows; ++i) OpenSummary();
@@ -123,6 +123,7 @@ class Scene {
   // The page's part of one tick: its requests, its windows, its grid.
   void Refresh(int phase) { page->UpdateView(phase); }
 
+  bool Ok() const { return page != nullptr; }
   KRTDaemon* Daemon() const { return connection->GetDaemon(); }
   KRTRemoteConnection* Connection() const { return connection; }
   KRTRCDaemonConfigPanel* Page() const { return page; }
@@ -138,6 +139,7 @@ class Scene {
 // iteration is one tick, the phases taking turns; the requests queued are
 // dropped outside the timing (nothing sends them here).
 void RunTicks(benchmark::State& state, Scene& scene, bool rowsDirty) {
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   int phase = 0;
   for (auto _ : state) {
     if (rowsDirty) scene.Daemon()->SetRowsDirty(1);
@@ -172,6 +174,7 @@ BENCHMARK(BM_TickWithoutWindows)->Unit(benchmark::kMillisecond);
 // first tick, and the toolkit's deferred work done.
 void BM_OpenStatusWindow(benchmark::State& state) {
   Scene scene(false);
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   for (auto _ : state) {
     KeptWindow* status = scene.OpenStatus(0);
     status->UpdateOnTick(1);
@@ -188,6 +191,7 @@ BENCHMARK(BM_OpenStatusWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Details" of a 1000-unit group to the window being mapped.
 void BM_StatusWindowClickToMapped(benchmark::State& state) {
   Scene scene(false);
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     wxCommandEvent click(wxEVT_MENU, KRTRCDaemonConfigPanel::kStatusDetailsMenuId);

@@ -1,9 +1,7 @@
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,11 +19,8 @@
 //
 // Freed memory stays with the process between iterations, as it does in a
 // running controller between groups, so the decode figures measure the
-// decode. The cold figure gives the free pages back to the kernel before each
-// decode and so adds the page faults of fresh memory.
+// decode; what fresh memory adds is unitgroup_fresh_bench's.
 namespace {
-
-const bool kHeapKept = mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
 
 using GroupRef = KRTRef<KRTUnitGroup>;
 
@@ -51,9 +46,8 @@ GroupRef Decode(const std::vector<uint8_t>& bytes) {
   return DeserializeAs<KRTUnitGroup>(bytes.data(), remaining, position, kKRTClassUnitGroup);
 }
 
-// What a decoded group takes: the heap it holds, or, for a large group
-// whose units' blocks are mapped beside the heap, the resident memory the
-// first decode adds. Walks the heap: called outside the timed loops only.
+// What a decoded group takes: the resident memory the first decode adds
+// (whole pages: a small group may show none). Called outside the timed loops.
 size_t ResidentBytes() {
   long pages = 0, resident = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -72,9 +66,10 @@ long PeakRssKiB() {
 void BM_DecodeUnitGroup(benchmark::State& state) {
   const uint32_t units = uint32_t(state.range(0));
   const std::vector<uint8_t> bytes = Record(units);
-  const size_t heapBefore = mallinfo2().uordblks, residentBefore = ResidentBytes();
+  const size_t residentBefore = ResidentBytes();
   GroupRef measured = Decode(bytes);
-  const size_t heldBytes = std::max(mallinfo2().uordblks - heapBefore, ResidentBytes() - residentBefore);
+  const size_t residentAfter = ResidentBytes();
+  const size_t heldBytes = residentAfter > residentBefore ? residentAfter - residentBefore : 0;
   measured = GroupRef();
   for (auto _ : state) {
     GroupRef group = Decode(bytes);
@@ -84,30 +79,12 @@ void BM_DecodeUnitGroup(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["units"] = units;
-  state.counters["heap_bytes"] = double(heldBytes);
+  state.counters["resident_bytes"] = double(heldBytes);
   state.counters["bytes_per_unit"] = double(heldBytes) / units;
   state.counters["peak_rss_KiB"] = double(PeakRssKiB());
-  state.counters["heap_kept"] = kHeapKept;
   state.SetItemsProcessed(int64_t(state.iterations()) * units);
 }
 BENCHMARK(BM_DecodeUnitGroup)->Arg(10)->Arg(1000)->Arg(65536)->Unit(benchmark::kMillisecond);
-
-void BM_DecodeUnitGroupCold(benchmark::State& state) {
-  const uint32_t units = uint32_t(state.range(0));
-  const std::vector<uint8_t> bytes = Record(units);
-  for (auto _ : state) {
-    state.PauseTiming();
-    malloc_trim(0);
-    state.ResumeTiming();
-    GroupRef group = Decode(bytes);
-    benchmark::DoNotOptimize(group.get());
-    state.PauseTiming();
-    group = GroupRef();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * units);
-}
-BENCHMARK(BM_DecodeUnitGroupCold)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 // A received group of the same size at other addresses, merged into the
 // model's group: every unit re-addressed in place.

@@ -2,24 +2,7 @@
 
 #include <wx/control.h>
 #include <wx/dcclient.h>
-#include <wx/graphics.h>
 #include <wx/settings.h>
-
-namespace {
-
-void DrawLine(wxDC& dc, const wxString& text, int x, int y) {
-  // The toolkit's drawing context measures every text it draws, for a
-  // bounding box nobody asks for here; its graphics context draws the same
-  // text in the same font and colour without.
-  wxGraphicsContext* graphics = dc.GetGraphicsContext();
-  if (graphics == nullptr || dc.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT || dc.GetLogicalFunction() != wxCOPY) {
-    dc.DrawText(text, x, y);
-    return;
-  }
-  graphics->DrawText(text, x, y);
-}
-
-}  // namespace
 
 wxBEGIN_EVENT_TABLE(krtValueText, wxGenericStaticText)
   EVT_ERASE_BACKGROUND(krtValueText::OnEraseBackground)
@@ -59,7 +42,7 @@ void krtValueText::DrawText(wxDC& dc, const wxRect& rect) const {
   const bool left = (alignment & (wxALIGN_RIGHT | wxALIGN_CENTRE_HORIZONTAL)) == 0;
   const bool top = (alignment & (wxALIGN_BOTTOM | wxALIGN_CENTRE_VERTICAL)) == 0;
   if (left && top) {
-    DrawLine(dc, text, rect.GetLeft(), rect.GetTop());
+    dc.DrawText(text, rect.GetLeft(), rect.GetTop());
     return;
   }
   // The places the generic label's wxDC::DrawLabel gives one line.
@@ -73,7 +56,7 @@ void krtValueText::DrawText(wxDC& dc, const wxRect& rect) const {
     y = rect.GetBottom() - size.y;
   else if (alignment & wxALIGN_CENTRE_VERTICAL)
     y = (rect.GetTop() + rect.GetBottom() + 1 - size.y) / 2;
-  DrawLine(dc, text, x, y);
+  dc.DrawText(text, x, y);
 }
 
 wxVisualAttributes krtValueText::GetDefaultAttributes() const {
