@@ -301,6 +301,30 @@ TEST(Discovery, MalformedDatagramsMakeNoConnection) {
   EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.4"});
 }
 
+TEST(Discovery, AnnouncementsUpToTheLargestDatagramAreFound) {
+  ControllerHome home;
+  Controller controller;
+  // Each user adds a record to the announcement: as many users as one
+  // datagram can carry make it far larger than 4 KiB.
+  KRTRef<KRTDaemon> crowded = AnnouncedDaemon(4010);
+  Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, crowded.get());
+  size_t users = 0;
+  for (;;) {
+    crowded->AddUser(new KRTRemoteUser("user" + std::to_string(users), 1, 0, "secret", 0));  // the daemon's
+    Bytes larger = RecordFrame(kKRTMsgDaemonRecord, crowded.get());
+    if (larger.size() > 65507) break;  // the UDP maximum over IPv4
+    announcement.swap(larger);
+    ++users;
+  }
+  ASSERT_GT(users, 700u);
+  ASSERT_GT(announcement.size(), 65000u);
+  ASSERT_TRUE(SendDatagram("127.0.0.8", home.UdpPort(), announcement));
+  ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() == 1; }, 2s));
+  ConnectionRef found = Find(controller, "127.0.0.8");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->GetDaemon()->GetUserCount(), users);
+}
+
 TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
   ControllerHome home;
   Controller controller;
