@@ -13,6 +13,7 @@
 #include "link/KRTRemoteControlUDPListeningThread.h"
 #include "link/KRTWakeEvent.h"
 #include "link/LocalInterfaces.h"
+#include "link/LoginState.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
@@ -215,7 +216,10 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
     KRTLock hold(this);
     connection = KRTRef<KRTRemoteConnection>::Share(FindLocked(sender));
     if (!connection) {
-      AppendConnection(fresh.get());
+      if (CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit)
+        ++ignoredAnnouncements;
+      else
+        AppendConnection(fresh.get());
       return;
     }
   }
@@ -224,6 +228,20 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
   connection->SetNotDiscovered(0);
   // A link-local service is reached through the interface its datagrams came by.
   if (scopeId != 0) connection->SetScopeId(scopeId);
+}
+
+size_t KRTRemoteControl::CountWaitingDiscoveredLocked() const {
+  size_t count = 0;
+  for (KRTRemoteConnection* connection : connections) {
+    KRTLock hold(connection);
+    if (connection->GetNotDiscovered() == 0 && !IsLoggedInState(connection->GetState())) ++count;
+  }
+  return count;
+}
+
+uint64_t KRTRemoteControl::GetIgnoredAnnouncementCount() const {
+  KRTLock hold(this);
+  return ignoredAnnouncements;
 }
 
 void KRTRemoteControl::RestoreSavedConnections() {

@@ -103,6 +103,16 @@ class KRTRemoteControl : public KRTDefClass {
   // How long Shutdown waits for the listeners to notice and end.
   static constexpr std::chrono::milliseconds kListenerEndLimit{2000};
 
+  // The most discovered services, neither logged in nor entered by hand, the
+  // list holds: far beyond a lab, and a bound on what any host of the LAN
+  // can make this program hold and show. Announcements of further new
+  // services are counted and ignored; a service entered by hand or restored
+  // is never refused.
+  static constexpr size_t kDiscoveredServiceLimit = 1024;
+  // How many announcements of new services the limit has turned away; the
+  // window polls it to say so.
+  uint64_t GetIgnoredAnnouncementCount() const;
+
  protected:
   ~KRTRemoteControl() override;
 
@@ -113,6 +123,9 @@ class KRTRemoteControl : public KRTDefClass {
   // Unlocked scan; the caller holds the lock.
   KRTRemoteConnection* FindLocked(const KRTNetAddr* address) const;
   bool IsLocalAddress(const KRTNetAddr* address) const;
+  // Discovered services listed that are not logged in; the caller holds the
+  // lock.
+  size_t CountWaitingDiscoveredLocked() const;
   // A connection for a service heard for the first time, or null when the
   // datagram is no announcement or comes from the controller's own machine.
   KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t size, const KRTNetAddr* sender,
@@ -129,6 +142,7 @@ class KRTRemoteControl : public KRTDefClass {
   std::vector<KRTRemoteConnection*> connections;
   KRTRemoteControlSettings settings;
   uint8_t running = 0;
+  uint64_t ignoredAnnouncements = 0;
   // Shared with the listeners, which report their end after letting go of
   // their reference to this object.
   std::shared_ptr<KRTLiveThreads> listeners = std::make_shared<KRTLiveThreads>();
