@@ -30,6 +30,7 @@
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/LoginState.h"
+#include "model/HostNameLookups.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/RecordCodec.h"
@@ -174,6 +175,9 @@ KRTRCMainDialog::~KRTRCMainDialog() {
     remoteControl->Release();
     remoteControl = nullptr;
   }
+  // Lookups still queued are of no use now; one blocked in a DNS query that
+  // does not answer is not waited for long.
+  HostNameLookups::Shared().Stop(std::chrono::milliseconds(100));
   if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
