@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "link/Dispatcher.h"
@@ -145,11 +146,28 @@ void KRTRemoteControl::StartListening() {
   if (haveIPv6) KRTRemoteControlUDPListeningThread::Start(this, "::");
 }
 
-std::shared_ptr<KRTWakeEvent> KRTRemoteControl::AddListenerWake() {
+std::shared_ptr<KRTWakeEvent> KRTRemoteControl::AddListenerWake(size_t* slot) {
   auto wake = std::make_shared<KRTWakeEvent>();
   KRTLock hold(this);
+  *slot = listenerWakes.size();
   listenerWakes.push_back(wake);
+  listenFailures.emplace_back();
   return wake;
+}
+
+void KRTRemoteControl::ReportListening(size_t slot, const ListenFailure& failure) {
+  KRTLock hold(this);
+  if (slot >= listenFailures.size() || listenFailures[slot] == failure) return;
+  listenFailures[slot] = failure;
+  // Said where it is seen even without a window, and before any tick.
+  if (failure.error != 0) std::fprintf(stderr, "krtrc: %s\n", FormatListenFailure(failure).c_str());
+}
+
+ListenFailure KRTRemoteControl::GetListenFailure() const {
+  KRTLock hold(this);
+  for (const ListenFailure& failure : listenFailures)
+    if (failure.error != 0) return failure;
+  return {};
 }
 
 void KRTRemoteControl::WakeListeners() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/KRTLiveThreads.h"
+#include "link/ListenFailure.h"
 #include "link/RemoteControlSettings.h"
 #include "model/KRTDefClass.h"
 #include "model/KRTRef.h"
@@ -112,6 +113,9 @@ class KRTRemoteControl : public KRTDefClass {
   // How many announcements of new services the limit has turned away; the
   // window polls it to say so.
   uint64_t GetIgnoredAnnouncementCount() const;
+  // Why a listener hears nothing (the first listener that cannot listen), or
+  // a failure with error 0 while every listener listens. The window polls it.
+  ListenFailure GetListenFailure() const;
 
  protected:
   ~KRTRemoteControl() override;
@@ -135,8 +139,12 @@ class KRTRemoteControl : public KRTDefClass {
   void AddRestoredConnection(KRTRemoteConnection* restored);
   // Starts the login of every connection not logging in already.
   void ConnectAll();
-  // A wake event for a new listener, which WakeListeners signals.
-  std::shared_ptr<KRTWakeEvent> AddListenerWake();
+  // A wake event for a new listener, which WakeListeners signals, and the
+  // listener's slot for ReportListening.
+  std::shared_ptr<KRTWakeEvent> AddListenerWake(size_t* slot);
+  // A listener's socket after each bind: a new failure goes to stderr at
+  // once, and stands until that listener listens.
+  void ReportListening(size_t slot, const ListenFailure& failure);
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;
   std::vector<KRTRemoteConnection*> connections;
@@ -147,4 +155,5 @@ class KRTRemoteControl : public KRTDefClass {
   // their reference to this object.
   std::shared_ptr<KRTLiveThreads> listeners = std::make_shared<KRTLiveThreads>();
   std::vector<std::shared_ptr<KRTWakeEvent>> listenerWakes;
+  std::vector<ListenFailure> listenFailures;  // one per listener slot
 };

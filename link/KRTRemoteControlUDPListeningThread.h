@@ -38,10 +38,11 @@ class KRTRemoteControlUDPListeningThread : public KRTDefClass {
   ~KRTRemoteControlUDPListeningThread() override;
 
  private:
-  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress,
-                                     std::shared_ptr<KRTWakeEvent> wake);
+  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress);
   void Run(std::shared_ptr<KRTLiveThreads> live);
   void RebindIfPortChanged();
+  // Tells the remote control whether the socket listens, and if not, why.
+  void ReportSocket();
   // Waits for a datagram or a wake and hands over the datagram that came.
   void ReceiveOrWake(uint8_t* buffer);
   void Receive(uint8_t* buffer);
@@ -49,4 +50,5 @@ class KRTRemoteControlUDPListeningThread : public KRTDefClass {
   KRTRemoteControl* owner = nullptr;
   KRTUDPSock* socket = nullptr;
   std::shared_ptr<KRTWakeEvent> wake;
+  size_t slot = 0;
 };

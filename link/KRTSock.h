@@ -41,6 +41,8 @@ class KRTSock : public KRTDefClass {
   KRTNetAddr* GetLocalAddress() const;  // borrowed
   uint16_t GetPort() const;
   int GetHandle() const { return handle; }
+  // The system's error number of a set-up or bind that failed, else 0.
+  int GetOpenError() const { return openError; }
   // Bind length of the stored address: 16 for IPv4, 28 for IPv6, else 0.
   socklen_t GetAddressLength() const;
 
@@ -58,6 +60,8 @@ class KRTSock : public KRTDefClass {
   KRTStatus SetOption(int level, int name);
   // Closes a socket whose set-up failed (nothing was sent: no pause).
   KRTStatus Fail(KRTStatus status);
+  // Fail for a failed step of the set-up, keeping the system's reason.
+  KRTStatus FailOpen(KRTStatus status, int error);
   KRTStatus WaitFor(short events, int timeoutMs, bool* ready) const;
 
   int handle = -1;
@@ -66,4 +70,5 @@ class KRTSock : public KRTDefClass {
  private:
   KRTNetAddr* localAddress = nullptr;
   uint16_t port = 0;
+  int openError = 0;
 };

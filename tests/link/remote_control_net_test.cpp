@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/ListenFailure.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
@@ -445,6 +449,85 @@ TEST(Discovery, ListenersRebindWhenThePortChanges) {
   SendDatagram("127.0.0.7", home.UdpPort(), announcement);
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.6"});
+}
+
+bool HasIPv4Interface(const Controller& controller) {
+  for (const KRTRef<KRTNetIf>& netIf : controller->GetLocalInterfaces())
+    for (size_t i = 0; KRTNetAddr* address = netIf->GetAddress(i); ++i)
+      if (address->GetType() == kKRTAddrIPv4) return true;
+  return false;
+}
+
+// A socket on the IPv4 wildcard at `port` that shares it with nobody.
+int HoldUdpPort(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_port = htons(port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One datagram from 127.0.0.9 to the loopback network's broadcast address.
+bool BroadcastOnLoopback(uint16_t port, const Bytes& bytes) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  sockaddr_in from{}, to{};
+  from.sin_family = to.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.9", &from.sin_addr);
+  inet_pton(AF_INET, "127.255.255.255", &to.sin_addr);
+  to.sin_port = htons(port);
+  const bool sent = bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+                        ssize_t(bytes.size());
+  close(fd);
+  return sent;
+}
+
+TEST(Discovery, AHeldPortIsReportedWithItsReason) {
+  ControllerHome home;
+  const int held = HoldUdpPort(home.UdpPort());
+  ASSERT_GE(held, 0);
+  testing::internal::CaptureStderr();
+  std::optional<Controller> controller;
+  controller.emplace();
+  const std::string said = testing::internal::GetCapturedStderr();
+  const ListenFailure failure = (*controller)->GetListenFailure();
+  EXPECT_EQ(failure.error, EADDRINUSE);
+  EXPECT_EQ(failure.port, home.UdpPort());
+  const std::string text = FormatListenFailure(failure);
+  EXPECT_NE(text.find("UDP port " + std::to_string(home.UdpPort())), std::string::npos) << text;
+  EXPECT_NE(text.find(std::strerror(EADDRINUSE)), std::string::npos) << text;
+  EXPECT_NE(said.find(text), std::string::npos) << said;
+
+  // Listening on a free port clears it.
+  (*controller)->SetUdpListeningPort(FreeUdpPort());
+  EXPECT_TRUE(WaitUntil([&] { return (*controller)->GetListenFailure().error == 0; }, 3s));
+  controller.reset();
+  close(held);
+}
+
+TEST(Discovery, TwoControllersOnOneMachineBothHearBroadcasts) {
+  ControllerHome home;
+  Controller first;
+  Controller second;
+  if (!HasIPv4Interface(first)) GTEST_SKIP() << "no IPv4 interface: no wildcard listener";
+  EXPECT_EQ(first->GetListenFailure().error, 0);
+  EXPECT_EQ(second->GetListenFailure().error, 0);
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4012).get());
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        BroadcastOnLoopback(home.UdpPort(), announcement);
+        std::this_thread::sleep_for(20ms);
+        return first->GetConnectionCount() == 1 && second->GetConnectionCount() == 1;
+      },
+      3s));
+  EXPECT_EQ(ListedAddresses(first), std::vector<std::string>{"127.0.0.9"});
+  EXPECT_EQ(ListedAddresses(second), std::vector<std::string>{"127.0.0.9"});
 }
 
 // How often the process's listener threads have given up the processor to wait.

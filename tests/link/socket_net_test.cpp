@@ -145,6 +145,7 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
   Listener taken;
   auto inUse = Make<KRTTCPSock>("127.0.0.1", taken.port);
   EXPECT_LT(inUse->GetHandle(), 0);
+  EXPECT_EQ(inUse->GetOpenError(), EADDRINUSE);  // kept for the message that says why
   EXPECT_EQ(inUse->Open(sizeof(sockaddr_in)), kKRTStatusOther);  // address in use
   EXPECT_LT(inUse->GetHandle(), 0);
 
@@ -172,6 +173,7 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
     FailingOption failing(o.level, o.name, o.error);
     auto udp = Make<KRTUDPSock>(o.address);
     EXPECT_LT(udp->GetHandle(), 0);
+    EXPECT_EQ(udp->GetOpenError(), o.error);
     EXPECT_EQ(udp->Open(udp->GetAddressLength()), o.status);
     EXPECT_LT(udp->GetHandle(), 0);
   }
