@@ -52,7 +52,7 @@ KRTSock::~KRTSock() {
 
 void KRTSock::Close() {
   if (handle >= 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kKRTCloseDelayMs));
+    if (pauseOnClose) std::this_thread::sleep_for(std::chrono::milliseconds(kKRTCloseDelayMs));
     shutdown(handle, SHUT_RDWR);
     close(handle);
   }

@@ -10,7 +10,7 @@
 
 // How long Send waits in all for a peer that stops taking data.
 constexpr int kKRTSendTimeoutMs = 3000;
-// Pause before a socket is shut down, so that a last frame can leave.
+// Pause before a stream socket is shut down, so that a last frame can leave.
 constexpr int kKRTCloseDelayMs = 200;
 
 // A system socket bound to a local address (IPv4 or IPv6), created, set up
@@ -25,7 +25,10 @@ class KRTSock : public KRTDefClass {
   // Makes a new system socket on the stored address and binds it with the
   // given length, closing an open one first; on failure the socket is closed.
   virtual KRTStatus Open(socklen_t addressLength) = 0;
-  // Waits kKRTCloseDelayMs, shuts the socket down both ways and closes it.
+  // Shuts the socket down both ways and closes it; a stream socket first
+  // waits kKRTCloseDelayMs, so that a peer still reading gets the last frame.
+  // A datagram socket has nothing in flight to wait for: it closes at once,
+  // and a close of the program does not wait for its listeners' sockets.
   void Close();
   // Drops the local-address reference; the socket stays open and bound.
   void Reset();
@@ -66,6 +69,8 @@ class KRTSock : public KRTDefClass {
 
   int handle = -1;
   sockaddr_storage addressStorage{};
+  // Set by the stream kind, whose peer may still be reading when it closes.
+  bool pauseOnClose = false;
 
  private:
   KRTNetAddr* localAddress = nullptr;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -189,6 +190,22 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
   bool ready = true;
   EXPECT_EQ(client->WaitReadable(10, &ready), kKRTStatusBadSocket);
   EXPECT_FALSE(ready);
+}
+
+// A stream socket waits before it closes, so that a peer still reading gets
+// the last frame; a datagram socket has nothing to wait for, and a close of
+// the program does not wait for its listeners one after another.
+TEST(Socket, OnlyAStreamSocketPausesAtClose) {
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  for (int i = 0; i < 5; ++i) Make<KRTUDPSock>("127.0.0.1");  // each released at once
+  EXPECT_LT(Clock::now() - started, 5 * std::chrono::milliseconds(kKRTCloseDelayMs));
+
+  Listener listener;
+  auto client = Connected(listener);
+  const auto closing = Clock::now();
+  client = KRTRef<KRTTCPSock>();
+  EXPECT_GE(Clock::now() - closing, std::chrono::milliseconds(kKRTCloseDelayMs));
 }
 
 TEST(Socket, ConnectsAndReceives) {
