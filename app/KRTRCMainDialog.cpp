@@ -531,7 +531,6 @@ bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services) {
 
 void KRTRCMainDialog::LayOutRows() {
   rowsChanged = false;
-  mainPage->Layout();
   daemonList->FitInside();
   daemonList->Layout();
   Refresh(true);
@@ -544,6 +543,10 @@ void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   row->SetIndex(static_cast<uint32_t>(index));
   row->Create(daemonList);
   row->CreateControls();  // registers the row
+  // A row keeps the size its lines gave it: the list's layout then takes
+  // each row's size as it stands instead of measuring every line of every
+  // row again (a new runtime each second makes the toolkit forget it).
+  row->SetMinSize(row->GetBestSize());
 }
 
 bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services) {

@@ -137,8 +137,8 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   };
   std::vector<GatheredService> AgeAndGatherServices();
   bool UpdateRows(const std::vector<GatheredService>& services);
-  // One layout of the page and the list for every row added, shown, hidden
-  // or gone since the last.
+  // One layout of the list for every row added, shown, hidden or gone since
+  // the last.
   void LayOutRows();
   void AddRowFor(size_t index, const GatheredService& gathered);
   bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services);
