@@ -13,8 +13,7 @@ class DiscoveryNotice {
 
   // One tick of the Main page, given what the link reports now: the text to
   // show, or "" for the scanning text.
-  std::string OnMainPageTick(uint64_t ignoredAnnouncements, size_t discoveredLimit,
-                             const std::string& listenFailure);
+  std::string OnMainPageTick(uint64_t ignoredAnnouncements, size_t discoveredLimit, const std::string& listenFailure);
 
  private:
   bool limitSaid = false;

@@ -564,10 +564,9 @@ void KRTRCMainDialog::UpdateStatusBar() {
   wxWindow* current = notebook->GetCurrentPage();
   if (current == mainPage) {
     const ListenFailure failure = remoteControl->GetListenFailure();
-    const std::string notice =
-        discoveryNotice.OnMainPageTick(remoteControl->GetIgnoredAnnouncementCount(),
-                                       KRTRemoteControl::kDiscoveredServiceLimit,
-                                       failure.error != 0 ? FormatListenFailure(failure) : std::string());
+    const std::string notice = discoveryNotice.OnMainPageTick(
+        remoteControl->GetIgnoredAnnouncementCount(), KRTRemoteControl::kDiscoveredServiceLimit,
+        failure.error != 0 ? FormatListenFailure(failure) : std::string());
     // A notice that has ended gives way at once, whatever the phase.
     const bool noticeEnded = notice.empty() && noticeOnBar;
     noticeOnBar = !notice.empty();

@@ -315,8 +315,8 @@ std::string KRTNetAddr::ReverseLookup(const KRTNetAddr* address) {
   sockaddr_storage storage;
   const socklen_t length = ToSockAddr(address, 0, &storage);
   char host[256];
-  if (!length || getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0,
-                             NI_NAMEREQD) != 0)
+  if (!length ||
+      getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0, NI_NAMEREQD) != 0)
     return std::string();
   host[sizeof host - 1] = '\0';
   const std::string name(host);

@@ -90,7 +90,8 @@ TEST_F(DiscoveryWindowTest, TheLimitOfDiscoveredServicesIsSaidOnce) {
   EXPECT_EQ(ticksShown, DiscoveryNotice::kLimitNoticeTicks);
   EXPECT_TRUE(StatusText().StartsWith("Scanning network")) << StatusText();
   EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), limit);
-  EXPECT_EQ(window->GetRemoteControl()->GetIgnoredAnnouncementCount(), uint64_t(3 * DiscoveryNotice::kLimitNoticeTicks));
+  EXPECT_EQ(window->GetRemoteControl()->GetIgnoredAnnouncementCount(),
+            uint64_t(3 * DiscoveryNotice::kLimitNoticeTicks));
 }
 
 TEST_F(DiscoveryWindowTest, APortThatCannotBeHeardIsSaidWhileItLasts) {
@@ -106,8 +107,8 @@ TEST_F(DiscoveryWindowTest, APortThatCannotBeHeardIsSaidWhileItLasts) {
   OpenMainWindow();
   for (int tick = 0; tick < 6; ++tick) {
     Tick();
-    EXPECT_TRUE(StatusText().StartsWith("Cannot listen for services on UDP port " +
-                                        std::to_string(settings.udpListeningPort)))
+    EXPECT_TRUE(
+        StatusText().StartsWith("Cannot listen for services on UDP port " + std::to_string(settings.udpListeningPort)))
         << StatusText();
   }
   EXPECT_TRUE(StatusText().EndsWith(std::strerror(EADDRINUSE))) << StatusText();

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -481,9 +481,9 @@ bool BroadcastOnLoopback(uint16_t port, const Bytes& bytes) {
   inet_pton(AF_INET, "127.0.0.9", &from.sin_addr);
   inet_pton(AF_INET, "127.255.255.255", &to.sin_addr);
   to.sin_port = htons(port);
-  const bool sent = bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-                    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
-                        ssize_t(bytes.size());
+  const bool sent =
+      bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+      sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == ssize_t(bytes.size());
   close(fd);
   return sent;
 }

@@ -146,7 +146,7 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
   Listener taken;
   auto inUse = Make<KRTTCPSock>("127.0.0.1", taken.port);
   EXPECT_LT(inUse->GetHandle(), 0);
-  EXPECT_EQ(inUse->GetOpenError(), EADDRINUSE);  // kept for the message that says why
+  EXPECT_EQ(inUse->GetOpenError(), EADDRINUSE);                  // kept for the message that says why
   EXPECT_EQ(inUse->Open(sizeof(sockaddr_in)), kKRTStatusOther);  // address in use
   EXPECT_LT(inUse->GetHandle(), 0);
 

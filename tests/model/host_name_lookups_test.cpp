@@ -118,7 +118,8 @@ TEST(HostNameLookupPool, StopDropsTheQueueAndLaterJobsStillRun) {
   HostNameLookups pool(2);
   Gate held;
   std::atomic<int> started{0}, ran{0};
-  for (int i = 0; i < 6; ++i) pool.Queue([&] {
+  for (int i = 0; i < 6; ++i)
+    pool.Queue([&] {
       ++started;
       held.Wait();
       ++ran;
