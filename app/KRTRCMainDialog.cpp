@@ -6,11 +6,13 @@
 #include <wx/krtWx.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "app/ConnectionAgeing.h"
@@ -29,7 +31,9 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/ListenFailure.h"
 #include "link/LoginState.h"
+#include "model/HostNameLookups.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/RecordCodec.h"
@@ -158,6 +162,10 @@ bool KRTRCMainDialog::Show(bool show) {
 KRTRCMainDialog::~KRTRCMainDialog() {
   timer.Stop();
   termination.reset();
+  // Each row would otherwise lay out the whole page as it goes: with
+  // thousands of rows the close took minutes.
+  rowsLeaving = true;
+  if (daemonListSizer) daemonListSizer->Clear(false);
   while (!daemonRows.empty()) {
     delete daemonRows.back();
     daemonRows.pop_back();
@@ -174,6 +182,9 @@ KRTRCMainDialog::~KRTRCMainDialog() {
     remoteControl->Release();
     remoteControl = nullptr;
   }
+  // Lookups still queued are of no use now; one blocked in a DNS query that
+  // does not answer is not waited for long.
+  HostNameLookups::Shared().Stop(std::chrono::milliseconds(100));
   if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
@@ -385,13 +396,14 @@ void KRTRCMainDialog::KeepOnScreen() {
 
 void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) {
   daemonListSizer->Insert(index, row, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
-  mainPage->Layout();
+  rowsChanged = true;
   daemonRows.push_back(row);
 }
 
 void KRTRCMainDialog::RemoveRowFromList(size_t index) {
-  daemonListSizer->Remove(int(index));
-  mainPage->Layout();
+  if (rowsLeaving) return;  // the sizer has let go of them all
+  if (index < daemonListSizer->GetItemCount()) daemonListSizer->Remove(int(index));
+  rowsChanged = true;
 }
 
 std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
@@ -447,18 +459,21 @@ void KRTRCMainDialog::Tick() {
   if (foundDaemonsText->GetLabel() != found) foundDaemonsText->SetLabelText(found);
 
   modalWork.BeginPass();
-  const bool rowsAdded = UpdateRows(services);
-  const bool rowsShownOrHidden = ShowOrHideIPv6Rows(services);
+  {
+    // New rows are made unseen and the list drawn once, after one layout
+    // for all of them: a layout per row made a burst of services freeze
+    // the window for minutes.
+    std::optional<wxWindowUpdateLocker> frozen;
+    if (services.size() > daemonRows.size()) frozen.emplace(daemonList);
+    UpdateRows(services);
+    if (ShowOrHideIPv6Rows(services)) rowsChanged = true;
+    if (rowsChanged) LayOutRows();
+  }
   if (overviewShown) overviewPage->UpdateView(tickPhase);
   KRTModalWork collected = modalWork.EndPass();
 
   UpdateStatusBar();
   tickPhase = tickPhase == 3 ? 0 : tickPhase + 1;
-  if (rowsAdded || rowsShownOrHidden) {
-    daemonList->FitInside();
-    daemonList->Layout();
-    Refresh(true);
-  }
 
   // Dialogs of this pass run once the pass is over, in the order they came.
   collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
@@ -486,9 +501,17 @@ std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::AgeAndGatherServi
 bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services) {
   bool added = false;
   if (loginsAwaited.size() < services.size()) loginsAwaited.resize(services.size(), false);
+  // A row is a dozen toolkit windows, each costing milliseconds to make:
+  // made all at once, a burst of a thousand services held the window for
+  // many seconds. A few new rows are made at once; a burst gets its rows
+  // over the ticks that follow, each tick making rows for a bounded time.
+  // A connection without its row yet is passed over until it has one.
+  const auto started = std::chrono::steady_clock::now();
+  const bool burst = services.size() > daemonRows.size() + kRowsMadeAtOnce;
   for (size_t i = 0; i < services.size(); ++i) {
     const bool newRow = i >= daemonRows.size();
     if (newRow) {
+      if (burst && added && std::chrono::steady_clock::now() - started >= kRowMakingTime) break;
       AddRowFor(i, services[i]);
       added = true;
     }
@@ -506,6 +529,13 @@ bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services) {
   return added;
 }
 
+void KRTRCMainDialog::LayOutRows() {
+  rowsChanged = false;
+  daemonList->FitInside();
+  daemonList->Layout();
+  Refresh(true);
+}
+
 void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   auto* row = new KRTRCDaemonOverviewPanel();
   row->SetMainWindow(this);
@@ -513,6 +543,10 @@ void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   row->SetIndex(static_cast<uint32_t>(index));
   row->Create(daemonList);
   row->CreateControls();  // registers the row
+  // A row keeps the size its lines gave it: the list's layout then takes
+  // each row's size as it stands instead of measuring every line of every
+  // row again (a new runtime each second makes the toolkit forget it).
+  row->SetMinSize(row->GetBestSize());
 }
 
 bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services) {
@@ -529,10 +563,20 @@ bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& ser
 void KRTRCMainDialog::UpdateStatusBar() {
   wxWindow* current = notebook->GetCurrentPage();
   if (current == mainPage) {
-    if (tickPhase == 0 || tickPhase == 2)
+    const ListenFailure failure = remoteControl->GetListenFailure();
+    const std::string notice = discoveryNotice.OnMainPageTick(
+        remoteControl->GetIgnoredAnnouncementCount(), KRTRemoteControl::kDiscoveredServiceLimit,
+        failure.error != 0 ? FormatListenFailure(failure) : std::string());
+    // A notice that has ended gives way at once, whatever the phase.
+    const bool noticeEnded = notice.empty() && noticeOnBar;
+    noticeOnBar = !notice.empty();
+    if (noticeOnBar)
+      statusBar->SetText(wxString::FromUTF8(notice), 0);
+    else if (tickPhase == 0 || tickPhase == 2 || noticeEnded)
       statusBar->SetText(NextScanningText(statusBar->GetText(0).ToStdString()), 0);
     return;
   }
+  noticeOnBar = false;  // a page's own text has taken its place
   for (KRTRCDaemonOverviewPanel* row : daemonRows) {
     if (row->GetConfigPanel() && row->GetConfigPanel() == current) {
       statusBar->SetText(ServicePageStatus(row), 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include "app/DiscoveryNotice.h"
 #include "app/ModalWork.h"
 #include "app/RowView.h"
 #include "model/KRTRef.h"
@@ -51,6 +53,11 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kPreferencesDialogId = 26000,
   };
   static const int kTickMilliseconds = 250;
+  // New rows made in one tick: all of them when there are at most this many,
+  // otherwise as many as this time allows (at least one), so that the window
+  // keeps answering while a burst of services gets its rows.
+  static constexpr size_t kRowsMadeAtOnce = 16;
+  static constexpr std::chrono::milliseconds kRowMakingTime{50};
   // How long a close waits for queued disconnects to reach the services;
   // whatever is still logged in then is logged out by the link's shutdown.
   static const int kCloseWaitMilliseconds = 3000;
@@ -78,7 +85,8 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
 
   // A new row takes its place in the service list at `index` and registers
   // itself, before its connect action can run; a row that goes gives its
-  // place back.
+  // place back. Neither lays the page out: the tick does that once for all
+  // the rows it added, and the close not at all.
   void AddRow(KRTRCDaemonOverviewPanel* row, size_t index);
   void RemoveRowFromList(size_t index);
   // Runs modal work (a dialog, a question) now, or, while a tick holds the
@@ -129,6 +137,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   };
   std::vector<GatheredService> AgeAndGatherServices();
   bool UpdateRows(const std::vector<GatheredService>& services);
+  // One layout of the list for every row added, shown, hidden or gone since
+  // the last.
+  void LayOutRows();
   void AddRowFor(size_t index, const GatheredService& gathered);
   bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services);
   void UpdateStatusBar();
@@ -166,6 +177,12 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   KRTRCDaemonConfigPanel* overviewPage = nullptr;
   bool overviewShown = false;
   std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
+  // Rows came or went since the list was last laid out.
+  bool rowsChanged = false;
+  // The window's destructor is taking the rows down: no layout for them.
+  bool rowsLeaving = false;
+  DiscoveryNotice discoveryNotice;
+  bool noticeOnBar = false;  // the status bar shows a discovery notice
   // Per row: made while a login of the start was under way, which has not
   // ended yet.
   std::vector<bool> loginsAwaited;

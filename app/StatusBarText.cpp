@@ -20,6 +20,11 @@ std::string FormatServiceStatus(bool anonymous, const std::string& loginName, co
          " --- Runtime: " + runtimeText + " --- Simulated Units: " + unitsText;
 }
 
+std::string FormatDiscoveryLimitNotice(size_t limit) {
+  return "Ignoring announcements from further services: " + std::to_string(limit) +
+         " services discovered, the most this program lists";
+}
+
 std::string FormatOverviewStatus(uint32_t connectedServices, uint64_t runningUnits) {
   char text[96];
   std::snprintf(text, sizeof text, "Overview --- Connected Services: %u --- Simulated Units: %llu",

@@ -14,5 +14,8 @@ std::string FormatFoundDaemons(size_t count);
 // "Anonymous@..." for an anonymous login. All texts UTF-8.
 std::string FormatServiceStatus(bool anonymous, const std::string& loginName, const std::string& addressText,
                                 const std::string& runtimeText, const std::string& unitsText);
+// "Ignoring announcements from further services: 1024 services discovered,
+// the most this program lists"
+std::string FormatDiscoveryLimitNotice(size_t limit);
 // The Overview page.
 std::string FormatOverviewStatus(uint32_t connectedServices, uint64_t runningUnits);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "link/Dispatcher.h"
@@ -13,6 +14,7 @@
 #include "link/KRTRemoteControlUDPListeningThread.h"
 #include "link/KRTWakeEvent.h"
 #include "link/LocalInterfaces.h"
+#include "link/LoginState.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
@@ -144,11 +146,28 @@ void KRTRemoteControl::StartListening() {
   if (haveIPv6) KRTRemoteControlUDPListeningThread::Start(this, "::");
 }
 
-std::shared_ptr<KRTWakeEvent> KRTRemoteControl::AddListenerWake() {
+std::shared_ptr<KRTWakeEvent> KRTRemoteControl::AddListenerWake(size_t* slot) {
   auto wake = std::make_shared<KRTWakeEvent>();
   KRTLock hold(this);
+  *slot = listenerWakes.size();
   listenerWakes.push_back(wake);
+  listenFailures.emplace_back();
   return wake;
+}
+
+void KRTRemoteControl::ReportListening(size_t slot, const ListenFailure& failure) {
+  KRTLock hold(this);
+  if (slot >= listenFailures.size() || listenFailures[slot] == failure) return;
+  listenFailures[slot] = failure;
+  // Said where it is seen even without a window, and before any tick.
+  if (failure.error != 0) std::fprintf(stderr, "krtrc: %s\n", FormatListenFailure(failure).c_str());
+}
+
+ListenFailure KRTRemoteControl::GetListenFailure() const {
+  KRTLock hold(this);
+  for (const ListenFailure& failure : listenFailures)
+    if (failure.error != 0) return failure;
+  return {};
 }
 
 void KRTRemoteControl::WakeListeners() {
@@ -215,7 +234,10 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
     KRTLock hold(this);
     connection = KRTRef<KRTRemoteConnection>::Share(FindLocked(sender));
     if (!connection) {
-      AppendConnection(fresh.get());
+      if (CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit)
+        ++ignoredAnnouncements;
+      else
+        AppendConnection(fresh.get());
       return;
     }
   }
@@ -224,6 +246,20 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
   connection->SetNotDiscovered(0);
   // A link-local service is reached through the interface its datagrams came by.
   if (scopeId != 0) connection->SetScopeId(scopeId);
+}
+
+size_t KRTRemoteControl::CountWaitingDiscoveredLocked() const {
+  size_t count = 0;
+  for (KRTRemoteConnection* connection : connections) {
+    KRTLock hold(connection);
+    if (connection->GetNotDiscovered() == 0 && !IsLoggedInState(connection->GetState())) ++count;
+  }
+  return count;
+}
+
+uint64_t KRTRemoteControl::GetIgnoredAnnouncementCount() const {
+  KRTLock hold(this);
+  return ignoredAnnouncements;
 }
 
 void KRTRemoteControl::RestoreSavedConnections() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/KRTLiveThreads.h"
+#include "link/ListenFailure.h"
 #include "link/RemoteControlSettings.h"
 #include "model/KRTDefClass.h"
 #include "model/KRTRef.h"
@@ -103,6 +104,19 @@ class KRTRemoteControl : public KRTDefClass {
   // How long Shutdown waits for the listeners to notice and end.
   static constexpr std::chrono::milliseconds kListenerEndLimit{2000};
 
+  // The most discovered services, neither logged in nor entered by hand, the
+  // list holds: far beyond a lab, and a bound on what any host of the LAN
+  // can make this program hold and show. Announcements of further new
+  // services are counted and ignored; a service entered by hand or restored
+  // is never refused.
+  static constexpr size_t kDiscoveredServiceLimit = 1024;
+  // How many announcements of new services the limit has turned away; the
+  // window polls it to say so.
+  uint64_t GetIgnoredAnnouncementCount() const;
+  // Why a listener hears nothing (the first listener that cannot listen), or
+  // a failure with error 0 while every listener listens. The window polls it.
+  ListenFailure GetListenFailure() const;
+
  protected:
   ~KRTRemoteControl() override;
 
@@ -113,6 +127,9 @@ class KRTRemoteControl : public KRTDefClass {
   // Unlocked scan; the caller holds the lock.
   KRTRemoteConnection* FindLocked(const KRTNetAddr* address) const;
   bool IsLocalAddress(const KRTNetAddr* address) const;
+  // Discovered services listed that are not logged in; the caller holds the
+  // lock.
+  size_t CountWaitingDiscoveredLocked() const;
   // A connection for a service heard for the first time, or null when the
   // datagram is no announcement or comes from the controller's own machine.
   KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t size, const KRTNetAddr* sender,
@@ -122,15 +139,21 @@ class KRTRemoteControl : public KRTDefClass {
   void AddRestoredConnection(KRTRemoteConnection* restored);
   // Starts the login of every connection not logging in already.
   void ConnectAll();
-  // A wake event for a new listener, which WakeListeners signals.
-  std::shared_ptr<KRTWakeEvent> AddListenerWake();
+  // A wake event for a new listener, which WakeListeners signals, and the
+  // listener's slot for ReportListening.
+  std::shared_ptr<KRTWakeEvent> AddListenerWake(size_t* slot);
+  // A listener's socket after each bind: a new failure goes to stderr at
+  // once, and stands until that listener listens.
+  void ReportListening(size_t slot, const ListenFailure& failure);
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;
   std::vector<KRTRemoteConnection*> connections;
   KRTRemoteControlSettings settings;
   uint8_t running = 0;
+  uint64_t ignoredAnnouncements = 0;
   // Shared with the listeners, which report their end after letting go of
   // their reference to this object.
   std::shared_ptr<KRTLiveThreads> listeners = std::make_shared<KRTLiveThreads>();
   std::vector<std::shared_ptr<KRTWakeEvent>> listenerWakes;
+  std::vector<ListenFailure> listenFailures;  // one per listener slot
 };

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 
+#include <cerrno>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -12,15 +13,17 @@
 #include "link/KRTRemoteControl.h"
 #include "link/KRTUDPSock.h"
 #include "link/KRTWakeEvent.h"
+#include "link/ListenFailure.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 
 KRTRemoteControlUDPListeningThread::KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner,
-                                                                       KRTNetAddr* localAddress,
-                                                                       std::shared_ptr<KRTWakeEvent> wake)
-    : KRTDefClass(kKRTClassRemoteControlUDPListeningThread), owner(owner), wake(std::move(wake)) {
+                                                                       KRTNetAddr* localAddress)
+    : KRTDefClass(kKRTClassRemoteControlUDPListeningThread), owner(owner) {
+  wake = owner->AddListenerWake(&slot);
   owner->AddRef();
   socket = new KRTUDPSock(localAddress, owner->GetUdpListeningPort());
+  ReportSocket();
 }
 
 KRTRemoteControlUDPListeningThread::~KRTRemoteControlUDPListeningThread() {
@@ -30,7 +33,7 @@ KRTRemoteControlUDPListeningThread::~KRTRemoteControlUDPListeningThread() {
 
 bool KRTRemoteControlUDPListeningThread::Start(KRTRemoteControl* owner, const char* localAddress) {
   KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(localAddress, kKRTParseAny));
-  auto* listener = new KRTRemoteControlUDPListeningThread(owner, address.get(), owner->AddListenerWake());
+  auto* listener = new KRTRemoteControlUDPListeningThread(owner, address.get());
   std::shared_ptr<KRTLiveThreads> live = owner->listeners;
   live->Started();
   try {
@@ -62,10 +65,20 @@ void KRTRemoteControlUDPListeningThread::RebindIfPortChanged() {
   uint16_t port = owner->GetUdpListeningPort();
   if (socket->GetPort() == port) return;
   KRTRef<KRTNetAddr> local = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(socket->GetLocalAddress()));
-  // The new socket first: it listens while the old one takes its close pause.
   KRTUDPSock* old = socket;
   socket = new KRTUDPSock(local.get(), port);
   old->Release();
+  ReportSocket();
+}
+
+void KRTRemoteControlUDPListeningThread::ReportSocket() {
+  ListenFailure failure;
+  if (socket->GetHandle() < 0) {
+    failure.port = socket->GetPort();
+    failure.error = socket->GetOpenError() != 0 ? socket->GetOpenError() : EIO;  // 0 would read as listening
+    if (KRTNetAddr* local = socket->GetLocalAddress()) failure.address = local->ToString(true);
+  }
+  owner->ReportListening(slot, failure);
 }
 
 void KRTRemoteControlUDPListeningThread::ReceiveOrWake(uint8_t* buffer) {

@@ -28,16 +28,21 @@ class KRTRemoteControlUDPListeningThread : public KRTDefClass {
   // How long one pass waits for a datagram when the system gave no wake
   // event: the port and the end are then noticed by this time.
   static constexpr std::chrono::milliseconds kPassLength{100};
-  static constexpr size_t kDatagramCapacity = 4096;
+  // Room for the largest frame there is (its length field has 16 bits), and
+  // so for any datagram UDP carries (65,507 bytes over IPv4): a service with
+  // many users announces far more than 4 KiB, and a cut announcement would
+  // be dropped and the service never found.
+  static constexpr size_t kDatagramCapacity = 65536;
 
  protected:
   ~KRTRemoteControlUDPListeningThread() override;
 
  private:
-  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress,
-                                     std::shared_ptr<KRTWakeEvent> wake);
+  KRTRemoteControlUDPListeningThread(KRTRemoteControl* owner, KRTNetAddr* localAddress);
   void Run(std::shared_ptr<KRTLiveThreads> live);
   void RebindIfPortChanged();
+  // Tells the remote control whether the socket listens, and if not, why.
+  void ReportSocket();
   // Waits for a datagram or a wake and hands over the datagram that came.
   void ReceiveOrWake(uint8_t* buffer);
   void Receive(uint8_t* buffer);
@@ -45,4 +50,5 @@ class KRTRemoteControlUDPListeningThread : public KRTDefClass {
   KRTRemoteControl* owner = nullptr;
   KRTUDPSock* socket = nullptr;
   std::shared_ptr<KRTWakeEvent> wake;
+  size_t slot = 0;
 };

@@ -52,7 +52,7 @@ KRTSock::~KRTSock() {
 
 void KRTSock::Close() {
   if (handle >= 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kKRTCloseDelayMs));
+    if (pauseOnClose) std::this_thread::sleep_for(std::chrono::milliseconds(kKRTCloseDelayMs));
     shutdown(handle, SHUT_RDWR);
     close(handle);
   }
@@ -103,18 +103,27 @@ void KRTSock::FromSockAddr(const sockaddr_storage& in, KRTNetAddr* address, uint
 
 KRTStatus KRTSock::OpenAs(int socketType, socklen_t addressLength) {
   Close();
+  openError = 0;
   int family = addressStorage.ss_family;
-  if (family != AF_INET && family != AF_INET6) return kKRTStatusInvalid;
+  if (family != AF_INET && family != AF_INET6) return FailOpen(kKRTStatusInvalid, EAFNOSUPPORT);
   handle = socket(family, socketType | SOCK_CLOEXEC, 0);
-  if (handle < 0) return Fail(MapSocketError());
-  if (KRTStatus status = SetOption(SOL_SOCKET, SO_REUSEADDR)) return Fail(status);
-  if (KRTStatus status = SetUpKind()) return Fail(status);
+  if (handle < 0) {
+    const int error = errno;
+    return FailOpen(MapSocketError(error), error);
+  }
+  // Address reuse lets a second controller on this machine bind the
+  // discovery port beside the first: both then receive broadcast
+  // announcements. (SO_REUSEPORT would instead share unicast datagrams out
+  // between them, each seeing only some services.)
+  if (KRTStatus status = SetOption(SOL_SOCKET, SO_REUSEADDR)) return FailOpen(status, errno);
+  if (KRTStatus status = SetUpKind()) return FailOpen(status, errno);
   if (family == AF_INET6) {
     // One family per socket: IPv4 traffic needs a listener of its own.
-    if (KRTStatus status = SetOption(IPPROTO_IPV6, IPV6_V6ONLY)) return Fail(status);
+    if (KRTStatus status = SetOption(IPPROTO_IPV6, IPV6_V6ONLY)) return FailOpen(status, errno);
   }
   if (bind(handle, reinterpret_cast<const sockaddr*>(&addressStorage), addressLength) != 0) {
-    return Fail(MapSocketError());
+    const int error = errno;
+    return FailOpen(MapSocketError(error), error);
   }
   return kKRTStatusSuccess;
 }
@@ -122,6 +131,11 @@ KRTStatus KRTSock::OpenAs(int socketType, socklen_t addressLength) {
 KRTStatus KRTSock::SetOption(int level, int name) {
   int32_t on = 1;
   return setsockopt(handle, level, name, &on, sizeof on) == 0 ? kKRTStatusSuccess : MapSocketError();
+}
+
+KRTStatus KRTSock::FailOpen(KRTStatus status, int error) {
+  openError = error;
+  return Fail(status);
 }
 
 KRTStatus KRTSock::Fail(KRTStatus status) {

@@ -10,7 +10,7 @@
 
 // How long Send waits in all for a peer that stops taking data.
 constexpr int kKRTSendTimeoutMs = 3000;
-// Pause before a socket is shut down, so that a last frame can leave.
+// Pause before a stream socket is shut down, so that a last frame can leave.
 constexpr int kKRTCloseDelayMs = 200;
 
 // A system socket bound to a local address (IPv4 or IPv6), created, set up
@@ -25,7 +25,10 @@ class KRTSock : public KRTDefClass {
   // Makes a new system socket on the stored address and binds it with the
   // given length, closing an open one first; on failure the socket is closed.
   virtual KRTStatus Open(socklen_t addressLength) = 0;
-  // Waits kKRTCloseDelayMs, shuts the socket down both ways and closes it.
+  // Shuts the socket down both ways and closes it; a stream socket first
+  // waits kKRTCloseDelayMs, so that a peer still reading gets the last frame.
+  // A datagram socket has nothing in flight to wait for: it closes at once,
+  // and a close of the program does not wait for its listeners' sockets.
   void Close();
   // Drops the local-address reference; the socket stays open and bound.
   void Reset();
@@ -41,6 +44,8 @@ class KRTSock : public KRTDefClass {
   KRTNetAddr* GetLocalAddress() const;  // borrowed
   uint16_t GetPort() const;
   int GetHandle() const { return handle; }
+  // The system's error number of a set-up or bind that failed, else 0.
+  int GetOpenError() const { return openError; }
   // Bind length of the stored address: 16 for IPv4, 28 for IPv6, else 0.
   socklen_t GetAddressLength() const;
 
@@ -58,12 +63,17 @@ class KRTSock : public KRTDefClass {
   KRTStatus SetOption(int level, int name);
   // Closes a socket whose set-up failed (nothing was sent: no pause).
   KRTStatus Fail(KRTStatus status);
+  // Fail for a failed step of the set-up, keeping the system's reason.
+  KRTStatus FailOpen(KRTStatus status, int error);
   KRTStatus WaitFor(short events, int timeoutMs, bool* ready) const;
 
   int handle = -1;
   sockaddr_storage addressStorage{};
+  // Set by the stream kind, whose peer may still be reading when it closes.
+  bool pauseOnClose = false;
 
  private:
   KRTNetAddr* localAddress = nullptr;
   uint16_t port = 0;
+  int openError = 0;
 };

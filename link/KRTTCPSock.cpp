@@ -8,6 +8,7 @@
 #include "model/SockAddr.h"
 
 KRTTCPSock::KRTTCPSock(KRTNetAddr* localAddress, uint16_t port) : KRTSock(localAddress, port) {
+  pauseOnClose = true;
   Open(GetAddressLength());
 }
 

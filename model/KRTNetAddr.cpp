@@ -5,11 +5,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "model/BigEndian.h"
 #include "model/HexGroups.h"
+#include "model/HostNameLookups.h"
+#include "model/KRTRef.h"
 #include "model/SockAddr.h"
 
 namespace {
@@ -288,30 +290,41 @@ void KRTNetAddr::Subtract(uint64_t count) {
   }
 }
 
+namespace {
+std::atomic<KRTNetAddr::HostNameResolver> hostNameResolver{&KRTNetAddr::ReverseLookup};
+}  // namespace
+
+void KRTNetAddr::SetHostNameResolver(HostNameResolver resolver) {
+  hostNameResolver = resolver ? resolver : &KRTNetAddr::ReverseLookup;
+}
+
 std::string KRTNetAddr::GetHostName() {
   KRTLock hold(this);
   if (!lookupStarted) {
     lookupStarted = true;
-    AddRef();  // the lookup thread's own reference
-    try {
-      std::thread(LookupThread, this).detach();
-    } catch (const std::system_error&) {
-      Release();  // no thread: the name simply stays unknown
-    }
+    // The job holds a reference: the address outlives its owner's release
+    // until its lookup has ended or been dropped. Not queued: the name
+    // simply stays unknown.
+    KRTRef<KRTNetAddr> self = KRTRef<KRTNetAddr>::Share(this);
+    HostNameLookups::Shared().Queue([self] { self->StoreHostName(hostNameResolver.load()(self.get())); });
   }
   return hostName;
 }
 
-void KRTNetAddr::LookupThread(KRTNetAddr* self) {
+std::string KRTNetAddr::ReverseLookup(const KRTNetAddr* address) {
   sockaddr_storage storage;
-  const socklen_t length = ToSockAddr(self, 0, &storage);
+  const socklen_t length = ToSockAddr(address, 0, &storage);
   char host[256];
-  if (length && getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0,
-                            NI_NAMEREQD) == 0) {
-    host[sizeof host - 1] = '\0';
-    std::string name(host);
-    KRTLock hold(self);
-    self->hostName = name.substr(0, name.find('.'));
-  }
-  self->Release();
+  if (!length ||
+      getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0, NI_NAMEREQD) != 0)
+    return std::string();
+  host[sizeof host - 1] = '\0';
+  const std::string name(host);
+  return name.substr(0, name.find('.'));
+}
+
+void KRTNetAddr::StoreHostName(const std::string& name) {
+  if (name.empty()) return;
+  KRTLock hold(this);
+  hostName = name;
 }

@@ -68,8 +68,15 @@ class KRTNetAddr : public KRTDefClass {
   void Add(uint64_t count);
   void Subtract(uint64_t count);
 
-  // Starts one reverse lookup in the background on first call.
+  // The host name found so far ("" until a lookup gave one). The first call
+  // queues the one reverse lookup of this address with the shared pool of
+  // lookup threads (model/HostNameLookups.h).
   std::string GetHostName();
+  // What looks a name up: the system's reverse lookup unless a test puts a
+  // stand-in here. Gives the first label of the name, or "" for none.
+  using HostNameResolver = std::string (*)(const KRTNetAddr* address);
+  static void SetHostNameResolver(HostNameResolver resolver);
+  static std::string ReverseLookup(const KRTNetAddr* address);
 
   static int ByteWidth(int32_t type);
 
@@ -88,7 +95,7 @@ class KRTNetAddr : public KRTDefClass {
   void SetHalves(uint64_t high, uint64_t low);
   uint64_t Value48() const;
   void SetValue48(uint64_t value);
-  static void LookupThread(KRTNetAddr* self);
+  void StoreHostName(const std::string& name);
 
   std::string hostName;
   int32_t type = kKRTAddrUnknown;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/DiscoveryNotice.h"
 #include "app/StatusBarText.h"
 
 TEST(StatusBarText, ScanningTextGrowsToTwentySevenCharactersThenRestarts) {
@@ -27,4 +28,28 @@ TEST(StatusBarText, CountsAndPageTexts) {
   EXPECT_EQ(FormatServiceStatus(false, "", "::1", "x", "1"), "@::1 --- Runtime: x --- Simulated Units: 1");
   EXPECT_EQ(FormatOverviewStatus(2, 5000000000ULL),
             "Overview --- Connected Services: 2 --- Simulated Units: 5000000000");
+}
+
+TEST(StatusBarText, DiscoveryNotices) {
+  EXPECT_EQ(FormatDiscoveryLimitNotice(1024),
+            "Ignoring announcements from further services: 1024 services discovered, the most this program lists");
+
+  DiscoveryNotice notice;
+  const std::string limit = FormatDiscoveryLimitNotice(1024);
+  const std::string failure = "Cannot listen for services on UDP port 65353 (0.0.0.0): Address already in use";
+  EXPECT_EQ(notice.OnMainPageTick(0, 1024, ""), "");
+  // The limit is said for a while, once, however many more are ignored.
+  for (int tick = 0; tick < DiscoveryNotice::kLimitNoticeTicks; ++tick)
+    EXPECT_EQ(notice.OnMainPageTick(1 + tick, 1024, ""), limit) << tick;
+  EXPECT_EQ(notice.OnMainPageTick(500, 1024, ""), "");
+  EXPECT_EQ(notice.OnMainPageTick(900, 1024, ""), "");
+  // A listener that cannot listen is said for as long as it cannot.
+  for (int tick = 0; tick < 3 * DiscoveryNotice::kLimitNoticeTicks; ++tick)
+    EXPECT_EQ(notice.OnMainPageTick(900, 1024, failure), failure) << tick;
+  EXPECT_EQ(notice.OnMainPageTick(900, 1024, ""), "");
+
+  // A failure before the limit is reached: the limit's notice waits for it.
+  DiscoveryNotice second;
+  EXPECT_EQ(second.OnMainPageTick(1, 1024, failure), failure);
+  EXPECT_EQ(second.OnMainPageTick(2, 1024, ""), limit);
 }

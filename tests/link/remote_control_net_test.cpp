@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "link/ListenFailure.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
@@ -301,6 +305,80 @@ TEST(Discovery, MalformedDatagramsMakeNoConnection) {
   EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.4"});
 }
 
+TEST(Discovery, AnnouncementsUpToTheLargestDatagramAreFound) {
+  ControllerHome home;
+  Controller controller;
+  // Each user adds a record to the announcement: as many users as one
+  // datagram can carry make it far larger than 4 KiB.
+  KRTRef<KRTDaemon> crowded = AnnouncedDaemon(4010);
+  Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, crowded.get());
+  size_t users = 0;
+  for (;;) {
+    crowded->AddUser(new KRTRemoteUser("user" + std::to_string(users), 1, 0, "secret", 0));  // the daemon's
+    Bytes larger = RecordFrame(kKRTMsgDaemonRecord, crowded.get());
+    if (larger.size() > 65507) break;  // the UDP maximum over IPv4
+    announcement.swap(larger);
+    ++users;
+  }
+  ASSERT_GT(users, 700u);
+  ASSERT_GT(announcement.size(), 65000u);
+  ASSERT_TRUE(SendDatagram("127.0.0.8", home.UdpPort(), announcement));
+  ASSERT_TRUE(WaitUntil([&] { return controller->GetConnectionCount() == 1; }, 2s));
+  ConnectionRef found = Find(controller, "127.0.0.8");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->GetDaemon()->GetUserCount(), users);
+}
+
+// 198.18.0.0/15 is set aside for benchmarks: no machine of the test's own has it.
+KRTRef<KRTNetAddr> LabAddress(size_t index) {
+  const std::string text = "198.18." + std::to_string(index / 250) + "." + std::to_string(1 + index % 250);
+  return Addr(text.c_str());
+}
+
+TEST(Discovery, NewServicesBeyondTheLimitAreCountedAndIgnored) {
+  ControllerHome home;
+  Controller controller;
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4011).get());
+  const auto announce = [&](const KRTNetAddr* sender) {
+    controller->HandleDatagram(announcement.data(), announcement.size(), sender, 0);
+  };
+  const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
+  for (size_t i = 0; i < limit; ++i) announce(LabAddress(i).get());
+  ASSERT_EQ(controller->GetConnectionCount(), limit);
+  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 0u);
+
+  announce(LabAddress(limit).get());
+  announce(LabAddress(limit).get());  // heard again: still new, still ignored
+  announce(LabAddress(limit + 1).get());
+  EXPECT_EQ(controller->GetConnectionCount(), limit);
+  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 3u);
+  EXPECT_FALSE(Find(controller, "198.18.4.25"));
+
+  // A listed service is still heard; it is no new one.
+  ConnectionRef first = Find(controller, "198.18.0.1");
+  first->SetState(kKRTStateOffline);
+  announce(LabAddress(0).get());
+  EXPECT_EQ(first->GetState(), kKRTStateOnline);
+  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 3u);
+
+  // Services entered by hand and restored ones are never refused.
+  ConnectionRef byHand =
+      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4011).get(), Addr("10.9.9.9").get(), nullptr, 1));
+  EXPECT_TRUE(controller->AppendConnection(byHand.get()));
+  const Bytes saved = ConnectionRecord("10.9.9.10", 4011, "ann");
+  controller->RestoreConnections(saved.data(), saved.size());
+  EXPECT_EQ(controller->GetConnectionCount(), limit + 2);
+
+  // A discovered service that is logged in leaves room for a new one.
+  first->SetState(kKRTStateConnected);
+  announce(LabAddress(limit).get());
+  EXPECT_TRUE(Find(controller, "198.18.4.25"));
+  announce(LabAddress(limit + 1).get());
+  EXPECT_EQ(controller->GetConnectionCount(), limit + 3);
+  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 4u);
+  first->SetState(kKRTStateOffline);  // no disconnect at shutdown
+}
+
 TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
   ControllerHome home;
   Controller controller;
@@ -371,6 +449,85 @@ TEST(Discovery, ListenersRebindWhenThePortChanges) {
   SendDatagram("127.0.0.7", home.UdpPort(), announcement);
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.6"});
+}
+
+bool HasIPv4Interface(const Controller& controller) {
+  for (const KRTRef<KRTNetIf>& netIf : controller->GetLocalInterfaces())
+    for (size_t i = 0; KRTNetAddr* address = netIf->GetAddress(i); ++i)
+      if (address->GetType() == kKRTAddrIPv4) return true;
+  return false;
+}
+
+// A socket on the IPv4 wildcard at `port` that shares it with nobody.
+int HoldUdpPort(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_port = htons(port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One datagram from 127.0.0.9 to the loopback network's broadcast address.
+bool BroadcastOnLoopback(uint16_t port, const Bytes& bytes) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  sockaddr_in from{}, to{};
+  from.sin_family = to.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.9", &from.sin_addr);
+  inet_pton(AF_INET, "127.255.255.255", &to.sin_addr);
+  to.sin_port = htons(port);
+  const bool sent =
+      bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+      sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == ssize_t(bytes.size());
+  close(fd);
+  return sent;
+}
+
+TEST(Discovery, AHeldPortIsReportedWithItsReason) {
+  ControllerHome home;
+  const int held = HoldUdpPort(home.UdpPort());
+  ASSERT_GE(held, 0);
+  testing::internal::CaptureStderr();
+  std::optional<Controller> controller;
+  controller.emplace();
+  const std::string said = testing::internal::GetCapturedStderr();
+  const ListenFailure failure = (*controller)->GetListenFailure();
+  EXPECT_EQ(failure.error, EADDRINUSE);
+  EXPECT_EQ(failure.port, home.UdpPort());
+  const std::string text = FormatListenFailure(failure);
+  EXPECT_NE(text.find("UDP port " + std::to_string(home.UdpPort())), std::string::npos) << text;
+  EXPECT_NE(text.find(std::strerror(EADDRINUSE)), std::string::npos) << text;
+  EXPECT_NE(said.find(text), std::string::npos) << said;
+
+  // Listening on a free port clears it.
+  (*controller)->SetUdpListeningPort(FreeUdpPort());
+  EXPECT_TRUE(WaitUntil([&] { return (*controller)->GetListenFailure().error == 0; }, 3s));
+  controller.reset();
+  close(held);
+}
+
+TEST(Discovery, TwoControllersOnOneMachineBothHearBroadcasts) {
+  ControllerHome home;
+  Controller first;
+  Controller second;
+  if (!HasIPv4Interface(first)) GTEST_SKIP() << "no IPv4 interface: no wildcard listener";
+  EXPECT_EQ(first->GetListenFailure().error, 0);
+  EXPECT_EQ(second->GetListenFailure().error, 0);
+  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4012).get());
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        BroadcastOnLoopback(home.UdpPort(), announcement);
+        std::this_thread::sleep_for(20ms);
+        return first->GetConnectionCount() == 1 && second->GetConnectionCount() == 1;
+      },
+      3s));
+  EXPECT_EQ(ListedAddresses(first), std::vector<std::string>{"127.0.0.9"});
+  EXPECT_EQ(ListedAddresses(second), std::vector<std::string>{"127.0.0.9"});
 }
 
 // How often the process's listener threads have given up the processor to wait.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -145,6 +146,7 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
   Listener taken;
   auto inUse = Make<KRTTCPSock>("127.0.0.1", taken.port);
   EXPECT_LT(inUse->GetHandle(), 0);
+  EXPECT_EQ(inUse->GetOpenError(), EADDRINUSE);                  // kept for the message that says why
   EXPECT_EQ(inUse->Open(sizeof(sockaddr_in)), kKRTStatusOther);  // address in use
   EXPECT_LT(inUse->GetHandle(), 0);
 
@@ -172,6 +174,7 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
     FailingOption failing(o.level, o.name, o.error);
     auto udp = Make<KRTUDPSock>(o.address);
     EXPECT_LT(udp->GetHandle(), 0);
+    EXPECT_EQ(udp->GetOpenError(), o.error);
     EXPECT_EQ(udp->Open(udp->GetAddressLength()), o.status);
     EXPECT_LT(udp->GetHandle(), 0);
   }
@@ -187,6 +190,22 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
   bool ready = true;
   EXPECT_EQ(client->WaitReadable(10, &ready), kKRTStatusBadSocket);
   EXPECT_FALSE(ready);
+}
+
+// A stream socket waits before it closes, so that a peer still reading gets
+// the last frame; a datagram socket has nothing to wait for, and a close of
+// the program does not wait for its listeners one after another.
+TEST(Socket, OnlyAStreamSocketPausesAtClose) {
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  for (int i = 0; i < 5; ++i) Make<KRTUDPSock>("127.0.0.1");  // each released at once
+  EXPECT_LT(Clock::now() - started, 5 * std::chrono::milliseconds(kKRTCloseDelayMs));
+
+  Listener listener;
+  auto client = Connected(listener);
+  const auto closing = Clock::now();
+  client = KRTRef<KRTTCPSock>();
+  EXPECT_GE(Clock::now() - closing, std::chrono::milliseconds(kKRTCloseDelayMs));
 }
 
 TEST(Socket, ConnectsAndReceives) {

@@ -1,0 +1,140 @@
+// Host names are looked up by a small fixed pool, each address once: a LAN
+// of thousands of services where DNS does not answer must not make a thread
+// per address.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/HostNameLookups.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+
+namespace host_name_lookups_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// Threads of this process with the lookup threads' name.
+size_t LookupThreadsAlive() {
+  size_t count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "krt-lookup") ++count;
+  }
+  return count;
+}
+
+// A resolver that hangs like an unanswered DNS query until the test lets it go.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  void Wait() {
+    std::unique_lock<std::mutex> hold(mutex);
+    opened.wait(hold, [this] { return open; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(mutex);
+    open = true;
+    opened.notify_all();
+  }
+};
+Gate* gate = nullptr;
+std::atomic<int> lookups{0};
+
+std::string SlowResolver(const KRTNetAddr* address) {
+  ++lookups;
+  gate->Wait();
+  return "host-" + address->ToString(true);
+}
+
+class SlowLookups : public testing::Test {
+ protected:
+  SlowLookups() {
+    gate = &open;
+    lookups = 0;
+    KRTNetAddr::SetHostNameResolver(&SlowResolver);
+  }
+  ~SlowLookups() override {
+    open.Open();
+    EXPECT_TRUE(WaitFor([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+    KRTNetAddr::SetHostNameResolver(nullptr);
+    gate = nullptr;
+  }
+  Gate open;
+};
+
+TEST_F(SlowLookups, TwoThousandAddressesQueueOnAFewThreads) {
+  std::vector<KRTRef<KRTNetAddr>> addresses;
+  for (uint32_t i = 0; i < 2000; ++i) {
+    addresses.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xC6120000u + i)));  // 198.18.x.y
+    EXPECT_EQ(addresses.back()->GetHostName(), "");
+  }
+  ASSERT_TRUE(WaitFor([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
+  EXPECT_LE(LookupThreadsAlive(), HostNameLookups::kMaxThreads);
+  EXPECT_LE(HostNameLookups::Shared().GetThreadCount(), HostNameLookups::kMaxThreads);
+  EXPECT_EQ(HostNameLookups::Shared().GetQueuedCount(), 2000 - HostNameLookups::kMaxThreads);
+  for (const auto& address : addresses) address->GetHostName();  // asked again: not queued again
+  EXPECT_EQ(HostNameLookups::Shared().GetQueuedCount(), 2000 - HostNameLookups::kMaxThreads);
+
+  open.Open();
+  ASSERT_TRUE(WaitFor([&] { return addresses.back()->GetHostName() == "host-198.18.7.207"; }, 20s));
+  ASSERT_TRUE(WaitFor([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+  EXPECT_EQ(lookups, 2000);  // each address once
+  EXPECT_EQ(addresses.front()->GetHostName(), "host-198.18.0.0");
+  EXPECT_TRUE(WaitFor([] { return LookupThreadsAlive() == 0; }, 10s));  // an idle pool holds no thread
+}
+
+TEST_F(SlowLookups, AnAddressReleasedWhileQueuedLivesUntilItsLookupEnds) {
+  for (uint32_t i = 0; i < 10; ++i) {
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xC6130000u + i));
+    address->GetHostName();
+  }  // each released by its caller at once; the queued job holds it
+  ASSERT_TRUE(WaitFor([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
+  open.Open();
+  EXPECT_TRUE(WaitFor([] { return lookups == 10; }, 10s));
+}
+
+TEST(HostNameLookupPool, StopDropsTheQueueAndLaterJobsStillRun) {
+  HostNameLookups pool(2);
+  Gate held;
+  std::atomic<int> started{0}, ran{0};
+  for (int i = 0; i < 6; ++i)
+    pool.Queue([&] {
+      ++started;
+      held.Wait();
+      ++ran;
+    });
+  EXPECT_EQ(pool.GetThreadCount(), 2u);
+  ASSERT_TRUE(WaitFor([&] { return started == 2; }, 10s));
+  EXPECT_FALSE(pool.Stop(20ms));  // two are still inside their job
+  EXPECT_EQ(pool.GetQueuedCount(), 0u);
+  held.Open();
+  EXPECT_TRUE(pool.Stop(10s));
+  EXPECT_EQ(ran, 2);  // the four queued ones were dropped
+  pool.Queue([&] { ++ran; });
+  EXPECT_TRUE(WaitFor([&] { return ran == 3; }, 10s));
+  EXPECT_TRUE(pool.Stop(10s));
+}
+
+}  // namespace
+}  // namespace host_name_lookups_test
