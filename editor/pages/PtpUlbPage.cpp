@@ -85,7 +85,7 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
 
   row = inner.Row();
   countLabel = inner.Label(row, "Controlled Masters:", 189);
-  count = new wxSpinCtrl(editor, kIdControllerCount, wxEmptyString, wxDefaultPosition, wxSize(200, 27), wxSP_ARROW_KEYS,
+  count = new krtSpinCtrl(editor, kIdControllerCount, wxEmptyString, wxDefaultPosition, wxSize(200, 27), wxSP_ARROW_KEYS,
                          1, 255, 1, "wxSpinCtrl");
   count->SetForegroundColour(LookFrameBlue());
   row->Add(count, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
