@@ -8,6 +8,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textwrapper.h>
 
 #include <wx/krtWx.h>
 
@@ -25,6 +26,20 @@ class DisplayText : public krtTextCtrl {
   using krtTextCtrl::krtTextCtrl;
   bool AcceptsFocusFromKeyboard() const override { return false; }
 };
+
+// A text broken at spaces into lines no wider than `width` in the window's font.
+wxString LinesOfWidth(wxWindow& window, const wxString& text, int width) {
+  class Lines : public wxTextWrapper {
+   public:
+    wxString text;
+
+   protected:
+    void OnOutputLine(const wxString& line) override { text += line; }
+    void OnNewLine() override { text += '\n'; }
+  } lines;
+  lines.Wrap(&window, text, width);
+  return lines.text;
+}
 
 }  // namespace
 
@@ -129,7 +144,15 @@ wxChoice* PageRowBuilder::ColumnChoice(wxSizer* column, int id, std::initializer
 }
 
 wxCheckBox* PageRowBuilder::CheckBox(wxSizer* row, int id, const char* text) {
-  auto* box = new krtCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(410, -1));
+  const int width = 410;
+  auto* box = new krtCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(width, -1));
+  // A text longer than the box's width is broken into lines that fit it,
+  // and the box is as high as they need, instead of being cut off.
+  const int textRoom = width - (box->GetBestSize().x - box->GetTextExtent(box->GetLabel()).x);
+  if (box->GetBestSize().x > width) {
+    box->SetLabel(LinesOfWidth(*box, box->GetLabel(), textRoom));
+    box->SetInitialSize(wxSize(width, -1));
+  }
   row->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   Strut(row, 0);
   return box;

@@ -117,6 +117,12 @@ TEST_F(ToolkitCriticalsTest, NoneForAnyKindOfGroup) {
          g->GetPTPUnicastParams()->SetUseLoadBalancing(true);
          return g;
        }},
+      {"PTPv2.1 unicast Slave with security",
+       [this] {
+         KRTUnitGroup* g = PtpGroup(0x12, 0, 1);
+         g->GetPTPParams()->SetSecurityMechanism(true);
+         return g;
+       }},
       {"PTPv2 unicast Controller with its controlled masters", [this] { return PtpGroup(2, 0, 2); }},
   };
   for (const auto& [name, make] : groups) {
