@@ -43,6 +43,16 @@ namespace {
 const char kMenuImage[] = "krtlib/graphics/16/bg_grey/navigate_open_bg_grey_16.xpm";
 const char kYellowStar[] = "krtlib/graphics/64/tallwick_star_yellow.xpm";
 
+// A row made while the window is on the screen has its texts measured by
+// GTK in its default font, larger than the row's, until it is first drawn:
+// laid out with those sizes it came out 20 pixels taller than the rows made
+// as the window opened, and stood higher, until the window was resized.
+// Sized from its own font, a text asks for the same room whenever it is made.
+void SizeRowText(krtStaticText* text) {
+  const wxSize extent = text->GetTextExtent(text->GetLabelText());
+  text->SetMinSize(wxSize(extent.x + 1, extent.y));
+}
+
 wxBitmap ServiceIcon(KRTRowImage image) {
   switch (image) {
     case KRTRowImage::kRedStar:
@@ -88,6 +98,7 @@ krtValueText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* si
   sizer->Add(line, 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
   auto* labelText = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
   labelText->SetFont(LookFont(9));
+  SizeRowText(labelText);
   line->Add(labelText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
   // The sizer gives the value its width: a new text (the runtime's every
   // second) is neither measured nor laid out again.
@@ -167,6 +178,7 @@ void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
     text->SetLabelText(wxString::FromUTF8(now));
   };
   showText(title, was.title, view.title);
+  if (relayout) SizeRowText(title);
   if (first || was.menuEnabled != view.menuEnabled) menuButton->Enable(view.menuEnabled);
   if (first || was.image != view.image) stateIcon->SetBitmap(ServiceIcon(view.image));
   showText(stateValue, was.state, view.state);

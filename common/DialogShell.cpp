@@ -1,7 +1,9 @@
 #include "common/DialogShell.h"
 
 #include <wx/intl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 
 #include <utility>
 
@@ -58,4 +60,18 @@ void ModelessClose::CloseModeless(wxWindow* self) {
   self->Hide();
   if (onClosed) std::exchange(onClosed, nullptr)();
   self->Destroy();
+}
+
+void WidenToTitle(wxTopLevelWindow& window) {
+  // Window managers draw a title in the desktop's font, mostly bold; the bar
+  // holds the window's icon and three buttons beside it, with their gaps.
+  const int kBarRoom = 130;
+  const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+  int width = 0;
+  int height = 0;
+  window.GetTextExtent(window.GetTitle(), &width, &height, nullptr, nullptr, &font);
+  const int needed = width + kBarRoom;
+  if (window.GetSize().x >= needed) return;
+  window.SetMinSize(wxSize(needed, window.GetMinSize().y));
+  window.SetSize(wxSize(needed, window.GetSize().y));
 }

@@ -8,6 +8,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textwrapper.h>
 
 #include <wx/krtWx.h>
 
@@ -20,11 +21,25 @@ constexpr const char* kResetImage = "krtlib/graphics/buttons/button_reset.xpm";
 
 // A computed display: the mouse may still select its text to copy it, but
 // Tab passes it by, as it passes a label.
-class DisplayText : public wxTextCtrl {
+class DisplayText : public krtTextCtrl {
  public:
-  using wxTextCtrl::wxTextCtrl;
+  using krtTextCtrl::krtTextCtrl;
   bool AcceptsFocusFromKeyboard() const override { return false; }
 };
+
+// A text broken at spaces into lines no wider than `width` in the window's font.
+wxString LinesOfWidth(wxWindow& window, const wxString& text, int width) {
+  class Lines : public wxTextWrapper {
+   public:
+    wxString text;
+
+   protected:
+    void OnOutputLine(const wxString& line) override { text += line; }
+    void OnNewLine() override { text += '\n'; }
+  } lines;
+  lines.Wrap(&window, text, width);
+  return lines.text;
+}
 
 }  // namespace
 
@@ -49,7 +64,7 @@ wxStaticText* PageRowBuilder::NewLabel(const char* text, int width) {
   // a given size is never measured (the toolkit's resizing to the text
   // would measure it while it is made).
   const int height = width > 0 ? textHeight : -1;
-  auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height),
+  auto* label = new krtStaticText(panel, wxID_STATIC, wxGetTranslation(text), wxDefaultPosition, wxSize(width, height),
                                  wxST_NO_AUTORESIZE);
   if (textHeight < 0) textHeight = label->GetSize().y;
   return label;
@@ -68,7 +83,7 @@ wxStaticText* PageRowBuilder::Unit(wxSizer* row, const char* text, int width) {
 }
 
 wxTextCtrl* PageRowBuilder::NewText(int id, long style, const wxSize& size) {
-  auto* text = new wxTextCtrl(panel, id, wxEmptyString, wxDefaultPosition, size, style);
+  auto* text = new krtTextCtrl(panel, id, wxEmptyString, wxDefaultPosition, size, style);
   text->SetForegroundColour(LookFrameBlue());
   if (onText) onText(text);
   return text;
@@ -111,7 +126,7 @@ wxTextCtrl* PageRowBuilder::ColumnText(wxSizer* column, int id, Fit fit) {
 wxChoice* PageRowBuilder::NewChoice(int id, std::initializer_list<const char*> items) {
   wxArrayString texts;
   for (const char* item : items) texts.Add(wxGetTranslation(item));
-  auto* choice = new wxChoice(panel, id, wxDefaultPosition, wxSize(200, 27), texts);
+  auto* choice = new krtChoice(panel, id, wxDefaultPosition, wxSize(200, 27), texts);
   choice->SetForegroundColour(LookFrameBlue());
   return choice;
 }
@@ -129,7 +144,15 @@ wxChoice* PageRowBuilder::ColumnChoice(wxSizer* column, int id, std::initializer
 }
 
 wxCheckBox* PageRowBuilder::CheckBox(wxSizer* row, int id, const char* text) {
-  auto* box = new wxCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(410, -1));
+  const int width = 410;
+  auto* box = new krtCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(width, -1));
+  // A text longer than the box's width is broken into lines that fit it,
+  // and the box is as high as they need, instead of being cut off.
+  const int textRoom = width - (box->GetBestSize().x - box->GetTextExtent(box->GetLabel()).x);
+  if (box->GetBestSize().x > width) {
+    box->SetLabel(LinesOfWidth(*box, box->GetLabel(), textRoom));
+    box->SetInitialSize(wxSize(width, -1));
+  }
   row->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   Strut(row, 0);
   return box;

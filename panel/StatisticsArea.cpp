@@ -28,6 +28,16 @@ void SizeToText(krtStaticText* text) {
   text->SetMinSize(wxSize(extent.x + 1, extent.y));
 }
 
+// A value is drawn at the width its layout gives it, cut where the next
+// column starts: a count that outgrew the room kept for it (billions of
+// packets at millions a second) is given its whole width, and keeps it.
+bool RoomForText(krtValueText& value) {
+  const int needed = value.GetTextExtent(value.GetLabelText()).x + 1;
+  if (needed <= value.GetMinSize().x) return false;
+  value.SetMinSize(wxSize(needed, -1));
+  return true;
+}
+
 // The room a statistics value keeps at least: a count of seven digits at a
 // rate of five.
 const char* const kWidestValue = "0000000 (00000.00/sec)";
@@ -71,6 +81,7 @@ void StatisticsArea::Create(krtPanel* panel, wxWindowID titleId, wxWindowID save
   columnsRow->Add(15, 0, 0, 0, 5);
   column->Add(0, 15, 0, 0, 5);
   shownValues.assign(kSummaryValueCount, std::string());
+  longestValues.assign(kSummaryValueCount, 0);
 }
 
 void StatisticsArea::CreateColumn(krtPanel* panel, int column, wxBoxSizer* columnSizer, wxWindowID firstValueId) {
@@ -114,13 +125,22 @@ void StatisticsArea::CreateColumn(krtPanel* panel, int column, wxBoxSizer* colum
   }
 }
 
-void StatisticsArea::Show(const std::vector<std::string>& values, const std::optional<std::string>& newTitle) {
+bool StatisticsArea::Show(const std::vector<std::string>& values, const std::optional<std::string>& newTitle) {
+  bool grown = false;
   for (size_t i = 0; i < values.size() && i < valueTexts.size(); ++i) {
     if (shownValues[i] == values[i]) continue;
     valueTexts[i]->SetLabelText(wxString::FromUTF8(values[i]));
     shownValues[i] = values[i];
+    if (values[i].size() <= longestValues[i]) continue;
+    longestValues[i] = values[i].size();
+    grown = RoomForText(*valueTexts[i]) || grown;
   }
-  if (!newTitle) return;
-  const wxString text = ToDisplayText(*newTitle);
-  if (title->GetLabelText() != text) title->SetLabelText(text);
+  if (newTitle) {
+    const wxString text = ToDisplayText(*newTitle);
+    if (title->GetLabelText() != text) title->SetLabelText(text);
+  }
+  // The columns share the width they have anew; a page laid out again at
+  // the size it had would not lay out the area inside it.
+  if (grown) title->GetParent()->Layout();
+  return grown;
 }

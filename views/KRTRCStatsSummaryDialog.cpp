@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
@@ -57,6 +58,7 @@ KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConne
          "dialog");
   CreateControls();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
+  WidenToTitle(*this);
   Centre(wxBOTH);
 }
 

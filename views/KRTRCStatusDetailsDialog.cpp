@@ -33,6 +33,7 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN);
   CreateControls();
   if (GetSizer()) GetSizer()->SetSizeHints(this);
+  WidenToTitle(*this);
   Centre(wxBOTH);
   // The units are listed before the window shows, so that it opens on the
   // first unit.

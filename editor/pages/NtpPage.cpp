@@ -94,7 +94,7 @@ void NtpPage::Build(PageRowBuilder& rows) {
   row->Add(authentication, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   rows.Strut(row, 0);
   keyRow = rows.Row();
-  keys = new wxTextCtrl(panel, kIdNtpKeys, wxGetTranslation(kNtpKeyCommentBlock), wxDefaultPosition, wxSize(406, 130),
+  keys = new krtTextCtrl(panel, kIdNtpKeys, wxGetTranslation(kNtpKeyCommentBlock), wxDefaultPosition, wxSize(406, 130),
                         wxTE_MULTILINE);
   keys->SetForegroundColour(LookFrameBlue());
   keys->SetFont(LookFont(8));

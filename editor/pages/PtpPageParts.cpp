@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <wx/krtWx.h>
+
 #include "editor/PageRowBuilder.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnit.h"
@@ -30,7 +32,7 @@ wxTextCtrl* LimitedText(PageRowBuilder& rows, wxSizer* row, int id, unsigned max
 wxCheckBox* StackedBox(wxWindow* panel, wxSizer* stack, int id, const char* text) {
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   stack->Add(line, 0, wxEXPAND, 0);
-  auto* box = new wxCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(200, -1));
+  auto* box = new krtCheckBox(panel, id, wxGetTranslation(text), wxDefaultPosition, wxSize(200, -1));
   box->SetValue(false);
   line->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   line->Add(0, 33, 0, wxALIGN_CENTER_VERTICAL, 0);
@@ -38,7 +40,7 @@ wxCheckBox* StackedBox(wxWindow* panel, wxSizer* stack, int id, const char* text
 }
 
 wxTextCtrl* HexField(PageRowBuilder& rows, wxSizer* row, int id) {
-  auto* prefix = new wxStaticText(rows.Panel(), wxID_STATIC, wxGetTranslation("0x"), wxDefaultPosition, wxSize(20, -1));
+  auto* prefix = new krtStaticText(rows.Panel(), wxID_STATIC, wxGetTranslation("0x"), wxDefaultPosition, wxSize(20, -1));
   row->Add(prefix, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
   wxTextCtrl* text = rows.Text(row, id, wxSize(178, 27));
   row->GetItem(text)->SetFlag(wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL);

@@ -34,7 +34,7 @@ void PtpPowerPage::Build(PageRowBuilder& rows) {
   rows.Unit(row, "ns");
 
   const auto note = [panel](wxSizer* into, const char* text) {
-    auto* label = new wxStaticText(panel, wxID_STATIC, wxGetTranslation(text));
+    auto* label = new krtStaticText(panel, wxID_STATIC, wxGetTranslation(text));
     into->Add(label, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   };
   row = new wxBoxSizer(wxHORIZONTAL);

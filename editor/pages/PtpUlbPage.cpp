@@ -85,8 +85,10 @@ void PtpUlbPage::Build(PageRowBuilder& rows) {
 
   row = inner.Row();
   countLabel = inner.Label(row, "Controlled Masters:", 189);
-  count = new wxSpinCtrl(editor, kIdControllerCount, wxEmptyString, wxDefaultPosition, wxSize(200, 27), wxSP_ARROW_KEYS,
-                         1, 255, 1, "wxSpinCtrl");
+  // As high as the toolkit draws a number field with arrows: lower than
+  // that, GTK complains on every measure of it.
+  count = new krtSpinCtrl(editor, kIdControllerCount, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
+                          wxSP_ARROW_KEYS, 1, 255, 1, "wxSpinCtrl");
   count->SetForegroundColour(LookFrameBlue());
   row->Add(count, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
 

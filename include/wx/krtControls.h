@@ -11,6 +11,7 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -104,6 +105,12 @@ class krtBitmapButton : public wxBitmapButton {
 class krtCheckBox : public krtDisabledLook<wxCheckBox> {
  public:
   using krtDisabledLook<wxCheckBox>::krtDisabledLook;
+};
+
+// A number field with arrows.
+class krtSpinCtrl : public krtDisabledLook<wxSpinCtrl> {
+ public:
+  using krtDisabledLook<wxSpinCtrl>::krtDisabledLook;
 };
 
 class krtListBox : public wxListBox {

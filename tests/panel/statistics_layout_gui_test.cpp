@@ -101,6 +101,26 @@ TEST_P(StatisticsLayoutTest, EveryValueStandsInItsRowInTheSmallestWindow) {
   EXPECT_EQ(MisplacedValues(page), std::vector<std::string>());
 }
 
+// Billions of packets at millions a second, as a long run counts them: each
+// figure gets its whole width, however wide the room kept for it was.
+TEST_P(StatisticsLayoutTest, FiguresOfALongRunKeepTheirWholeWidth) {
+  KRTUnitGroup* group = AddLoggedIn("10.0.0.1", 2)->GetDaemon()->GetUnitGroup(0);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  Settle();
+  const uint64_t billions = 12886142888ull;
+  for (KRTStats* stats : {group->GetNTPStats(), group->GetPTPStats(), group->GetStats()}) {
+    stats->SetRequestsSent(billions);
+    stats->SetResponsesReceived(billions);
+    stats->SetSyncsSent(billions);
+    stats->SetAnnouncesReceived(billions);
+  }
+  group->GetStats()->SetElapsed(3128000000ull);  // 52 minutes: 4119611.51/sec
+  Tick();
+  Settle();
+  EXPECT_EQ(MisplacedValues(page), std::vector<std::string>());
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, StatisticsLayoutTest, ::testing::Values(wxDefaultSize, wxSize(1200, 800)),
                          [](const ::testing::TestParamInfo<wxSize>& info) {
                            return info.param == wxDefaultSize ? std::string("AsOpened") : std::string("Large");
