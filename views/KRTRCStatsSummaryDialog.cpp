@@ -7,6 +7,7 @@
 
 #include "common/Look.h"
 #include "common/ModelText.h"
+#include "common/ScreenFit.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -56,8 +57,7 @@ KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConne
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
          "dialog");
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  FitToScreen(this);
 }
 
 KRTRCStatsSummaryDialog::~KRTRCStatsSummaryDialog() {

@@ -1,0 +1,203 @@
+#include "common/ScreenFit.h"
+
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <memory>
+
+#include "common/ScreenFitRules.h"
+
+namespace screen_fit {
+namespace {
+
+// Before the first window of a kind is framed the toolkit knows no frame. A
+// guess on the large side of the usual themes' title bars and borders keeps
+// the first frame inside the work area until the real one is known.
+const wxSize kGuessedFrame(12, 40);
+
+// How long after a window is mapped a window manager may take to frame it;
+// with none, the window is never framed and the guess stands.
+constexpr std::chrono::seconds kFramingTime(10);
+
+FitSize ToFit(wxSize size) { return {size.x, size.y}; }
+FitRect ToFit(const wxRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// wx 3.2 on GTK learns a window's frame from the window manager only on
+// some maps (its frame cache is per kind of window and is emptied when a
+// window of that kind goes), so the frame is read from GDK itself: the
+// rectangle of the window manager's frame, and the client area it holds.
+// The build has no GTK headers; the few calls go by their symbols, in the
+// process since wx is linked to GTK.
+template <typename F>
+F GdkCall(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct GdkRectangle {
+  int x, y, width, height;
+};
+
+struct ScreenFrame {
+  wxRect outer;  // in screen coordinates
+  wxSize client;
+  bool Framed() const { return outer.GetSize() != client; }
+  wxSize Frame() const { return outer.GetSize() - client; }
+};
+
+// The window's frame as it is on the screen; false while it is not mapped.
+bool ReadFrame(const wxTopLevelWindow* window, ScreenFrame& out) {
+  static const auto widgetWindow = GdkCall<void* (*)(void*)>("gtk_widget_get_window");
+  static const auto viewable = GdkCall<int (*)(void*)>("gdk_window_is_viewable");
+  static const auto frameExtents = GdkCall<void (*)(void*, GdkRectangle*)>("gdk_window_get_frame_extents");
+  static const auto width = GdkCall<int (*)(void*)>("gdk_window_get_width");
+  static const auto height = GdkCall<int (*)(void*)>("gdk_window_get_height");
+  if (!widgetWindow || !viewable || !frameExtents || !width || !height || window->GetHandle() == nullptr) return false;
+  void* gdkWindow = widgetWindow(window->GetHandle());
+  if (gdkWindow == nullptr || !viewable(gdkWindow)) return false;
+  GdkRectangle rect{};
+  frameExtents(gdkWindow, &rect);
+  out = {wxRect(rect.x, rect.y, rect.width, rect.height), wxSize(width(gdkWindow), height(gdkWindow))};
+  return true;
+}
+
+// Whether wx knows the window's frame before the window is mapped (not for
+// the first window of a kind).
+bool ToolkitKnowsFrame(const wxTopLevelWindow* window) {
+  return (window->GetSize() - window->GetClientSize()).y > 0;
+}
+
+wxSize ToolkitFrame(const wxTopLevelWindow* window) {
+  return ToolkitKnowsFrame(window) ? window->GetSize() - window->GetClientSize() : kGuessedFrame;
+}
+
+// Whether the window manager answers a request for a window's frame before
+// the map (_NET_REQUEST_FRAME_EXTENTS). wx then shows a window whose frame
+// it does not know only once the answer is there, and keeps the window's
+// outer size by taking the frame off its client area.
+bool FrameKnownBeforeMap() {
+  static const auto defaultScreen = GdkCall<void* (*)()>("gdk_screen_get_default");
+  static const auto intern = GdkCall<void* (*)(const char*, int)>("gdk_atom_intern");
+  static const auto supports = GdkCall<int (*)(void*, void*)>("gdk_x11_screen_supports_net_wm_hint");
+  if (!defaultScreen || !intern || !supports) return false;
+  void* screen = defaultScreen();
+  return screen != nullptr && supports(screen, intern("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
+}
+
+// Gives the window its client size. While wx does not know the frame and
+// will take it off the client area at the map, the window is given the
+// outer size instead: its client area then ends no smaller than `client`
+// (the guess is on the large side), so that no control gets less than it
+// needs.
+void SetClient(wxTopLevelWindow* window, wxSize client, wxSize frame) {
+  if (!ToolkitKnowsFrame(window) && FrameKnownBeforeMap()) {
+    window->SetMinSize(client + frame);
+    window->SetSize(client + frame);
+    return;
+  }
+  window->SetMinClientSize(client);
+  window->SetClientSize(client);
+}
+
+// The area the window is centred on: its parent's frame while the parent
+// is on screen, else the work area.
+wxRect CentreOf(const wxTopLevelWindow* window, const wxRect& workArea) {
+  wxWindow* parent = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+  if (parent == nullptr || !parent->IsShownOnScreen()) return workArea;
+  ScreenFrame frame;
+  auto* topLevel = dynamic_cast<wxTopLevelWindow*>(parent);
+  return topLevel && ReadFrame(topLevel, frame) ? frame.outer : parent->GetRect();
+}
+
+void Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize frame) {
+  const wxRect workArea = WorkAreaOf(window);
+  const FitSize fitted = FitToWorkArea(ToFit(natural), ToFit(frame), ToFit(workArea.GetSize()), scrollBarWidth);
+  const wxSize client(fitted.width, fitted.height);
+  SetClient(window, client, frame);
+  const FitRect place = PlaceInWorkArea(ToFit(client + frame), ToFit(CentreOf(window, workArea)), ToFit(workArea));
+  window->Move(place.x, place.y);
+}
+
+// Once the window manager has framed the window, the real frame decides:
+// where it differs from the one the window was fitted for, or the frame
+// lies outside the work area, the window is fitted and placed again.
+class FramingWatch {
+ public:
+  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used)
+      : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used) {}
+
+  void OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (done) return;
+    ScreenFrame frame;
+    if (!ReadFrame(window, frame)) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!frame.Framed()) {
+      if (!mapped) mappedAt = now;
+      mapped = true;
+      done = now - mappedAt > kFramingTime;
+      return;
+    }
+    done = true;
+    if (frame.Frame() != used || !WorkAreaOf(window).Contains(frame.outer))
+      Apply(window, natural, scrollBarWidth, frame.Frame());
+  }
+
+ private:
+  wxTopLevelWindow* const window;
+  const wxSize natural;
+  const int scrollBarWidth;
+  const wxSize used;
+  bool done = false;
+  bool mapped = false;
+  std::chrono::steady_clock::time_point mappedAt;
+};
+
+}  // namespace
+}  // namespace screen_fit
+
+wxRect WorkAreaOf(const wxWindow* window) {
+  int display = wxNOT_FOUND;
+  for (const wxWindow* w = window; w != nullptr && display == wxNOT_FOUND; w = w->GetParent())
+    if (w->IsShownOnScreen()) display = wxDisplay::GetFromWindow(w);
+  return wxDisplay(unsigned(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+}
+
+wxSize FrameAroundOf(const wxTopLevelWindow* window) {
+  screen_fit::ScreenFrame frame;
+  if (screen_fit::ReadFrame(window, frame) && frame.Framed()) return frame.Frame();
+  return screen_fit::ToolkitFrame(window);
+}
+
+wxSize ClientRoomOf(const wxTopLevelWindow* window) {
+  wxSize room = WorkAreaOf(window).GetSize() - FrameAroundOf(window);
+  room.IncTo(wxSize(0, 0));
+  return room;
+}
+
+wxSize FitToScreen(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth) {
+  const wxSize frame = screen_fit::ToolkitFrame(window);
+  screen_fit::Apply(window, natural, scrollBarWidth, frame);
+  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame);
+  window->Bind(wxEVT_IDLE, [watch](wxIdleEvent& event) { watch->OnIdle(event); });
+  return window->GetClientSize();
+}
+
+wxSize FitToScreen(wxTopLevelWindow* window) {
+  wxSizer* sizer = window->GetSizer();
+  return FitToScreen(window, sizer ? sizer->ComputeFittingClientSize(window) : window->GetClientSize());
+}
+
+// The size the window was just given, which the screen may not show yet,
+// in the frame it has on the screen.
+void KeepInWorkArea(wxTopLevelWindow* window) {
+  screen_fit::ScreenFrame frame;
+  const wxPoint at = screen_fit::ReadFrame(window, frame) ? frame.outer.GetPosition() : window->GetPosition();
+  const wxRect outer(at, window->GetClientSize() + FrameAroundOf(window));
+  const FitRect place = PlaceInWorkArea(screen_fit::ToFit(outer.GetSize()), screen_fit::ToFit(outer),
+                                        screen_fit::ToFit(WorkAreaOf(window)));
+  if (wxPoint(place.x, place.y) != at) window->Move(place.x, place.y);
+}
