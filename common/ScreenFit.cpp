@@ -129,9 +129,22 @@ class FramingWatch {
   FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used)
       : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used) {}
 
+  // The program sends idle events only to windows that ask for them: the
+  // window asks while it is watched.
+  void Start() {
+    askedForIdle = !window->HasExtraStyle(wxWS_EX_PROCESS_IDLE);
+    if (askedForIdle) window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+  }
+
   void OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (done) return;
+    Watch();
+    if (done && askedForIdle) window->SetExtraStyle(window->GetExtraStyle() & ~wxWS_EX_PROCESS_IDLE);
+  }
+
+ private:
+  void Watch() {
     ScreenFrame frame;
     if (!ReadFrame(window, frame)) return;
     const auto now = std::chrono::steady_clock::now();
@@ -146,13 +159,13 @@ class FramingWatch {
       Apply(window, natural, scrollBarWidth, frame.Frame());
   }
 
- private:
   wxTopLevelWindow* const window;
   const wxSize natural;
   const int scrollBarWidth;
   const wxSize used;
   bool done = false;
   bool mapped = false;
+  bool askedForIdle = false;
   std::chrono::steady_clock::time_point mappedAt;
 };
 
@@ -182,6 +195,7 @@ wxSize FitToScreen(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth)
   const wxSize frame = screen_fit::ToolkitFrame(window);
   screen_fit::Apply(window, natural, scrollBarWidth, frame);
   auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame);
+  watch->Start();
   window->Bind(wxEVT_IDLE, [watch](wxIdleEvent& event) { watch->OnIdle(event); });
   return window->GetClientSize();
 }

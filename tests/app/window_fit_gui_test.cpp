@@ -29,7 +29,7 @@ namespace {
 struct Opened {
   std::string name;
   std::function<wxTopLevelWindow*()> open;
-  std::vector<int> buttons;  // the ones that end it
+  std::vector<int> inSight;  // the buttons that end it, the controls at its foot
 };
 
 class WindowFit : public GroupPageTest {
@@ -63,7 +63,7 @@ class WindowFit : public GroupPageTest {
     SCOPED_TRACE(entry.name);
     wxTopLevelWindow* shown = entry.open();
     ASSERT_NE(shown, nullptr);
-    ExpectFramedInWorkArea(shown, entry.buttons);
+    ExpectFramedInWorkArea(shown, entry.inSight);
     if (shown != window) shown->Destroy();
     PumpEvents(20);
   }
@@ -77,7 +77,8 @@ class WindowFit : public GroupPageTest {
 TEST_F(WindowFit, EveryWindowLiesInTheWorkAreaWithItsFrame) {
   using Status = KRTRCStatusDetailsDialog;
   const std::vector<Opened> windows = {
-      {"main window with a service's page", [this] { return window; }, {}},
+      {"main window with a service's page", [this] { return window; },
+       {KRTRCMainDialog::kStatusBarId}},
       {"connect dialog",
        [this] {
          KRTRemoteConnection* service = AddService(ServiceSetup{"10.0.0.2"});

@@ -1,7 +1,8 @@
 #pragma once
 // What a user sees of a window's fit: shown and framed, its outer frame (the
 // window manager's title bar and borders included) lies inside the work
-// area, and so do the buttons that end it. Without a window manager the
+// area, and so do the buttons that end it (and any other control that must
+// be in sight). Without a window manager the
 // frame is the client area alone.
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -39,8 +40,9 @@ inline void PumpUntilSettled(wxTopLevelWindow* window, int timeoutMs = 10000) {
 
 // Shows the window if it is not, waits until it is framed and has settled
 // in the work area (a window placed before its frame was known is placed
-// again once it is), then checks the frame and the buttons of `buttonIds`.
-inline void ExpectFramedInWorkArea(wxTopLevelWindow* window, const std::vector<int>& buttonIds) {
+// again once it is), then checks the frame and the controls of `ids`, each
+// whole inside the client area and the work area.
+inline void ExpectFramedInWorkArea(wxTopLevelWindow* window, const std::vector<int>& ids) {
   if (UnderWindowManager()) {
     ASSERT_TRUE(WaitForWorkArea());
   }
@@ -51,12 +53,12 @@ inline void ExpectFramedInWorkArea(wxTopLevelWindow* window, const std::vector<i
   const wxRect outer = OuterFrame(window);
   EXPECT_TRUE(work.Contains(outer)) << "frame " << RectText(outer) << " outside the work area " << RectText(work);
   const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
-  for (int id : buttonIds) {
-    wxWindow* button = window->FindWindow(id);
-    ASSERT_NE(button, nullptr) << "button " << id;
-    EXPECT_TRUE(button->IsShownOnScreen()) << "button " << id;
-    const wxRect rect = button->GetScreenRect();
+  for (int id : ids) {
+    wxWindow* control = window->FindWindow(id);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    EXPECT_TRUE(control->IsShownOnScreen()) << "control " << id;
+    const wxRect rect = control->GetScreenRect();
     EXPECT_TRUE(client.Contains(rect) && work.Contains(rect))
-        << "button " << id << " at " << RectText(rect) << ", client area " << RectText(client);
+        << "control " << id << " at " << RectText(rect) << ", client area " << RectText(client);
   }
 }
