@@ -44,7 +44,12 @@ struct GdkRectangle {
 struct ScreenFrame {
   wxRect outer;  // in screen coordinates
   wxSize client;
-  bool Framed() const { return outer.GetSize() != client; }
+  // A frame has a title bar; a size the screen has not caught up with yet
+  // is none.
+  bool Framed() const {
+    const wxSize frame = Frame();
+    return frame.x >= 0 && frame.y > 0;
+  }
   wxSize Frame() const { return outer.GetSize() - client; }
 };
 
@@ -87,19 +92,31 @@ bool FrameKnownBeforeMap() {
   return screen != nullptr && supports(screen, intern("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
 }
 
+// What the window was given: its outer size, or its client size.
+struct GivenSize {
+  bool outer = false;
+  wxSize size;
+  // False once the window has been given another size since (the user,
+  // the program), which a later fitting must not undo.
+  bool Holds(const wxTopLevelWindow* window) const {
+    return (outer ? window->GetSize() : window->GetClientSize()) == size;
+  }
+};
+
 // Gives the window its client size. While wx does not know the frame and
 // will take it off the client area at the map, the window is given the
 // outer size instead: its client area then ends no smaller than `client`
 // (the guess is on the large side), so that no control gets less than it
 // needs.
-void SetClient(wxTopLevelWindow* window, wxSize client, wxSize frame) {
+GivenSize SetClient(wxTopLevelWindow* window, wxSize client, wxSize frame) {
   if (!ToolkitKnowsFrame(window) && FrameKnownBeforeMap()) {
     window->SetMinSize(client + frame);
     window->SetSize(client + frame);
-    return;
+    return {true, window->GetSize()};
   }
   window->SetMinClientSize(client);
   window->SetClientSize(client);
+  return {false, window->GetClientSize()};
 }
 
 // The area the window is centred on: its parent's frame while the parent
@@ -112,22 +129,24 @@ wxRect CentreOf(const wxTopLevelWindow* window, const wxRect& workArea) {
   return topLevel && ReadFrame(topLevel, frame) ? frame.outer : parent->GetRect();
 }
 
-void Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize frame) {
+GivenSize Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize frame) {
   const wxRect workArea = WorkAreaOf(window);
   const FitSize fitted = FitToWorkArea(ToFit(natural), ToFit(frame), ToFit(workArea.GetSize()), scrollBarWidth);
   const wxSize client(fitted.width, fitted.height);
-  SetClient(window, client, frame);
+  const GivenSize given = SetClient(window, client, frame);
   const FitRect place = PlaceInWorkArea(ToFit(client + frame), ToFit(CentreOf(window, workArea)), ToFit(workArea));
   window->Move(place.x, place.y);
+  return given;
 }
 
 // Once the window manager has framed the window, the real frame decides:
 // where it differs from the one the window was fitted for, or the frame
-// lies outside the work area, the window is fitted and placed again.
+// lies outside the work area, the window is fitted and placed again; unless
+// it has been given another size in the meantime.
 class FramingWatch {
  public:
-  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used)
-      : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used) {}
+  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used, GivenSize given)
+      : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used), given(given) {}
 
   // The program sends idle events only to windows that ask for them: the
   // window asks while it is watched.
@@ -147,6 +166,10 @@ class FramingWatch {
   void Watch() {
     ScreenFrame frame;
     if (!ReadFrame(window, frame)) return;
+    if (!given.Holds(window)) {
+      done = true;
+      return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (!frame.Framed()) {
       if (!mapped) mappedAt = now;
@@ -163,6 +186,7 @@ class FramingWatch {
   const wxSize natural;
   const int scrollBarWidth;
   const wxSize used;
+  const GivenSize given;
   bool done = false;
   bool mapped = false;
   bool askedForIdle = false;
@@ -193,8 +217,8 @@ wxSize ClientRoomOf(const wxTopLevelWindow* window) {
 
 wxSize FitToScreen(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth) {
   const wxSize frame = screen_fit::ToolkitFrame(window);
-  screen_fit::Apply(window, natural, scrollBarWidth, frame);
-  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame);
+  const screen_fit::GivenSize given = screen_fit::Apply(window, natural, scrollBarWidth, frame);
+  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame, given);
   watch->Start();
   window->Bind(wxEVT_IDLE, [watch](wxIdleEvent& event) { watch->OnIdle(event); });
   return window->GetClientSize();
