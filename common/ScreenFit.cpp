@@ -97,7 +97,7 @@ struct GivenSize {
   bool outer = false;
   wxSize size;
   // False once the window has been given another size since (the user,
-  // the program), which a later fitting must not undo.
+  // the program).
   bool Holds(const wxTopLevelWindow* window) const {
     return (outer ? window->GetSize() : window->GetClientSize()) == size;
   }
@@ -166,10 +166,6 @@ class FramingWatch {
   void Watch() {
     ScreenFrame frame;
     if (!ReadFrame(window, frame)) return;
-    if (!given.Holds(window)) {
-      done = true;
-      return;
-    }
     const auto now = std::chrono::steady_clock::now();
     if (!frame.Framed()) {
       if (!mapped) mappedAt = now;
@@ -178,8 +174,21 @@ class FramingWatch {
       return;
     }
     done = true;
-    if (frame.Frame() != used || !WorkAreaOf(window).Contains(frame.outer))
-      Apply(window, natural, scrollBarWidth, frame.Frame());
+    if (frame.Frame() != used && NeedsRefit(frame)) Apply(window, natural, scrollBarWidth, frame.Frame());
+  }
+
+  // A frame outside the work area, or a client area smaller than the
+  // contents need, is fitted again whatever happened since; a size that
+  // only differs from the best one is left alone where the window has been
+  // given another size since (by the user, by the program).
+  bool NeedsRefit(const ScreenFrame& frame) const {
+    const wxRect workArea = WorkAreaOf(window);
+    const FitSize fitted =
+        FitToWorkArea(ToFit(natural), ToFit(frame.Frame()), ToFit(workArea.GetSize()), scrollBarWidth);
+    const wxSize client = window->GetClientSize();
+    const bool squeezed = client.x < fitted.width || client.y < fitted.height;
+    const bool offBest = client != wxSize(fitted.width, fitted.height);
+    return !workArea.Contains(frame.outer) || squeezed || (offBest && given.Holds(window));
   }
 
   wxTopLevelWindow* const window;
