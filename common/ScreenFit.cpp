@@ -19,6 +19,9 @@ namespace {
 // the first frame inside the work area until the real one is known.
 const wxSize kGuessedFrame(12, 40);
 
+// The largest frame any theme draws: more is a size read mid-change.
+const wxSize kLargestFrame(100, 200);
+
 // How long after a window is mapped a window manager may take to frame it;
 // with none, the window is never framed and the guess stands.
 constexpr std::chrono::seconds kFramingTime(10);
@@ -44,11 +47,12 @@ struct GdkRectangle {
 struct ScreenFrame {
   wxRect outer;  // in screen coordinates
   wxSize client;
-  // A frame has a title bar; a size the screen has not caught up with yet
-  // is none.
+  // A frame has a title bar, and is no larger than a title bar and borders
+  // are: the client size GDK keeps may lag behind the frame the server
+  // reports for a moment after a resize, which gives no frame.
   bool Framed() const {
     const wxSize frame = Frame();
-    return frame.x >= 0 && frame.y > 0;
+    return frame.x >= 0 && frame.y > 0 && frame.x <= kLargestFrame.x && frame.y <= kLargestFrame.y;
   }
   wxSize Frame() const { return outer.GetSize() - client; }
 };
@@ -92,31 +96,19 @@ bool FrameKnownBeforeMap() {
   return screen != nullptr && supports(screen, intern("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
 }
 
-// What the window was given: its outer size, or its client size.
-struct GivenSize {
-  bool outer = false;
-  wxSize size;
-  // False once the window has been given another size since (the user,
-  // the program).
-  bool Holds(const wxTopLevelWindow* window) const {
-    return (outer ? window->GetSize() : window->GetClientSize()) == size;
-  }
-};
-
 // Gives the window its client size. While wx does not know the frame and
 // will take it off the client area at the map, the window is given the
 // outer size instead: its client area then ends no smaller than `client`
 // (the guess is on the large side), so that no control gets less than it
 // needs.
-GivenSize SetClient(wxTopLevelWindow* window, wxSize client, wxSize frame) {
+void SetClient(wxTopLevelWindow* window, wxSize client, wxSize frame) {
   if (!ToolkitKnowsFrame(window) && FrameKnownBeforeMap()) {
     window->SetMinSize(client + frame);
     window->SetSize(client + frame);
-    return {true, window->GetSize()};
+    return;
   }
   window->SetMinClientSize(client);
   window->SetClientSize(client);
-  return {false, window->GetClientSize()};
 }
 
 // The area the window is centred on: its parent's frame while the parent
@@ -129,24 +121,21 @@ wxRect CentreOf(const wxTopLevelWindow* window, const wxRect& workArea) {
   return topLevel && ReadFrame(topLevel, frame) ? frame.outer : parent->GetRect();
 }
 
-GivenSize Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize frame) {
+void Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize frame) {
   const wxRect workArea = WorkAreaOf(window);
   const FitSize fitted = FitToWorkArea(ToFit(natural), ToFit(frame), ToFit(workArea.GetSize()), scrollBarWidth);
   const wxSize client(fitted.width, fitted.height);
-  const GivenSize given = SetClient(window, client, frame);
+  SetClient(window, client, frame);
   const FitRect place = PlaceInWorkArea(ToFit(client + frame), ToFit(CentreOf(window, workArea)), ToFit(workArea));
   window->Move(place.x, place.y);
-  return given;
 }
 
-// Once the window manager has framed the window, the real frame decides:
-// where it differs from the one the window was fitted for, or the frame
-// lies outside the work area, the window is fitted and placed again; unless
-// it has been given another size in the meantime.
+// Once the window manager has framed the window, the real frame decides
+// whether the window is fitted and placed again.
 class FramingWatch {
  public:
-  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used, GivenSize given)
-      : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used), given(given) {}
+  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used)
+      : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used) {}
 
   // The program sends idle events only to windows that ask for them: the
   // window asks while it is watched.
@@ -177,25 +166,22 @@ class FramingWatch {
     if (frame.Frame() != used && NeedsRefit(frame)) Apply(window, natural, scrollBarWidth, frame.Frame());
   }
 
-  // A frame outside the work area, or a client area smaller than the
-  // contents need, is fitted again whatever happened since; a size that
-  // only differs from the best one is left alone where the window has been
-  // given another size since (by the user, by the program).
+  // Only a frame outside the work area, or a client area smaller than the
+  // contents need, is fitted again: a window that already fits keeps its
+  // size and place (it may have been sized by the user, or hold a question
+  // that a move would disturb).
   bool NeedsRefit(const ScreenFrame& frame) const {
     const wxRect workArea = WorkAreaOf(window);
     const FitSize fitted =
         FitToWorkArea(ToFit(natural), ToFit(frame.Frame()), ToFit(workArea.GetSize()), scrollBarWidth);
     const wxSize client = window->GetClientSize();
-    const bool squeezed = client.x < fitted.width || client.y < fitted.height;
-    const bool offBest = client != wxSize(fitted.width, fitted.height);
-    return !workArea.Contains(frame.outer) || squeezed || (offBest && given.Holds(window));
+    return !workArea.Contains(frame.outer) || client.x < fitted.width || client.y < fitted.height;
   }
 
   wxTopLevelWindow* const window;
   const wxSize natural;
   const int scrollBarWidth;
   const wxSize used;
-  const GivenSize given;
   bool done = false;
   bool mapped = false;
   bool askedForIdle = false;
@@ -226,8 +212,8 @@ wxSize ClientRoomOf(const wxTopLevelWindow* window) {
 
 wxSize FitToScreen(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth) {
   const wxSize frame = screen_fit::ToolkitFrame(window);
-  const screen_fit::GivenSize given = screen_fit::Apply(window, natural, scrollBarWidth, frame);
-  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame, given);
+  screen_fit::Apply(window, natural, scrollBarWidth, frame);
+  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame);
   watch->Start();
   window->Bind(wxEVT_IDLE, [watch](wxIdleEvent& event) { watch->OnIdle(event); });
   return window->GetClientSize();
