@@ -83,34 +83,6 @@ wxSize ToolkitFrame(const wxTopLevelWindow* window) {
   return ToolkitKnowsFrame(window) ? window->GetSize() - window->GetClientSize() : kGuessedFrame;
 }
 
-// Whether the window manager answers a request for a window's frame before
-// the map (_NET_REQUEST_FRAME_EXTENTS). wx then shows a window whose frame
-// it does not know only once the answer is there, and keeps the window's
-// outer size by taking the frame off its client area.
-bool FrameKnownBeforeMap() {
-  static const auto defaultScreen = GdkCall<void* (*)()>("gdk_screen_get_default");
-  static const auto intern = GdkCall<void* (*)(const char*, int)>("gdk_atom_intern");
-  static const auto supports = GdkCall<int (*)(void*, void*)>("gdk_x11_screen_supports_net_wm_hint");
-  if (!defaultScreen || !intern || !supports) return false;
-  void* screen = defaultScreen();
-  return screen != nullptr && supports(screen, intern("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
-}
-
-// Gives the window its client size. While wx does not know the frame and
-// will take it off the client area at the map, the window is given the
-// outer size instead: its client area then ends no smaller than `client`
-// (the guess is on the large side), so that no control gets less than it
-// needs.
-void SetClient(wxTopLevelWindow* window, wxSize client, wxSize frame) {
-  if (!ToolkitKnowsFrame(window) && FrameKnownBeforeMap()) {
-    window->SetMinSize(client + frame);
-    window->SetSize(client + frame);
-    return;
-  }
-  window->SetMinClientSize(client);
-  window->SetClientSize(client);
-}
-
 // The area the window is centred on: its parent's frame while the parent
 // is on screen, else the work area.
 wxRect CentreOf(const wxTopLevelWindow* window, const wxRect& workArea) {
@@ -125,7 +97,8 @@ void Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize 
   const wxRect workArea = WorkAreaOf(window);
   const FitSize fitted = FitToWorkArea(ToFit(natural), ToFit(frame), ToFit(workArea.GetSize()), scrollBarWidth);
   const wxSize client(fitted.width, fitted.height);
-  SetClient(window, client, frame);
+  window->SetMinClientSize(client);
+  window->SetClientSize(client);
   const FitRect place = PlaceInWorkArea(ToFit(client + frame), ToFit(CentreOf(window, workArea)), ToFit(workArea));
   window->Move(place.x, place.y);
 }
