@@ -107,8 +107,8 @@ void Apply(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize 
 // whether the window is fitted and placed again.
 class FramingWatch {
  public:
-  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth, wxSize used)
-      : window(window), natural(natural), scrollBarWidth(scrollBarWidth), used(used) {}
+  FramingWatch(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth)
+      : window(window), natural(natural), scrollBarWidth(scrollBarWidth) {}
 
   // The program sends idle events only to windows that ask for them: the
   // window asks while it is watched.
@@ -136,7 +136,7 @@ class FramingWatch {
       return;
     }
     done = true;
-    if (frame.Frame() != used && NeedsRefit(frame)) Apply(window, natural, scrollBarWidth, frame.Frame());
+    if (NeedsRefit(frame)) Apply(window, natural, scrollBarWidth, frame.Frame());
   }
 
   // Only a frame outside the work area, or a client area smaller than the
@@ -154,7 +154,6 @@ class FramingWatch {
   wxTopLevelWindow* const window;
   const wxSize natural;
   const int scrollBarWidth;
-  const wxSize used;
   bool done = false;
   bool mapped = false;
   bool askedForIdle = false;
@@ -186,7 +185,7 @@ wxSize ClientRoomOf(const wxTopLevelWindow* window) {
 wxSize FitToScreen(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth) {
   const wxSize frame = screen_fit::ToolkitFrame(window);
   screen_fit::Apply(window, natural, scrollBarWidth, frame);
-  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth, frame);
+  auto watch = std::make_shared<screen_fit::FramingWatch>(window, natural, scrollBarWidth);
   watch->Start();
   window->Bind(wxEVT_IDLE, [watch](wxIdleEvent& event) { watch->OnIdle(event); });
   return window->GetClientSize();

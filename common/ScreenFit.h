@@ -26,8 +26,10 @@ wxSize ClientRoomOf(const wxTopLevelWindow* window);
 // else the room there is, `scrollBarWidth` wider for the scroll bar of the
 // contents that now scroll. The size is also the window's smallest. Places
 // it centred on its parent (or on the work area), inside the work area.
-// When the frame had to be guessed, does both again once the window manager
-// has framed the window. Called once per window; returns the client size.
+// Once the window manager has framed the window, does both again where the
+// real frame leaves the work area or the contents less room than they need
+// (the frame had to be guessed, or wx took it off the client area). Called
+// once per window; returns the client size.
 wxSize FitToScreen(wxTopLevelWindow* window, wxSize natural, int scrollBarWidth = 0);
 // The same for contents that the window's sizer lays out.
 wxSize FitToScreen(wxTopLevelWindow* window);
