@@ -11,6 +11,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "common/NumberText.h"
+#include "common/ScreenFit.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -70,8 +71,7 @@ KRTRCDaemonConnectDialog::KRTRCDaemonConnectDialog(wxWindow* parent, KRTRemoteCo
   Create(parent, kDialogId, title, wxDefaultPosition, wxSize(400, 300),
          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL, "dialog");
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  FitToScreen(this);
 }
 
 KRTRCDaemonConnectDialog::~KRTRCDaemonConnectDialog() { connection->Release(); }

@@ -1,7 +1,6 @@
 #include "app/KRTRCMainDialog.h"
 
 #include <wx/app.h>
-#include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/krtWx.h>
 #include <wx/notebook.h>
@@ -26,6 +25,7 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
+#include "common/ScreenFit.h"
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
@@ -136,8 +136,7 @@ bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
                         "dialog"))
     return false;
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  FitToScreen(this);
   // The tick needs the controls: it starts only once they exist.
   timer.SetOwner(this, kTimerId);
   timer.Start(kTickMilliseconds);
@@ -369,27 +368,21 @@ void KRTRCMainDialog::BindHandlers() {
 
 // A page's controls are built when it is first needed, long after the window
 // took its size from its contents: it would be squeezed into a window sized
-// for the "Main" page alone.
+// for the "Main" page alone. It grows no further than the work area holds
+// with its frame: the pages' grids scroll.
 void KRTRCMainDialog::FitPages() {
   if (IsBeingDeleted()) return;  // the pages leave as the window goes
-  const wxSize needed = GetSizer()->ComputeFittingClientSize(this);
+  wxSize needed = GetSizer()->ComputeFittingClientSize(this);
+  needed.DecTo(ClientRoomOf(this));
   SetMinClientSize(needed);
   const wxSize client = GetClientSize();
   wxSize grown = client;
   grown.IncTo(needed);
   if (grown != client) {
     SetClientSize(grown);
-    KeepOnScreen();
+    KeepInWorkArea(this);
   }
   contentSizer->Layout();
-}
-
-void KRTRCMainDialog::KeepOnScreen() {
-  const wxRect screen = wxDisplay(this).GetClientArea();
-  const wxRect frame = GetRect();
-  const wxPoint place(std::max(screen.x, std::min(frame.x, screen.GetRight() + 1 - frame.width)),
-                      std::max(screen.y, std::min(frame.y, screen.GetBottom() + 1 - frame.height)));
-  if (place != frame.GetPosition()) Move(place);
 }
 
 // ---- modal work and termination
@@ -661,8 +654,6 @@ void KRTRCMainDialog::OnRemoteControlPreferences(wxMouseEvent& event) {
   dialog->Create(this, kPreferencesDialogId, "Preferences", wxDefaultPosition, wxSize(400, 300),
                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog");
   dialog->CreateControls();
-  if (dialog->GetSizer()) dialog->GetSizer()->SetSizeHints(dialog);
-  dialog->Centre(wxBOTH);
   preferencesDialog = dialog;
   dialog->ShowModal();
   if (preferencesDialog == dialog) {

@@ -121,8 +121,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void OnRemoteControlPreferences(wxMouseEvent& event);
 
  private:
-  // A window grown past its screen's edge moves back onto the screen.
-  void KeepOnScreen();
   void CreateHeader(wxBoxSizer* top);
   void CreateMainPage();
   void CreateStatusPanel(wxBoxSizer* top);

@@ -6,6 +6,7 @@
 
 #include "common/DialogShell.h"
 #include "common/Look.h"
+#include "common/ScreenFit.h"
 
 const char* const KRTRCVersionHintDialog::kDownloadUrl = "https://downloads.example.com/krt/";
 const char* const KRTRCVersionHintDialog::kSupportAddress = "support@example.com";
@@ -28,8 +29,7 @@ KRTRCVersionHintDialog::KRTRCVersionHintDialog(wxWindow* parent, const wxString&
   Create(parent, kDialogId, _("Outdated"), wxDefaultPosition, wxSize(400, 300),
          wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL, "dialog");
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  FitToScreen(this);
 }
 
 wxBitmap KRTRCVersionHintDialog::GetBitmapResource(const wxString& name) {

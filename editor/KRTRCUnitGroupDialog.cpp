@@ -1,7 +1,6 @@
 #include "editor/KRTRCUnitGroupDialog.h"
 
 #include <wx/bookctrl.h>
-#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -15,7 +14,7 @@
 #include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
-#include "editor/DialogFit.h"
+#include "common/ScreenFit.h"
 #include "editor/UnitGroupFieldTable.h"
 #include "editor/WorkingGroup.h"
 #include "graphics/KRTImages.h"
@@ -38,6 +37,12 @@ namespace {
 
 // Pixels a page scrolls per step (arrow, wheel notch).
 constexpr int kPageScrollStep = 10;
+
+// The room a page holds in the notebook until it is built: the width of the
+// widest page (PTP C37.238) and the height of the highest (NTP with every
+// row), so that the window is as large as when every page was built at its
+// creation.
+const wxSize kUnbuiltPageRoom(551, 821);
 
 }  // namespace
 
@@ -74,7 +79,6 @@ KRTRCUnitGroupDialog::KRTRCUnitGroupDialog(wxWindow* parent, KRTRemoteConnection
          wxDEFAULT_DIALOG_STYLE | wxCLIP_CHILDREN | wxTAB_TRAVERSAL, "dialog");
   CreateControls();
   FitToScreen();
-  Centre(wxBOTH);
   // Main and Special, built first, stay where they are; the other pages wait
   // out of the notebook until their rules show them, and are built and
   // loaded then.
@@ -98,17 +102,13 @@ KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
 // Sized while every page is in the notebook, so that each fits later on.
 // The size is fixed here: a fitting left to the first Show (as the toolkit
 // does on GTK) would follow the rows and pages shown by then. A page reports
-// the height of its rows only while it does not scroll yet.
+// the height of its rows only while it does not scroll yet. Where the work
+// area is lower than that, the pages scroll and Cancel/OK, below the
+// notebook, stay in sight.
 void KRTRCUnitGroupDialog::FitToScreen() {
   const wxSize natural = topSizer->GetMinSize();
-  const wxSize frame = GetSize() - GetClientSize();
-  const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
-  const wxSize workArea = wxDisplay(unsigned(display == wxNOT_FOUND ? 0 : display)).GetClientArea().GetSize();
-  const FitSize fitted = FitToWorkArea({natural.x, natural.y}, {frame.x, frame.y}, {workArea.x, workArea.y},
-                                       wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
   for (krtScrolledWindow* page : pagePanels) page->SetScrollRate(0, kPageScrollStep);
-  SetMinClientSize(wxSize(fitted.width, fitted.height));
-  SetClientSize(wxSize(fitted.width, fitted.height));
+  ::FitToScreen(this, natural, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
 }
 
 void KRTRCUnitGroupDialog::SetConnection(KRTRemoteConnection* value) { KRTReplaceRef(connection, value); }
@@ -251,7 +251,7 @@ void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   panel->SetSizer(sizer);
   pagePanels[page] = panel;
   pageSizers[page] = sizer;
-  sizer->Add(kUnbuiltPageRoom.width, kUnbuiltPageRoom.height);
+  sizer->Add(kUnbuiltPageRoom.x, kUnbuiltPageRoom.y);
   notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
 }
 

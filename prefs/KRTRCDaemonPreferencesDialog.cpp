@@ -7,6 +7,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "common/PortText.h"
+#include "common/ScreenFit.h"
 #include "link/ConfigurationRoom.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
@@ -60,8 +61,7 @@ KRTRCDaemonPreferencesDialog::KRTRCDaemonPreferencesDialog(wxWindow* owner, KRTR
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
          "dialog");
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  FitToScreen(this);
 }
 
 KRTRCDaemonPreferencesDialog::~KRTRCDaemonPreferencesDialog() { SetConnection(nullptr); }

@@ -11,6 +11,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "common/PortText.h"
+#include "common/ScreenFit.h"
 #include "link/KRTRemoteControl.h"
 #include "common/DialogShell.h"
 
@@ -139,6 +140,7 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   for (krtTextCtrl* field : {udpPortField, tcpPortField})
     field->Bind(wxEVT_KEY_UP, [](wxKeyEvent& event) { FilterKeyUp(event, InputFilter::Digits, FilterWrite::Always); });
   UpdateControls();
+  FitToScreen(this);
 }
 
 void KRTRCRemoteControlPreferencesDialog::UpdateControls() {

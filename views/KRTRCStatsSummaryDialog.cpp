@@ -8,6 +8,7 @@
 #include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
+#include "common/ScreenFit.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -57,9 +58,8 @@ KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConne
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
          "dialog");
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  FitToScreen(this);
   WidenToTitle(*this);
-  Centre(wxBOTH);
 }
 
 KRTRCStatsSummaryDialog::~KRTRCStatsSummaryDialog() {

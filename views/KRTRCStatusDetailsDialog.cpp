@@ -7,6 +7,7 @@
 
 #include "common/DialogShell.h"
 #include "common/ModelText.h"
+#include "common/ScreenFit.h"
 #include "link/KRTRemoteConnection.h"
 
 wxIMPLEMENT_CLASS(KRTRCStatusDetailsDialog, wxDialog);
@@ -32,9 +33,8 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300),
          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN);
   CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  FitToScreen(this);
   WidenToTitle(*this);
-  Centre(wxBOTH);
   // The units are listed before the window shows, so that it opens on the
   // first unit.
   const StatusTickSnapshot tick = ReadTick();

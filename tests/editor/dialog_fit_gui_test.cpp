@@ -1,8 +1,10 @@
-// The editor on the screen it is opened on: it fits the work area, every
+// The editor on the screen it is opened on: it fits the work area with its
+// frame, Cancel and OK in sight, every
 // control of every page can be scrolled into view, and none is drawn over
 // another. A screen that holds the whole dialog sees it as ever. Runs on
 // the suite's screen and, by tests/CMakeLists.txt, on a laptop's 1366 x 768
-// and a 1920 x 1080 screen (KRT_FIT_SCREEN names the one expected).
+// and a 1920 x 1080 screen under a window manager (KRT_FIT_SCREEN names the
+// one expected).
 #include <gtest/gtest.h>
 
 #include <wx/display.h>
@@ -19,6 +21,7 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTVLANSimParams.h"
 #include "support/EditorFixture.h"
+#include "support/ScreenFitCheck.h"
 
 namespace {
 
@@ -46,10 +49,10 @@ class EditorFit : public EditorTest {
     return group;
   }
 
+  // Shown, framed and settled, inside the work area with Cancel and OK.
   void ShowEditor(KRTUnitGroup* group) {
     Open(group);
-    dialog->Show();
-    ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
+    ExpectFramedInWorkArea(dialog, {KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::kCancelId});
   }
 
   // The shown windows of a page without shown windows of their own, where
@@ -92,7 +95,7 @@ class EditorFit : public EditorTest {
             << controls[j].what << " " << controls[j].rect.x << "," << controls[j].rect.y;
       }
     }
-    if (WorkArea().height >= kNaturalClientSize.y + (dialog->GetSize() - dialog->GetClientSize()).y) {
+    if (WorkArea().height >= kNaturalClientSize.y + OuterFrame(dialog).height - dialog->GetClientSize().y) {
       EXPECT_LE(area.y, view.y) << "a page that scrolls on a screen that holds the dialog";
     }
 
@@ -109,10 +112,6 @@ class EditorFit : public EditorTest {
   }
 
   void CheckEveryPage() {
-    const wxRect work = WorkArea();
-    EXPECT_TRUE(work.Contains(dialog->GetScreenRect()))
-        << "dialog " << dialog->GetScreenRect().x << "," << dialog->GetScreenRect().y << " " << dialog->GetSize().x
-        << "x" << dialog->GetSize().y << " on " << work.width << "x" << work.height;
     krtNotebook* notebook = dialog->GetNotebook();
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
       notebook->ChangeSelection(i);
@@ -136,22 +135,27 @@ TEST_F(EditorFit, TheScreenIsTheOneExpected) {
 }
 
 TEST_F(EditorFit, TheDialogFitsTheWorkArea) {
-  ShowEditor(AddGroup(next++));
-  const wxSize frame = dialog->GetSize() - dialog->GetClientSize();
+  Open(AddGroup(next++));
+  ExpectFramedInWorkArea(dialog, {KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::kCancelId});
+  const wxRect outer = OuterFrame(dialog);
+  const wxSize frame = outer.GetSize() - dialog->GetClientSize();
   const wxRect work = WorkArea();
+  // Fitted for a frame the toolkit had to guess, it may keep a few pixels
+  // more (a large screen) or less (a low one) than the best size.
+  const int kGuessSlack = 20;
   if (work.height >= kNaturalClientSize.y + frame.y) {
-    EXPECT_EQ(dialog->GetClientSize(), kNaturalClientSize);  // as ever
+    EXPECT_GE(dialog->GetClientSize().x, kNaturalClientSize.x);  // as ever
+    EXPECT_GE(dialog->GetClientSize().y, kNaturalClientSize.y);
+    EXPECT_LE(dialog->GetClientSize().y, kNaturalClientSize.y + kGuessSlack);
   } else {
-    EXPECT_EQ(dialog->GetSize().y, work.height);                 // all the height there is, and no more
+    EXPECT_GE(outer.height, work.height - kGuessSlack);          // all the height there is
     EXPECT_GT(dialog->GetClientSize().x, kNaturalClientSize.x);  // room for a scroll bar
   }
-  EXPECT_TRUE(work.Contains(dialog->GetScreenRect()));
   // Fixed once: showing other pages changes nothing.
-  const wxSize opened = dialog->GetSize();
   dialog->ShowPage(kPagePTP);
   dialog->ShowPage(kPagePTPSecurity);
   PumpEvents(50);
-  EXPECT_EQ(dialog->GetSize(), opened);
+  EXPECT_EQ(OuterFrame(dialog), outer);
 }
 
 // Groups that together show every page with its most rows.
