@@ -97,6 +97,7 @@ krtValueText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* si
   auto* line = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(line, 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
   auto* labelText = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  labelText->SetForegroundColour(parent->GetForegroundColour());
   labelText->SetFont(LookFont(9));
   SizeRowText(labelText);
   line->Add(labelText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
@@ -109,13 +110,17 @@ krtValueText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* si
 }
 
 void KRTRCDaemonOverviewPanel::CreateControls() {
+  // Colours and fonts are given to the texts that show them and passed on
+  // to no other child: wxGTK gives every window with a colour or font of
+  // its own a toolkit style provider, and each such window's teardown scans
+  // those of all the others, so the icon and the menu button carry none.
   SetBackgroundColour(LookFrameBlue());
-  SetFont(LookFont(10));
+  SetOwnFont(LookFont(10));
   rowSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(rowSizer);
   auto* inner = new krtPanel(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
                              "panel");
-  inner->SetForegroundColour(LookFrameBlue());
+  inner->SetOwnForegroundColour(LookFrameBlue());
   inner->SetBackgroundColour(LookRowGrey());
   rowSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
   auto* innerSizer = new wxBoxSizer(wxVERTICAL);
@@ -126,6 +131,7 @@ void KRTRCDaemonOverviewPanel::CreateControls() {
   innerSizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
   header->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
   title = new krtStaticText(inner, wxID_STATIC, _("Localhost"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  title->SetForegroundColour(LookFrameBlue());
   title->SetFont(LookHeadingFont(11));
   header->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
   auto* buttonSide = new wxBoxSizer(wxHORIZONTAL);

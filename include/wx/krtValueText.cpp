@@ -10,7 +10,10 @@ wxEND_EVENT_TABLE()
 
 krtValueText::krtValueText(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                            const wxSize& size, long style, const wxString& name)
-    : wxGenericStaticText(parent, id, label, pos, size, style | wxST_NO_AUTORESIZE, name) {
+    : wxGenericStaticText() {
+  // Made in two steps so that the creation calls this class's own
+  // InheritAttributes, not the base's.
+  Create(parent, id, label, pos, size, style | wxST_NO_AUTORESIZE, name);
   // Bound after the generic label's own handler, so called before it; it
   // does not pass the event on.
   Bind(wxEVT_PAINT, &krtValueText::OnPaint, this);
@@ -66,6 +69,19 @@ wxVisualAttributes krtValueText::GetDefaultAttributes() const {
   attributes.colFg = parent->GetForegroundColour();
   attributes.colBg = parent->GetBackgroundColour();
   return attributes;
+}
+
+bool krtValueText::SetFont(const wxFont& font) {
+  if (!wxWindowBase::SetFont(font)) return false;
+  InvalidateBestSize();
+  Refresh();
+  return true;
+}
+
+bool krtValueText::SetForegroundColour(const wxColour& colour) {
+  if (!wxWindowBase::SetForegroundColour(colour)) return false;
+  Refresh();
+  return true;
 }
 
 void krtValueText::SetLabelText(const wxString& text) {

@@ -21,6 +21,15 @@ class krtValueText : public wxGenericStaticText {
   // The parent's font and colours: asking the toolkit for a label's own
   // (which every paint does for a colour not set) builds a toolkit widget.
   wxVisualAttributes GetDefaultAttributes() const override;
+  // The text is drawn here, with the font and colour the window keeps: the
+  // toolkit is not given them. wxGTK would give the widget a style provider
+  // of its own for them, and each such widget's teardown scans those of
+  // all the others (a list of a thousand services took many seconds to
+  // close). A colour or font the parent has is taken through
+  // GetDefaultAttributes, not copied onto the text.
+  bool SetFont(const wxFont& font) override;
+  bool SetForegroundColour(const wxColour& colour) override;
+  void InheritAttributes() override {}
 
  private:
   void OnEraseBackground(wxEraseEvent&) {}
