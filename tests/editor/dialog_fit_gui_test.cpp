@@ -39,14 +39,7 @@ class EditorFit : public EditorTest {
   static wxRect WorkArea() { return wxDisplay(0u).GetClientArea(); }
 
   KRTUnitGroup* PtpGroup(uint8_t version, int32_t transmission, uint8_t clockMode, uint8_t profile) {
-    KRTUnitGroup* group = AddGroup(next++);
-    group->SetKind(kKRTKindPTP);
-    KRTPTPParams* params = group->GetPTPParams();
-    params->SetVersion(version);
-    params->SetTransmissionType(transmission);
-    params->SetClockMode(clockMode);
-    params->SetProfile(profile);
-    return group;
+    return AddPtpGroup(next++, version, transmission, clockMode, profile);
   }
 
   // Shown, framed and settled, inside the work area with Cancel and OK.

@@ -64,18 +64,11 @@ TEST_F(EditorTextsFitTest, NoLabelOrBoxIsCutOnAnyPage) {
   for (const auto& [name, make] : groups) {
     SCOPED_TRACE(name);
     Open(make());
-    dialog->Show();
-    ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
-    krtNotebook* notebook = dialog->GetNotebook();
-    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-      notebook->ChangeSelection(i);
-      wxWindow* page = notebook->GetPage(i);
-      ASSERT_TRUE(PumpUntil([page] { return page->IsShownOnScreen() && page->GetClientSize().y > 0; }));
-      PumpEvents(50);
+    ShowEveryPage([this](size_t i, wxWindow* page) {
       std::vector<std::string> cut;
       CollectCut(page, cut);
-      EXPECT_EQ(cut, std::vector<std::string>()) << notebook->GetPageText(i);
-    }
+      EXPECT_EQ(cut, std::vector<std::string>()) << dialog->GetNotebook()->GetPageText(i);
+    });
     dialog->Destroy();
     PumpEvents(20);
   }

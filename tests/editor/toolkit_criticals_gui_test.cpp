@@ -74,27 +74,7 @@ std::vector<std::string> ToolkitComplaints(const std::string& text) {
 class ToolkitCriticalsTest : public EditorTest {
  protected:
   KRTUnitGroup* PtpGroup(uint8_t version, int32_t transmission, uint8_t clockMode) {
-    KRTUnitGroup* group = AddGroup(next++);
-    group->SetKind(kKRTKindPTP);
-    KRTPTPParams* params = group->GetPTPParams();
-    params->SetVersion(version);
-    params->SetTransmissionType(transmission);
-    params->SetClockMode(clockMode);
-    return group;
-  }
-
-  // The editor on the screen, each of its pages shown in turn.
-  void ShowEveryPage(KRTUnitGroup* group) {
-    Open(group);
-    dialog->Show();
-    ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
-    krtNotebook* notebook = dialog->GetNotebook();
-    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-      notebook->ChangeSelection(i);
-      wxWindow* page = notebook->GetPage(i);
-      ASSERT_TRUE(PumpUntil([page] { return page->IsShownOnScreen() && page->GetClientSize().y > 0; }));
-      PumpEvents(50);
-    }
+    return AddPtpGroup(next++, version, transmission, clockMode);
   }
 
   uint32_t next = 1;
@@ -128,7 +108,8 @@ TEST_F(ToolkitCriticalsTest, NoneForAnyKindOfGroup) {
   for (const auto& [name, make] : groups) {
     SCOPED_TRACE(name);
     StandardErrorCapture standardError;
-    ShowEveryPage(make());
+    Open(make());
+    ShowEveryPage();
     for (const std::string& complaint : ToolkitComplaints(standardError.Take())) ADD_FAILURE() << complaint;
     dialog->Destroy();
     PumpEvents(20);

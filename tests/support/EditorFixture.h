@@ -11,6 +11,7 @@
 
 #include <wx/krtWx.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
@@ -33,6 +35,35 @@ class EditorTest : public GuiTest {
 
   // A group of the service, in its list; the editor edits it in place.
   KRTUnitGroup* AddGroup(uint32_t id) { return AddGroups(*daemon, {id}).front(); }
+
+  // A PTP group of the service: its version, transmission (0 unicast, 1
+  // multicast), role and profile.
+  KRTUnitGroup* AddPtpGroup(uint32_t id, uint8_t version, int32_t transmission, uint8_t clockMode,
+                            uint8_t profile = 0) {
+    KRTUnitGroup* group = AddGroup(id);
+    group->SetKind(kKRTKindPTP);
+    KRTPTPParams* params = group->GetPTPParams();
+    params->SetVersion(version);
+    params->SetTransmissionType(transmission);
+    params->SetClockMode(clockMode);
+    params->SetProfile(profile);
+    return group;
+  }
+
+  // The open editor on the screen, each of its pages brought to the front
+  // in turn and laid out, as a user clicking through them sees it.
+  void ShowEveryPage(const std::function<void(size_t, wxWindow*)>& onPage = {}) {
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
+    krtNotebook* notebook = dialog->GetNotebook();
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+      notebook->ChangeSelection(i);
+      wxWindow* page = notebook->GetPage(i);
+      ASSERT_TRUE(PumpUntil([page] { return page->IsShownOnScreen() && page->GetClientSize().y > 0; }));
+      PumpEvents(50);
+      if (onPage) onPage(i, page);
+    }
+  }
 
   KRTRCUnitGroupDialog* Open(KRTUnitGroup* group, bool edit = true) {
     dialog = new KRTRCUnitGroupDialog(nullptr, connection.get(), group, edit);
