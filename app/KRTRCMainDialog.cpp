@@ -559,9 +559,8 @@ void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   row->SetIndex(static_cast<uint32_t>(index));
   row->Create(daemonList);
   row->CreateControls();  // registers the row
-  // A row keeps the size its lines gave it: the list's layout then takes
-  // each row's size as it stands instead of measuring every line of every
-  // row again (a new runtime each second makes the toolkit forget it).
+  // A row's size is fixed by its layout: the list's layout takes it as it
+  // stands instead of asking every row.
   row->SetMinSize(row->GetBestSize());
 }
 

@@ -8,6 +8,7 @@ const int kFrame = 3;          // the dark frame around the light panel
 const int kTopAndBottom = 15;  // above the header and below the last line
 const int kTitleMargin = 10;
 const int kMenuMargin = 10;    // from the panel's right edge to the image
+const int kMenuPadding = 4;    // around the image, as a button has it
 const int kIconMargin = 15;
 const int kLineMargin = 8;     // above and below each line
 const int kTextMargin = 15;    // left of the labels, right of the values
@@ -20,16 +21,18 @@ RowLayout LayOutRow(int width, const RowMetrics& metrics) {
   const wxRect& inner = layout.inner;
   int y = inner.y + kTopAndBottom;
 
-  // The header: the title centred on the panel, the menu image at its right.
-  const int header = std::max(metrics.title.y, metrics.menuImage.y);
+  // The header: the title centred on the panel, the menu image at its right
+  // with the room a button gives its image.
+  const int header = std::max(metrics.title.y, metrics.menuImage.y + 2 * kMenuPadding);
   layout.menu = wxRect(wxPoint(inner.GetRight() + 1 - kMenuMargin - metrics.menuImage.x,
                                y + (header - metrics.menuImage.y) / 2),
                        metrics.menuImage);
+  // The title's room reaches to the menu image: a slanted face draws its
+  // last letter past the width it measures.
   const int titleX = inner.x + (inner.width - metrics.title.x) / 2;
-  const int titleRight = std::min(titleX + metrics.title.x, layout.menu.x - kTitleMargin);
   layout.title = wxRect(std::max(titleX, inner.x + kTitleMargin), y + (header - metrics.title.y) / 2, 0,
                         metrics.title.y);
-  layout.title.width = std::max(0, titleRight - layout.title.x);
+  layout.title.width = std::max(0, layout.menu.x - kMenuPadding - layout.title.x);
   y += header;
 
   y += kIconMargin;

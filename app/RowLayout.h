@@ -20,7 +20,7 @@ struct RowLayout {
   static const int kLines = 5;
   wxSize size;      // the whole row
   wxRect inner;     // the light panel inside the row's frame
-  wxRect title;     // clipped to the room left of the menu image
+  wxRect title;     // the room left of the menu image; the text starts at its left
   wxRect menu;      // the image, also where a click opens the menu
   wxRect stateIcon;
   std::array<wxPoint, kLines> labels;

@@ -156,6 +156,8 @@ TEST_F(MainWindowTest, ARowsMenuOpensFromItsImageARightClickAndTheKeyboard) {
     EXPECT_EQ(menus.shown, c.menus);
   }
   EXPECT_FALSE(Row(2)->GetView().menuEnabled);
+  // The keys reach a row that Tab can reach.
+  EXPECT_TRUE(Row(0)->AcceptsFocusFromKeyboard());
 }
 
 }  // namespace
