@@ -1,10 +1,11 @@
 #include "app/KRTRCDaemonOverviewPanel.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/sizer.h>
-#include <wx/wupdlock.h>
+#include <wx/renderer.h>
 
-#include <optional>
+#include <array>
+#include <string>
 
 #include "app/DisconnectQuestion.h"
 #include "app/KRTRCDaemonConnectDialog.h"
@@ -27,13 +28,19 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/PanelWindows.h"
 
 wxIMPLEMENT_CLASS(KRTRCDaemonOverviewPanel, wxPanel);
 
 wxBEGIN_EVENT_TABLE(KRTRCDaemonOverviewPanel, krtPanel)
+  EVT_PAINT(KRTRCDaemonOverviewPanel::OnPaint)
+  EVT_ERASE_BACKGROUND(KRTRCDaemonOverviewPanel::OnEraseBackground)
   EVT_LEFT_DCLICK(KRTRCDaemonOverviewPanel::OnDoubleClick)
+  EVT_LEFT_UP(KRTRCDaemonOverviewPanel::OnLeftUp)
   EVT_RIGHT_UP(KRTRCDaemonOverviewPanel::OnRightUp)
-  EVT_BUTTON(KRTRCDaemonOverviewPanel::kMenuButtonId, KRTRCDaemonOverviewPanel::OnContextMenu)
+  EVT_KEY_DOWN(KRTRCDaemonOverviewPanel::OnKeyDown)
+  EVT_SET_FOCUS(KRTRCDaemonOverviewPanel::OnFocusChange)
+  EVT_KILL_FOCUS(KRTRCDaemonOverviewPanel::OnFocusChange)
   EVT_MENU(KRTRCDaemonOverviewPanel::kConnectMenuId, KRTRCDaemonOverviewPanel::OnConnect)
   EVT_MENU(KRTRCDaemonOverviewPanel::kDisconnectMenuId, KRTRCDaemonOverviewPanel::OnDisconnect)
 wxEND_EVENT_TABLE()
@@ -43,14 +50,29 @@ namespace {
 const char kMenuImage[] = "krtlib/graphics/16/bg_grey/navigate_open_bg_grey_16.xpm";
 const char kYellowStar[] = "krtlib/graphics/64/tallwick_star_yellow.xpm";
 
-// A row made while the window is on the screen has its texts measured by
-// GTK in its default font, larger than the row's, until it is first drawn:
-// laid out with those sizes it came out 20 pixels taller than the rows made
-// as the window opened, and stood higher, until the window was resized.
-// Sized from its own font, a text asks for the same room whenever it is made.
-void SizeRowText(krtStaticText* text) {
-  const wxSize extent = text->GetTextExtent(text->GetLabelText());
-  text->SetMinSize(wxSize(extent.x + 1, extent.y));
+wxFont TitleFont() { return LookHeadingFont(11); }
+wxFont LineFont() { return LookFont(9); }
+
+// The labels of the five lines, in the order of RowLayout's lines.
+std::array<wxString, RowLayout::kLines> LineLabels() {
+  return {_("Status:"), _("Version:"), _("CPU:"), _("Simulated Units:"), _("Runtime:")};
+}
+
+std::array<const std::string*, RowLayout::kLines> LineValues(const RowView& view) {
+  return {&view.state, &view.version, &view.cpu, &view.units, &view.runtime};
+}
+
+wxSize GetTextExtentOf(const wxWindow& window, const wxString& text, const wxFont& font) {
+  wxSize extent;
+  window.GetTextExtent(text, &extent.x, &extent.y, nullptr, nullptr, &font);
+  return extent;
+}
+
+// The menu image as a disabled button shows it; made once and kept, as the
+// image cache keeps its bitmaps, so that none outlives the toolkit.
+wxBitmap DisabledMenuImage(const wxBitmap& image) {
+  static const wxBitmap* const disabled = new wxBitmap(image.ConvertToDisabled());
+  return *disabled;
 }
 
 wxBitmap ServiceIcon(KRTRowImage image) {
@@ -85,77 +107,32 @@ void KRTRCDaemonOverviewPanel::SetConnection(KRTRemoteConnection* value) {
 }
 
 bool KRTRCDaemonOverviewPanel::Create(wxWindow* parent) {
-  return krtPanel::Create(parent, kRowId, wxDefaultPosition, wxSize(kRowWidth, -1),
-                          wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel");
+  if (!krtPanel::Create(parent, kRowId, wxDefaultPosition, wxSize(kRowWidth, -1),
+                        wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel"))
+    return false;
+  // Everything is painted in OnPaint: no background for the toolkit to draw.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  return true;
 }
 
 wxBitmap KRTRCDaemonOverviewPanel::GetBitmapResource(const wxString& name) {
   return ListedImage(name, {kMenuImage, kYellowStar});
 }
 
-krtValueText* KRTRCDaemonOverviewPanel::AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label) {
-  auto* line = new wxBoxSizer(wxHORIZONTAL);
-  sizer->Add(line, 0, wxEXPAND | wxTOP | wxBOTTOM, 8);
-  auto* labelText = new krtStaticText(parent, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  labelText->SetForegroundColour(parent->GetForegroundColour());
-  labelText->SetFont(LookFont(9));
-  SizeRowText(labelText);
-  line->Add(labelText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 15);
-  // The sizer gives the value its width: a new text (the runtime's every
-  // second) is neither measured nor laid out again.
-  auto* value = new krtValueText(parent, wxID_STATIC, wxEmptyString);
-  value->SetFont(LookFont(9));
-  line->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 15);
-  return value;
-}
-
 void KRTRCDaemonOverviewPanel::CreateControls() {
-  // Colours and fonts are given to the texts that show them and passed on
-  // to no other child: wxGTK gives every window with a colour or font of
-  // its own a toolkit style provider, and each such window's teardown scans
-  // those of all the others, so the icon and the menu button carry none.
-  SetBackgroundColour(LookFrameBlue());
-  SetOwnFont(LookFont(10));
-  rowSizer = new wxBoxSizer(wxVERTICAL);
-  SetSizer(rowSizer);
-  auto* inner = new krtPanel(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-                             "panel");
-  inner->SetOwnForegroundColour(LookFrameBlue());
-  inner->SetBackgroundColour(LookRowGrey());
-  rowSizer->Add(inner, 1, wxEXPAND | wxALL, 3);
-  auto* innerSizer = new wxBoxSizer(wxVERTICAL);
-  inner->SetSizer(innerSizer);
-  innerSizer->Add(5, 5, 0, wxALL, 5);
-
-  auto* header = new wxBoxSizer(wxHORIZONTAL);
-  innerSizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-  header->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
-  title = new krtStaticText(inner, wxID_STATIC, _("Localhost"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
-  title->SetForegroundColour(LookFrameBlue());
-  title->SetFont(LookHeadingFont(11));
-  header->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
-  auto* buttonSide = new wxBoxSizer(wxHORIZONTAL);
-  header->Add(buttonSide, 1, wxALIGN_CENTER_VERTICAL, 0);
-  buttonSide->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 5);
-  menuButton = new krtBitmapButton(inner, kMenuButtonId, GetBitmapResource(kMenuImage), wxDefaultPosition,
-                                   wxDefaultSize, wxBORDER_NONE | wxBU_AUTODRAW, wxDefaultValidator, "button");
-  buttonSide->Add(menuButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
-
-  stateIcon = new krtStaticBitmap(inner, wxID_STATIC, GetBitmapResource(kYellowStar), wxDefaultPosition,
-                                  wxSize(64, 64), 0, "staticBitmap");
-  innerSizer->Add(stateIcon, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 15);
-  stateValue = AddLine(inner, innerSizer, _("Status:"));
-  versionValue = AddLine(inner, innerSizer, _("Version:"));
-  cpuValue = AddLine(inner, innerSizer, _("CPU:"));
-  unitsValue = AddLine(inner, innerSizer, _("Simulated Units:"));
-  runtimeValue = AddLine(inner, innerSizer, _("Runtime:"));
-  innerSizer->Add(5, 5, 0, wxALL, 5);
-
-  for (wxWindow* target : {static_cast<wxWindow*>(title), static_cast<wxWindow*>(stateIcon)})
-    target->Bind(wxEVT_LEFT_DCLICK, &KRTRCDaemonOverviewPanel::OnDoubleClick, this);
-
+  const wxSize line = GetTextExtentOf(*this, "Hg", LineFont());
+  metrics.lineHeight = line.y;
+  metrics.menuImage = GetBitmapResource(kMenuImage).GetSize();
+  metrics.stateIcon = KRTGetServiceIcon(KRTServiceIcon::StarYellow).GetSize();
+  shown.title = "Localhost";
+  MeasureTitle();
   mainWindow->AddRow(this, index);
   UpdateStatus(0);
+}
+
+void KRTRCDaemonOverviewPanel::MeasureTitle() {
+  metrics.title = GetTextExtentOf(*this, wxString::FromUTF8(shown.title), TitleFont());
+  layout = LayOutRow(kRowWidth, metrics);
 }
 
 wxBitmap KRTRCDaemonOverviewPanel::GetStatusBitmap() const {
@@ -171,29 +148,48 @@ void KRTRCDaemonOverviewPanel::ShowService(const RowSnapshot& service, int phase
 }
 
 void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
-  // At rest nothing differs, and the row is neither frozen nor laid out.
-  const bool first = !shown;
-  if (!first && *shown == view) return;
-  const RowView was = first ? RowView() : *shown;
-  // Only a new title changes the row's layout; the values have their widths.
-  const bool relayout = first || was.title != view.title;
-  std::optional<wxWindowUpdateLocker> freeze;
-  if (relayout) freeze.emplace(this);
-  const auto showText = [&](wxControl* text, const std::string& old, const std::string& now) {
-    if (!first && old == now) return;
-    text->SetLabelText(wxString::FromUTF8(now));
-  };
-  showText(title, was.title, view.title);
-  if (relayout) SizeRowText(title);
-  if (first || was.menuEnabled != view.menuEnabled) menuButton->Enable(view.menuEnabled);
-  if (first || was.image != view.image) stateIcon->SetBitmap(ServiceIcon(view.image));
-  showText(stateValue, was.state, view.state);
-  showText(versionValue, was.version, view.version);
-  showText(cpuValue, was.cpu, view.cpu);
-  showText(unitsValue, was.units, view.units);
-  showText(runtimeValue, was.runtime, view.runtime);
-  if (relayout) rowSizer->Layout();
+  // At rest nothing differs and nothing is drawn again.
+  if (hasView && shown == view) return;
+  const bool newTitle = !hasView || shown.title != view.title;
   shown = view;
+  hasView = true;
+  // A new title moves only itself: the row keeps its size.
+  if (newTitle) MeasureTitle();
+  Refresh(false);
+}
+
+void KRTRCDaemonOverviewPanel::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  DrawOn(dc);
+}
+
+void KRTRCDaemonOverviewPanel::DrawOn(wxDC& dc) {
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(LookFrameBlue()));
+  dc.DrawRectangle(wxRect(layout.size));
+  dc.SetBrush(wxBrush(LookRowGrey()));
+  dc.DrawRectangle(layout.inner);
+  dc.SetTextForeground(LookFrameBlue());
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+  dc.SetFont(TitleFont());
+  {
+    wxDCClipper clip(dc, layout.title);
+    dc.DrawText(wxString::FromUTF8(shown.title), layout.title.GetPosition());
+  }
+  const wxBitmap menuImage = GetBitmapResource(kMenuImage);
+  dc.DrawBitmap(shown.menuEnabled ? menuImage : DisabledMenuImage(menuImage), layout.menu.GetPosition(), true);
+  if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(layout.menu).Inflate(2));
+  dc.DrawBitmap(ServiceIcon(shown.image), layout.stateIcon.GetPosition(), true);
+
+  dc.SetFont(LineFont());
+  const std::array<wxString, RowLayout::kLines> labels = LineLabels();
+  const std::array<const std::string*, RowLayout::kLines> values = LineValues(shown);
+  for (size_t line = 0; line < labels.size(); ++line) {
+    dc.DrawText(labels[line], layout.labels[line]);
+    wxDCClipper clip(dc, layout.values[line]);
+    dc.DrawText(wxString::FromUTF8(*values[line]), layout.values[line].GetPosition());
+  }
 }
 
 void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
@@ -208,11 +204,6 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
   }
 }
 
-void KRTRCDaemonOverviewPanel::OnContextMenu(wxCommandEvent& event) {
-  ShowContextMenu();
-  event.Skip();
-}
-
 void KRTRCDaemonOverviewPanel::ShowContextMenu() {
   wxMenu menu;
   switch (RowMenuAction(connection->GetState(), IsEnteredByHand(connection))) {
@@ -225,7 +216,12 @@ void KRTRCDaemonOverviewPanel::ShowContextMenu() {
     default:
       break;
   }
-  PopupMenu(&menu);
+  GetPanelWindowProvider().ShowPopupMenu(this, &menu);
+}
+
+void KRTRCDaemonOverviewPanel::OnLeftUp(wxMouseEvent& event) {
+  if (shown.menuEnabled && layout.menu.Contains(event.GetPosition())) ShowContextMenu();
+  event.Skip();
 }
 
 void KRTRCDaemonOverviewPanel::OnRightUp(wxMouseEvent& event) {
@@ -233,7 +229,31 @@ void KRTRCDaemonOverviewPanel::OnRightUp(wxMouseEvent& event) {
   event.Skip();
 }
 
+void KRTRCDaemonOverviewPanel::OnKeyDown(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_SPACE:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_MENU:
+    case WXK_WINDOWS_MENU:
+      if (shown.menuEnabled) ShowContextMenu();
+      return;
+    default:
+      event.Skip();
+  }
+}
+
+void KRTRCDaemonOverviewPanel::OnFocusChange(wxFocusEvent& event) {
+  RefreshRect(wxRect(layout.menu).Inflate(3), false);
+  event.Skip();
+}
+
 void KRTRCDaemonOverviewPanel::OnDoubleClick(wxMouseEvent& event) {
+  // The menu image is a button: two quick clicks on it are two clicks.
+  if (layout.menu.Contains(event.GetPosition())) {
+    event.Skip();
+    return;
+  }
   switch (RowDoubleClickAction(connection->GetState(), IsEnteredByHand(connection))) {
     case KRTRowAction::kConnect: ConnectService(); break;
     case KRTRowAction::kSelectPage:

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 
 #include <wx/krtWx.h>
 
+#include "app/RowLayout.h"
 #include "app/RowView.h"
 #include "panel/PanelHost.h"
 
-class wxBoxSizer;
+class wxDC;
 class KRTRCDaemonConfigPanel;
 class KRTRCMainDialog;
 class KRTRemoteConnection;
@@ -16,11 +16,13 @@ class KRTRemoteConnection;
 // icon and five lines (state, version, CPU, running units, runtime), a menu
 // with "Connect" or "Disconnect", and the service's notebook page, which the
 // row creates while the service is logged in and deletes when it falls back.
+// The row is a single window that draws all it shows (app/RowLayout.h says
+// why); a click on its menu image, a right click anywhere on it, or Space,
+// Enter or the menu key while it has the focus open its menu.
 class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
  public:
   enum {
     kRowId = 20000,
-    kMenuButtonId = 20001,
     kConnectMenuId = 20100,
     kDisconnectMenuId = 20101,
   };
@@ -47,14 +49,13 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   uint32_t GetIndex() const { return index; }
   KRTRemoteConnection* GetConnection() const override { return connection; }
   KRTRCDaemonConfigPanel* GetConfigPanel() const override { return page; }
-  krtStaticText* GetTitle() const { return title; }
-  krtValueText* GetStateValue() const { return stateValue; }
-  krtValueText* GetVersionValue() const { return versionValue; }
-  krtValueText* GetCpuValue() const { return cpuValue; }
-  krtValueText* GetUnitsValue() const { return unitsValue; }
-  krtValueText* GetRuntimeValue() const { return runtimeValue; }
-  krtBitmapButton* GetMenuButton() const { return menuButton; }
+  // The texts, image and menu flag the row shows (empty before the first
+  // refresh), and where it draws them.
+  const RowView& GetView() const { return shown; }
+  const RowLayout& GetLayout() const { return layout; }
   wxBitmap GetStatusBitmap() const;
+  // Draws the row as its window shows it (the focus mark included).
+  void DrawOn(wxDC& dc);
   static wxBitmap GetBitmapResource(const wxString& name);
 
   // The actions behind the menu, the double click and the main window: the
@@ -66,32 +67,38 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
 
   void OnConnect(wxCommandEvent& event);
   void OnDisconnect(wxCommandEvent& event);
-  void OnContextMenu(wxCommandEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
   void OnRightUp(wxMouseEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+
+  // The row takes no colour or font of its own from its parent: wxGTK
+  // gives every window with one a toolkit style, and each such window's
+  // teardown scans those of all the others.
+  void InheritAttributes() override {}
+
+ protected:
+  wxSize DoGetBestSize() const override { return layout.size; }
 
  private:
-  krtValueText* AddLine(wxWindow* parent, wxBoxSizer* sizer, const wxString& label);
   void ShowView(const RowView& view);
+  void MeasureTitle();
   void UpdatePage(int32_t state, int phase);
   void ShowVersionHint();
   bool IsServiceOutdated() const;
+  void OnPaint(wxPaintEvent& event);
+  void OnEraseBackground(wxEraseEvent&) {}
+  void OnFocusChange(wxFocusEvent& event);
 
-  wxBoxSizer* rowSizer = nullptr;
-  krtStaticText* title = nullptr;
-  krtBitmapButton* menuButton = nullptr;
-  krtStaticBitmap* stateIcon = nullptr;
-  krtValueText* stateValue = nullptr;
-  krtValueText* versionValue = nullptr;
-  krtValueText* cpuValue = nullptr;
-  krtValueText* unitsValue = nullptr;
-  krtValueText* runtimeValue = nullptr;
   uint32_t index = 0;
   KRTRCMainDialog* mainWindow = nullptr;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
-  // What the controls show, none before the first refresh.
-  std::optional<RowView> shown;
+  // What the row shows; `hasView` is false before the first refresh.
+  RowView shown;
+  bool hasView = false;
+  RowMetrics metrics;
+  RowLayout layout;
 
   wxDECLARE_CLASS(KRTRCDaemonOverviewPanel);
   wxDECLARE_EVENT_TABLE();

@@ -48,6 +48,7 @@ wxBEGIN_EVENT_TABLE(KRTRCMainDialog, wxDialog)
   EVT_NOTEBOOK_PAGE_CHANGED(KRTRCMainDialog::kNotebookId, KRTRCMainDialog::OnPageChanged)
   EVT_CHECKBOX(KRTRCMainDialog::kIncludeIPv6Id, KRTRCMainDialog::OnIncludeIPv6)
   EVT_TIMER(KRTRCMainDialog::kTimerId, KRTRCMainDialog::OnTimer)
+  EVT_TIMER(KRTRCMainDialog::kRowPassTimerId, KRTRCMainDialog::MakeWaitingRows)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -140,6 +141,7 @@ bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
   // The tick needs the controls: it starts only once they exist.
   timer.SetOwner(this, kTimerId);
   timer.Start(kTickMilliseconds);
+  rowPassTimer.SetOwner(this, kRowPassTimerId);
   return true;
 }
 
@@ -160,6 +162,7 @@ bool KRTRCMainDialog::Show(bool show) {
 
 KRTRCMainDialog::~KRTRCMainDialog() {
   timer.Stop();
+  rowPassTimer.Stop();
   termination.reset();
   // Each row would otherwise lay out the whole page as it goes: with
   // thousands of rows the close took minutes.
@@ -447,23 +450,15 @@ void KRTRCMainDialog::Tick() {
 
   // The link's listeners wait for its lock: it is held only while the
   // connections are aged and their values read.
-  const std::vector<GatheredService> services = AgeAndGatherServices();
+  const std::vector<GatheredService> services = GatherServices(true);
   const wxString found = FormatFoundDaemons(services.size());
   if (foundDaemonsText->GetLabel() != found) foundDaemonsText->SetLabelText(found);
 
   modalWork.BeginPass();
-  {
-    // New rows are made unseen and the list drawn once, after one layout
-    // for all of them: a layout per row made a burst of services freeze
-    // the window for minutes.
-    std::optional<wxWindowUpdateLocker> frozen;
-    if (services.size() > daemonRows.size()) frozen.emplace(daemonList);
-    UpdateRows(services);
-    if (ShowOrHideIPv6Rows(services)) rowsChanged = true;
-    if (rowsChanged) LayOutRows();
-  }
+  UpdateRowList(services, 0);
   if (overviewShown) overviewPage->UpdateView(tickPhase);
   KRTModalWork collected = modalWork.EndPass();
+  QueueRowPass(services.size());
 
   UpdateStatusBar();
   tickPhase = tickPhase == 3 ? 0 : tickPhase + 1;
@@ -472,13 +467,41 @@ void KRTRCMainDialog::Tick() {
   collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
 }
 
-std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::AgeAndGatherServices() {
+void KRTRCMainDialog::UpdateRowList(const std::vector<GatheredService>& services, size_t first) {
+  // New rows are made unseen and the list drawn once, after one layout for
+  // all of them: a layout per row made a burst of services freeze the
+  // window for minutes.
+  std::optional<wxWindowUpdateLocker> frozen;
+  if (services.size() > daemonRows.size()) frozen.emplace(daemonList);
+  UpdateRows(services, first);
+  if (ShowOrHideIPv6Rows(services)) rowsChanged = true;
+  if (rowsChanged) LayOutRows();
+}
+
+void KRTRCMainDialog::QueueRowPass(size_t serviceCount) {
+  if (daemonRows.size() < serviceCount && !rowPassTimer.IsRunning()) rowPassTimer.StartOnce(kRowPassDelayMilliseconds);
+}
+
+void KRTRCMainDialog::MakeWaitingRows(wxTimerEvent&) {
+  // Inside a tick (a dialog of it open), the tick queues the next pass.
+  if (IsBeingDeleted() || IsInTick()) return;
+  TickScope scope(tickDepth);
+  // No ageing and no refresh of the rows made already: that is the tick's.
+  const std::vector<GatheredService> services = GatherServices(false);
+  modalWork.BeginPass();
+  UpdateRowList(services, daemonRows.size());
+  KRTModalWork collected = modalWork.EndPass();
+  QueueRowPass(services.size());
+  collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
+}
+
+std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::GatherServices(bool age) {
   std::vector<GatheredService> services;
   KRTLock holdList(remoteControl);
   services.reserve(remoteControl->GetConnectionCount());
   for (size_t i = 0; i < remoteControl->GetConnectionCount(); ++i) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
-    {
+    if (age) {
       KRTLock hold(connection);
       KRTTimeOfDay lastRecord = connection->GetLastDaemonRecordTime();
       const KRTAgeing ageing =
@@ -491,17 +514,17 @@ std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::AgeAndGatherServi
   return services;
 }
 
-bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services) {
+bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services, size_t first) {
   bool added = false;
   if (loginsAwaited.size() < services.size()) loginsAwaited.resize(services.size(), false);
-  // A row is a dozen toolkit windows, each costing milliseconds to make:
-  // made all at once, a burst of a thousand services held the window for
-  // many seconds. A few new rows are made at once; a burst gets its rows
-  // over the ticks that follow, each tick making rows for a bounded time.
+  // A row is a toolkit window, a fraction of a millisecond to make: a
+  // thousand made at once would hold the window for a long moment. A few
+  // new rows are made at once; a burst gets its rows over several passes,
+  // each making rows for a bounded time, with events handled in between.
   // A connection without its row yet is passed over until it has one.
   const auto started = std::chrono::steady_clock::now();
   const bool burst = services.size() > daemonRows.size() + kRowsMadeAtOnce;
-  for (size_t i = 0; i < services.size(); ++i) {
+  for (size_t i = first; i < services.size(); ++i) {
     const bool newRow = i >= daemonRows.size();
     if (newRow) {
       if (burst && added && std::chrono::steady_clock::now() - started >= kRowMakingTime) break;
@@ -536,9 +559,8 @@ void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   row->SetIndex(static_cast<uint32_t>(index));
   row->Create(daemonList);
   row->CreateControls();  // registers the row
-  // A row keeps the size its lines gave it: the list's layout then takes
-  // each row's size as it stands instead of measuring every line of every
-  // row again (a new runtime each second makes the toolkit forget it).
+  // A row's size is fixed by its layout: the list's layout takes it as it
+  // stands instead of asking every row.
   row->SetMinSize(row->GetBestSize());
 }
 
@@ -584,8 +606,7 @@ wxString KRTRCMainDialog::ServicePageStatus(KRTRCDaemonOverviewPanel* row) const
   const bool anonymous = !GetLoginName(row->GetConnection(), &name);
   const std::string text =
       FormatServiceStatus(anonymous, ModelTextToUtf8(name), ::GetAddressText(row->GetConnection()),
-                          row->GetRuntimeValue()->GetLabel().ToStdString(wxConvUTF8),
-                          row->GetUnitsValue()->GetLabel().ToStdString(wxConvUTF8));
+                          row->GetView().runtime, row->GetView().units);
   return wxString::FromUTF8(text);
 }
 

@@ -50,14 +50,19 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kDaemonListId = 10010,
     kStatusBarId = 10050,
     kTimerId = 17500,
+    kRowPassTimerId = 17501,
     kPreferencesDialogId = 26000,
   };
   static const int kTickMilliseconds = 250;
-  // New rows made in one tick: all of them when there are at most this many,
+  // New rows made in one pass: all of them when there are at most this many,
   // otherwise as many as this time allows (at least one), so that the window
-  // keeps answering while a burst of services gets its rows.
+  // keeps answering while a burst of services gets its rows. A tick that
+  // leaves rows unmade queues a pass of row making after the events waiting.
   static constexpr size_t kRowsMadeAtOnce = 16;
-  static constexpr std::chrono::milliseconds kRowMakingTime{50};
+  static constexpr std::chrono::milliseconds kRowMakingTime{20};
+  // The wait before such a pass: long enough for the timers and input that
+  // are due to come first.
+  static const int kRowPassDelayMilliseconds = 10;
   // How long a close waits for queued disconnects to reach the services;
   // whatever is still logged in then is logged out by the link's shutdown.
   static const int kCloseWaitMilliseconds = 3000;
@@ -133,8 +138,14 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     KRTRef<KRTRemoteConnection> connection;
     RowSnapshot service;
   };
-  std::vector<GatheredService> AgeAndGatherServices();
-  bool UpdateRows(const std::vector<GatheredService>& services);
+  // `age`: the tick's ageing of each connection first.
+  std::vector<GatheredService> GatherServices(bool age);
+  // Rows from `first` on: made when missing, then refreshed.
+  void UpdateRowList(const std::vector<GatheredService>& services, size_t first);
+  bool UpdateRows(const std::vector<GatheredService>& services, size_t first);
+  // Between ticks, while a burst still waits for rows: makes more of them.
+  void QueueRowPass(size_t serviceCount);
+  void MakeWaitingRows(wxTimerEvent& event);
   // One layout of the list for every row added, shown, hidden or gone since
   // the last.
   void LayOutRows();
@@ -177,6 +188,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
   // Rows came or went since the list was last laid out.
   bool rowsChanged = false;
+  // Fires once after a pass that left rows unmade; a timer, not a queued
+  // call, so that input and drawing get their turn between two passes.
+  wxTimer rowPassTimer;
   // The window's destructor is taking the rows down: no layout for them.
   bool rowsLeaving = false;
   DiscoveryNotice discoveryNotice;

@@ -1,18 +1,17 @@
 // A burst of discovered services meets the main window, in the process: N
-// services are listed at once and the window ticks back to back (events
-// handled between ticks, as the main loop does) until every row is made;
-// then the window is closed.
-//   rows_s         the ticks' time until every row is made (the program
-//                  ticks every 250 ms, so it shows them later than that)
-//   ms_per_row_first, ms_per_row_last   a row's making cost over the first
-//                  and the last 64 rows: the cost should not grow with the
-//                  rows already listed
-//   worst_tick_ms  the longest tick                       <= 100 ms
-//   close_ms       closing the window with every row      <= 1000 ms
+// services are listed at once and the window runs as it does for a user
+// (its own 250 ms tick, the passes that make rows between ticks, events
+// handled in between) until every row is made; then the window is closed.
+//   rows_s         from the listing until every row is made     <= 2 s
+//   worst_wait_ms  the longest a 5 ms timer waited past its time: what an
+//                  event waits for the window at worst          <= 100 ms
+//   close_ms       closing the window with every row            <= 1000 ms
 // 1,024 is the most discovered services the program lists (what 2,000
 // sources announcing at once give). Runs under Xvfb.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,44 +53,58 @@ std::vector<KRTRef<KRTRemoteConnection>> ListServices(KRTRCMainDialog& window, i
   return connections;
 }
 
+// The longest a timer firing every 5 ms waits past its time.
+class WaitProbe : public wxTimer {
+ public:
+  WaitProbe() : last(Clock::now()) { Start(5); }
+  void Notify() override {
+    const Clock::time_point now = Clock::now();
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(now - last).count() - 5);
+    last = now;
+  }
+  double worst = 0;
+
+ private:
+  Clock::time_point last;
+};
+
 void BM_RowsBurst(benchmark::State& state) {
   const size_t count = size_t(state.range(0));
-  constexpr size_t kEdge = 64;
+  constexpr auto kLimit = std::chrono::seconds(20);
   for (auto _ : state) {
     auto* window = new KRTRCMainDialog(nullptr, "bench");
     window->SetClientSize(1280, 900);
     window->Show();
     RunPendingWork();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
     std::vector<KRTRef<KRTRemoteConnection>> connections = ListServices(*window, int(count));
-    double ticks = 0, worst = 0, first = 0, last = 0;
-    size_t firstRows = 0, lastRows = 0;
-    size_t made = 0;
-    while (made < count) {
-      const Clock::time_point start = Clock::now();
-      window->Tick();
-      RunPendingWork();
-      const double took = MillisecondsSince(start);
-      const size_t before = made;
-      made = ListedRows(*window).size();
-      ticks += took;
-      worst = std::max(worst, took);
-      if (before < kEdge) first += took, firstRows += made - before;
-      if (made > count - std::min(count, kEdge)) last += took, lastRows += made - before;
-      for (const KRTRef<KRTRemoteConnection>& connection : connections) connection->ClearPendingCommands();
+    const Clock::time_point listed = Clock::now();
+    double rows = 0;
+    double worst = 0;
+    bool timedOut = false;
+    {
+      WaitProbe probe;
+      while (ListedRows(*window).size() < count && Clock::now() - listed < kLimit) loop.DispatchTimeout(50);
+      rows = MillisecondsSince(listed) / 1000;
+      timedOut = ListedRows(*window).size() < count;
+      // The rows drawn and a tick more.
+      while (Clock::now() - listed < std::chrono::milliseconds(int(rows * 1000) + 300)) loop.DispatchTimeout(50);
+      worst = probe.worst;
     }
+    for (const KRTRef<KRTRemoteConnection>& connection : connections) connection->ClearPendingCommands();
     const Clock::time_point closing = Clock::now();
     window->Destroy();
     wxTheApp->ProcessIdle();
     RunPendingWork();
     const double close = MillisecondsSince(closing);
-    state.SetIterationTime(ticks / 1000);
-    state.counters["rows_s"] = ticks / 1000;
-    state.counters["ms_per_row_first"] = first / double(std::max<size_t>(1, firstRows));
-    state.counters["ms_per_row_last"] = last / double(std::max<size_t>(1, lastRows));
-    state.counters["worst_tick_ms"] = worst;
+    state.SetIterationTime(rows);
+    state.counters["rows_s"] = rows;
+    state.counters["rows_timed_out"] = timedOut ? 1 : 0;
+    state.counters["worst_wait_ms"] = worst;
     state.counters["close_ms"] = close;
   }
-  state.SetLabel("targets: worst_tick_ms <= 100, close_ms <= 1000");
+  state.SetLabel("targets: rows_s <= 2, worst_wait_ms <= 100, close_ms <= 1000");
 }
 BENCHMARK(BM_RowsBurst)->Arg(250)->Arg(1000)->Arg(1024)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

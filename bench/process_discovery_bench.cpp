@@ -3,7 +3,8 @@
 // it a UDP listening port of its own, then N sources on 127.20.x.y that
 // announce themselves at once and every second after, as services do.
 // Figures, each with its target:
-//   rows_s         from the burst until every row is shown        <= 2 s
+//   rows_s         from the burst until every source is heard and
+//                  a tick has begun their rows (see below)        <= 2 s
 //   worst_ping_ms  the longest the window took to answer a ping    <= 100 ms
 //   peak_threads   the most threads the program ran at once        < 64
 //   rss_growth_mb  peak RSS above the RSS before the burst         <= 150 MB
@@ -11,15 +12,13 @@
 // A wait that reaches its limit gives the limit as its figure (and
 // rows_timed_out or close_timed_out 1): the figure is at least that.
 //
-// How the rows are known to be shown, from outside the program: once one
-// round of announcements has reached the listener whole (none dropped by its
-// socket, whose queue and drop count the kernel shows in /proc/net/udp, and
-// its queue read empty), every source is in the program's list. The window's
-// next tick (every 250 ms) makes the rows of what the list holds; a ping
-// sent a tick's time later is answered once that tick is over, or in the
-// same pass of the main loop as the tick, so the answer to one more ping sent
-// after that answer comes after the rows were made. The figure is at most
-// about a tick late.
+// What rows_s measures, from outside the program: once one round of
+// announcements has reached the listener whole (none dropped by its socket,
+// whose queue and drop count the kernel shows in /proc/net/udp, and its
+// queue read empty), every source is in the program's list, and the window's
+// next tick (every 250 ms) starts making their rows. The figure is that
+// moment and a tick more; the passes that make the rest of a burst's rows
+// come after it, and gui_rows_burst_bench times them inside one process.
 //
 // The main thread's latency: the window is pinged every 10 ms with
 // _NET_WM_PING (the toolkit answers it between two events on the main

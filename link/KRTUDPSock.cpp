@@ -11,7 +11,16 @@ KRTUDPSock::KRTUDPSock(KRTNetAddr* localAddress, uint16_t port) : KRTSock(localA
 
 KRTStatus KRTUDPSock::Open(socklen_t addressLength) { return OpenAs(SOCK_DGRAM, addressLength); }
 
-KRTStatus KRTUDPSock::SetUpKind() { return SetOption(SOL_SOCKET, SO_BROADCAST); }
+KRTStatus KRTUDPSock::SetUpKind() {
+  if (KRTStatus status = SetOption(SOL_SOCKET, SO_BROADCAST)) return status;
+  // A lab's services announce at about the same moment: the default queue
+  // (about 200 KB) held a few hundred announcements and dropped the rest
+  // while the listener worked through them. The system cuts the size down
+  // to its own maximum (net.core.rmem_max).
+  const int queueBytes = kReceiveQueueBytes;
+  return setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &queueBytes, sizeof queueBytes) == 0 ? kKRTStatusSuccess
+                                                                                        : MapSocketError();
+}
 
 KRTStatus KRTUDPSock::ReceiveFrom(uint8_t* buffer, size_t capacity, size_t* received, KRTNetAddr* sender,
                                   uint16_t* senderPort, uint32_t* senderScopeId) {

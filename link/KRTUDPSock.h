@@ -2,9 +2,12 @@
 #include "link/KRTSock.h"
 
 // Datagram socket of a discovery listener: address reuse and broadcast on,
+// a receive queue of kReceiveQueueBytes where the system allows it,
 // blocking (the owner waits before it reads).
 class KRTUDPSock : public KRTSock {
  public:
+  static constexpr int kReceiveQueueBytes = 4 << 20;
+
   KRTUDPSock(KRTNetAddr* localAddress, uint16_t port);
   KRTStatus Open(socklen_t addressLength) override;
 

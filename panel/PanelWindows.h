@@ -3,7 +3,8 @@
 // statistics summary of a group (or of the whole service), and the service
 // preferences. They are provided apart from the page, which holds them in
 // its lists as the windows it keeps and shows them; until a provider is set
-// none opens. The page's context menus pop up through the provider as well.
+// none opens. The page's context menus, and those of the service rows on the
+// main page, pop up through the provider as well.
 class KeptWindow;
 class wxMenu;
 class wxWindow;

@@ -12,6 +12,7 @@
 #include "app/StatusBarText.h"
 #include "support/ControllerHome.h"
 #include "support/MainWindowFixture.h"
+#include "support/PumpEvents.h"
 
 namespace discovery_gui_test {
 namespace {
@@ -29,12 +30,6 @@ class DiscoveryWindowTest : public MainWindowTest {
     window->GetRemoteControl()->HandleDatagram(announcement.data(), announcement.size(), LabAddress(index).get(), 0);
   }
   wxString StatusText() const { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); }
-  // Ticks until every listed service has its row.
-  void TickUntilAllRowsShown() {
-    const size_t count = window->GetRemoteControl()->GetConnectionCount();
-    for (size_t tick = 0; tick < count && ListedRows(*window).size() < count; ++tick) Tick();
-    ASSERT_EQ(ListedRows(*window).size(), count);
-  }
 };
 
 TEST_F(DiscoveryWindowTest, ABurstOfServicesGetsItsRowsLaidOutInOrder) {
@@ -44,13 +39,14 @@ TEST_F(DiscoveryWindowTest, ABurstOfServicesGetsItsRowsLaidOutInOrder) {
   for (size_t i = 0; i < KRTRCMainDialog::kRowsMadeAtOnce; ++i) Announce(i);
   Tick();
   EXPECT_EQ(ListedRows(*window).size(), KRTRCMainDialog::kRowsMadeAtOnce);
-  // A burst gets them over the following ticks, the window answering between them.
-  const size_t burst = 100;
+  // A burst gets them over passes between the ticks, the window answering
+  // between them: no more ticks needed.
+  const size_t burst = 400;
   for (size_t i = KRTRCMainDialog::kRowsMadeAtOnce; i < burst; ++i) Announce(i);
   Tick();
   EXPECT_GT(ListedRows(*window).size(), KRTRCMainDialog::kRowsMadeAtOnce);
-  EXPECT_LT(ListedRows(*window).size(), burst) << "a dozen windows a row: a hundred rows take longer than a tick may";
-  TickUntilAllRowsShown();
+  EXPECT_LT(ListedRows(*window).size(), burst) << "a pass makes rows for a bounded time";
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == burst; }, 20000));
   const std::vector<KRTRCDaemonOverviewPanel*> rows = ListedRows(*window);
   for (size_t i = 1; i < rows.size(); ++i) {
     SCOPED_TRACE(i);

@@ -160,14 +160,14 @@ TEST_F(MainWindowTest, TickGivesEachServiceARowAndScansOnTheMainPage) {
   ASSERT_EQ(ListedRows(*window).size(), 3u);
   EXPECT_EQ(FindControl<krtStaticText>(window, KRTRCMainDialog::kFoundDaemonsId)->GetLabel(), "Found KRT Daemons (3):");
   EXPECT_EQ(FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0), "Scanning network");
-  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Online");
-  EXPECT_EQ(Row(0)->GetVersionValue()->GetLabel(), "2.3.1 ");
-  EXPECT_EQ(Row(0)->GetCpuValue()->GetLabel(), "4 Cores, 10% used");
-  EXPECT_EQ(Row(0)->GetUnitsValue()->GetLabel(), "40");
-  EXPECT_EQ(Row(0)->GetRuntimeValue()->GetLabel(), "0d, 01h, 00m, 00s");
-  EXPECT_EQ(Row(2)->GetStateValue()->GetLabel(), "Error");
-  EXPECT_TRUE(Row(0)->GetMenuButton()->IsEnabled());
-  EXPECT_FALSE(Row(2)->GetMenuButton()->IsEnabled());
+  EXPECT_EQ(Row(0)->GetView().state, "Online");
+  EXPECT_EQ(Row(0)->GetView().version, "2.3.1 ");
+  EXPECT_EQ(Row(0)->GetView().cpu, "4 Cores, 10% used");
+  EXPECT_EQ(Row(0)->GetView().units, "40");
+  EXPECT_EQ(Row(0)->GetView().runtime, "0d, 01h, 00m, 00s");
+  EXPECT_EQ(Row(2)->GetView().state, "Error");
+  EXPECT_TRUE(Row(0)->GetView().menuEnabled);
+  EXPECT_FALSE(Row(2)->GetView().menuEnabled);
   // IPv6 services are hidden while the box is clear, but counted.
   EXPECT_TRUE(Row(0)->IsShown());
   EXPECT_FALSE(Row(1)->IsShown());
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ManualEntryAddsANewAddressAndIgnoresTextThatIsNoIpAddress
   Tick();
   ASSERT_EQ(hook.Count(), 1u);
   EXPECT_EQ(hook.Last().title, "Connect to: ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
-  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+  EXPECT_EQ(Row(0)->GetView().state, "Unknown");
   Tick();
   EXPECT_EQ(hook.Count(), 1u);
 

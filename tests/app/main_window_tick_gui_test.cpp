@@ -51,7 +51,7 @@ TEST_F(MainWindowTickTest, PagesAreRefreshedWithTheLinksLockFree) {
   EXPECT_EQ(probe.refreshes, 1);
   EXPECT_EQ(probe.lockHeld, 0);
   // The same tick refreshed the row with what it read under the lock.
-  EXPECT_EQ(Row(0)->GetUnitsValue()->GetLabel(), "20");
+  EXPECT_EQ(Row(0)->GetView().units, "20");
 }
 
 }  // namespace

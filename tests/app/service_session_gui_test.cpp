@@ -125,8 +125,8 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
   auto service = StartService("127.0.0.1");
   ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   KRTRCDaemonOverviewPanel* row = Row(0);
-  EXPECT_EQ(row->GetStateValue()->GetLabel(), "Online");
-  EXPECT_EQ(row->GetTitle()->GetLabel(), "localhost");
+  EXPECT_EQ(row->GetView().state, "Online");
+  EXPECT_EQ(row->GetView().title, "localhost");
 
   MessageBoxHook hook;
   LogInThroughTheRow(hook, *service);
@@ -143,7 +143,7 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
   EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgDisconnect) == 1; }, 6000ms));
   ASSERT_TRUE(PumpUntil([&] { return row->GetConfigPanel() == nullptr; }, 3000ms));
   EXPECT_EQ(notebook->GetPageCount(), 2u);
-  ASSERT_TRUE(PumpUntil([&] { return row->GetStateValue()->GetLabel() == "Offline"; }, 5000ms));
+  ASSERT_TRUE(PumpUntil([&] { return row->GetView().state == "Offline"; }, 5000ms));
 }
 
 TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) {
@@ -318,7 +318,7 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
       << RowsText() << connectDialogs << " connect dialogs";
   ASSERT_TRUE(PumpUntil([&] { return connectDialogs == 1; }, 20000ms)) << RowsText();
   ASSERT_TRUE(RowOf(silent.BindAddress()) && RowOf(answering.BindAddress()));
-  EXPECT_EQ(RowOf(silent.BindAddress())->GetStateValue()->GetLabel(), "Unknown");
+  EXPECT_EQ(RowOf(silent.BindAddress())->GetView().state, "Unknown");
   PumpEvents(600);
   EXPECT_EQ(connectDialogs, 1) << "offered once";
   EXPECT_EQ(RowOf(answering.BindAddress())->GetConnection()->GetState(), kKRTStateConnected);
@@ -345,7 +345,7 @@ TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog
   EXPECT_EQ(hook.Boxes()[1].message, "Could not connect.\nPossible reasons:\n  - Daemon not running\n"
                                      "  - Network is unreachable\n  - Wrong destination port\n"
                                      "  - Anonymous login deactivated\n");
-  EXPECT_EQ(Row(0)->GetStateValue()->GetLabel(), "Unknown");
+  EXPECT_EQ(Row(0)->GetView().state, "Unknown");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // service's page) get the width of their labels in their own fonts.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/KRTRCDaemonOverviewPanel.h"
+#include "common/Look.h"
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
@@ -16,6 +19,22 @@ class TextFitTest : public GroupPageTest {
     // The fault shows only once the window has been drawn.
     ASSERT_TRUE(PumpUntil([&] { return window->IsShownOnScreen(); }));
     PumpEvents(200);
+  }
+
+  // A service row's title has the room it takes, and its labels end before
+  // their values begin, in the row's own fonts.
+  static void ExpectRowTextsFit(KRTRCDaemonOverviewPanel* row) {
+    const RowLayout& layout = row->GetLayout();
+    const wxFont heading = LookHeadingFont(11), line = LookFont(9);
+    EXPECT_GE(layout.title.width, Extent(*row, row->GetView().title, heading).x);
+    const char* labels[RowLayout::kLines] = {"Status:", "Version:", "CPU:", "Simulated Units:", "Runtime:"};
+    for (size_t i = 0; i < RowLayout::kLines; ++i)
+      EXPECT_LT(layout.labels[i].x + Extent(*row, labels[i], line).x, layout.values[i].x) << labels[i];
+  }
+  static wxSize Extent(const wxWindow& window, const std::string& text, const wxFont& font) {
+    wxSize extent;
+    window.GetTextExtent(wxString::FromUTF8(text), &extent.x, &extent.y, nullptr, nullptr, &font);
+    return extent;
   }
 
   // Every text under `root` that sizes itself to its label is as wide as it.
@@ -37,8 +56,8 @@ TEST_F(TextFitTest, RowOfAnAddressEnteredByHand) {
   Tick();
   PumpEvents(100);
   ASSERT_EQ(ListedRows(*window).size(), 1u);
-  EXPECT_EQ(Row(0)->GetTitle()->GetLabel(), "localhost");
-  ExpectTextsFit(Row(0));
+  EXPECT_EQ(Row(0)->GetView().title, "localhost");
+  ExpectRowTextsFit(Row(0));
 }
 
 TEST_F(TextFitTest, PageOfAServiceLoggedIn) {
@@ -48,7 +67,7 @@ TEST_F(TextFitTest, PageOfAServiceLoggedIn) {
   window->GetNotebook()->SetSelection(1);
   PumpEvents(100);
   ExpectTextsFit(Page(0));
-  ExpectTextsFit(Row(0));
+  ExpectRowTextsFit(Row(0));
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -119,6 +121,12 @@ TEST(Socket, BindsAndSetsItsOptions) {
     EXPECT_EQ(IntOption(fd, SOL_SOCKET, SO_REUSEADDR), 1);
   }
   EXPECT_EQ(IntOption(udp->GetHandle(), SOL_SOCKET, SO_BROADCAST), 1);
+  // The queue a burst of announcements needs, as far as the system allows
+  // (it reports twice the size it was asked for).
+  std::ifstream maximumFile("/proc/sys/net/core/rmem_max");
+  int maximum = 0;
+  ASSERT_TRUE(maximumFile >> maximum);
+  EXPECT_GE(IntOption(udp->GetHandle(), SOL_SOCKET, SO_RCVBUF), std::min(maximum, KRTUDPSock::kReceiveQueueBytes));
   EXPECT_EQ(fcntl(udp->GetHandle(), F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(fcntl(tcp->GetHandle(), F_GETFL) & O_NONBLOCK, 0);
   EXPECT_EQ(udp->GetLocalAddress()->ToString(true), "127.0.0.1");
