@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "link/Dispatcher.h"
@@ -75,8 +76,8 @@ bool KRTRemoteControl::ReplaceSavedConnections(const uint8_t* records, size_t si
   return true;
 }
 
-KRTRemoteConnection* KRTRemoteControl::FindLocked(const KRTNetAddr* address) const {
-  if (!address) return nullptr;
+std::string KRTRemoteControl::AddressKey(const KRTNetAddr* address) {
+  if (!address) return std::string();
   uint8_t raw[16] = {};
   int32_t type;
   {
@@ -84,12 +85,18 @@ KRTRemoteConnection* KRTRemoteControl::FindLocked(const KRTNetAddr* address) con
     address->GetRaw(raw);
     type = address->GetType();
   }
-  for (KRTRemoteConnection* connection : connections) {
-    KRTLock hold(connection);  // its address is read under its lock
-    const KRTNetAddr* own = connection->GetAddress();
-    if (own && own->EqualsRaw(raw, type)) return connection;
-  }
-  return nullptr;
+  const int width = KRTNetAddr::ByteWidth(type);
+  if (width <= 0) return std::string();
+  std::string key(1, char(type));
+  key.append(reinterpret_cast<const char*>(raw), size_t(width));
+  return key;
+}
+
+KRTRemoteConnection* KRTRemoteControl::FindLocked(const KRTNetAddr* address) const {
+  const std::string key = AddressKey(address);
+  if (key.empty()) return nullptr;
+  const auto found = connectionsByAddress.find(key);
+  return found != connectionsByAddress.end() ? found->second : nullptr;
 }
 
 KRTRemoteConnection* KRTRemoteControl::FindConnection(const KRTNetAddr* address) const {
@@ -105,6 +112,12 @@ bool KRTRemoteControl::AppendConnection(KRTRemoteConnection* connection) {
   if (!running) return false;  // the list has been emptied for good
   connection->AddRef();
   connections.push_back(connection);
+  std::string key;
+  {
+    KRTLock holdConnection(connection);  // its address is read under its lock
+    key = AddressKey(connection->GetAddress());
+  }
+  if (!key.empty()) connectionsByAddress.emplace(std::move(key), connection);
   return true;
 }
 
@@ -188,6 +201,7 @@ void KRTRemoteControl::Shutdown() {
     }
     for (KRTRemoteConnection* connection : connections) connection->WaitForThreadEnd();
     released.swap(connections);
+    connectionsByAddress.clear();
   }
   for (KRTRemoteConnection* connection : released) connection->Release();
   listeners->WaitUntilNone(kListenerEndLimit);
@@ -234,7 +248,8 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
     KRTLock hold(this);
     connection = KRTRef<KRTRemoteConnection>::Share(FindLocked(sender));
     if (!connection) {
-      if (CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit)
+      // Counted only where the list could hold that many.
+      if (connections.size() >= kDiscoveredServiceLimit && CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit)
         ++ignoredAnnouncements;
       else
         AppendConnection(fresh.get());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "link/KRTLiveThreads.h"
@@ -124,8 +125,11 @@ class KRTRemoteControl : public KRTDefClass {
   friend class KRTRemoteControlUDPListeningThread;
 
   static std::string ControllerFile(const char* name);
-  // Unlocked scan; the caller holds the lock.
+  // Unlocked look-up; the caller holds the lock.
   KRTRemoteConnection* FindLocked(const KRTNetAddr* address) const;
+  // An address as the index's key: its type and bytes; empty for an address
+  // that equals none (no address, or one of no known type).
+  static std::string AddressKey(const KRTNetAddr* address);
   bool IsLocalAddress(const KRTNetAddr* address) const;
   // Discovered services listed that are not logged in; the caller holds the
   // lock.
@@ -148,6 +152,11 @@ class KRTRemoteControl : public KRTDefClass {
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;
   std::vector<KRTRemoteConnection*> connections;
+  // The same connections by address, the first listed of each. Every
+  // datagram is looked up here: a scan of a lab's thousand connections, two
+  // locks each, made the listener slower than a burst of announcements came
+  // in. A connection's address does not change once it is listed.
+  std::unordered_map<std::string, KRTRemoteConnection*> connectionsByAddress;
   KRTRemoteControlSettings settings;
   uint8_t running = 0;
   uint64_t ignoredAnnouncements = 0;

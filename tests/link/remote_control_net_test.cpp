@@ -279,6 +279,30 @@ TEST(Discovery, EachServiceAddressMakesOneConnection) {
   EXPECT_EQ(two->GetState(), kKRTStateOnline);
 }
 
+// Found by type and bytes: addresses that share bytes or differ in type
+// only are told apart, the first listed of an address is the one found, and
+// nothing is found once the list has been let go.
+TEST(Discovery, ConnectionsAreFoundByTheirWholeAddress) {
+  ControllerHome home;
+  Controller controller;
+  const char* listed[] = {"10.0.0.1", "10.0.0.2", "a00:1::", "fe80::1", "02:00:0a:00:00:01"};
+  std::vector<ConnectionRef> made;
+  for (const char* address : listed) {
+    made.push_back(
+        ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4000).get(), Addr(address).get(), nullptr, 0)));
+    ASSERT_TRUE(controller->AppendConnection(made.back().get()));
+  }
+  const ConnectionRef again =
+      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4001).get(), Addr("10.0.0.2").get(), nullptr, 0));
+  ASSERT_TRUE(controller->AppendConnection(again.get()));
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(Find(controller, listed[i]).get(), made[i].get()) << listed[i];
+  for (const char* unlisted : {"10.0.0.3", "a00:2::", "0.0.0.0", "fe80::2"})
+    EXPECT_FALSE(Find(controller, unlisted)) << unlisted;
+  EXPECT_EQ(controller->FindConnection(nullptr), nullptr);
+  controller->Shutdown();
+  EXPECT_FALSE(Find(controller, "10.0.0.1"));
+}
+
 TEST(Discovery, MalformedDatagramsMakeNoConnection) {
   ControllerHome home;
   Controller controller;
