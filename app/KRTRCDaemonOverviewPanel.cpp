@@ -68,10 +68,12 @@ wxSize GetTextExtentOf(const wxWindow& window, const wxString& text, const wxFon
   return extent;
 }
 
+wxBitmap MenuImage() { return KRTGetBitmapResource(kMenuImage); }
+
 // The menu image as a disabled button shows it; made once and kept, as the
 // image cache keeps its bitmaps, so that none outlives the toolkit.
-wxBitmap DisabledMenuImage(const wxBitmap& image) {
-  static const wxBitmap* const disabled = new wxBitmap(image.ConvertToDisabled());
+wxBitmap DisabledMenuImage() {
+  static const wxBitmap* const disabled = new wxBitmap(MenuImage().ConvertToDisabled());
   return *disabled;
 }
 
@@ -122,10 +124,8 @@ wxBitmap KRTRCDaemonOverviewPanel::GetBitmapResource(const wxString& name) {
 void KRTRCDaemonOverviewPanel::CreateControls() {
   const wxSize line = GetTextExtentOf(*this, "Hg", LineFont());
   metrics.lineHeight = line.y;
-  metrics.menuImage = GetBitmapResource(kMenuImage).GetSize();
+  metrics.menuImage = MenuImage().GetSize();
   metrics.stateIcon = KRTGetServiceIcon(KRTServiceIcon::StarYellow).GetSize();
-  shown.title = "Localhost";
-  MeasureTitle();
   mainWindow->AddRow(this, index);
   UpdateStatus(0);
 }
@@ -148,7 +148,8 @@ void KRTRCDaemonOverviewPanel::ShowService(const RowSnapshot& service, int phase
 }
 
 void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
-  // At rest nothing differs and nothing is drawn again.
+  // At rest nothing differs and nothing is drawn again. The first view
+  // measures the title and so gives the row its layout and size.
   if (hasView && shown == view) return;
   const bool newTitle = !hasView || shown.title != view.title;
   shown = view;
@@ -177,8 +178,7 @@ void KRTRCDaemonOverviewPanel::DrawOn(wxDC& dc) {
     wxDCClipper clip(dc, layout.title);
     dc.DrawText(wxString::FromUTF8(shown.title), layout.title.GetPosition());
   }
-  const wxBitmap menuImage = GetBitmapResource(kMenuImage);
-  dc.DrawBitmap(shown.menuEnabled ? menuImage : DisabledMenuImage(menuImage), layout.menu.GetPosition(), true);
+  dc.DrawBitmap(shown.menuEnabled ? MenuImage() : DisabledMenuImage(), layout.menu.GetPosition(), true);
   if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(layout.menu).Inflate(2));
   dc.DrawBitmap(ServiceIcon(shown.image), layout.stateIcon.GetPosition(), true);
 

@@ -189,18 +189,9 @@ class XSession {
   // tooltip, which bypass the window manager) is mapped; 0 when none was
   // within the limit.
   Window WaitForMappedWindow(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      while (pending(display) > 0) {
-        Event event{};
-        nextEvent(display, &event);
-        if (event.type == kMapNotify && !event.map.overrideRedirect) return event.map.window;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return 0;
-      pollfd entry{connectionNumber(display), POLLIN, 0};
-      poll(&entry, 1, int(left.count()));
-    }
+    Event event{};
+    const auto mapped = [](const Event& e) { return e.type == kMapNotify && !e.map.overrideRedirect; };
+    return WaitForEvent(limit, mapped, &event) ? event.map.window : 0;
   }
 
   // Gives the window the keyboard and types Control+key into it.
@@ -242,20 +233,11 @@ class XSession {
   // Waits up to `limit` for the answer to a ping and gives its id; 0 when
   // none came. Other events are dropped.
   long WaitForPingAnswer(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      while (pending(display) > 0) {
-        Event event{};
-        nextEvent(display, &event);
-        if (event.type == kClientMessage && event.message.messageType == wmProtocols &&
-            event.message.data[0] == long(netWmPing))
-          return event.message.data[1];
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return 0;
-      pollfd entry{connectionNumber(display), POLLIN, 0};
-      poll(&entry, 1, int(left.count()));
-    }
+    Event event{};
+    const auto answer = [this](const Event& e) {
+      return e.type == kClientMessage && e.message.messageType == wmProtocols && e.message.data[0] == long(netWmPing);
+    };
+    return WaitForEvent(limit, answer, &event) ? event.message.data[1] : 0;
   }
 
   static constexpr unsigned long kPageDown = 0xff56;  // XK_Next
@@ -299,6 +281,23 @@ class XSession {
   template <typename F>
   static void Load(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(library, name));
+  }
+
+  // Reads events until one that `wanted` accepts (into `found`) or until
+  // `limit` has passed (false); the others are dropped.
+  template <typename Predicate>
+  bool WaitForEvent(std::chrono::milliseconds limit, Predicate wanted, Event* found) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      while (pending(display) > 0) {
+        nextEvent(display, found);
+        if (wanted(*found)) return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd entry{connectionNumber(display), POLLIN, 0};
+      poll(&entry, 1, int(left.count()));
+    }
   }
 
   void* x11 = nullptr;
