@@ -216,14 +216,18 @@ bool KRTRemoteControl::IsLocalAddress(const KRTNetAddr* address) const {
   return false;
 }
 
-KRTRef<KRTRemoteConnection> KRTRemoteControl::NewDiscoveredConnection(const uint8_t* data, size_t size,
-                                                                      const KRTNetAddr* sender,
-                                                                      uint32_t scopeId) const {
+size_t KRTRemoteControl::AnnouncementLength(const uint8_t* data, size_t size, const KRTNetAddr* sender) const {
   uint16_t type = 0;
   size_t length = size;
-  if (CheckFrameHeader(data, &type, &length) != kKRTStatusSuccess || type != kKRTMsgDaemonRecord) return {};
+  if (CheckFrameHeader(data, &type, &length) != kKRTStatusSuccess || type != kKRTMsgDaemonRecord) return 0;
   // A service on this machine is known by its announcement to 127.0.0.1.
-  if (!IsIPv4Loopback(sender) && IsLocalAddress(sender)) return {};
+  if (!IsIPv4Loopback(sender) && IsLocalAddress(sender)) return 0;
+  return length;
+}
+
+KRTRef<KRTRemoteConnection> KRTRemoteControl::NewDiscoveredConnection(const uint8_t* data, size_t length,
+                                                                      const KRTNetAddr* sender,
+                                                                      uint32_t scopeId) const {
   uint32_t remaining = uint32_t(length - kKRTFrameHeaderSize);
   uint32_t position = kKRTFrameHeaderSize;
   KRTRef<KRTDaemon> daemon = DeserializeAs<KRTDaemon>(data, remaining, position, kKRTClassDaemon);
@@ -241,15 +245,24 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
   if (!data || !sender || size < kKRTFrameHeaderSize) return;
   KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(FindConnection(sender));
   if (!connection) {
-    KRTRef<KRTRemoteConnection> fresh = NewDiscoveredConnection(data, size, sender, scopeId);
+    const size_t length = AnnouncementLength(data, size, sender);
+    if (length == 0) return;
+    {
+      // A full list ignores a new sender before its announcement is read.
+      KRTLock hold(this);
+      if (!FindLocked(sender) && IsDiscoveredListFullLocked()) {
+        ++ignoredAnnouncements;
+        return;
+      }
+    }
+    KRTRef<KRTRemoteConnection> fresh = NewDiscoveredConnection(data, length, sender, scopeId);
     if (!fresh) return;
     // Look up again and append in one hold: another listener or the restore
     // may have added the service while the announcement was read.
     KRTLock hold(this);
     connection = KRTRef<KRTRemoteConnection>::Share(FindLocked(sender));
     if (!connection) {
-      // Counted only where the list could hold that many.
-      if (connections.size() >= kDiscoveredServiceLimit && CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit)
+      if (IsDiscoveredListFullLocked())
         ++ignoredAnnouncements;
       else
         AppendConnection(fresh.get());
@@ -261,6 +274,11 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
   connection->SetNotDiscovered(0);
   // A link-local service is reached through the interface its datagrams came by.
   if (scopeId != 0) connection->SetScopeId(scopeId);
+}
+
+bool KRTRemoteControl::IsDiscoveredListFullLocked() const {
+  // Counted only where the list could hold that many.
+  return connections.size() >= kDiscoveredServiceLimit && CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit;
 }
 
 size_t KRTRemoteControl::CountWaitingDiscoveredLocked() const {

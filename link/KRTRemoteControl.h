@@ -24,7 +24,9 @@ class KRTWakeEvent;
 // wildcards, as the local interfaces have them); the connections that were
 // logged in at the last close are restored at start.
 //
-// Its lock guards the running flag, the connection list and the settings;
+// Its lock guards the running flag, the connection list and its index, the
+// settings, the count of ignored announcements and the listeners' wakes and
+// failures;
 // lock order: remote control, then a connection, then the model. The
 // connection threads never take it.
 class KRTRemoteControl : public KRTDefClass {
@@ -131,12 +133,16 @@ class KRTRemoteControl : public KRTDefClass {
   // that equals none (no address, or one of no known type).
   static std::string AddressKey(const KRTNetAddr* address);
   bool IsLocalAddress(const KRTNetAddr* address) const;
-  // Discovered services listed that are not logged in; the caller holds the
-  // lock.
+  // Discovered services listed that are not logged in, and whether they
+  // fill the list's room for them; the caller holds the lock.
   size_t CountWaitingDiscoveredLocked() const;
-  // A connection for a service heard for the first time, or null when the
-  // datagram is no announcement or comes from the controller's own machine.
-  KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t size, const KRTNetAddr* sender,
+  bool IsDiscoveredListFullLocked() const;
+  // The frame's length when the datagram is an announcement from another
+  // machine (or from 127.0.0.1); 0 otherwise.
+  size_t AnnouncementLength(const uint8_t* data, size_t size, const KRTNetAddr* sender) const;
+  // A connection for a service heard for the first time from its
+  // announcement of `length` bytes, or null when the record does not read.
+  KRTRef<KRTRemoteConnection> NewDiscoveredConnection(const uint8_t* data, size_t length, const KRTNetAddr* sender,
                                                       uint32_t scopeId) const;
   // Reads the saved-connections file; restores when enabled.
   void RestoreSavedConnections();

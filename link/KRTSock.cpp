@@ -128,9 +128,8 @@ KRTStatus KRTSock::OpenAs(int socketType, socklen_t addressLength) {
   return kKRTStatusSuccess;
 }
 
-KRTStatus KRTSock::SetOption(int level, int name) {
-  int32_t on = 1;
-  return setsockopt(handle, level, name, &on, sizeof on) == 0 ? kKRTStatusSuccess : MapSocketError();
+KRTStatus KRTSock::SetOption(int level, int name, int32_t value) {
+  return setsockopt(handle, level, name, &value, sizeof value) == 0 ? kKRTStatusSuccess : MapSocketError();
 }
 
 KRTStatus KRTSock::FailOpen(KRTStatus status, int error) {

@@ -60,7 +60,7 @@ class KRTSock : public KRTDefClass {
   // The set-up both kinds share, with the kind's own step in SetUpKind.
   KRTStatus OpenAs(int socketType, socklen_t addressLength);
   virtual KRTStatus SetUpKind() = 0;
-  KRTStatus SetOption(int level, int name);
+  KRTStatus SetOption(int level, int name, int32_t value = 1);
   // Closes a socket whose set-up failed (nothing was sent: no pause).
   KRTStatus Fail(KRTStatus status);
   // Fail for a failed step of the set-up, keeping the system's reason.

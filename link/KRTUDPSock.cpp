@@ -17,9 +17,7 @@ KRTStatus KRTUDPSock::SetUpKind() {
   // (about 200 KB) held a few hundred announcements and dropped the rest
   // while the listener worked through them. The system cuts the size down
   // to its own maximum (net.core.rmem_max).
-  const int queueBytes = kReceiveQueueBytes;
-  return setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &queueBytes, sizeof queueBytes) == 0 ? kKRTStatusSuccess
-                                                                                        : MapSocketError();
+  return SetOption(SOL_SOCKET, SO_RCVBUF, kReceiveQueueBytes);
 }
 
 KRTStatus KRTUDPSock::ReceiveFrom(uint8_t* buffer, size_t capacity, size_t* received, KRTNetAddr* sender,
