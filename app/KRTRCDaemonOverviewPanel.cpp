@@ -34,7 +34,6 @@ wxIMPLEMENT_CLASS(KRTRCDaemonOverviewPanel, wxPanel);
 
 wxBEGIN_EVENT_TABLE(KRTRCDaemonOverviewPanel, krtPanel)
   EVT_PAINT(KRTRCDaemonOverviewPanel::OnPaint)
-  EVT_ERASE_BACKGROUND(KRTRCDaemonOverviewPanel::OnEraseBackground)
   EVT_LEFT_DCLICK(KRTRCDaemonOverviewPanel::OnDoubleClick)
   EVT_LEFT_UP(KRTRCDaemonOverviewPanel::OnLeftUp)
   EVT_RIGHT_UP(KRTRCDaemonOverviewPanel::OnRightUp)
@@ -98,7 +97,6 @@ wxBitmap ServiceIcon(KRTRowImage image) {
 KRTRCDaemonOverviewPanel::~KRTRCDaemonOverviewPanel() {
   KRTRCDaemonConfigPanel::Discard(page);
   page = nullptr;
-  if (mainWindow) mainWindow->RemoveRowFromList(index);
   if (connection) connection->Release();
 }
 

@@ -87,7 +87,6 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   void ShowVersionHint();
   bool IsServiceOutdated() const;
   void OnPaint(wxPaintEvent& event);
-  void OnEraseBackground(wxEraseEvent&) {}
   void OnFocusChange(wxFocusEvent& event);
 
   uint32_t index = 0;

@@ -164,9 +164,8 @@ KRTRCMainDialog::~KRTRCMainDialog() {
   timer.Stop();
   rowPassTimer.Stop();
   termination.reset();
-  // Each row would otherwise lay out the whole page as it goes: with
-  // thousands of rows the close took minutes.
-  rowsLeaving = true;
+  // The list's sizer lets go of the rows first: each row would otherwise
+  // look itself up in the sizer's list as it goes.
   if (daemonListSizer) daemonListSizer->Clear(false);
   while (!daemonRows.empty()) {
     delete daemonRows.back();
@@ -396,12 +395,6 @@ void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) {
   daemonRows.push_back(row);
 }
 
-void KRTRCMainDialog::RemoveRowFromList(size_t index) {
-  if (rowsLeaving) return;  // the sizer has let go of them all
-  if (index < daemonListSizer->GetItemCount()) daemonListSizer->Remove(int(index));
-  rowsChanged = true;
-}
-
 std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
   return std::vector<PanelRow*>(daemonRows.begin(), daemonRows.end());
 }
@@ -450,7 +443,7 @@ void KRTRCMainDialog::Tick() {
 
   // The link's listeners wait for its lock: it is held only while the
   // connections are aged and their values read.
-  const std::vector<GatheredService> services = GatherServices(true);
+  const std::vector<GatheredService> services = GatherServices(true, 0);
   const wxString found = FormatFoundDaemons(services.size());
   if (foundDaemonsText->GetLabel() != found) foundDaemonsText->SetLabelText(found);
 
@@ -472,9 +465,9 @@ void KRTRCMainDialog::UpdateRowList(const std::vector<GatheredService>& services
   // all of them: a layout per row made a burst of services freeze the
   // window for minutes.
   std::optional<wxWindowUpdateLocker> frozen;
-  if (services.size() > daemonRows.size()) frozen.emplace(daemonList);
+  if (first + services.size() > daemonRows.size()) frozen.emplace(daemonList);
   UpdateRows(services, first);
-  if (ShowOrHideIPv6Rows(services)) rowsChanged = true;
+  if (ShowOrHideIPv6Rows(services, first)) rowsChanged = true;
   if (rowsChanged) LayOutRows();
 }
 
@@ -486,20 +479,23 @@ void KRTRCMainDialog::MakeWaitingRows(wxTimerEvent&) {
   // Inside a tick (a dialog of it open), the tick queues the next pass.
   if (IsBeingDeleted() || IsInTick()) return;
   TickScope scope(tickDepth);
-  // No ageing and no refresh of the rows made already: that is the tick's.
-  const std::vector<GatheredService> services = GatherServices(false);
+  // Only the services still without a row: ageing and refreshing the rows
+  // made already are the tick's.
+  const size_t first = daemonRows.size();
+  const std::vector<GatheredService> services = GatherServices(false, first);
   modalWork.BeginPass();
-  UpdateRowList(services, daemonRows.size());
+  UpdateRowList(services, first);
   KRTModalWork collected = modalWork.EndPass();
-  QueueRowPass(services.size());
+  QueueRowPass(first + services.size());
   collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
 }
 
-std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::GatherServices(bool age) {
+std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::GatherServices(bool age, size_t first) {
   std::vector<GatheredService> services;
   KRTLock holdList(remoteControl);
-  services.reserve(remoteControl->GetConnectionCount());
-  for (size_t i = 0; i < remoteControl->GetConnectionCount(); ++i) {
+  const size_t count = remoteControl->GetConnectionCount();
+  if (first < count) services.reserve(count - first);
+  for (size_t i = first; i < count; ++i) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
     if (age) {
       KRTLock hold(connection);
@@ -514,35 +510,36 @@ std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::GatherServices(bo
   return services;
 }
 
-bool KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services, size_t first) {
-  bool added = false;
-  if (loginsAwaited.size() < services.size()) loginsAwaited.resize(services.size(), false);
+void KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services, size_t first) {
+  bool added = false;  // at least one row is made in a pass
+  const size_t end = first + services.size();
+  if (loginsAwaited.size() < end) loginsAwaited.resize(end, false);
   // A row is a toolkit window, a fraction of a millisecond to make: a
   // thousand made at once would hold the window for a long moment. A few
   // new rows are made at once; a burst gets its rows over several passes,
   // each making rows for a bounded time, with events handled in between.
   // A connection without its row yet is passed over until it has one.
   const auto started = std::chrono::steady_clock::now();
-  const bool burst = services.size() > daemonRows.size() + kRowsMadeAtOnce;
-  for (size_t i = first; i < services.size(); ++i) {
+  const bool burst = end > daemonRows.size() + kRowsMadeAtOnce;
+  for (size_t i = first; i < end; ++i) {
+    const GatheredService& gathered = services[i - first];
     const bool newRow = i >= daemonRows.size();
     if (newRow) {
       if (burst && added && std::chrono::steady_clock::now() - started >= kRowMakingTime) break;
-      AddRowFor(i, services[i]);
+      AddRowFor(i, gathered);
       added = true;
     }
     // The start logs restored services in on their own threads while the
     // window shows: one that does not get in is offered its connect dialog
     // once its login has ended.
     bool awaited = loginsAwaited[i];
-    if (TakesConnectDialog(newRow, awaited, services[i].service.enteredByHand, services[i].service.state)) {
+    if (TakesConnectDialog(newRow, awaited, gathered.service.enteredByHand, gathered.service.state)) {
       KRTRCDaemonOverviewPanel* row = daemonRows[i];
       modalWork.Add(row, [row] { row->ConnectService(); });
     }
     loginsAwaited[i] = awaited;
-    daemonRows[i]->ShowService(services[i].service, tickPhase);
+    daemonRows[i]->ShowService(gathered.service, tickPhase);
   }
-  return added;
 }
 
 void KRTRCMainDialog::LayOutRows() {
@@ -564,11 +561,11 @@ void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
   row->SetMinSize(row->GetBestSize());
 }
 
-bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services) {
+bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services, size_t first) {
   const bool show = includeIPv6Check->GetValue();
   bool changed = false;
-  for (size_t i = 0; i < services.size() && i < daemonRows.size(); ++i) {
-    if (!services[i].service.isIPv6 || daemonRows[i]->IsShown() == show) continue;
+  for (size_t i = first; i < first + services.size() && i < daemonRows.size(); ++i) {
+    if (!services[i - first].service.isIPv6 || daemonRows[i]->IsShown() == show) continue;
     daemonRows[i]->Show(show);
     changed = true;
   }

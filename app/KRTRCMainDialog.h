@@ -89,11 +89,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void FitPages() override;
 
   // A new row takes its place in the service list at `index` and registers
-  // itself, before its connect action can run; a row that goes gives its
-  // place back. Neither lays the page out: the tick does that once for all
-  // the rows it added, and the close not at all.
+  // itself, before its connect action can run. The page is not laid out:
+  // the tick or pass does that once for all the rows it added.
   void AddRow(KRTRCDaemonOverviewPanel* row, size_t index);
-  void RemoveRowFromList(size_t index);
   // Runs modal work (a dialog, a question) now, or, while a tick holds the
   // link's lock, right after the tick has let go of it. Work of a window
   // that is gone by then is dropped.
@@ -132,17 +130,17 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void BindHandlers();
 
   // Tick steps. What the rows show is gathered under the link's lock; rows
-  // and pages are updated after it is released. The updates return whether
-  // the row list changed its layout.
+  // and pages are updated after it is released. `services` holds the
+  // connections from index `first` on.
   struct GatheredService {
     KRTRef<KRTRemoteConnection> connection;
     RowSnapshot service;
   };
   // `age`: the tick's ageing of each connection first.
-  std::vector<GatheredService> GatherServices(bool age);
+  std::vector<GatheredService> GatherServices(bool age, size_t first);
   // Rows from `first` on: made when missing, then refreshed.
   void UpdateRowList(const std::vector<GatheredService>& services, size_t first);
-  bool UpdateRows(const std::vector<GatheredService>& services, size_t first);
+  void UpdateRows(const std::vector<GatheredService>& services, size_t first);
   // Between ticks, while a burst still waits for rows: makes more of them.
   void QueueRowPass(size_t serviceCount);
   void MakeWaitingRows(wxTimerEvent& event);
@@ -150,7 +148,8 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   // the last.
   void LayOutRows();
   void AddRowFor(size_t index, const GatheredService& gathered);
-  bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services);
+  // Whether a row was shown or hidden.
+  bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services, size_t first);
   void UpdateStatusBar();
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;
@@ -191,8 +190,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   // Fires once after a pass that left rows unmade; a timer, not a queued
   // call, so that input and drawing get their turn between two passes.
   wxTimer rowPassTimer;
-  // The window's destructor is taking the rows down: no layout for them.
-  bool rowsLeaving = false;
   DiscoveryNotice discoveryNotice;
   bool noticeOnBar = false;  // the status bar shows a discovery notice
   // Per row: made while a login of the start was under way, which has not
