@@ -5,11 +5,13 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <utility>
 
 #include <wx/krtWx.h>
 
 #include "common/Look.h"
+#include "common/ScreenFit.h"
 #include "graphics/KRTImages.h"
 
 wxBitmap ListedImage(const wxString& name, const char* const* names, size_t count) {
@@ -62,7 +64,7 @@ void ModelessClose::CloseModeless(wxWindow* self) {
   self->Destroy();
 }
 
-void WidenToTitle(wxTopLevelWindow& window) {
+void FitToScreenWithTitle(wxTopLevelWindow& window) {
   // Window managers draw a title in the desktop's font, mostly bold; the bar
   // holds the window's icon and three buttons beside it, with their gaps.
   const int kBarRoom = 130;
@@ -70,8 +72,8 @@ void WidenToTitle(wxTopLevelWindow& window) {
   int width = 0;
   int height = 0;
   window.GetTextExtent(window.GetTitle(), &width, &height, nullptr, nullptr, &font);
-  const int needed = width + kBarRoom;
-  if (window.GetSize().x >= needed) return;
-  window.SetMinSize(wxSize(needed, window.GetMinSize().y));
-  window.SetSize(wxSize(needed, window.GetSize().y));
+  wxSizer* sizer = window.GetSizer();
+  wxSize natural = sizer ? sizer->ComputeFittingClientSize(&window) : window.GetClientSize();
+  natural.x = std::max(natural.x, width + kBarRoom - FrameAroundOf(&window).x);
+  FitToScreen(&window, natural);
 }

@@ -69,10 +69,11 @@ struct InlineOkCancelRow {
 CancelOkButtons AddInlineOkCancel(wxWindow* page, wxSizer* row, int okId, int cancelId,
                                   const InlineOkCancelRow& shape = {});
 
-// Makes a window at least as wide as its title needs in a window manager's
-// title bar, beside the bar's icon and buttons: a narrow window's title is
-// cut in its middle ("NTP group 0...atus Details").
-void WidenToTitle(wxTopLevelWindow& window);
+// FitToScreen for contents that the window's sizer lays out, at least as
+// wide as the window's title needs in a window manager's title bar, beside
+// the bar's icon and buttons: a narrow window's title is cut in its middle
+// ("NTP group 0...atus Details").
+void FitToScreenWithTitle(wxTopLevelWindow& window);
 
 // A modeless window's close. Its owner sets what is to happen when the
 // window goes (leave the owner's list, forget the window); the window's own

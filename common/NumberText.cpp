@@ -2,23 +2,18 @@
 
 #include <cstdio>
 
+#include "model/HexGroups.h"
+
 namespace {
 
 bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Digits in `base` from `text`, refused past `max` (so no overflow).
 std::optional<uint64_t> ParseDigits(const std::string& text, size_t start, unsigned base, uint64_t max) {
   if (start >= text.size()) return std::nullopt;
   uint64_t value = 0;
   for (size_t i = start; i < text.size(); ++i) {
-    const int digit = base == 16 ? HexValue(text[i]) : (IsDecimalDigit(text[i]) ? text[i] - '0' : -1);
+    const int digit = base == 16 ? HexDigitValue(text[i]) : (IsDecimalDigit(text[i]) ? text[i] - '0' : -1);
     if (digit < 0) return std::nullopt;
     if (value > (max - digit) / base) return std::nullopt;
     value = value * base + digit;

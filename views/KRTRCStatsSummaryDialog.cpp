@@ -8,7 +8,6 @@
 #include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/ModelText.h"
-#include "common/ScreenFit.h"
 #include "link/ConnectionAccess.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -58,8 +57,7 @@ KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConne
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
          "dialog");
   CreateControls();
-  FitToScreen(this);
-  WidenToTitle(*this);
+  FitToScreenWithTitle(*this);
 }
 
 KRTRCStatsSummaryDialog::~KRTRCStatsSummaryDialog() {

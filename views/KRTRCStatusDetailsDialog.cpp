@@ -7,7 +7,6 @@
 
 #include "common/DialogShell.h"
 #include "common/ModelText.h"
-#include "common/ScreenFit.h"
 #include "link/KRTRemoteConnection.h"
 
 wxIMPLEMENT_CLASS(KRTRCStatusDetailsDialog, wxDialog);
@@ -33,8 +32,7 @@ KRTRCStatusDetailsDialog::KRTRCStatusDetailsDialog(wxWindow* owner, KRTUnitGroup
   Create(owner, kDialogId, title, wxDefaultPosition, wxSize(400, 300),
          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN);
   CreateControls();
-  FitToScreen(this);
-  WidenToTitle(*this);
+  FitToScreenWithTitle(*this);
   // The units are listed before the window shows, so that it opens on the
   // first unit.
   const StatusTickSnapshot tick = ReadTick();

@@ -89,7 +89,8 @@ class krtStaticText : public krtStaticTextBase {
 KRT_DECLARE_UNERASED_CONTROL(krtStaticBitmap, wxStaticBitmap);
 KRT_DECLARE_UNERASED_CONTROL(krtGrid, wxGrid);
 
-// The overview row's menu button.
+// A borderless image button of the kit (the service rows draw their menu
+// image themselves).
 class krtBitmapButton : public wxBitmapButton {
  public:
   using wxBitmapButton::wxBitmapButton;
