@@ -19,7 +19,7 @@
 #include "link/RemoteControlSettings.h"
 #include "model/AppFolders.h"
 #include "support/GuiProcess.h"
-#include "support/LoopbackPorts.h"
+#include "support/ControllerHome.h"
 
 namespace {
 
@@ -53,18 +53,6 @@ std::string MakeOwnHome(const char* program) {
   return pattern;
 }
 
-// The controller's settings in the bench's home: the link listens on a port
-// of the run's own, so that a service announcing on this machine's default
-// port never joins the bench's list of services.
-bool ListenAwayFromTheDefaultPort() {
-  KRTRemoteControlSettings settings;
-  settings.udpListeningPort = FreeUdpPort();
-  settings.tcpSourcePort = 0;  // every connection binds a port of its own
-  settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
-  settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
-  return SaveSettingsFile(GetAppFolder(kFolderControllerData) + "rc_config.krtc", settings);
-}
-
 }  // namespace
 
 // Asked of the toolkit wx runs on: its header is not on the include path,
@@ -94,7 +82,7 @@ int RunGuiBenchmarks(int argc, char** argv, BenchHome home) {
       std::perror("cannot make the bench's home folder");
       return 1;
     }
-    if (!ListenAwayFromTheDefaultPort()) {
+    if (!SaveSettingsOnAFreePort()) {
       std::fprintf(stderr, "cannot write the controller's settings in %s\n", ownHome.c_str());
       return 1;
     }

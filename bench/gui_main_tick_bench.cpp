@@ -103,8 +103,8 @@ void RunTicks(benchmark::State& state, Scene& scene) {
       state.ResumeTiming();
     }
   }
-  // The link listens on the default port: a service announcing from
-  // outside would have added rows and spoilt the figure.
+  // The link listens on a port of the run's own; a service that reached it
+  // all the same would have added rows and spoilt the figure.
   if (ListedRows(*scene.Window()).size() != listed) state.SkipWithError("a service from outside joined the list");
 }
 

@@ -237,7 +237,11 @@ bool AwaitAnswer(Pinger& pinger, milliseconds limit) {
   return false;
 }
 
-// Follows the rows' two-ping rule above: the time the rows were shown.
+// The time every source had been heard and a tick more had run, told by two
+// pings: the first one sent a tick (and 50 ms) after every source was heard
+// is answered once that tick is over, or in the same pass of the main loop
+// as the tick; the answer to a ping sent after that answer comes after the
+// tick.
 class RowsShown {
  public:
   // Called after every answered ping, with when all sources were heard (if

@@ -17,12 +17,6 @@
 namespace discovery_gui_test {
 namespace {
 
-// 198.18.0.0/15 is set aside for benchmarks: no machine of the test's own has it.
-KRTRef<KRTNetAddr> LabAddress(size_t index) {
-  const std::string text = "198.18." + std::to_string(index / 250) + "." + std::to_string(1 + index % 250);
-  return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(text.c_str(), kKRTParseAny));
-}
-
 class DiscoveryWindowTest : public MainWindowTest {
  protected:
   void Announce(size_t index) {

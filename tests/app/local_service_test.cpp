@@ -9,6 +9,7 @@
 
 #include "app/LocalService.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 namespace local_service_test {
 namespace {
@@ -18,11 +19,6 @@ std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-bool WaitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return condition();
 }
 
 // A stand-in service that records how it was started.
@@ -51,11 +47,11 @@ TEST_F(FakeService, StartsWithoutShellOutputToDevNullAndIsReaped) {
   const pid_t pid = StartLocalService();
   ASSERT_GT(pid, 0);
   const std::string started = home.Path() + "/started";
-  ASSERT_TRUE(WaitUntil([&] { return access(started.c_str(), F_OK) == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return access(started.c_str(), F_OK) == 0; }, std::chrono::seconds(5)));
   EXPECT_EQ(ReadFile(started), "-d|/dev/null\n/dev/null\n/dev/null\n");
   // Reaped: no zombie stays behind.
   const std::string proc = "/proc/" + std::to_string(pid);
-  EXPECT_TRUE(WaitUntil([&] { return access(proc.c_str(), F_OK) != 0; })) << ReadFile(proc + "/stat");
+  EXPECT_TRUE(WaitUntil([&] { return access(proc.c_str(), F_OK) != 0; }, std::chrono::seconds(5))) << ReadFile(proc + "/stat");
 }
 
 TEST_F(FakeService, MissingProgramIsReportedNotRun) {

@@ -281,13 +281,16 @@ class QuestionsUnderWm : public GroupPageTest {
   std::string Snapshot() const {
     std::string shot;
     for (uint16_t type : kChangingFrames) shot += std::to_string(service->CountFrames(type)) + ' ';
+    // The connection's lock before the model's, never inside it: the link
+    // takes them in that order.
+    const bool loggedIn = IsLoggedIn(connection);
     KRTDaemon* daemon = connection->GetDaemon();
     KRTLock hold(daemon);
     for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) {
       const KRTUnitGroup* group = daemon->GetUnitGroup(i);
       shot += " | " + group->GetName() + (group->IsRunning() ? " running" : " stopped");
     }
-    return shot + (IsLoggedIn(connection) ? " | logged in" : " | not logged in");
+    return shot + (loggedIn ? " | logged in" : " | not logged in");
   }
 
   // One question: `ask` brings it up as a user does, and returns once it is

@@ -353,12 +353,6 @@ TEST(Discovery, AnnouncementsUpToTheLargestDatagramAreFound) {
   EXPECT_EQ(found->GetDaemon()->GetUserCount(), users);
 }
 
-// 198.18.0.0/15 is set aside for benchmarks: no machine of the test's own has it.
-KRTRef<KRTNetAddr> LabAddress(size_t index) {
-  const std::string text = "198.18." + std::to_string(index / 250) + "." + std::to_string(1 + index % 250);
-  return Addr(text.c_str());
-}
-
 TEST(Discovery, NewServicesBeyondTheLimitAreCountedAndIgnored) {
   ControllerHome home;
   Controller controller;

@@ -16,20 +16,12 @@
 #include "model/HostNameLookups.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "support/WaitUntil.h"
 
 namespace host_name_lookups_test {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
 
 // Threads of this process with the lookup threads' name.
 size_t LookupThreadsAlive() {
@@ -76,7 +68,7 @@ class SlowLookups : public testing::Test {
   }
   ~SlowLookups() override {
     open.Open();
-    EXPECT_TRUE(WaitFor([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+    EXPECT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
     KRTNetAddr::SetHostNameResolver(nullptr);
     gate = nullptr;
   }
@@ -89,7 +81,7 @@ TEST_F(SlowLookups, TwoThousandAddressesQueueOnAFewThreads) {
     addresses.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xC6120000u + i)));  // 198.18.x.y
     EXPECT_EQ(addresses.back()->GetHostName(), "");
   }
-  ASSERT_TRUE(WaitFor([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
+  ASSERT_TRUE(WaitUntil([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
   EXPECT_LE(LookupThreadsAlive(), HostNameLookups::kMaxThreads);
   EXPECT_LE(HostNameLookups::Shared().GetThreadCount(), HostNameLookups::kMaxThreads);
   EXPECT_EQ(HostNameLookups::Shared().GetQueuedCount(), 2000 - HostNameLookups::kMaxThreads);
@@ -97,11 +89,11 @@ TEST_F(SlowLookups, TwoThousandAddressesQueueOnAFewThreads) {
   EXPECT_EQ(HostNameLookups::Shared().GetQueuedCount(), 2000 - HostNameLookups::kMaxThreads);
 
   open.Open();
-  ASSERT_TRUE(WaitFor([&] { return addresses.back()->GetHostName() == "host-198.18.7.207"; }, 20s));
-  ASSERT_TRUE(WaitFor([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return addresses.back()->GetHostName() == "host-198.18.7.207"; }, 20s));
+  ASSERT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
   EXPECT_EQ(lookups, 2000);  // each address once
   EXPECT_EQ(addresses.front()->GetHostName(), "host-198.18.0.0");
-  EXPECT_TRUE(WaitFor([] { return LookupThreadsAlive() == 0; }, 10s));  // an idle pool holds no thread
+  EXPECT_TRUE(WaitUntil([] { return LookupThreadsAlive() == 0; }, 10s));  // an idle pool holds no thread
 }
 
 TEST_F(SlowLookups, AnAddressReleasedWhileQueuedLivesUntilItsLookupEnds) {
@@ -109,9 +101,9 @@ TEST_F(SlowLookups, AnAddressReleasedWhileQueuedLivesUntilItsLookupEnds) {
     KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xC6130000u + i));
     address->GetHostName();
   }  // each released by its caller at once; the queued job holds it
-  ASSERT_TRUE(WaitFor([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
+  ASSERT_TRUE(WaitUntil([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
   open.Open();
-  EXPECT_TRUE(WaitFor([] { return lookups == 10; }, 10s));
+  EXPECT_TRUE(WaitUntil([] { return lookups == 10; }, 10s));
 }
 
 TEST(HostNameLookupPool, StopDropsTheQueueAndLaterJobsStillRun) {
@@ -125,14 +117,14 @@ TEST(HostNameLookupPool, StopDropsTheQueueAndLaterJobsStillRun) {
       ++ran;
     });
   EXPECT_EQ(pool.GetThreadCount(), 2u);
-  ASSERT_TRUE(WaitFor([&] { return started == 2; }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return started == 2; }, 10s));
   EXPECT_FALSE(pool.Stop(20ms));  // two are still inside their job
   EXPECT_EQ(pool.GetQueuedCount(), 0u);
   held.Open();
   EXPECT_TRUE(pool.Stop(10s));
   EXPECT_EQ(ran, 2);  // the four queued ones were dropped
   pool.Queue([&] { ++ran; });
-  EXPECT_TRUE(WaitFor([&] { return ran == 3; }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return ran == 3; }, 10s));
   EXPECT_TRUE(pool.Stop(10s));
 }
 

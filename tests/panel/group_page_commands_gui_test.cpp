@@ -239,7 +239,10 @@ TEST_F(GroupPageCommandsTest, RolesTwoAndThreeChangeNothingByAnyPath) {
                               kBtnDeleteAllGroups, kBtnPreferences, kBtnOpenConfiguration /* not even its dialog */})
       ClickTool(page, button);
     // The row menu's commands and the double click run the same handlers.
-    for (int id : {21201, 21202, 21203, 21204, 21205}) ChooseMenuEntry(page, id);
+    for (int id : {KRTRCDaemonConfigPanel::kEditGroupMenuId, KRTRCDaemonConfigPanel::kDeleteGroupMenuId,
+                   KRTRCDaemonConfigPanel::kStartGroupMenuId, KRTRCDaemonConfigPanel::kStopGroupMenuId,
+                   KRTRCDaemonConfigPanel::kResetStatisticsMenuId})
+      ChooseMenuEntry(page, id);
     SendGridEvent(page, wxEVT_GRID_CELL_LEFT_DCLICK, 1);
     EXPECT_EQ(hook.Count(), 0u) << role;
     EXPECT_TRUE(TakeCommands(connection).empty()) << role;

@@ -25,16 +25,7 @@
 #include "model/RecordCodec.h"
 #include "support/LoopbackPorts.h"
 #include "support/TempHome.h"
-
-// True once `done` holds; false when `limit` passed first.
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+#include "support/WaitUntil.h"
 
 // A temporary HOME with the controller's settings file in it.
 class ControllerHome {
@@ -57,6 +48,26 @@ class ControllerHome {
  private:
   TempHome home;
 };
+
+// Settings for the controller of the home in use: a UDP listening port of
+// its own (so that no service announcing on this machine joins its list),
+// TCP source port 0 and the default folders under that home. False when
+// the file could not be written.
+inline bool SaveSettingsOnAFreePort() {
+  KRTRemoteControlSettings settings;
+  settings.udpListeningPort = FreeUdpPort();
+  settings.tcpSourcePort = 0;  // every connection binds a port of its own
+  settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
+  settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
+  return SaveSettingsFile(GetAppFolder(kFolderControllerData) + "rc_config.krtc", settings);
+}
+
+// The address of lab service `index` in 198.18.0.0/15, which is set aside
+// for benchmarks: no machine of the test's own has it.
+inline KRTRef<KRTNetAddr> LabAddress(size_t index) {
+  const std::string text = "198.18." + std::to_string(index / 250) + "." + std::to_string(1 + index % 250);
+  return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(text.c_str(), kKRTParseAny));
+}
 
 // A service model as an announcement carries it.
 inline KRTRef<KRTDaemon> AnnouncedDaemon(uint16_t tcpPort, uint8_t anonymousLogin = 1) {

@@ -18,6 +18,7 @@
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/ControllerHome.h"
 #include "support/GuiTest.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/ServiceSession.h"
@@ -65,12 +66,7 @@ class MainWindowTest : public GuiTest {
   // file dialog's test would write.
   static void ListenOnAFreePort() {
     if (access(ControllerFile("rc_config.krtc").c_str(), F_OK) == 0) return;
-    KRTRemoteControlSettings settings;
-    settings.udpListeningPort = FreeUdpPort();
-    settings.tcpSourcePort = 0;  // every connection binds a port of its own
-    settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
-    settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
-    SaveSettingsFile(ControllerFile("rc_config.krtc"), settings);
+    SaveSettingsOnAFreePort();
   }
 
   KRTRCDaemonOverviewPanel* Row(size_t index) const { return ListedRows(*window).at(index); }
