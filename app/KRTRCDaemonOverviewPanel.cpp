@@ -133,11 +133,6 @@ void KRTRCDaemonOverviewPanel::MeasureTitle() {
   layout = LayOutRow(kRowWidth, metrics);
 }
 
-wxBitmap KRTRCDaemonOverviewPanel::GetStatusBitmap() const {
-  const RowSnapshot service = ReadRowSnapshot(connection);
-  return ServiceIcon(RowStatusImage(service.state, service.major, service.minor));
-}
-
 void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) { ShowService(ReadRowSnapshot(connection), phase); }
 
 void KRTRCDaemonOverviewPanel::ShowService(const RowSnapshot& service, int phase) {

@@ -53,7 +53,6 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   // refresh), and where it draws them.
   const RowView& GetView() const { return shown; }
   const RowLayout& GetLayout() const { return layout; }
-  wxBitmap GetStatusBitmap() const;
   // Draws the row as its window shows it (the focus mark included).
   void DrawOn(wxDC& dc);
   static wxBitmap GetBitmapResource(const wxString& name);
