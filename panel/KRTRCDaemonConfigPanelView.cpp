@@ -170,9 +170,5 @@ void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
   std::string name;
   const bool named = connection && selected > 0 && !groups.empty();
   if (named) name = groups.back()->GetName();
-  if (statistics.Show(summer.ValueTexts(), SummaryTitle(connection != nullptr, selected, named ? &name : nullptr))) {
-    // A page that now needs more than its window gives it makes the window grow.
-    host->FitPages();
-    FitToSize();
-  }
+  statistics.Show(summer.ValueTexts(), SummaryTitle(connection != nullptr, selected, named ? &name : nullptr));
 }
