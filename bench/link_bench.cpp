@@ -78,10 +78,19 @@ KRTRef<KRTUnitGroup> Group(uint32_t id) {
   char mac[32], ip[32];
   std::snprintf(mac, sizeof mac, "02:00:00:%02x:%02x:00", id >> 8 & 0xFF, id & 0xFF);
   std::snprintf(ip, sizeof ip, "10.%u.%u.1", id >> 8 & 0xFF, id & 0xFF);
-  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, 1, 100, 1, Addr(mac).get(), Addr(ip).get(), 16, 0, 0, 0, 0,
-                                                      64, 1000, Addr("10.0.0.1").get(), nullptr, nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr, "bench",
-                                                      "group " + std::to_string(id)));
+  const KRTRef<KRTNetAddr> firstMac = Addr(mac), firstIp = Addr(ip), gateway = Addr("10.0.0.1");
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "bench";
+  settings.interfaceIndex = 1;
+  settings.name = "group " + std::to_string(id);
+  settings.macCacheTimeout = 0;
+  KRTUnitGroupParts parts;
+  parts.unitCount = 100;
+  parts.firstMacAddress = firstMac.get();
+  parts.firstIPAddress = firstIp.get();
+  parts.gateway = gateway.get();
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 void BM_ConnectLoginDownload256Groups(benchmark::State& state) {

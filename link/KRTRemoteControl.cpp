@@ -32,7 +32,7 @@ constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
 }  // namespace
 
 KRTRemoteControl::KRTRemoteControl() : KRTDefClass(kKRTClassRemoteControl) {
-  RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData), {kConfigFileName, kSavedConnectionsFileName});
+  RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData));
   localInterfaces = EnumerateLocalInterfaces();
   settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
   settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);

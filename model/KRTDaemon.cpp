@@ -221,17 +221,15 @@ KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markO
 }
 
 void KRTDaemon::CopyGroupSettings(KRTUnitGroup* local, const KRTUnitGroup* received) {
-  local->SetInterfaceIndex(received->GetInterfaceIndex());
-  local->SetKind(received->GetKind());
-  local->SetName(received->GetName());
-  local->SetNetworkProtocol(received->GetNetworkProtocol());
-  local->SetPrefixLength(received->GetPrefixLength());
-  local->SetMacCachePerGroup(received->GetMacCachePerGroup());
-  local->SetMacCacheTimeout(received->GetMacCacheTimeout());
-  local->SetDSCPClass(received->GetDSCPClass());
-  local->SetDSCP(received->GetDSCP());
-  local->SetTTL(received->GetTTL());
-  local->SetRequestTimeout(received->GetRequestTimeout());
+  KRTUnitGroupSettings settings = received->GetSettings();
+  {
+    KRTLock hold(local);
+    // Not taken from the service's copy: the id (the same: the group was
+    // found by it) and the owner.
+    settings.id = local->GetId();
+    settings.owner = local->GetOwner();
+    local->SetSettings(settings);
+  }
   local->GetGateway()->Assign(received->GetGateway());
   // The local group keeps its own parameter objects (pages hold them).
   local->GetDateSimParams()->Assign(*received->GetDateSimParams());

@@ -64,14 +64,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What ended saves beside `path` left, before this one adds its own.
 void RemoveLeftoversBeside(const std::string& path) {
-  RemoveLeftoverSaves(FolderOf(path), {NameOf(path).c_str()}, OwnSaves::kSpare);
+  RemoveLeftoverSaves(FolderOf(path), OwnSaves::kSpare);
   Reached(SaveStep::kStarted);
 }
 
@@ -207,8 +202,6 @@ bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* da
   return WriteThroughNamedFile(path, data, size, mode);
 }
 
-void RemoveLeftoverTemporaryFiles(const std::string& folder, std::initializer_list<const char*> names) {
-  RemoveLeftoverSaves(folder, names, OwnSaves::kRemove);
-}
+void RemoveLeftoverTemporaryFiles(const std::string& folder) { RemoveLeftoverSaves(folder, OwnSaves::kRemove); }
 
 void SetSaveStepHook(SaveStepHook hook) { stepHook.store(hook); }

@@ -83,7 +83,6 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // as neither is the case. The overview row calls this in place of deleting
   // its page.
   static void Discard(KRTRCDaemonConfigPanel* page);
-  bool IsRetired() const { return retired; }
 
   // Replaces the page's connection reference (none allowed).
   void SetConnection(KRTRemoteConnection* value);
@@ -129,7 +128,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
  protected:
   // Marks a handler of the page as running while it lives: a page retired
   // meanwhile is destroyed only after the last such scope has ended, and the
-  // handler then changes nothing (it asks IsRetired after each modal step).
+  // handler then changes nothing (it looks at `retired` after each modal
+  // step).
   class HandlerScope {
    public:
     explicit HandlerScope(KRTRCDaemonConfigPanel* page);

@@ -121,6 +121,42 @@ LegacyParams ReadParams(std::string_view element, int32_t kind, int32_t& address
   return p;
 }
 
+KRTUnitGroupSettings GroupSettings(const GroupKeys& k, const LegacyParams& p, bool layer2, uint32_t interfaceIndex,
+                                   const std::string& owner) {
+  KRTUnitGroupSettings settings;
+  settings.id = k.id ? uint32_t(*k.id) : kNoGroupId;
+  settings.owner = owner;
+  settings.interfaceIndex = interfaceIndex;
+  settings.kind = p.ntp ? kKRTKindNTP : kKRTKindPTP;
+  settings.name = k.name;
+  settings.networkProtocol = layer2 ? kKRTProtoIEEE8023 : *k.isIPv4 != 0 ? kKRTProtoIPv4 : kKRTProtoIPv6;
+  settings.prefixLength = k.prefixLength ? uint8_t(*k.prefixLength) : 16;
+  settings.macCachePerGroup = k.macResolutionPerUnit && *k.macResolutionPerUnit == 0 ? 1 : 0;
+  settings.macCacheTimeout = k.macCacheLifetime ? uint32_t(*k.macCacheLifetime) : 0;
+  settings.dscpClass = kCustomDSCPClass;
+  settings.dscp = k.dscp ? uint8_t(*k.dscp) : 0;
+  settings.ttl = kLegacyTTL;
+  settings.requestTimeout = k.timeout ? uint16_t(*k.timeout) : 1000;
+  return settings;
+}
+
+// The keys and objects hold the references: the group adds its own.
+KRTUnitGroupParts GroupParts(const GroupKeys& k, const LegacyParams& p) {
+  KRTUnitGroupParts parts;
+  parts.unitCount = uint32_t(*k.unitCount);
+  parts.firstMacAddress = k.mac.get();
+  parts.firstIPAddress = k.ip.get();
+  parts.gateway = k.gateway.get();
+  parts.ntpParams = p.ntp.get();
+  parts.ptpParams = p.ptp.get();
+  parts.ptpUnicastParams = p.unicast.get();
+  parts.ptpProfileParams = p.profile.get();
+  parts.dateSimParams = p.date.get();
+  parts.failSimParams = p.fail.get();
+  parts.vlanSimParams = p.vlan.get();
+  return parts;
+}
+
 KRTUnitGroup* BuildGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
   GroupKeys k = ReadGroupKeys(element);
   int32_t addressKind = k.AddressKind();
@@ -134,14 +170,7 @@ KRTUnitGroup* BuildGroup(std::string_view element, int32_t kind, const LegacyGro
   if (!complete || uint32_t(*k.unitCount) > context.maxUnits || !context.daemon) return nullptr;
   std::optional<uint32_t> interfaceIndex = InterfaceIndexAt(*context.daemon, k.interfacePosition);
   if (!interfaceIndex) return nullptr;
-  const int32_t protocol = layer2 ? kKRTProtoIEEE8023 : *k.isIPv4 != 0 ? kKRTProtoIPv4 : kKRTProtoIPv6;
-  return new KRTUnitGroup(k.id ? uint32_t(*k.id) : kNoGroupId, *interfaceIndex, uint32_t(*k.unitCount), protocol,
-                          k.mac.get(), k.ip.get(), k.prefixLength ? uint8_t(*k.prefixLength) : 16,
-                          k.macResolutionPerUnit && *k.macResolutionPerUnit == 0 ? 1 : 0,
-                          k.macCacheLifetime ? uint32_t(*k.macCacheLifetime) : 0, kCustomDSCPClass,
-                          k.dscp ? uint8_t(*k.dscp) : 0, kLegacyTTL, k.timeout ? uint16_t(*k.timeout) : 1000,
-                          k.gateway.get(), p.ntp.get(), p.ptp.get(), p.unicast.get(), p.profile.get(), p.date.get(),
-                          p.fail.get(), p.vlan.get(), context.owner, k.name);
+  return new KRTUnitGroup(GroupSettings(k, p, layer2, *interfaceIndex, context.owner), GroupParts(k, p));
 }
 
 bool IsHeader(std::string_view element) { return element == "ntp" || element == "ptpu" || element == "ptpm"; }

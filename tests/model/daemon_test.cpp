@@ -37,9 +37,19 @@ KRTUnitGroup* NewGroup(uint32_t id, uint32_t count, const char* ip = "10.0.0.1",
                        KRTFailSimParams* fail = nullptr) {
   AddrRef mac = Addr("02:00:00:00:00:01"), first = Addr(ip);
   auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
-  return new KRTUnitGroup(id, 1, count, kKRTProtoIPv4, mac.get(), first.get(), 24, 0, 60, 0, 0, 64,
-                          1000, nullptr, ntp.get(), nullptr, nullptr, nullptr, nullptr, fail, nullptr,
-                          "owner", "group");
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "owner";
+  settings.interfaceIndex = 1;
+  settings.name = "group";
+  settings.prefixLength = 24;
+  KRTUnitGroupParts parts;
+  parts.unitCount = count;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = first.get();
+  parts.ntpParams = ntp.get();
+  parts.failSimParams = fail;
+  return new KRTUnitGroup(settings, parts);
 }
 
 std::string IpOf(const KRTUnitGroup* g, size_t i) { return g->GetUnit(i)->GetIPAddress()->ToString(true); }

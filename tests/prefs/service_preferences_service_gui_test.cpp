@@ -236,7 +236,7 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
       wxDialog chooser(parent, wxID_ANY, "file dialog");
       chooser.CallAfter([&] {
         service->CloseConnections();
-        retiredMeanwhile = PumpUntil([&] { return page && page->IsRetired(); });
+        retiredMeanwhile = PumpUntil([&] { return page && IsOutOfSight(page.get()); });
         chooser.EndModal(wxID_OK);
       });
       chooser.ShowModal();
