@@ -144,7 +144,7 @@ void KRTRCDaemonPreferencesDialog::CreateGeneralPage() {
 void KRTRCDaemonPreferencesDialog::CreateUserPage() {
   userPage = NewPage(kUserPageId, _("User Database  "));
   PageRows rows(userPage, static_cast<wxBoxSizer*>(userPage->GetSizer()));
-  userNameField = rows.LabelledField(_("Name:"), kUserNameId, kUserTextBytes, &userNameLabel);
+  userNameField = rows.LabelledField(_(kNameLabel), kUserNameId, kUserTextBytes, &userNameLabel);
   wxBoxSizer* row = rows.NewRow();
   userTypeLabel = rows.Label(row, _("Type:"));
   const wxString types[] = {_("Administrator"), _("Default User"), _("Info User")};
@@ -153,7 +153,7 @@ void KRTRCDaemonPreferencesDialog::CreateUserPage() {
   userTypeChoice->SetForegroundColour(LookFrameBlue());
   row->Add(userTypeChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   userPrivateBox = rows.Check(kUserPrivateId, _("Private"));
-  passwordField = rows.LabelledField(_("Password:"), kUserPasswordId, kUserTextBytes, &passwordLabel, wxTE_PASSWORD);
+  passwordField = rows.LabelledField(_(kPasswordLabel), kUserPasswordId, kUserTextBytes, &passwordLabel, wxTE_PASSWORD);
   confirmationField = rows.LabelledField(_("Confirm Password:"), kUserConfirmationId, kUserTextBytes,
                                          &confirmationLabel, wxTE_PASSWORD);
   const CancelOkButtons userButtons = AddInlineOkCancel(userPage, rows.NewRow(), kSaveUserId, kCancelUserId);
@@ -179,7 +179,7 @@ void KRTRCDaemonPreferencesDialog::CreateInterfacesPage() {
   interfacePage = NewPage(kInterfacePageId, _("Interfaces  "));
   PageRows rows(interfacePage, static_cast<wxBoxSizer*>(interfacePage->GetSizer()));
   interfaceNameField =
-      rows.LabelledField(_("Name:"), kInterfaceNameId, kAliasBytes, &interfaceNameLabel, wxTE_READONLY);
+      rows.LabelledField(_(kNameLabel), kInterfaceNameId, kAliasBytes, &interfaceNameLabel, wxTE_READONLY);
   interfaceMacField = rows.LabelledField(_("MAC Address:"), kInterfaceMacId, 17, &interfaceMacLabel, wxTE_READONLY);
   interfaceAddressesField = rows.LabelledField(_("IP Address(es):"), kInterfaceAddressesId, 0, &interfaceAddressesLabel,
                                                wxTE_READONLY | wxTE_MULTILINE, 81);
@@ -203,15 +203,12 @@ void KRTRCDaemonPreferencesDialog::CreateInterfacesPage() {
 void KRTRCDaemonPreferencesDialog::CreateAddressingPage() {
   addressingPage = NewPage(kAddressingPageId, _("Addressing   "));
   PageRows rows(addressingPage, static_cast<wxBoxSizer*>(addressingPage->GetSizer()));
-  static const char* const kLabels[kLimitCount] = {"Min. MAC Address:",  "Default MAC Address:",  "Max. MAC Address:",
-                                                   "Min. IPv4 Address:", "Default IPv4 Address:", "Max. IPv4 Address:",
-                                                   "Min. IPv6 Address:", "Default IPv6 Address:", "Max. IPv6 Address:"};
   // 45 characters take the longest IPv6 text (an IPv4 tail included).
   static const unsigned long kMaxLength[3] = {17, 15, 45};
   for (int i = 0; i < kLimitCount; ++i) {
     krtStaticText* label = nullptr;
     limitFields[size_t(i)] =
-        rows.LabelledField(wxGetTranslation(kLabels[i]), kFirstLimitId + i, kMaxLength[i / 3], &label);
+        rows.LabelledField(wxGetTranslation(kLimitLabels[i]), kFirstLimitId + i, kMaxLength[i / 3], &label);
     if (i == kMaxMacLimit || i == kMaxIPv4Limit) rows.Separator();
   }
 }
@@ -223,10 +220,10 @@ void KRTRCDaemonPreferencesDialog::CreateStatisticsPage() {
   rows.Separator();
   statisticsFileBox = rows.Check(kStatisticsFileCheckId, _("Print Statistics to file periodically"), true);
   wxBoxSizer* row = rows.NewRow();
-  intervalLabel = rows.Label(row, _("Interval:"));
+  intervalLabel = rows.Label(row, _(kIntervalLabel));
   intervalField = rows.Field(row, kStatisticsIntervalId, 4);
   rows.Label(row, _("sec"), -1);
-  fileField = rows.LabelledField(_("File:"), kStatisticsFileId, kStatisticsFileBytes, &fileLabel);
+  fileField = rows.LabelledField(_(kStatisticsFileLabel), kStatisticsFileId, kStatisticsFileBytes, &fileLabel);
 }
 
 void KRTRCDaemonPreferencesDialog::BindRunTimeHandlers() {
