@@ -29,7 +29,7 @@ uint32_t ReadIntervalText(const std::string& text);
 constexpr char kUdpSourcePortLabel[] = "UDP Source Port (def.: 65352):";
 constexpr char kUdpDestinationPortLabel[] = "UDP Dest. Port (def.: 65353):";
 constexpr char kTcpPortLabel[] = "TCP Source Port (def.: 63624):";
-// User Database and Interfaces pages.
+// User Database page; the Interfaces page shows the name label too.
 constexpr char kNameLabel[] = "Name:";
 constexpr char kPasswordLabel[] = "Password:";
 // Addressing page, in the order of LimitIndex.
