@@ -44,6 +44,7 @@
 #include "support/GroupPageFixture.h"
 #include "support/OwnDisplay.h"
 #include "support/QuestionPresser.h"
+#include "support/ServicePreferencesControls.h"
 #include "support/ServiceSession.h"
 #include "support/ToolkitCall.h"
 #include "support/WindowManager.h"
@@ -483,15 +484,15 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
       {"delete a user", DeleteUserQuestion(*alice),
        [&] {
          ASSERT_TRUE(dialog);
-         dialog->GetUserList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-         Click(dialog->GetDeleteUserButton());
+         ServicePreferencesControls(dialog.get()).Select(Preferences::kUserListId, 1);
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kDeleteUserId));
        },
        usersStay},
       {"import users", ImportQuestion(&root),
        [&] {
          ASSERT_TRUE(dialog);
          dialog->SetFileChooser([&](wxWindow*, const FileChoice&) { return std::optional<std::string>(import); });
-         Click(dialog->GetImportUsersButton());
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kImportUsersId));
        },
        usersStay},
       {"export over a file", ReplaceFileQuestion(exported),
@@ -499,7 +500,7 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
          ASSERT_TRUE(dialog);
          dialog->SetFileChooser(
              [&](wxWindow*, const FileChoice&) { return std::optional<std::string>(home + "/users"); });
-         Click(dialog->GetExportUsersButton());
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kExportUsersId));
        },
        [&] { EXPECT_EQ(FileText(exported), "an older export"); }},
   };

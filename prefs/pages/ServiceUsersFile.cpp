@@ -1,4 +1,5 @@
-// Export and import of the user database file (*.krtu).
+// The User Database page's export and import of a user database file
+// (*.krtu).
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,11 +13,11 @@
 #include "common/MessageBoxes.h"
 #include "link/ConfigurationRoom.h"
 #include "link/ConnectionAccess.h"
-#include "link/LoginState.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
-#include "prefs/KRTRCDaemonPreferencesDialog.h"
+#include "prefs/ServiceWorkingCopy.h"
 #include "prefs/UserDatabaseFile.h"
+#include "prefs/pages/ServiceUsersPage.h"
 
 namespace {
 
@@ -40,68 +41,69 @@ wxString Shown(const std::string& text) { return wxString::FromUTF8(text); }
 
 }  // namespace
 
-bool KRTRCDaemonPreferencesDialog::ServesItsService() const { return IsShown() && IsLoggedIn(connection); }
-
-size_t KRTRCDaemonPreferencesDialog::UserRoom() const {
+size_t ServiceUsersPage::UserRoom() const {
+  KRTRemoteConnection* connection = host.Connection();
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   return model ? ConfigurationUserRoom(*model) : SIZE_MAX;
 }
 
-void KRTRCDaemonPreferencesDialog::OnExportUsers(wxMouseEvent& event) {
+void ServiceUsersPage::OnExportUsers(wxMouseEvent& event) {
   event.Skip();
   const std::optional<std::string> chosen =
-      ChooseUserFile(this, chooseFile, "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!chosen || !ServesItsService()) return;
+      ChooseUserFile(host.Window(), host.ChooseFile(), "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (!chosen || !host.ServesItsService()) return;
   const std::string path = WithUserFileEnding(*chosen);
   if (path != *chosen && Exists(path) &&
-      (!AskWarning(this, Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
+      (!AskWarning(host.Window(), Shown(ReplaceFileQuestion(path)), "Attention") || !host.ServesItsService()))
     return;
   ExportUsersTo(path);
 }
 
 // The service's users as last received or applied, not the page's list.
-void KRTRCDaemonPreferencesDialog::ExportUsersTo(const std::string& path) {
+void ServiceUsersPage::ExportUsersTo(const std::string& path) {
+  KRTRemoteConnection* connection = host.Connection();
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!model) return;
   const std::vector<uint8_t> records = GatherUserRecords(*model);
   if (WriteUserDatabase(path, records)) return;
-  ShowErrorBox(this, Shown(WriteFailedText(path, errno)), "Error");
+  ShowErrorBox(host.Window(), Shown(WriteFailedText(path, errno)), "Error");
 }
 
-void KRTRCDaemonPreferencesDialog::OnImportUsers(wxMouseEvent& event) {
+void ServiceUsersPage::OnImportUsers(wxMouseEvent& event) {
   event.Skip();
   const std::optional<std::string> chosen =
-      ChooseUserFile(this, chooseFile, "Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (chosen && ServesItsService()) ImportUsersFrom(*chosen);
+      ChooseUserFile(host.Window(), host.ChooseFile(), "Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (chosen && host.ServesItsService()) ImportUsersFrom(*chosen);
 }
 
 // The file is read and checked before the question: a file that cannot be
 // read, or holds no user, is told without asking, and the list stays. Only
 // a Yes replaces the list.
-void KRTRCDaemonPreferencesDialog::ImportUsersFrom(const std::string& path) {
+void ServiceUsersPage::ImportUsersFrom(const std::string& path) {
   std::vector<uint8_t> bytes;
   const FileReadResult read = ReadUserDatabase(path, bytes);
   if (read.status != FileReadStatus::kRead) {
-    UpdateUserPage(true);
-    return ShowErrorBox(this, Shown(UserFileUnreadText(path, read)), "Error");
+    Show(true);
+    return ShowErrorBox(host.Window(), Shown(UserFileUnreadText(path, read)), "Error");
   }
   std::string loginName;
+  KRTRemoteConnection* connection = host.Connection();
   const bool withLogin = connection && GetLoginName(connection, &loginName);
   const std::string* login = withLogin ? &loginName : nullptr;
-  const UserImport found = ImportUserRecords(bytes, login, copy.users, UserRoom());
+  const UserImport found = ImportUserRecords(bytes, login, Copy().users, UserRoom());
   if (found.read == 0) {
-    UpdateUserPage(true);
-    return ShowErrorBox(this, Shown(NothingImportedText(path, found)), "Error");
+    Show(true);
+    return ShowErrorBox(host.Window(), Shown(NothingImportedText(path, found)), "Error");
   }
-  const bool yes = AskWarning(this, Shown(ImportQuestion(login)), "Attention");
-  if (!ServesItsService()) return;  // the service went while the question was open
-  if (!yes) return UpdateUserPage(true);
+  const bool yes = AskWarning(host.Window(), Shown(ImportQuestion(login)), "Attention");
+  if (!host.ServesItsService()) return;  // the service went while the question was open
+  if (!yes) return Show(true);
   // Read against the list as it is now: a reload may have come with the
   // question.
   const size_t room = UserRoom();
-  UserImport imported = ImportUserRecords(bytes, login, copy.users, room);
-  copy.users = std::move(imported.users);
-  UpdateUserPage(true);
+  UserImport imported = ImportUserRecords(bytes, login, Copy().users, room);
+  Copy().users = std::move(imported.users);
+  Show(true);
   const std::string notes = ImportNotesText(imported, room);
-  if (!notes.empty()) ShowWarningBox(this, Shown(notes));
+  if (!notes.empty()) ShowWarningBox(host.Window(), Shown(notes));
 }
