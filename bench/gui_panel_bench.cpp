@@ -1,10 +1,18 @@
 // The page refreshes of one tick with 256 unit groups: the service's page,
 // shown as the user looks at it, and the Overview page, once with nothing
-// changed and once with the rows-dirty flag set. Runs under Xvfb
-// (scripts/test).
+// changed and once with the rows-dirty flag set. Then a service of 16,
+// 1,000, 5,000 and 65,536 one-unit groups: a tick with its page shown, every
+// group's statistics moved on as a running service's replies move them,
+// with the drawing it causes (target: at most twice the time of 16 groups,
+// and <= 20 ms); and the time from the page's first selection to its first
+// drawing, with the process's resident memory then and what showing the
+// page added to it. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "GuiBenchMain.h"
@@ -25,19 +33,30 @@ namespace {
 
 constexpr int kGroups = 256;
 
-// A main window with one logged-in service of 256 running NTP groups, its
-// page built by the first tick.
+KRTUnitGroup* NewTenUnitGroup(uint32_t id) {
+  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x0200)));
+  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
+  return new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
+}
+
+KRTUnitGroup* NewOneUnitGroup(uint32_t id) {
+  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id, uint16_t(0x0200)));
+  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+  return new KRTUnitGroup(id, 3, 1, kKRTProtoIPv4, mac.get(), ip.get(), 8, 0, 60, 0, 0, 64, 1000, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "bench", "Group " + std::to_string(id));
+}
+
+// A main window with one logged-in service of running NTP groups (ten
+// units each, or one), its page shown unless asked otherwise.
 class Scene {
  public:
-  Scene() {
+  explicit Scene(int groups = kGroups, bool oneUnit = false, bool show = true) {
     window = new KRTRCMainDialog(nullptr, "bench");
     window->SetClientSize(1280, 900);
     window->Show();
     KRTRef<KRTDaemon> daemon = NewBenchService();
-    for (uint32_t id = 1; id <= kGroups; ++id) {
-      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 8, uint16_t(0x0200)));
-      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 8) + 1));
-      auto* group = new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
+    for (uint32_t id = 1; id <= uint32_t(groups); ++id) {
+      KRTUnitGroup* group = oneUnit ? NewOneUnitGroup(id) : NewTenUnitGroup(id);
       group->SetRunning(true);
       group->GetStats()->SetElapsed(uint64_t(id) * 61000000);
       group->GetNTPStats()->SetRequestsSent(id * 1000);
@@ -45,10 +64,17 @@ class Scene {
     }
     connection = LogInWithoutNetwork(*window, daemon.get());
     overview = OverviewPage(*window);
+    RunPendingWork();
+    if (show) Show();
+  }
+
+  // The service's page brought to the front and drawn, and a tick on it.
+  bool Show() {
     page = ShowServicePage(*window, connection);
-    if (page == nullptr) return;
+    if (page == nullptr) return false;
     RunPendingWork();
     Refresh(1);
+    return true;
   }
 
   bool Ok() const { return page != nullptr; }
@@ -64,6 +90,19 @@ class Scene {
   void Refresh(int phase) {
     page->UpdateView(phase);
     overview->UpdateView(phase);
+  }
+
+  // Every running group's runtime and counters move on by a second, as the
+  // statistics replies of a running service move them.
+  void MoveStatistics() {
+    KRTDaemon* daemon = Daemon();
+    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) {
+      KRTUnitGroup* group = daemon->GetUnitGroup(i);
+      KRTStats* stats = group->GetStats();
+      stats->SetElapsed(stats->GetElapsed() + 1000000);
+      KRTStats* ntp = group->GetNTPStats();
+      ntp->SetRequestsSent(ntp->GetRequestsSent() + 16);
+    }
   }
 
   KRTDaemon* Daemon() const { return connection->GetDaemon(); }
@@ -109,6 +148,65 @@ void BM_PageRefreshRuntimesMoved(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PageRefreshRuntimesMoved)->Unit(benchmark::kMillisecond);
+
+// The counts of one-unit groups a service may hold.
+void GroupCounts(benchmark::internal::Benchmark* bench) {
+  for (int groups : {16, 1000, 5000, 65536}) bench->Arg(groups);
+}
+
+// A tick of the shown page of a service of many groups, with what the
+// toolkit then draws.
+void BM_ManyGroupsTick(benchmark::State& state) {
+  Scene scene(int(state.range(0)), true);
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.MoveStatistics();
+    state.ResumeTiming();
+    scene.Refresh(1);
+    RunPendingWork();
+  }
+  state.SetLabel("target <= 2 x the 16 groups' time, <= 20 ms");
+}
+BENCHMARK(BM_ManyGroupsTick)->Apply(GroupCounts)->Unit(benchmark::kMillisecond);
+
+// A line of /proc/self/status ("VmRSS:") in bytes.
+double StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, key.size(), key) == 0) return std::strtod(line.c_str() + key.size(), nullptr) * 1024;
+  return 0;
+}
+
+// The page's first selection to its first drawing, its controls built on
+// the way; the memory once it is drawn (run one count per process for
+// figures untouched by the memory earlier scenes gave back).
+void BM_ManyGroupsFirstShown(benchmark::State& state) {
+  double resident = 0;
+  double added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Scene scene(int(state.range(0)), true, false);
+      const double before = StatusBytes("VmRSS:");
+      const auto start = std::chrono::steady_clock::now();
+      const bool shown = scene.Show();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!shown) {
+        state.SkipWithError("the service's page was not shown");
+        break;
+      }
+      resident = StatusBytes("VmRSS:");
+      added = resident - before;
+      state.SetIterationTime(seconds);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["rss_MB"] = resident / 1e6;
+  state.counters["page_added_MB"] = added / 1e6;
+}
+BENCHMARK(BM_ManyGroupsFirstShown)->Apply(GroupCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
+#include "panel/GroupsTick.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PageActions.h"
 #include "panel/PanelWindows.h"
@@ -53,8 +54,9 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
   stale = false;
   RefreshGrid();
-  UpdateButtons();
-  UpdateSummarizedStatistics();
+  const GroupsTick groups = ReadGroupsTick();
+  UpdateButtons(groups);
+  UpdateSummarizedStatistics(groups);
 }
 
 void KRTRCDaemonConfigPanel::CatchUp() {
@@ -139,37 +141,44 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-void KRTRCDaemonConfigPanel::UpdateButtons() { toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs())); }
+GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() const {
+  GroupsTick tick;
+  if (connection) {
+    if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection))
+      tick = ReadServiceGroupsTick(*daemon, SelectedRowsAscending(grid));
+    return tick;
+  }
+  for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
+    KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
+    if (daemon) SumServiceGroups(*daemon, &tick.sum);
+  }
+  return tick;
+}
 
-ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs() const {
+void KRTRCDaemonConfigPanel::UpdateButtons(const GroupsTick& groups) {
+  toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs(groups)));
+}
+
+ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs(const GroupsTick& groups) const {
   ToolButtonInputs in;
   in.servicePage = connection != nullptr;
   if (!in.servicePage) return in;
   in.role = LoginRole(connection);
-  const wxArrayInt selected = grid->GetSelectedRows();
-  in.selectedRows = int(selected.size());
+  in.selectedRows = int(grid->GetSelectedRows().size());
   in.rows = grid->GetNumberRows();
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return in;
-  KRTLock hold(daemon.get());
-  for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
-    (daemon->GetUnitGroup(i)->IsRunning() ? in.anyRunning : in.anyStopped) = true;
-  for (int row : selected) {
-    const KRTUnitGroup* group = row >= 0 ? daemon->GetUnitGroup(size_t(row)) : nullptr;
-    if (group) (group->IsRunning() ? in.anySelectedRunning : in.anySelectedStopped) = true;
-  }
+  in.anyRunning = groups.anyRunning;
+  in.anyStopped = groups.anyStopped;
+  in.anySelectedRunning = groups.anySelectedRunning;
+  in.anySelectedStopped = groups.anySelectedStopped;
   return in;
 }
 
-void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
+void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics(const GroupsTick& groups) {
   const int selected = grid->GetSelectedRows().size();
-  StatisticsSummer summer;
-  const std::vector<KRTRef<KRTUnitGroup>> groups = GroupsToSum(*this);
-  for (const KRTRef<KRTUnitGroup>& group : groups) summer.AddGroup(*group);
+  const StatisticsSummer& summer = groups.sum;
   // With rows selected on a service's page, the title names the last group summed.
-  std::string name;
-  const bool named = connection && selected > 0 && !groups.empty();
-  if (named) name = groups.back()->GetName();
+  const std::string& name = groups.lastSelectedName;
+  const bool named = connection && selected > 0 && groups.summedSelected > 0;
   if (statistics.Show(summer.ValueTexts(), SummaryTitle(connection != nullptr, selected, named ? &name : nullptr))) {
     // A page that now needs more than its window gives it makes the window grow.
     host->FitPages();

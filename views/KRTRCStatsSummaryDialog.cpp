@@ -32,19 +32,6 @@ wxString ServiceName(const KRTRemoteConnection* connection) {
   return ToDisplayText(name.empty() ? address->ToString() : name);
 }
 
-// Every group of the service, each with a reference, gathered under the
-// model's lock and summed after it is given back.
-std::vector<KRTRef<KRTUnitGroup>> ServiceGroups(const KRTRemoteConnection* connection) {
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return groups;
-  KRTLock hold(daemon.get());
-  groups.reserve(daemon->GetUnitGroupCount());
-  for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
-    groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
-  return groups;
-}
-
 }  // namespace
 
 KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConnection* connection,
@@ -132,7 +119,8 @@ void KRTRCStatsSummaryDialog::AddFigureRow(wxBoxSizer* sizer, const wxString& la
 
 SummaryTotals KRTRCStatsSummaryDialog::SumTotals() const {
   if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)});
-  return SumGroupStatistics(ServiceGroups(connection));
+  const KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  return daemon ? SumServiceStatistics(*daemon) : SummaryTotals();
 }
 
 void KRTRCStatsSummaryDialog::UpdateValues() {
