@@ -3,13 +3,16 @@
 // changed and once with the rows-dirty flag set. Then a service of 16,
 // 1,000, 5,000 and 65,536 one-unit groups: a tick with its page shown, every
 // group's statistics moved on as a running service's replies move them,
-// with the drawing it causes (target: at most twice the time of 16 groups,
-// and <= 20 ms); and the time from the page's first selection to its first
-// drawing, with the process's resident memory then and what showing the
-// page added to it. Runs under Xvfb (scripts/test).
+// with the drawing it causes, on the GUI thread (target: at most twice the
+// time of 16 groups, and <= 20 ms); the pass over every group, on the tick
+// or on a thread of its own; and the time from the page's first selection
+// to its first drawing, with the process's resident memory then and what
+// showing the page added to it. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/grid.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +29,8 @@
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
+#include "panel/GroupFileActions.h"
+#include "panel/GroupsTick.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MainWindowTestAccess.h"
 
@@ -50,6 +55,9 @@ KRTUnitGroup* NewOneUnitGroup(uint32_t id) {
 // units each, or one), its page shown unless asked otherwise.
 class Scene {
  public:
+  static constexpr size_t kRowsInView = 64;     // more than the grid shows
+  static constexpr size_t kSliceInTurn = 1024;  // more than a tick's replies
+
   explicit Scene(int groups = kGroups, bool oneUnit = false, bool show = true) {
     window = new KRTRCMainDialog(nullptr, "bench");
     window->SetClientSize(1280, 900);
@@ -74,6 +82,11 @@ class Scene {
     if (page == nullptr) return false;
     RunPendingWork();
     Refresh(1);
+    if (wxWindow* grid = page->FindWindow(KRTRCDaemonConfigPanel::kGridId))
+      dynamic_cast<wxGrid*>(grid)->GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        ++gridPaints;
+        event.Skip();
+      });
     return true;
   }
 
@@ -92,26 +105,49 @@ class Scene {
     overview->UpdateView(phase);
   }
 
-  // Every running group's runtime and counters move on by a second, as the
-  // statistics replies of a running service move them.
-  void MoveStatistics() {
+  // Statistics move on by a second, as a running service's replies move
+  // them: a connection asks a service of many groups for theirs in turn, so
+  // at a tick those of the rows in view and of a slice of others move; or,
+  // the worst case, those of every group.
+  void MoveStatistics(bool everyGroup) {
     KRTDaemon* daemon = Daemon();
-    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) {
-      KRTUnitGroup* group = daemon->GetUnitGroup(i);
-      KRTStats* stats = group->GetStats();
-      stats->SetElapsed(stats->GetElapsed() + 1000000);
-      KRTStats* ntp = group->GetNTPStats();
-      ntp->SetRequestsSent(ntp->GetRequestsSent() + 16);
+    const size_t count = daemon->GetUnitGroupCount();
+    if (count == 0) return;
+    const size_t inView = everyGroup ? count : std::min(count, kRowsInView);
+    for (size_t i = 0; i < inView; ++i) MoveGroupStatistics(daemon->GetUnitGroup(i));
+    for (size_t i = 0; !everyGroup && i < std::min(count, kSliceInTurn); ++i) {
+      MoveGroupStatistics(daemon->GetUnitGroup(nextInTurn));
+      nextInTurn = (nextInTurn + 1) % count;
     }
   }
 
   KRTDaemon* Daemon() const { return connection->GetDaemon(); }
+  // What the tick changed, drawn now: the toolkit would draw it at its
+  // next frame, after the tick has returned.
+  void Draw() { window->Update(); }
+
+  int GridPaints() const { return gridPaints; }
+
+  // The window's own 250 ms timer would tick in the middle of a measurement
+  // that lets the toolkit draw: while the bench ticks by hand, the window's
+  // own handlers (the timer's among them) are off; the page's and the
+  // grid's, which draw, are their own.
+  void TickByHandOnly(bool byHand) { window->SetEvtHandlerEnabled(!byHand); }
 
  private:
   KRTRCMainDialog* window = nullptr;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
   KRTRCDaemonConfigPanel* overview = nullptr;
+  int gridPaints = 0;
+  size_t nextInTurn = 0;
+
+  static void MoveGroupStatistics(KRTUnitGroup* group) {
+    KRTStats* stats = group->GetStats();
+    stats->SetElapsed(stats->GetElapsed() + 1000000);
+    KRTStats* ntp = group->GetNTPStats();
+    ntp->SetRequestsSent(ntp->GetRequestsSent() + 16);
+  }
 };
 
 void BM_PageRefreshUnchanged(benchmark::State& state) {
@@ -154,21 +190,54 @@ void GroupCounts(benchmark::internal::Benchmark* bench) {
   for (int groups : {16, 1000, 5000, 65536}) bench->Arg(groups);
 }
 
+// The same, the statistics moving in turn, and every group's at once for
+// the largest.
+void TickCases(benchmark::internal::Benchmark* bench) {
+  for (int groups : {16, 1000, 5000, 65536}) bench->Args({groups, 0});
+  bench->Args({65536, 1});
+}
+
 // A tick of the shown page of a service of many groups, with what the
 // toolkit then draws.
 void BM_ManyGroupsTick(benchmark::State& state) {
+  const bool everyGroup = state.range(1) != 0;
   Scene scene(int(state.range(0)), true);
   if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
+  scene.TickByHandOnly(true);
+  const int paintsBefore = scene.GridPaints();
   for (auto _ : state) {
     state.PauseTiming();
-    scene.MoveStatistics();
+    scene.MoveStatistics(everyGroup);
     state.ResumeTiming();
     scene.Refresh(1);
-    RunPendingWork();
+    scene.Draw();
   }
-  state.SetLabel("target <= 2 x the 16 groups' time, <= 20 ms");
+  scene.TickByHandOnly(false);
+  // Each tick drew the grid's changed cells: one paint of it a tick.
+  state.counters["grid_paints"] = double(scene.GridPaints() - paintsBefore) / double(state.iterations());
+  state.SetLabel("GUI thread; target <= 2 x the 16 groups' time, <= 20 ms");
 }
-BENCHMARK(BM_ManyGroupsTick)->Apply(GroupCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyGroupsTick)
+    ->Apply(TickCases)
+    ->ArgNames({"groups", "every_group_moved"})
+    ->Unit(benchmark::kMillisecond);
+
+// The pass over every group that the tool buttons and the summed
+// statistics need: on the tick up to kGroupsPassedOnTheTick groups, past
+// that on a thread of its own once a second.
+void BM_ManyGroupsPass(benchmark::State& state) {
+  KRTRef<KRTDaemon> daemon = NewBenchService();
+  for (uint32_t id = 1; id <= uint32_t(state.range(0)); ++id) {
+    KRTUnitGroup* group = NewOneUnitGroup(id);
+    group->SetRunning(true);
+    daemon->AddUnitGroup(group);
+  }
+  for (auto _ : state) {
+    const GroupsTick tick = ReadSharedGroupsTick(daemon.get(), ShareUnitGroups(*daemon), {});
+    benchmark::DoNotOptimize(tick.anyRunning);
+  }
+}
+BENCHMARK(BM_ManyGroupsPass)->Apply(GroupCounts)->Unit(benchmark::kMillisecond);
 
 // A line of /proc/self/status ("VmRSS:") in bytes.
 double StatusBytes(const std::string& key) {
@@ -180,8 +249,8 @@ double StatusBytes(const std::string& key) {
 }
 
 // The page's first selection to its first drawing, its controls built on
-// the way; the memory once it is drawn (run one count per process for
-// figures untouched by the memory earlier scenes gave back).
+// the way; the memory once the first is drawn (run one count per process
+// for figures untouched by the memory earlier benchmarks gave back).
 void BM_ManyGroupsFirstShown(benchmark::State& state) {
   double resident = 0;
   double added = 0;
@@ -197,8 +266,11 @@ void BM_ManyGroupsFirstShown(benchmark::State& state) {
         state.SkipWithError("the service's page was not shown");
         break;
       }
-      resident = StatusBytes("VmRSS:");
-      added = resident - before;
+      // The first scene's figures: later ones reuse the memory it gave back.
+      if (resident == 0) {
+        resident = StatusBytes("VmRSS:");
+        added = resident - before;
+      }
       state.SetIterationTime(seconds);
     }
     state.ResumeTiming();

@@ -16,10 +16,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
 #include "panel/GroupRowView.h"
 
-class KRTDaemon;
 class KRTUnitGroup;
 
 // One service's groups at a tick; its rows follow those of the services

@@ -9,10 +9,12 @@
 
 #include <wx/krtWx.h>
 
+#include "common/BackgroundPass.h"
 #include "model/KRTRef.h"
 #include "panel/GridTextWidths.h"
 #include "panel/GroupCommands.h"
 #include "panel/GroupGridColumns.h"
+#include "panel/GroupsTick.h"
 #include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
 #include "panel/StatisticsArea.h"
@@ -21,7 +23,6 @@
 #include "panel/ToolRow.h"
 
 class GroupGridTable;
-struct GroupsTick;
 class KeptWindow;
 class krtNotebook;
 class wxBoxSizer;
@@ -174,7 +175,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void AskDiscardChanges();
   void ReportUnsentCommands();
   // One pass over the groups for the buttons and the summed statistics.
-  GroupsTick ReadGroupsTick() const;
+  GroupsTick ReadGroupsTick();
+  GroupsTick ReadServiceGroups();
+  GroupsTick ReadOverviewGroups();
   void UpdateButtons(const GroupsTick& groups);
   ToolButtonInputs ReadButtonInputs(const GroupsTick& groups) const;
   void UpdateSummarizedStatistics(const GroupsTick& groups);
@@ -268,6 +271,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   KRTRef<KRTUnitGroup> followed;
   GroupRows followedSelection;
   bool scrollToFollowed = false;
+  // The pass over a service of many groups (GroupsTick.h).
+  BackgroundPass<GroupsTick> groupsPass;
   bool built = false;
   // Ticks have left the grid, buttons and statistics alone since they were
   // last shown; with a rebuild of the rows owed to the model's flag.

@@ -13,7 +13,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
-#include "panel/GroupsTick.h"
+#include "panel/GroupFileActions.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PageActions.h"
 #include "panel/PanelWindows.h"
@@ -141,17 +141,47 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() const {
+GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() { return connection ? ReadServiceGroups() : ReadOverviewGroups(); }
+
+GroupsTick KRTRCDaemonConfigPanel::ReadServiceGroups() {
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return GroupsTick();
+  GroupRows selected = SelectedRowsAscending(grid);
+  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick && selected.size() <= kGroupsPassedOnTheTick)
+    return ReadServiceGroupsTick(*daemon, std::move(selected), false);
+  // Too many for the tick: every group is read on a thread of its own, a
+  // second old at most; the selection's part follows the clicks at once.
+  groupsPass.Request(
+      [daemon, selected] { return ReadSharedGroupsTick(daemon.get(), ShareUnitGroups(*daemon), selected); });
   GroupsTick tick;
-  if (connection) {
-    if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection))
-      tick = ReadServiceGroupsTick(*daemon, SelectedRowsAscending(grid));
-    return tick;
-  }
+  std::optional<GroupsTick> last = groupsPass.Latest();
+  if (last && last->daemon == daemon.get()) tick = std::move(*last);
+  if (tick.selected != selected && selected.size() <= kGroupsPassedOnTheTick)
+    ReadSelectedGroups(*daemon, std::move(selected), &tick);
+  return tick;
+}
+
+GroupsTick KRTRCDaemonConfigPanel::ReadOverviewGroups() {
+  std::vector<KRTRef<KRTDaemon>> daemons;
+  size_t count = 0;
   for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
     KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
-    if (daemon) SumServiceGroups(*daemon, &tick.sum);
+    if (!daemon) continue;
+    count += daemon->GetUnitGroupCount();
+    daemons.push_back(std::move(daemon));
   }
+  GroupsTick tick;
+  if (count <= kGroupsPassedOnTheTick) {
+    for (const KRTRef<KRTDaemon>& daemon : daemons) SumServiceGroups(*daemon, &tick.all);
+    return tick;
+  }
+  groupsPass.Request([daemons] {
+    std::vector<KRTRef<KRTUnitGroup>> groups;
+    for (const KRTRef<KRTDaemon>& daemon : daemons)
+      for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
+    return ReadSharedGroupsTick(nullptr, groups, {});
+  });
+  if (std::optional<GroupsTick> last = groupsPass.Latest()) tick = std::move(*last);
   return tick;
 }
 
@@ -174,8 +204,8 @@ ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs(const GroupsTick& grou
 }
 
 void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics(const GroupsTick& groups) {
-  const int selected = grid->GetSelectedRows().size();
-  const StatisticsSummer& summer = groups.sum;
+  const int selected = int(groups.selected.size());
+  const StatisticsSummer& summer = groups.Sum();
   // With rows selected on a service's page, the title names the last group summed.
   const std::string& name = groups.lastSelectedName;
   const bool named = connection && selected > 0 && groups.summedSelected > 0;

@@ -32,6 +32,17 @@ wxString ServiceName(const KRTRemoteConnection* connection) {
   return ToDisplayText(name.empty() ? address->ToString() : name);
 }
 
+// Every group of the service, each with a reference, gathered under the
+// model's lock and summed after it is given back.
+std::vector<KRTRef<KRTUnitGroup>> ServiceGroups(const KRTDaemon& daemon) {
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  KRTLock hold(&daemon);
+  groups.reserve(daemon.GetUnitGroupCount());
+  for (size_t i = 0; i < daemon.GetUnitGroupCount(); ++i)
+    groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon.GetUnitGroup(i)));
+  return groups;
+}
+
 }  // namespace
 
 KRTRCStatsSummaryDialog::KRTRCStatsSummaryDialog(wxWindow* owner, KRTRemoteConnection* connection,
@@ -117,10 +128,15 @@ void KRTRCStatsSummaryDialog::AddFigureRow(wxBoxSizer* sizer, const wxString& la
   figures[figure] = ShownText(value, firstText.utf8_string());
 }
 
-SummaryTotals KRTRCStatsSummaryDialog::SumTotals() const {
+SummaryTotals KRTRCStatsSummaryDialog::SumTotals() {
   if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)});
-  const KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  return daemon ? SumServiceStatistics(*daemon) : SummaryTotals();
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return SummaryTotals();
+  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) return SumServiceStatistics(*daemon);
+  // Too many for the tick: the sums come from a thread of their own, a
+  // second old at most.
+  servicePass.Request([daemon] { return SumGroupStatistics(ServiceGroups(*daemon)); });
+  return servicePass.Latest().value_or(SummaryTotals());
 }
 
 void KRTRCStatsSummaryDialog::UpdateValues() {

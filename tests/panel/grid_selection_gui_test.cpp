@@ -1,7 +1,8 @@
 // The group grid's selection over the rebuilds of its rows, and its cut
 // cells: a group just added is selected and scrolled into view, an edited
 // one stays selected, a cell whose text outgrew its column shows the whole
-// text as its tooltip; a service of thousands of groups shows every row.
+// text as its tooltip; a service of thousands of groups shows every row and
+// its sums.
 #include <gtest/gtest.h>
 #include <wx/grid.h>
 
@@ -119,20 +120,45 @@ TEST_F(GridSelectionTest, ACutCellShowsItsWholeTextAsTooltip) {
   EXPECT_EQ(cells->GetToolTip(), nullptr);
 }
 
-TEST_F(GridSelectionTest, AServiceOfThousandsOfGroupsShowsEveryRow) {
+// Its groups are summed on a thread of their own, the selection on the
+// tick.
+TEST_F(GridSelectionTest, AServiceOfThousandsOfGroupsShowsEveryRowAndItsSums) {
   Open(5000);
   ASSERT_EQ(grid->GetNumberRows(), 5000);
-  KRTUnitGroup* last = connection->GetDaemon()->GetUnitGroup(4999);
+  KRTDaemon* daemon = connection->GetDaemon();
+  KRTUnitGroup* last = daemon->GetUnitGroup(4999);
   last->GetStats()->SetElapsed(3600000000ull);
+  last->GetNTPStats()->SetRequestsSent(4321);
+  daemon->GetUnitGroup(0)->GetNTPStats()->SetRequestsSent(1000);
   grid->MakeCellVisible(4999, kColId);
   Tick();
   EXPECT_EQ(grid->GetCellValue(4999, kColId), "#5000");
   EXPECT_EQ(grid->GetCellValue(4999, kColRuntime), "01:00:00");
   EXPECT_EQ(grid->GetCellValue(0, kColRuntime), "00:00:00");
+  const auto requestsShown = [&] { return StatisticsValueOf(page, 6).BeforeFirst(' '); };
+  EXPECT_TRUE(PumpUntil([&] {
+    Tick();
+    return requestsShown() == "5321";
+  }));
+  EXPECT_TRUE(ToolButtonOf(page, kBtnStartAllGroups)->IsButtonEnabled());
+  EXPECT_FALSE(ToolButtonOf(page, kBtnStopAllGroups)->IsButtonEnabled());
+
   Select(page, {4999});
+  EXPECT_EQ(StatisticsTitleOf(page), "Group 5000 Statistics");
+  EXPECT_EQ(requestsShown(), "4321");
+  EXPECT_TRUE(ToolButtonOf(page, kBtnStartGroups)->IsButtonEnabled());
   ClickTool(page, kBtnStatisticsSummary);
   ASSERT_FALSE(windows.opened.empty());
   EXPECT_EQ(windows.opened.back().group, last);
+
+  // The Overview sums them the same way.
+  KRTRCDaemonConfigPanel* overview = Overview();
+  window->GetNotebook()->SetSelection(window->GetNotebook()->GetPageCount() - 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    overview->UpdateView(1);
+    return StatisticsValueOf(overview, 6).BeforeFirst(' ') == "5321";
+  }));
+  EXPECT_EQ(GridOf(overview)->GetCellValue(4999, kColId), "#5000");
 }
 
 }  // namespace
