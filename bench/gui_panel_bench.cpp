@@ -1,10 +1,10 @@
 // The page refreshes of one tick with 256 unit groups: the service's page,
 // shown as the user looks at it, and the Overview page, once with nothing
 // changed and once with the rows-dirty flag set. Then a service of 16,
-// 1,000, 5,000 and 65,536 one-unit groups: a tick with its page shown, every
-// group's statistics moved on as a running service's replies move them,
-// with the drawing it causes, on the GUI thread (target: at most twice the
-// time of 16 groups, and <= 20 ms); the pass over every group, on the tick
+// 1,000, 5,000 and 65,536 one-unit groups: a tick with its page shown, the
+// statistics moved on as a running service's replies move them (or the rows
+// rebuilt), with the drawing it causes, on the GUI thread (target: at most
+// twice the time of 16 groups, and <= 20 ms); the pass over every group, on the tick
 // or on a thread of its own; and the time from the page's first selection
 // to its first drawing, with the process's resident memory then and what
 // showing the page added to it. Runs under Xvfb (scripts/test).
@@ -190,37 +190,43 @@ void GroupCounts(benchmark::internal::Benchmark* bench) {
   for (int groups : {16, 1000, 5000, 65536}) bench->Arg(groups);
 }
 
-// The same, the statistics moving in turn, and every group's at once for
-// the largest.
+// What changes between two ticks: the statistics of the rows in view and
+// of a slice of others in turn; every group's statistics; or the rows, as
+// each group the service reports at a login rebuilds them.
+enum TickChange { kInTurn, kEveryGroup, kRowsRebuilt };
+
+// Every count with the statistics moving in turn; the other changes for the
+// smallest and the largest.
 void TickCases(benchmark::internal::Benchmark* bench) {
-  for (int groups : {16, 1000, 5000, 65536}) bench->Args({groups, 0});
-  bench->Args({65536, 1});
+  for (int groups : {16, 1000, 5000, 65536}) bench->Args({groups, kInTurn});
+  bench->Args({65536, kEveryGroup});
+  for (int groups : {16, 65536}) bench->Args({groups, kRowsRebuilt});
 }
 
 // A tick of the shown page of a service of many groups, with what the
 // toolkit then draws.
 void BM_ManyGroupsTick(benchmark::State& state) {
-  const bool everyGroup = state.range(1) != 0;
+  const auto change = TickChange(state.range(1));
   Scene scene(int(state.range(0)), true);
   if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
   scene.TickByHandOnly(true);
   const int paintsBefore = scene.GridPaints();
   for (auto _ : state) {
     state.PauseTiming();
-    scene.MoveStatistics(everyGroup);
+    if (change == kRowsRebuilt)
+      scene.Daemon()->SetRowsDirty(1);
+    else
+      scene.MoveStatistics(change == kEveryGroup);
     state.ResumeTiming();
     scene.Refresh(1);
     scene.Draw();
   }
   scene.TickByHandOnly(false);
-  // Each tick drew the grid's changed cells: one paint of it a tick.
+  // A tick that changed cells in view draws the grid once.
   state.counters["grid_paints"] = double(scene.GridPaints() - paintsBefore) / double(state.iterations());
   state.SetLabel("GUI thread; target <= 2 x the 16 groups' time, <= 20 ms");
 }
-BENCHMARK(BM_ManyGroupsTick)
-    ->Apply(TickCases)
-    ->ArgNames({"groups", "every_group_moved"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyGroupsTick)->Apply(TickCases)->ArgNames({"groups", "change"})->Unit(benchmark::kMillisecond);
 
 // The pass over every group that the tool buttons and the summed
 // statistics need: on the tick up to kGroupsPassedOnTheTick groups, past
