@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -40,17 +41,13 @@ class BackgroundPass {
     Join();  // the last pass has ended: its thread has only to return
     started = true;
     lastStart = now;
-    thread = std::thread([this, pass = std::move(pass)] {
-      std::optional<Result> result;
-      try {
-        result.emplace(pass());
-      } catch (const std::exception&) {
-        // Out of memory: the last result stays, and the next tick asks again.
-      }
+    try {
+      thread = std::thread([this, pass = std::move(pass)] { Run(pass); });
+    } catch (const std::system_error&) {
+      // No thread to be had now: the last result stays, and a later tick asks again.
       std::lock_guard<std::mutex> hold(mutex);
-      if (result) latest = std::move(result);
       running = false;
-    });
+    }
   }
 
   // The result of the last pass that ended; none before the first.
@@ -60,6 +57,18 @@ class BackgroundPass {
   }
 
  private:
+  void Run(const std::function<Result()>& pass) {
+    std::optional<Result> result;
+    try {
+      result.emplace(pass());
+    } catch (const std::exception&) {
+      // Out of memory: the last result stays, and the next tick asks again.
+    }
+    std::lock_guard<std::mutex> hold(mutex);
+    if (result) latest = std::move(result);
+    running = false;
+  }
+
   void Join() {
     if (thread.joinable()) thread.join();
   }
