@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DiscoveryNotice.h"
+#include "app/ServiceRowList.h"
 #include "app/StatusBarText.h"
 #include "support/ControllerHome.h"
 #include "support/MainWindowFixture.h"
@@ -30,15 +31,15 @@ TEST_F(DiscoveryWindowTest, ABurstOfServicesGetsItsRowsLaidOutInOrder) {
   OpenMainWindow();
   Tick();
   // A few new services get their rows at once.
-  for (size_t i = 0; i < KRTRCMainDialog::kRowsMadeAtOnce; ++i) Announce(i);
+  for (size_t i = 0; i < ServiceRowList::kRowsMadeAtOnce; ++i) Announce(i);
   Tick();
-  EXPECT_EQ(ListedRows(*window).size(), KRTRCMainDialog::kRowsMadeAtOnce);
+  EXPECT_EQ(ListedRows(*window).size(), ServiceRowList::kRowsMadeAtOnce);
   // A burst gets them over passes between the ticks, the window answering
   // between them: no more ticks needed.
   const size_t burst = 400;
-  for (size_t i = KRTRCMainDialog::kRowsMadeAtOnce; i < burst; ++i) Announce(i);
+  for (size_t i = ServiceRowList::kRowsMadeAtOnce; i < burst; ++i) Announce(i);
   Tick();
-  EXPECT_GT(ListedRows(*window).size(), KRTRCMainDialog::kRowsMadeAtOnce);
+  EXPECT_GT(ListedRows(*window).size(), ServiceRowList::kRowsMadeAtOnce);
   EXPECT_LT(ListedRows(*window).size(), burst) << "a pass makes rows for a bounded time";
   ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == burst; }, 20000));
   const std::vector<KRTRCDaemonOverviewPanel*> rows = ListedRows(*window);
