@@ -456,7 +456,7 @@ void KRTRCMainDialog::RunCollected(KRTModalWork& collected) {
 void KRTRCMainDialog::UpdateStatusBar() {
   wxWindow* current = notebook->GetCurrentPage();
   if (current == mainPage) {
-    const std::string notice = rows->DiscoveryNoticeOnMainPageTick();
+    const std::string notice = rows->DiscoveryNoticeText();
     // A notice that has ended gives way at once, whatever the phase.
     const bool noticeEnded = notice.empty() && noticeOnBar;
     noticeOnBar = !notice.empty();

@@ -4,18 +4,36 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "app/ConnectionAgeing.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
+#include "app/ProgramWindows.h"
+#include "common/OpenModalDialogs.h"
 #include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/ListenFailure.h"
+#include "link/LoginState.h"
 #include "model/TimeOfDay.h"
+
+static_assert(DiscoveryNotice::kIgnoringHoldTicks * KRTRCMainDialog::kTickMilliseconds * 1000 == kKRTSilenceLimitMicros,
+              "the notice stands as long as the silence rule");
+
+namespace {
+
+// A row goes because its service left the link's list, which no longer
+// ends that service's session at close: a login a dialog of the row began
+// meanwhile is given up here.
+void LetGoOf(KRTRemoteConnection* connection) {
+  if (!connection->AbandonLogin() && IsLoggedIn(connection)) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+}
+
+}  // namespace
 
 ServiceRowList::ServiceRowList(KRTRCMainDialog& window, krtScrolledWindow& list, std::function<void()> passDue)
     : window(window), list(list), passTimer(std::move(passDue)) {
@@ -31,6 +49,10 @@ ServiceRowList::~ServiceRowList() {
     delete rows.back();
     rows.pop_back();
   }
+  for (KRTRCDaemonOverviewPanel* row : leaving) {
+    LetGoOf(row->GetConnection());
+    delete row;
+  }
 }
 
 void ServiceRowList::StopPasses() { passTimer.Stop(); }
@@ -38,28 +60,31 @@ void ServiceRowList::StopPasses() { passTimer.Stop(); }
 size_t ServiceRowList::Tick(int phase, bool showIPv6) {
   // The link's listeners wait for its lock: it is held only while the
   // connections are aged and their values read.
-  const std::vector<GatheredService> services = Gather(true, 0);
-  Update(services, 0, phase, showIPv6);
-  QueueRowPass(services.size());
-  return services.size();
+  const Gathered gathered = Gather(true, 0);
+  discoveryNotice.OnTick(gathered.ignoredAnnouncements);
+  Update(gathered, phase, showIPv6, true);
+  return gathered.services.size();
 }
 
 void ServiceRowList::MakeWaitingRows(int phase, bool showIPv6) {
   // Only the services still without a row: ageing and refreshing the rows
   // made already are the tick's.
-  const size_t first = rows.size();
-  const std::vector<GatheredService> services = Gather(false, first);
-  Update(services, first, phase, showIPv6);
-  QueueRowPass(first + services.size());
+  Update(Gather(false, rows.size()), phase, showIPv6, false);
 }
 
-std::vector<ServiceRowList::GatheredService> ServiceRowList::Gather(bool age, size_t first) {
-  std::vector<GatheredService> services;
+ServiceRowList::Gathered ServiceRowList::Gather(bool age, size_t first) {
+  Gathered gathered;
   KRTRemoteControl* remoteControl = window.GetRemoteControl();
   KRTLock holdList(remoteControl);
+  gathered.ignoredAnnouncements = remoteControl->GetIgnoredAnnouncementCount();
+  gathered.givenUp = remoteControl->GetGivenUpCount();
+  // A service that gave its place has its successor at its index: the whole
+  // list is read to find their rows.
+  gathered.first = gathered.givenUp != givenUpSeen || replacing ? 0 : first;
+  std::vector<GatheredService>& services = gathered.services;
   const size_t count = remoteControl->GetConnectionCount();
-  if (first < count) services.reserve(count - first);
-  for (size_t i = first; i < count; ++i) {
+  if (gathered.first < count) services.reserve(count - gathered.first);
+  for (size_t i = gathered.first; i < count; ++i) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
     if (age) {
       KRTLock hold(connection);
@@ -71,21 +96,66 @@ std::vector<ServiceRowList::GatheredService> ServiceRowList::Gather(bool age, si
     }
     services.push_back({KRTRef<KRTRemoteConnection>::Share(connection), ReadRowSnapshot(connection)});
   }
-  return services;
+  return gathered;
 }
 
-void ServiceRowList::Update(const std::vector<GatheredService>& services, size_t first, int phase, bool showIPv6) {
-  // New rows are made unseen and the list drawn once, after one layout for
-  // all of them: a layout per row made a burst of services freeze the
-  // window for minutes.
-  std::optional<wxWindowUpdateLocker> frozen;
-  if (first + services.size() > rows.size()) frozen.emplace(&list);
-  UpdateRows(services, first, phase);
-  if (ShowOrHideIPv6Rows(services, first, showIPv6)) changed = true;
-  if (changed) LayOut();
+void ServiceRowList::Update(const Gathered& gathered, int phase, bool showIPv6, bool refreshRows) {
+  const std::vector<GatheredService>& services = gathered.services;
+  const bool replace = gathered.givenUp != givenUpSeen || replacing;
+  {
+    // New rows are made unseen and the list drawn once, after one layout
+    // for all of them: a layout per row made a burst of services freeze
+    // the window for minutes.
+    std::optional<wxWindowUpdateLocker> frozen;
+    if (replace || gathered.first + services.size() > rows.size()) frozen.emplace(&list);
+    if (replace) {
+      givenUpSeen = gathered.givenUp;
+      replacing = ReplaceRowsOfGoneServices(services);
+    }
+    UpdateRows(services, gathered.first, refreshRows ? gathered.first : rows.size(), phase);
+    if (ShowOrHideIPv6Rows(services, gathered.first, showIPv6)) changed = true;
+    if (changed) LayOut();
+  }
+  const bool rowsToDelete = DeleteLeavingRows();
+  QueueRowPass(gathered.first + services.size(), rowsToDelete || replacing);
 }
 
-void ServiceRowList::UpdateRows(const std::vector<GatheredService>& services, size_t first, int phase) {
+bool ServiceRowList::ReplaceRowsOfGoneServices(const std::vector<GatheredService>& services) {
+  // Row i is the row of service i: a row whose service is not the one at
+  // its index belongs to a service that gave its place there.
+  const auto started = std::chrono::steady_clock::now();
+  bool replaced = false;
+  for (size_t i = 0; i < rows.size() && i < services.size(); ++i) {
+    if (rows[i]->GetConnection() == services[i].connection.get()) continue;
+    if (replaced && std::chrono::steady_clock::now() - started >= kRowMakingTime) return true;
+    KRTRCDaemonOverviewPanel* gone = rows[i];
+    list.GetSizer()->Detach(gone);
+    gone->Hide();
+    leaving.push_back(gone);
+    rows.erase(rows.begin() + long(i));
+    loginsAwaited[i] = false;
+    MakeRow(i, services[i]);  // in the same place: no other row moves
+    replaced = true;
+  }
+  return false;
+}
+
+bool ServiceRowList::DeleteLeavingRows() {
+  if (leaving.empty() || AnyModalDialogOpen() || AnyPopupMenuOpen()) return false;
+  // A flood of new services replaces rows by the hundred: they go over
+  // several passes, as they are made.
+  const auto started = std::chrono::steady_clock::now();
+  while (!leaving.empty()) {
+    if (std::chrono::steady_clock::now() - started >= kRowMakingTime) return true;
+    KRTRCDaemonOverviewPanel* row = leaving.back();
+    leaving.pop_back();
+    LetGoOf(row->GetConnection());
+    delete row;  // its page and its reference to the connection with it
+  }
+  return false;
+}
+
+void ServiceRowList::UpdateRows(const std::vector<GatheredService>& services, size_t first, size_t from, int phase) {
   bool added = false;  // at least one row is made in a pass
   const size_t end = first + services.size();
   if (loginsAwaited.size() < end) loginsAwaited.resize(end, false);
@@ -96,7 +166,7 @@ void ServiceRowList::UpdateRows(const std::vector<GatheredService>& services, si
   // A connection without its row yet is passed over until it has one.
   const auto started = std::chrono::steady_clock::now();
   const bool burst = end > rows.size() + kRowsMadeAtOnce;
-  for (size_t i = first; i < end; ++i) {
+  for (size_t i = std::max(first, from); i < end; ++i) {
     const GatheredService& gathered = services[i - first];
     const bool newRow = i >= rows.size();
     if (newRow) {
@@ -132,7 +202,7 @@ void ServiceRowList::MakeRow(size_t index, const GatheredService& gathered) {
 void ServiceRowList::Add(KRTRCDaemonOverviewPanel* row, size_t index) {
   list.GetSizer()->Insert(index, row, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
   changed = true;
-  rows.push_back(row);
+  rows.insert(rows.begin() + long(std::min(index, rows.size())), row);
 }
 
 KRTRCDaemonOverviewPanel* ServiceRowList::Find(const KRTRemoteConnection* connection) const {
@@ -151,8 +221,9 @@ bool ServiceRowList::ShowOrHideIPv6Rows(const std::vector<GatheredService>& serv
   return shownOrHidden;
 }
 
-void ServiceRowList::QueueRowPass(size_t serviceCount) {
-  if (rows.size() < serviceCount && !passTimer.IsRunning()) passTimer.StartOnce(kRowPassDelayMilliseconds);
+void ServiceRowList::QueueRowPass(size_t serviceCount, bool rowsToReplaceOrDelete) {
+  if ((rows.size() < serviceCount || rowsToReplaceOrDelete) && !passTimer.IsRunning())
+    passTimer.StartOnce(kRowPassDelayMilliseconds);
 }
 
 void ServiceRowList::LayOut() {
@@ -162,10 +233,8 @@ void ServiceRowList::LayOut() {
   window.Refresh(true);
 }
 
-std::string ServiceRowList::DiscoveryNoticeOnMainPageTick() {
-  KRTRemoteControl* remoteControl = window.GetRemoteControl();
-  const ListenFailure failure = remoteControl->GetListenFailure();
-  return discoveryNotice.OnMainPageTick(remoteControl->GetIgnoredAnnouncementCount(),
-                                        KRTRemoteControl::kDiscoveredServiceLimit,
-                                        failure.error != 0 ? FormatListenFailure(failure) : std::string());
+std::string ServiceRowList::DiscoveryNoticeText() const {
+  const ListenFailure failure = window.GetRemoteControl()->GetListenFailure();
+  return discoveryNotice.Text(KRTRemoteControl::kDiscoveredServiceLimit,
+                              failure.error != 0 ? FormatListenFailure(failure) : std::string());
 }
