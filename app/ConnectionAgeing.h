@@ -1,9 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// How long a service may stay silent (no daemon record) before the tick
-// treats it as gone.
-constexpr int64_t kKRTSilenceLimitMicros = 3000000;
+#include "link/ConnectionStanding.h"  // the silence rule
 
 // What the tick does to one connection: its new state, and whether a
 // disconnect is queued because a logged-in service fell silent.

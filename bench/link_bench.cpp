@@ -4,7 +4,11 @@
 //  - connect, login and download of a service with 256 unit groups
 //    (target: <= 300 ms);
 //  - CPU of the controller's threads with 64 logged-in services announcing
-//    every second (target: <= 3 % of one core).
+//    every second (target: <= 3 % of one core);
+//  - what a datagram of a flood of new senders costs the listener once the
+//    list holds as many discovered services as it takes, none silent (a
+//    figure to keep: before the cap's count was kept, each such datagram
+//    locked every listed connection twice).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <poll.h>
@@ -28,6 +32,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "model/TimeOfDay.h"
 #include "support/ControllerHome.h"
 
 namespace {
@@ -196,5 +201,27 @@ void BM_SixtyFourAnnouncingServicesCpu(benchmark::State& state) {
   link->Shutdown();
 }
 BENCHMARK(BM_SixtyFourAnnouncingServicesCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_NewSenderPastTheCap(benchmark::State& state) {
+  ControllerHome home;
+  auto link = KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl());
+  const std::vector<uint8_t> announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4000).get());
+  const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
+  for (size_t i = 0; i < limit; ++i)
+    link->HandleDatagram(announcement.data(), announcement.size(), LabAddress(i).get(), 0);
+  // Heard an hour ahead: none falls silent, none gives its place.
+  const KRTTimeOfDay ahead = FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond);
+  for (const ConnectionRef& connection : link->GetConnections()) connection->SetLastDaemonRecordTime(ahead);
+  std::vector<KRTRef<KRTNetAddr>> senders;
+  for (size_t i = 0; i < 4000; ++i) senders.push_back(LabAddress(limit + i));
+  size_t next = 0;
+  for (auto _ : state) {
+    link->HandleDatagram(announcement.data(), announcement.size(), senders[next].get(), 0);
+    next = (next + 1) % senders.size();
+  }
+  if (link->GetConnectionCount() != limit) state.SkipWithError("a new sender was listed");
+  link->Shutdown();
+}
+BENCHMARK(BM_NewSenderPastTheCap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -43,6 +43,7 @@ void KRTRemoteConnection::SetState(int32_t value) {
     KRTLock hold(this);
     changed = state != value;
     state = value;
+    if (changed) TellStanding();
   }
   if (changed) wake.Signal();  // the thread sees the state at once
 }
@@ -59,7 +60,9 @@ uint8_t KRTRemoteConnection::GetNotDiscovered() const {
 
 void KRTRemoteConnection::SetNotDiscovered(uint8_t value) {
   KRTLock hold(this);
+  if (notDiscovered == value) return;  // every datagram of a service says 0
   notDiscovered = value;
+  TellStanding();
 }
 
 KRTTimeOfDay KRTRemoteConnection::GetCreationTime() const {
@@ -75,6 +78,21 @@ KRTTimeOfDay KRTRemoteConnection::GetLastDaemonRecordTime() const {
 void KRTRemoteConnection::SetLastDaemonRecordTime(const KRTTimeOfDay& value) {
   KRTLock hold(this);
   lastDaemonRecordTime = value;
+  TellStanding();
+}
+
+ConnectionStanding KRTRemoteConnection::GetStanding() const {
+  KRTLock hold(this);
+  return {state, notDiscovered, ToMicroseconds(lastDaemonRecordTime)};
+}
+
+void KRTRemoteConnection::SetStandingWatch(std::shared_ptr<StandingWatch> value) {
+  KRTLock hold(this);
+  standingWatch = std::move(value);
+}
+
+void KRTRemoteConnection::TellStanding() const {
+  if (standingWatch) standingWatch->StandingChanged(this, GetStanding());
 }
 
 KRTNetAddr* KRTRemoteConnection::GetAddress() const {
@@ -212,6 +230,7 @@ bool KRTRemoteConnection::AwaitLogin() {
   KRTLock hold(this);
   if (state == kKRTStateConnected) return true;
   state = kKRTStateOnline;
+  TellStanding();
   wake.Signal();  // the thread sees the state at once and ends
   return false;
 }
@@ -238,6 +257,7 @@ bool KRTRemoteConnection::StartConnect(uint16_t sourcePort, uint16_t servicePort
     KRTLock hold(this);
     before = state;
     state = kKRTStateConnecting;
+    TellStanding();
   }
   if (KRTRemoteControlTCPRemoteConnectionThread::StartConnecting(this, sourcePort, servicePort, before)) return true;
   ReplaceState(kKRTStateConnecting, before);
@@ -254,6 +274,7 @@ bool KRTRemoteConnection::ReplaceState(int32_t expected, int32_t value) {
   KRTLock hold(this);
   if (state != expected) return false;
   state = value;
+  TellStanding();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "link/ConnectionStanding.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTWakeEvent.h"
 #include "model/KRTCommandQueue.h"
@@ -42,6 +43,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTTimeOfDay GetCreationTime() const;
   KRTTimeOfDay GetLastDaemonRecordTime() const;
   void SetLastDaemonRecordTime(const KRTTimeOfDay& value);
+  // State, flag and last record as the cap on discovered services reads
+  // them. The watch, while set (the remote control's account of discovered
+  // services), is told of every change of them under this lock.
+  ConnectionStanding GetStanding() const;
+  void SetStandingWatch(std::shared_ptr<StandingWatch> value);
 
   // Borrowed: no reference added.
   KRTNetAddr* GetAddress() const;
@@ -116,6 +122,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool AwaitLogin();
   // Sets the state to `value` when it is `expected`; false otherwise.
   bool ReplaceState(int32_t expected, int32_t value);
+  // The caller holds the lock and has just changed the standing.
+  void TellStanding() const;
 
  private:
   int32_t state = kKRTStateOnline;
@@ -129,6 +137,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
   UnsentCommands unsentCommands;
   uint32_t scopeId = 0;
+  std::shared_ptr<StandingWatch> standingWatch;
   // Ends the connection thread's wait for data when a command is queued.
   KRTWakeEvent wake;
   // Shared with the thread, which reports its end after releasing this object.
