@@ -35,7 +35,7 @@ constexpr uint32_t kBacklog = 5 * kKRTStatisticsRequestsPerSecond;
 
 KRTRef<KRTNetAddr> Addr(const char* text) { return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(text, kKRTParseAny)); }
 
-// One-unit groups with ids from `first` on.
+// Groups with ids from `first` on, as the editor proposes them.
 GroupList Groups(uint32_t first, uint32_t count) {
   GroupList groups;
   for (uint32_t id = first; id < first + count; ++id) {
