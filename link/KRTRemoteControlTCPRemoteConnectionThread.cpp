@@ -17,6 +17,34 @@
 #include "link/KRTTCPSock.h"
 #include "model/KRTRef.h"
 
+namespace {
+
+// While the thread hands what it read to the model, the service counts as
+// heard; a long handling looks at the socket when it is done, so that bytes
+// that arrived meanwhile count from then.
+class HandlingReceived {
+ public:
+  HandlingReceived(KRTRemoteConnection& connection, const KRTTCPSock& socket)
+      : connection(connection), socket(socket), began(std::chrono::steady_clock::now()) {
+    connection.BeginHandlingReceived();
+  }
+  ~HandlingReceived() {
+    bool moreArrived = false;
+    if (std::chrono::steady_clock::now() - began >= KRTRemoteControlTCPRemoteConnectionThread::kLongHandling)
+      socket.WaitReadable(0, &moreArrived);
+    connection.EndHandlingReceived(moreArrived);
+  }
+  HandlingReceived(const HandlingReceived&) = delete;
+  HandlingReceived& operator=(const HandlingReceived&) = delete;
+
+ private:
+  KRTRemoteConnection& connection;
+  const KRTTCPSock& socket;
+  const std::chrono::steady_clock::time_point began;
+};
+
+}  // namespace
+
 KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionThread(KRTRemoteConnection* owner,
                                                                                      KRTTCPSock* socket)
     : KRTDefClass(kKRTClassRemoteControlTCPRemoteConnectionThread),
@@ -177,34 +205,6 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
   }
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
-
-namespace {
-
-// While the thread hands what it read to the model, the service counts as
-// heard; a long handling looks at the socket when it is done, so that bytes
-// that arrived meanwhile count from then.
-class HandlingReceived {
- public:
-  HandlingReceived(KRTRemoteConnection& connection, const KRTTCPSock& socket)
-      : connection(connection), socket(socket), began(std::chrono::steady_clock::now()) {
-    connection.BeginHandlingReceived();
-  }
-  ~HandlingReceived() {
-    bool moreArrived = false;
-    if (std::chrono::steady_clock::now() - began >= KRTRemoteControlTCPRemoteConnectionThread::kLongHandling)
-      socket.WaitReadable(0, &moreArrived);
-    connection.EndHandlingReceived(moreArrived);
-  }
-  HandlingReceived(const HandlingReceived&) = delete;
-  HandlingReceived& operator=(const HandlingReceived&) = delete;
-
- private:
-  KRTRemoteConnection& connection;
-  const KRTTCPSock& socket;
-  const std::chrono::steady_clock::time_point began;
-};
-
-}  // namespace
 
 void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
   const short events = outboxSent < outboxEnd ? POLLIN | POLLOUT : POLLIN;
