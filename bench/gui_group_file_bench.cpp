@@ -155,9 +155,9 @@ void BM_65536GroupsRefused(benchmark::State& state) {
     for (uint32_t id = 1; id <= count; ++id) {
       auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id, 0x024B));
       auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
-      groups.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, 1, 1, 1, mac.get(), ip.get(), 8, 0, 0, 0, 0,
-                                                                    64, 1000, nullptr, nullptr, nullptr, nullptr,
-                                                                    nullptr, nullptr, nullptr, nullptr, "bench", "g")));
+      groups.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, 1, 1, 1, mac.get(), ip.get(), 8, 0, 0, 0, 0, 64,
+                                                                    1000, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                                    nullptr, nullptr, nullptr, "bench", "g")));
     }
     if (!SaveGroupConfiguration(path, groups).ok) return state.SkipWithError("no file");
   }

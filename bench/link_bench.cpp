@@ -80,10 +80,9 @@ KRTRef<KRTUnitGroup> Group(uint32_t id, uint32_t units = 100) {
   char mac[32], ip[32];
   std::snprintf(mac, sizeof mac, "02:00:00:%02x:%02x:00", id >> 8 & 0xFF, id & 0xFF);
   std::snprintf(ip, sizeof ip, "10.%u.%u.1", id >> 8 & 0xFF, id & 0xFF);
-  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, 1, units, 1, Addr(mac).get(), Addr(ip).get(), 16, 0, 0, 0, 0,
-                                                      64, 1000, Addr("10.0.0.1").get(), nullptr, nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr, "bench",
-                                                      "group " + std::to_string(id)));
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(
+      id, 1, units, 1, Addr(mac).get(), Addr(ip).get(), 16, 0, 0, 0, 0, 64, 1000, Addr("10.0.0.1").get(), nullptr,
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "bench", "group " + std::to_string(id)));
 }
 
 void BM_ConnectLoginDownload256Groups(benchmark::State& state) {

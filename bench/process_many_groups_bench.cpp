@@ -57,8 +57,8 @@ using std::chrono::milliseconds;
 
 struct Run {
   int groups;
-  milliseconds loggedIn;     // how long the program is watched after the login
-  milliseconds probeEvery;   // how often the service asks for a unit's details
+  milliseconds loggedIn;    // how long the program is watched after the login
+  milliseconds probeEvery;  // how often the service asks for a unit's details
 };
 
 Run RunFor(int groups) {
@@ -72,9 +72,8 @@ KRTUnitGroup* NewGroup(uint32_t id) {
   KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id, uint16_t(0x0200)));
   KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
   KRTRef<KRTNetAddr> gateway = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
-  return new KRTUnitGroup(id, 3, 1, 1, mac.get(), ip.get(), 8, 0, 0, 0, 0, 64, 1000, gateway.get(), nullptr,
-                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "bench",
-                          "Group " + std::to_string(id));
+  return new KRTUnitGroup(id, 3, 1, 1, mac.get(), ip.get(), 8, 0, 0, 0, 0, 64, 1000, gateway.get(), nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, "bench", "Group " + std::to_string(id));
 }
 
 // The service asks the program for a unit's details every so often and
@@ -89,7 +88,8 @@ class CommandProbe {
             hold.unlock();
             const Clock::time_point asked = Clock::now();
             service.Send(kKRTMsgRequestNTPUnitDetails, unit);
-            const bool answered = service.WaitForFrame(kKRTMsgNTPUnitDetails, milliseconds(5000), ++answers).has_value();
+            const bool answered =
+                service.WaitForFrame(kKRTMsgNTPUnitDetails, milliseconds(5000), ++answers).has_value();
             const double took = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
             hold.lock();
             worst = std::max(worst, answered ? took : 5000.0);
@@ -204,8 +204,10 @@ void BM_ManyGroupsLoggedIn(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyGroupsLoggedIn)
     ->Apply([](benchmark::internal::Benchmark* run) {
-      if (BenchShortMode()) run->Arg(200);
-      else run->Arg(1000)->Arg(5000)->Arg(65536);
+      if (BenchShortMode())
+        run->Arg(200);
+      else
+        run->Arg(1000)->Arg(5000)->Arg(65536);
     })
     ->UseManualTime()
     ->Iterations(1)

@@ -157,8 +157,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
   // built and released without it.
   while (!goodbyeBuilt) {
     if (outboxEnd >= kOutboxBatch) return true;  // the rest goes in the next pass
-    KRTRef<KRTRemoteControlPendingCmd> command =
-        KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeCommandToSend());
+    KRTRef<KRTRemoteControlPendingCmd> command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeCommandToSend());
     if (!command) break;
     const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, command->GetType(), command->GetPayload());
     if (length == 0) {

@@ -64,7 +64,8 @@ class StatisticsRequests {
   std::deque<KRTRemoteControlPendingCmd*> TakeAll();
 
  private:
-  static constexpr Clock::duration kInterval = Clock::duration(std::chrono::seconds(1)) / kKRTStatisticsRequestsPerSecond;
+  static constexpr Clock::duration kInterval =
+      Clock::duration(std::chrono::seconds(1)) / kKRTStatisticsRequestsPerSecond;
   // Marks a request that waits (not sent yet) in `asked`.
   static constexpr Clock::time_point kNotSent = Clock::time_point::max();
 

@@ -84,15 +84,9 @@ DecodedGroups DecodeGroupFileUpTo(std::vector<uint8_t> data, GroupFileKind kind,
   if (data.size() > UINT32_MAX) return {};
   DecodedGroups decoded;
   switch (kind) {
-    case GroupFileKind::kConfiguration:
-      decoded = DecodeConfiguration(data, context.maxUnits, maxGroups);
-      break;
-    case GroupFileKind::kLegacyNTP:
-      decoded = DecodeLegacy(data, kLegacyKindNTP, context, maxGroups);
-      break;
-    case GroupFileKind::kLegacyPTP:
-      decoded = DecodeLegacy(data, kLegacyKindPTP, context, maxGroups);
-      break;
+    case GroupFileKind::kConfiguration: decoded = DecodeConfiguration(data, context.maxUnits, maxGroups); break;
+    case GroupFileKind::kLegacyNTP: decoded = DecodeLegacy(data, kLegacyKindNTP, context, maxGroups); break;
+    case GroupFileKind::kLegacyPTP: decoded = DecodeLegacy(data, kLegacyKindPTP, context, maxGroups); break;
     case GroupFileKind::kUnknown:
       break;
   }

@@ -49,8 +49,9 @@ FileOutcome ReadFailed(const std::string& path, const FileReadResult& result, ui
 }
 
 FileOutcome TooManyGroups(const std::string& path, uint32_t count, uint32_t limit) {
-  return {false, Quoted(path) + "holds " + std::to_string(count) + " unit groups, more than this service\ncan be given (" +
-                     std::to_string(limit) + " at most)." + kGroupsKept};
+  return {false, Quoted(path) + "holds " + std::to_string(count) +
+                     " unit groups, more than this service\ncan be given (" + std::to_string(limit) + " at most)." +
+                     kGroupsKept};
 }
 
 }  // namespace

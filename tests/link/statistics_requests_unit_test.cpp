@@ -47,8 +47,8 @@ size_t SendAll(StatisticsRequests& requests, Clock::time_point now) { return Sen
 TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
   const struct {
     const char* name;
-    bool send;               // the first request was sent
-    bool answer;             // and answered
+    bool send;                // the first request was sent
+    bool answer;              // and answered
     milliseconds askedLater;  // when the group is asked again
     bool queued;
   } cases[] = {

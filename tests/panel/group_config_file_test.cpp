@@ -181,7 +181,8 @@ TEST_F(GroupConfigFileTest, GroupsPastTheOnesWantedAreCountedNotBuilt) {
 
   std::string legacy = "<ntp>";
   for (int id = 1; id <= 4; ++id)
-    legacy += "<id=\"" + std::to_string(id) + "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:10\" "
+    legacy += "<id=\"" + std::to_string(id) +
+              "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:10\" "
               "firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.1.2.3\" /><note text=\"no group here\" />"
               "<id=\"9\" cntUnits=\"1\" isIPv4=\"1\" />";  // incomplete: no addresses
   legacy += "</ntp>";

@@ -127,12 +127,8 @@ TEST(GroupFileLimit, WhatTheServiceCouldHold) {
     uint32_t maxUnits;
     uint32_t groups;
     uint64_t bytes;
-  } cases[] = {{0, 1, 65536},
-               {1, 1, 65536},
-               {20, 20, 20 * 65536},
-               {1000, 1000, 65536000},
-               {1001, 1000, 65536000},
-               {kMaxUnitsPerGroup, 1000, 65536000}};
+  } cases[] = {{0, 1, 65536},          {1, 1, 65536},          {20, 20, 20 * 65536},
+               {1000, 1000, 65536000}, {1001, 1000, 65536000}, {kMaxUnitsPerGroup, 1000, 65536000}};
   for (const auto& c : cases) {
     EXPECT_EQ(GroupCountLimit(c.maxUnits), c.groups) << c.maxUnits;
     EXPECT_EQ(GroupFileLimit(c.maxUnits), c.bytes) << c.maxUnits;
