@@ -10,7 +10,8 @@ struct KRTAgeing {
   bool queueDisconnect;
 };
 
-// `elapsedMicros` is the time since the connection's last daemon record; a
+// `elapsedMicros` is the time since the service was last heard from
+// (KRTRemoteConnection::GetLastDaemonRecordTime); a
 // negative value (clock stepped back) ages nothing, nor is a login in
 // progress aged. A connection entered by hand or restored that is neither
 // connecting nor connected shows "Unknown".

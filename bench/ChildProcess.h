@@ -125,6 +125,15 @@ class ChildProcess {
   int endStatus = 0;
 };
 
+// A value of /proc/<pid>/status ("Threads", "VmRSS" in kB); -1 when gone.
+inline long ReadProcessStatus(pid_t pid, const std::string& key) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(file, line))
+    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
 // The few Xlib, XTest and XDamage calls the benchmarks need, looked up at
 // run time.
 class XSession {

@@ -64,6 +64,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "WindowPinger.h"
 #include "link/FrameHeader.h"
 #include "support/ControllerHome.h"
 
@@ -73,7 +74,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kTick(250);
-constexpr milliseconds kPingEvery(10);
 constexpr milliseconds kAnnounceEvery(1000);
 
 struct Limits {
@@ -115,15 +115,6 @@ ListenerQueue ReadListenerQueue(uint16_t port) {
     }
   }
   return queue;
-}
-
-// A value of /proc/<pid>/status ("Threads", "VmRSS" in kB); -1 when gone.
-long ReadStatus(pid_t pid, const std::string& key) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(file, line))
-    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
 }
 
 // The sources: one address each, announcing in rounds, every source once a
@@ -222,54 +213,6 @@ class AnnouncingSources {
   std::thread thread;
 };
 
-// One ping at a time, each sent kPingEvery after the last was answered.
-class Pinger {
- public:
-  Pinger(XSession& x, XSession::Window window) : x(x), window(window) {}
-
-  // Sends a ping when one is due, then waits up to `limit` for its answer.
-  // True when a ping was answered.
-  bool Step(milliseconds limit) {
-    const Clock::time_point now = Clock::now();
-    if (outstanding == 0 && now >= nextPing) {
-      outstanding = ++lastId;
-      sentAt = now;
-      if (!x.SendPing(window, outstanding)) outstanding = 0;
-    }
-    const long answered = x.WaitForPingAnswer(limit);
-    const Clock::time_point then = Clock::now();
-    if (outstanding != 0) worst = std::max(worst, then - sentAt);
-    if (answered == 0 || answered != outstanding) return false;
-    lastAnswer = {sentAt, then};
-    outstanding = 0;
-    nextPing = then + kPingEvery;
-    return true;
-  }
-
-  // When the last answered ping was sent, and when its answer came.
-  std::pair<Clock::time_point, Clock::time_point> LastAnswer() const { return lastAnswer; }
-  double WorstMilliseconds() const { return std::chrono::duration<double, std::milli>(worst).count(); }
-  void ForgetWorst() { worst = Clock::duration::zero(); }
-
- private:
-  XSession& x;
-  const XSession::Window window;
-  long lastId = 0;
-  long outstanding = 0;
-  Clock::time_point sentAt;
-  Clock::time_point nextPing;
-  std::pair<Clock::time_point, Clock::time_point> lastAnswer;
-  Clock::duration worst = Clock::duration::zero();
-};
-
-// Pings until one is answered; false when none was within `limit`.
-bool AwaitAnswer(Pinger& pinger, milliseconds limit) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (Clock::now() < end)
-    if (pinger.Step(kPingEvery)) return true;
-  return false;
-}
-
 // The time every source had been heard and a tick more had run, told by two
 // pings: the first one sent a tick (and 50 ms) after every source was heard
 // is answered once that tick is over, or in the same pass of the main loop
@@ -324,8 +267,8 @@ void BM_Burst(benchmark::State& state) {
   const XSession::Window window = StartSettled(state, home.UdpPort(), x, program);
   if (window == 0) return;
   Pinger pinger(x, window);
-  const long restingRss = ReadStatus(program.Pid(), "VmRSS");
-  long peakThreads = ReadStatus(program.Pid(), "Threads");
+  const long restingRss = ReadProcessStatus(program.Pid(), "VmRSS");
+  long peakThreads = ReadProcessStatus(program.Pid(), "Threads");
 
   for (auto _ : state) {
     AnnouncingSources announcing(sources, home.UdpPort());
@@ -344,7 +287,7 @@ void BM_Burst(benchmark::State& state) {
             " s after the burst (threads seen: up to " + std::to_string(peakThreads) + ")";
         return state.SkipWithError(ended.c_str());
       }
-      peakThreads = std::max(peakThreads, ReadStatus(program.Pid(), "Threads"));
+      peakThreads = std::max(peakThreads, ReadProcessStatus(program.Pid(), "Threads"));
       if (!pinger.Step(kPingEvery)) continue;
       Clock::time_point heardAt;
       const bool heard = announcing.AllHeard(&heardAt);
@@ -364,7 +307,7 @@ void BM_Burst(benchmark::State& state) {
     state.counters["datagrams_dropped"] = double(announcing.Dropped());
     state.counters["worst_ping_ms"] = pinger.WorstMilliseconds();
     state.counters["peak_threads"] = double(peakThreads);
-    state.counters["rss_growth_mb"] = double(ReadStatus(program.Pid(), "VmHWM") - restingRss) / 1024.0;
+    state.counters["rss_growth_mb"] = double(ReadProcessStatus(program.Pid(), "VmHWM") - restingRss) / 1024.0;
     if (announcing.SendFailed()) return state.SkipWithError("a source could not send its announcement");
     // Closing with the rows shown (or as far as they got), the sources still
     // announcing.

@@ -28,6 +28,19 @@ GroupFileKind GroupFileKindOf(const std::string& path);
 std::vector<KRTRef<KRTUnitGroup>> DecodeGroupFile(std::vector<uint8_t> data, GroupFileKind kind,
                                                   const LegacyGroupContext& context);
 
+struct DecodedGroups {
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  // The groups built and those counted past `maxGroups`.
+  uint32_t count = 0;
+};
+
+// As DecodeGroupFile, but only the first `maxGroups` groups are built: the
+// groups after them are read to be counted (their records or elements
+// weighed, no group and no unit built), so that a file with far too many
+// is told cheaply.
+DecodedGroups DecodeGroupFileUpTo(std::vector<uint8_t> data, GroupFileKind kind, const LegacyGroupContext& context,
+                                  uint32_t maxGroups);
+
 struct EncodedGroups {
   std::vector<uint8_t> bytes;
   KRTStatus status = kKRTStatusSuccess;  // of the first group refused

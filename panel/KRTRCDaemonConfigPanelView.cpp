@@ -5,7 +5,6 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
-#include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/LoginState.h"
@@ -93,14 +92,16 @@ bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
 
 void KRTRCDaemonConfigPanel::RequestStatistics(KRTDaemon* daemon) {
   // The groups are gathered under the model's lock and queued after it is
-  // released: the connection's lock never nests inside a model lock.
+  // released: the connection's lock never nests inside a model lock. The
+  // connection asks each group in turn, once its last answer has come.
   std::vector<KRTRef<KRTUnitGroup>> groups;
   {
     KRTLock hold(daemon);
+    groups.reserve(daemon->GetUnitGroupCount());
     for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
       groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
   }
-  for (const KRTRef<KRTUnitGroup>& group : groups) connection->QueueCommand(kKRTMsgRequestStatistics, group.get());
+  connection->QueueStatisticsRequests(groups);
 }
 
 void KRTRCDaemonConfigPanel::CheckChangedSettings(KRTDaemon* daemon) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "model/HexGroups.h"
 #include "model/KRTDaemon.h"
@@ -157,23 +158,64 @@ KRTUnitGroupParts GroupParts(const GroupKeys& k, const LegacyParams& p) {
   return parts;
 }
 
-KRTUnitGroup* BuildGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
-  GroupKeys k = ReadGroupKeys(element);
+// What an element's items make of a group, before any group is built.
+struct GroupElement {
+  explicit GroupElement(GroupKeys read) : keys(std::move(read)) {}
+
+  GroupKeys keys;
+  LegacyParams params;
+  bool layer2 = false;
+  // Every item a group needs is there.
+  bool complete = false;
+};
+
+GroupElement ReadGroupElement(std::string_view element, int32_t kind) {
+  GroupElement e(ReadGroupKeys(element));
+  GroupKeys& k = e.keys;
   int32_t addressKind = k.AddressKind();
-  LegacyParams p = ReadParams(element, kind, addressKind);
-  const bool layer2 = addressKind == kKRTParseMAC;
+  e.params = ReadParams(element, kind, addressKind);
+  e.layer2 = addressKind == kKRTParseMAC;
   // A layer-2 group's units have no IP address.
-  if (layer2) k.ip->SetIPv4(0);
-  const bool complete = k.unitCount && *k.unitCount > 0 && k.isIPv4 && !k.mac->IsZero() &&
-                        (layer2 || !k.ip->IsZero()) && (p.ntp || p.ptp);
+  if (e.layer2) k.ip->SetIPv4(0);
+  e.complete = k.unitCount && *k.unitCount > 0 && k.isIPv4 && !k.mac->IsZero() && (e.layer2 || !k.ip->IsZero()) &&
+               (e.params.ntp || e.params.ptp);
+  return e;
+}
+
+KRTUnitGroup* BuildGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
+  const GroupElement e = ReadGroupElement(element, kind);
+  const GroupKeys& k = e.keys;
+  const LegacyParams& p = e.params;
   // The count is checked before a single unit is built.
-  if (!complete || uint32_t(*k.unitCount) > context.maxUnits || !context.daemon) return nullptr;
+  if (!e.complete || uint32_t(*k.unitCount) > context.maxUnits || !context.daemon) return nullptr;
   std::optional<uint32_t> interfaceIndex = InterfaceIndexAt(*context.daemon, k.interfacePosition);
   if (!interfaceIndex) return nullptr;
-  return new KRTUnitGroup(GroupSettings(k, p, layer2, *interfaceIndex, context.owner), GroupParts(k, p));
+  return new KRTUnitGroup(GroupSettings(k, p, e.layer2, *interfaceIndex, context.owner), GroupParts(k, p));
+}
+
+// A group element would give a group, were there room for its units.
+bool WouldGiveGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
+  const GroupElement e = ReadGroupElement(element, kind);
+  return e.complete && context.daemon && InterfaceIndexAt(*context.daemon, e.keys.interfacePosition).has_value();
 }
 
 bool IsHeader(std::string_view element) { return element == "ntp" || element == "ptpu" || element == "ptpm"; }
+
+// Consumes everything up to and including the ">" that closes the first "<"
+// and gives the element between them; consumes nothing, and gives none, when
+// no complete element is left.
+std::optional<std::string_view> TakeElement(const uint8_t* buffer, uint32_t& remaining, uint32_t& position) {
+  if (!buffer || remaining == 0) return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(buffer) + position, remaining);
+  const size_t open = text.find('<');
+  if (open == std::string_view::npos) return std::nullopt;
+  const size_t close = text.find('>', open + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  const uint32_t consumed = uint32_t(close + 1);
+  position += consumed;
+  remaining -= consumed;
+  return text.substr(open + 1, close - open - 1);
+}
 
 }  // namespace
 
@@ -184,16 +226,13 @@ void CompactLegacyText(std::vector<uint8_t>& data) {
 
 KRTUnitGroup* ParseLegacyUnitGroup(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, int32_t kind,
                                    const LegacyGroupContext& context) {
-  if (!buffer || remaining == 0) return nullptr;
-  const std::string_view text(reinterpret_cast<const char*>(buffer) + position, remaining);
-  const size_t open = text.find('<');
-  if (open == std::string_view::npos) return nullptr;
-  const size_t close = text.find('>', open + 1);
-  if (close == std::string_view::npos) return nullptr;
-  const uint32_t consumed = uint32_t(close + 1);
-  position += consumed;
-  remaining -= consumed;
-  const std::string_view element = text.substr(open + 1, close - open - 1);
-  if (IsHeader(element)) return nullptr;
-  return BuildGroup(element, kind, context);
+  const std::optional<std::string_view> element = TakeElement(buffer, remaining, position);
+  if (!element || IsHeader(*element)) return nullptr;
+  return BuildGroup(*element, kind, context);
+}
+
+bool WeighLegacyUnitGroup(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, int32_t kind,
+                          const LegacyGroupContext& context) {
+  const std::optional<std::string_view> element = TakeElement(buffer, remaining, position);
+  return element && !IsHeader(*element) && WouldGiveGroup(*element, kind, context);
 }

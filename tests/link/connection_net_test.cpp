@@ -250,16 +250,20 @@ TEST(BackPressure, DelaysButLosesNothing) {
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }
 
-// (How soon they leave is the benchmark's business.)
-TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirst) {
+// Commands leave oldest first, a statistics request after every other
+// command waiting. (How soon they leave is the benchmark's business.)
+TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirstStatisticsLast) {
   service.ClearFrames();
   auto group = Group(3);
-  const uint16_t types[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
-  for (uint16_t type : types) connection->QueueCommand(type, group.get());
-  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStopUnitGroup, 1s));
+  const uint16_t queued[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
+  {
+    KRTLock hold(connection.get());  // all three there before the thread takes one
+    for (uint16_t type : queued) connection->QueueCommand(type, group.get());
+  }
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 1s));
   std::vector<uint16_t> received;
   for (const FakeFrame& frame : service.Frames()) received.push_back(frame.type);
-  EXPECT_EQ(received, std::vector<uint16_t>(std::begin(types), std::end(types)));
+  EXPECT_EQ(received, (std::vector<uint16_t>{kKRTMsgStartUnitGroup, kKRTMsgStopUnitGroup, kKRTMsgRequestStatistics}));
 }
 
 // A command whose frame cannot be built is not sent, and not dropped in

@@ -129,6 +129,32 @@ TEST(Daemon, GroupsAreFoundByIdAndByUnitAddress) {
   EXPECT_EQ(d->GetUnitGroupCount(), 0u);
 }
 
+// A group is found again where it was last found, until the list changes
+// under it: then where it is now, always the first group of its id.
+TEST(Daemon, AGroupFoundByIdIsFoundWhereItIsNow) {
+  DaemonRef d = NewDaemon();
+  for (uint32_t id : {1, 2, 3, 2}) d->AddUnitGroup(NewGroup(id, 1, ("10.0.0." + std::to_string(id)).c_str()));
+  KRTUnitGroup* firstTwo = d->GetUnitGroup(1);
+  size_t index = 99;
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(d->FindUnitGroupById(2, &index), firstTwo);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(d->FindUnitGroupById(3, &index), d->GetUnitGroup(2));
+  }
+  d->RemoveUnitGroupAt(0);  // every group moves up
+  EXPECT_EQ(d->FindUnitGroupById(3, &index), d->GetUnitGroup(1));
+  EXPECT_EQ(index, 1u);
+  d->RemoveUnitGroupAt(0);  // the first group 2 goes: the other is found
+  EXPECT_EQ(d->FindUnitGroupById(2, &index), d->GetUnitGroup(1));
+  EXPECT_EQ(index, 1u);
+  EXPECT_EQ(d->FindUnitGroupById(1), nullptr);
+  d->ClearUnitGroups();
+  EXPECT_EQ(d->FindUnitGroupById(3), nullptr);
+  d->AddUnitGroup(NewGroup(7, 1, "10.0.0.7"));
+  EXPECT_EQ(d->FindUnitGroupById(7, &index), d->GetUnitGroup(0));
+  EXPECT_EQ(index, 0u);
+}
+
 // Merges a received group of `count` units into a local group of 10.
 class Merge : public ::testing::Test {
  protected:

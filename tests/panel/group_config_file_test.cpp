@@ -1,6 +1,7 @@
 // The configuration file (*.krt): encode, decode and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -158,6 +159,39 @@ TEST_F(GroupConfigFileTest, AWholeFileStaysWithinTheServicesRange) {
               "firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.1.2.3\" />";
   legacy += "</ntp>";
   EXPECT_EQ(Decode(std::vector<uint8_t>(legacy.begin(), legacy.end()), "old.ntp").size(), 2u);
+}
+
+// Past the groups wanted the rest are only counted: stray bytes and
+// elements that give no group count for nothing.
+TEST_F(GroupConfigFileTest, GroupsPastTheOnesWantedAreCountedNotBuilt) {
+  std::vector<uint8_t> data = {1, 2, 3};
+  for (uint32_t id = 1; id <= 5; ++id) {
+    Append(data, RecordOf(NewGroup(id).get()));
+    Append(data, {0x7F, 0x7F, 5});
+  }
+  LegacyGroupContext context;
+  context.daemon = daemon.get();
+  context.maxUnits = UnitCountLimit(*daemon);
+  for (uint32_t wanted : {0u, 2u, 5u, 9u}) {
+    SCOPED_TRACE(wanted);
+    const DecodedGroups decoded = DecodeGroupFileUpTo(data, GroupFileKind::kConfiguration, context, wanted);
+    EXPECT_EQ(decoded.groups.size(), std::min(wanted, 5u));
+    EXPECT_EQ(decoded.count, 5u);
+  }
+
+  std::string legacy = "<ntp>";
+  for (int id = 1; id <= 4; ++id)
+    legacy += "<id=\"" + std::to_string(id) +
+              "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:10\" "
+              "firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.1.2.3\" /><note text=\"no group here\" />"
+              "<id=\"9\" cntUnits=\"1\" isIPv4=\"1\" />";  // incomplete: no addresses
+  legacy += "</ntp>";
+  const std::vector<uint8_t> text(legacy.begin(), legacy.end());
+  for (uint32_t wanted : {1u, 4u}) {
+    const DecodedGroups decoded = DecodeGroupFileUpTo(text, GroupFileKind::kLegacyNTP, context, wanted);
+    EXPECT_EQ(decoded.groups.size(), wanted);
+    EXPECT_EQ(decoded.count, 4u) << wanted;
+  }
 }
 
 TEST_F(GroupConfigFileTest, DuplicateIdsGetTheNextFreeId) {

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "model/AppFolders.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTUnitGroup.h"
 #include "panel/GroupConfigFile.h"
 #include "panel/GroupFileActions.h"
 #include "panel/LegacyGroupReader.h"
@@ -118,14 +120,72 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   }
 }
 
-// Room for a record of the largest size per unit the service may hold, up
-// to the groups a connection serves.
+// A group of one unit at least each, up to the groups a connection serves;
+// room for a record of the largest size per group.
 TEST(GroupFileLimit, WhatTheServiceCouldHold) {
   const struct {
     uint32_t maxUnits;
-    uint64_t limit;
-  } cases[] = {{0, 65536}, {1, 65536}, {20, 20 * 65536}, {1000, 65536000}, {kMaxUnitsPerGroup, 65536000}};
-  for (const auto& c : cases) EXPECT_EQ(GroupFileLimit(c.maxUnits), c.limit) << c.maxUnits;
+    uint32_t groups;
+    uint64_t bytes;
+  } cases[] = {{0, 1, 65536},          {1, 1, 65536},          {20, 20, 20 * 65536},
+               {1000, 1000, 65536000}, {1001, 1000, 65536000}, {kMaxUnitsPerGroup, 1000, 65536000}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GroupCountLimit(c.maxUnits), c.groups) << c.maxUnits;
+    EXPECT_EQ(GroupFileLimit(c.maxUnits), c.bytes) << c.maxUnits;
+  }
+}
+
+// One-unit groups: `count` of them as a configuration file or a legacy
+// NTP file.
+std::string WriteGroups(const std::string& path, uint32_t count) {
+  if (GroupFileKindOf(path) == GroupFileKind::kConfiguration) {
+    std::vector<KRTRef<KRTUnitGroup>> groups;
+    for (uint32_t id = 1; id <= count; ++id) {
+      auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id, 0x024B));
+      auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+      auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "tester", 10, mac.get(), ip.get()));
+      while (group->GetUnitCount() > 1) group->RemoveUnitAt(group->GetUnitCount() - 1);
+      groups.push_back(group);
+    }
+    EXPECT_TRUE(SaveGroupConfiguration(path, groups).ok);
+    return path;
+  }
+  std::ofstream text(path);
+  text << "<ntp>\n";
+  for (uint32_t id = 1; id <= count; ++id)
+    text << "<id=\"" << id << "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:01\""
+         << " firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.9.9.9\" />\n";
+  text << "</ntp>\n";
+  return path;
+}
+
+// More groups than the service can be given: none is loaded, and the
+// message says how many the file holds and how many would do.
+TEST_F(GroupFileActionsTest, AFileWithMoreGroupsThanTheServiceCanBeGivenIsRefused) {
+  const uint32_t fullService = UnitCountLimit(*daemon);
+  ASSERT_GE(fullService, 1001u);
+  const struct {
+    uint32_t maxUnits;
+    uint32_t groups;
+    bool loaded;
+  } cases[] = {{20, 20, true}, {20, 21, false}, {fullService, 1000, true}, {fullService, 1001, false}};
+  for (const char* name : {"many.krt", "many.ntp"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(c.groups) + " for " + std::to_string(c.maxUnits));
+      LegacyGroupContext context = Context();
+      context.maxUnits = c.maxUnits;
+      const std::string path = WriteGroups(Path(name), c.groups);
+      const LoadedGroups loaded = LoadGroupConfiguration(path, context);
+      EXPECT_EQ(loaded.outcome.ok, c.loaded);
+      EXPECT_EQ(loaded.groups.size(), c.loaded ? c.groups : 0u);
+      if (!c.loaded) {
+        EXPECT_EQ(loaded.outcome.message, "'" + path + "'\nholds " + std::to_string(c.groups) +
+                                              " unit groups, more than this service\ncan be given (" +
+                                              std::to_string(GroupCountLimit(c.maxUnits)) +
+                                              " at most).\n\nThe current unit groups have been kept.");
+      }
+    }
+  }
 }
 
 // A file larger than the service's groups could fill is refused before a

@@ -205,20 +205,31 @@ TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
   EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
 }
 
-// A file that gives no group, or one far larger than a service's groups
-// could fill (a sparse file of 2 GiB, refused before it is read), asks
-// nothing and keeps the groups.
+// A file that gives no group, one far larger than a service's groups could
+// fill (a sparse file of 2 GiB, refused before it is read) or one with more
+// groups than the service can be given asks nothing and keeps the groups.
 TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
-  const std::string broken = Home("broken.krt"), huge = Home("huge.krt");
+  const std::string broken = Home("broken.krt"), huge = Home("huge.krt"), many = Home("many.ntp");
   std::ofstream(broken) << "no records in here";
   std::ofstream(huge) << "";
   ASSERT_EQ(truncate(huge.c_str(), off_t(2) << 30), 0);
+  const uint32_t most = GroupCountLimit(UnitCountLimit(*daemon));
+  {
+    std::ofstream text(many);
+    text << "<ntp>";
+    for (uint32_t id = 1; id <= most + 1; ++id)
+      text << "<id=\"" << id << "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:01\""
+           << " firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.9.9.9\" />";
+    text << "</ntp>";
+  }
   const struct {
     std::string path, said;
   } cases[] = {
       {broken, "holds no unit group that could be loaded."},
       {huge, "is too large for a unit group configuration\nof this service (more than " +
                  std::to_string(GroupFileLimit(UnitCountLimit(*daemon))) + " bytes)."},
+      {many, "holds " + std::to_string(most + 1) + " unit groups, more than this service\ncan be given (" +
+                 std::to_string(most) + " at most)."},
   };
   KRTUnitGroup* first = daemon->GetUnitGroup(0);
   for (const auto& c : cases) {
