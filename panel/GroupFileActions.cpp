@@ -49,6 +49,16 @@ FileOutcome ReadFailed(const std::string& path, const FileReadResult& result, ui
   return {};
 }
 
+// A file read as a configuration for want of a known ending says so: it may
+// be a file of another kind.
+std::string NoGroupText(const std::string& path) {
+  const std::string readAs = GroupFileKindOf(path) != GroupFileKind::kUnknown
+                                 ? "."
+                                 : ":\na file without the ending .krt, .ntp, .ptpu or .ptpm\n"
+                                   "is read as a KRT configuration file.";
+  return Quoted(path) + "holds no unit group that could be loaded" + readAs + kGroupsKept;
+}
+
 }  // namespace
 
 std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon) {
@@ -82,20 +92,16 @@ uint64_t GroupFileLimit(uint32_t maxUnits) {
 
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context) {
   LoadedGroups loaded;
-  const GroupFileKind kind = GroupFileKindOf(path);
   try {
     std::vector<uint8_t> data;
-    if (kind != GroupFileKind::kUnknown) {
-      const uint64_t limit = GroupFileLimit(context.maxUnits);
-      const FileReadResult read = ReadPickedFile(path, size_t(limit), data);
-      loaded.outcome = ReadFailed(path, read, limit);
-      if (!loaded.outcome.ok) return loaded;
-      loaded.groups = DecodeGroupFile(std::move(data), kind, context);
-    }
+    const uint64_t limit = GroupFileLimit(context.maxUnits);
+    const FileReadResult read = ReadPickedFile(path, size_t(limit), data);
+    loaded.outcome = ReadFailed(path, read, limit);
+    if (!loaded.outcome.ok) return loaded;
+    loaded.groups = DecodeGroupFile(std::move(data), GroupFileReadAs(path), context);
   } catch (const std::bad_alloc&) {
     loaded.groups.clear();  // a file that does not fit in memory loads nothing
   }
-  if (loaded.groups.empty())
-    loaded.outcome = {false, Quoted(path) + "holds no unit group that could be loaded." + kGroupsKept};
+  if (loaded.groups.empty()) loaded.outcome = {false, NoGroupText(path)};
   return loaded;
 }

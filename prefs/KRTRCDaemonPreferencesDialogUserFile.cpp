@@ -1,6 +1,4 @@
 // Export and import of the user database file (*.krtu).
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include <wx/filedlg.h>
@@ -20,20 +18,14 @@
 
 namespace {
 
-std::optional<std::string> ChooseUserFile(wxWindow* parent, const FileChooser& choose, const char* message,
-                                          long style) {
+FileChoice UserFileChoice(const char* message, long style) {
   FileChoice choice;
   choice.message = wxGetTranslation(message);
   choice.folder = GetAppFolder(kFolderControllerData);
   choice.name = "users";
   choice.wildcard = FileDialogWildcard("KRT user database (*.krtu)", {"krtu"});
   choice.style = style;
-  return choose(parent, choice);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return choice;
 }
 
 wxString Shown(const std::string& text) { return wxString::FromUTF8(text); }
@@ -49,14 +41,15 @@ size_t KRTRCDaemonPreferencesDialog::UserRoom() const {
 
 void KRTRCDaemonPreferencesDialog::OnExportUsers(wxMouseEvent& event) {
   event.Skip();
-  const std::optional<std::string> chosen =
-      ChooseUserFile(this, chooseFile, "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!chosen || !ServesItsService()) return;
-  const std::string path = WithUserFileEnding(*chosen);
-  if (path != *chosen && Exists(path) &&
-      (!AskWarning(this, Shown(ReplaceFileQuestion(path)), "Attention") || !ServesItsService()))
-    return;
-  ExportUsersTo(path);
+  // No question about a file for a service that went while the chooser was
+  // up.
+  const FileChooser whileServing = [this](wxWindow* parent, const FileChoice& choice) {
+    const std::optional<std::string> chosen = chooseFile(parent, choice);
+    return ServesItsService() ? chosen : std::nullopt;
+  };
+  const std::optional<std::string> path = ChooseFileToSave(
+      this, UserFileChoice("Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT), "krtu", whileServing);
+  if (path && ServesItsService()) ExportUsersTo(*path);
 }
 
 // The service's users as last received or applied, not the page's list.
@@ -71,7 +64,7 @@ void KRTRCDaemonPreferencesDialog::ExportUsersTo(const std::string& path) {
 void KRTRCDaemonPreferencesDialog::OnImportUsers(wxMouseEvent& event) {
   event.Skip();
   const std::optional<std::string> chosen =
-      ChooseUserFile(this, chooseFile, "Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+      chooseFile(this, UserFileChoice("Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   if (chosen && ServesItsService()) ImportUsersFrom(*chosen);
 }
 
