@@ -105,9 +105,17 @@ KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
 // the height of its rows only while it does not scroll yet. Where the work
 // area is lower than that, the pages scroll and Cancel/OK, below the
 // notebook, stay in sight.
+//
+// Every page knows how far it scrolls before it is first sized: the toolkit
+// lays a scrolled page out at the size it scrolls over before it measures
+// that size again, and a page that had none squeezed its controls below
+// what GTK draws them at.
 void KRTRCUnitGroupDialog::FitToScreen() {
   const wxSize natural = topSizer->GetMinSize();
-  for (krtScrolledWindow* page : pagePanels) page->SetScrollRate(0, kPageScrollStep);
+  for (krtScrolledWindow* page : pagePanels) {
+    page->SetScrollRate(0, kPageScrollStep);
+    page->FitInside();
+  }
   ::FitToScreen(this, natural, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
 }
 
@@ -195,10 +203,12 @@ void KRTRCUnitGroupDialog::LayOutMarkedPages() {
   pagesToLayOut.reset();
 }
 
-// The rows shown now decide how far the page scrolls.
+// The rows shown now decide how far the page scrolls. The sheet lays its
+// rows out again also where its size stays.
 void KRTRCUnitGroupDialog::RefitPage(UnitGroupDialogPage page) {
   pagePanels[page]->FitInside();
   pagePanels[page]->Layout();
+  pageSheets[page]->Layout();
 }
 
 void KRTRCUnitGroupDialog::OnPageChanged(wxBookCtrlEvent& event) {
@@ -237,19 +247,32 @@ void KRTRCUnitGroupDialog::CreateControls() {
   SetEscapeId(kCancelId);
 }
 
-// The page's panel, in the notebook; until the page is built it holds the
-// room that the largest pages need, so that the dialog is sized for every
-// page as if all were built.
+// The page's panel, in the notebook, and its sheet; until the page is built
+// the sheet holds the room that the largest pages need, so that the dialog
+// is sized for every page as if all were built.
+//
+// The controls stand on the sheet, never on the panel that scrolls: the
+// toolkit moves every child of a window it scrolls, hidden ones too, and
+// GTK refuses to place a hidden control (a critical per control and step).
+// The sheet is always shown.
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
   auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
                                       info.panelStyle | wxVSCROLL, "panel");
-  panel->SetForegroundColour(LookFrameBlue());
-  panel->SetBackgroundColour(LookPageWhite());
-  panel->SetFont(LookFont(9));
+  auto* sheet =
+      new krtPanel(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "sheet");
+  for (wxWindow* window : {static_cast<wxWindow*>(panel), static_cast<wxWindow*>(sheet)}) {
+    window->SetForegroundColour(LookFrameBlue());
+    window->SetBackgroundColour(LookPageWhite());
+    window->SetFont(LookFont(9));
+  }
+  auto* holder = new wxBoxSizer(wxVERTICAL);
+  panel->SetSizer(holder);
+  holder->Add(sheet, 1, wxEXPAND);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  panel->SetSizer(sizer);
+  sheet->SetSizer(sizer);
   pagePanels[page] = panel;
+  pageSheets[page] = sheet;
   pageSizers[page] = sizer;
   sizer->Add(kUnbuiltPageRoom.x, kUnbuiltPageRoom.y);
   notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
@@ -271,11 +294,11 @@ EditorPage* KRTRCUnitGroupDialog::PageObject(UnitGroupDialogPage page) {
 }
 
 void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
-  krtScrolledWindow* panel = pagePanels[page];
+  krtPanel* sheet = pageSheets[page];
   wxBoxSizer* sizer = pageSizers[page];
   sizer->Clear(true);  // the room it held
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  PageObject(page)->BuildOn(panel, sizer);
+  PageObject(page)->BuildOn(sheet, sizer);
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   builtPages.set(page);
 }
@@ -295,6 +318,7 @@ void KRTRCUnitGroupDialog::BuildShownPages() {
       if (wanted && !builtPages.test(page)) {
         BuildPage(page);
         built.push_back(page);
+        pagesToLayOut.set(page);  // its rows now decide how far it scrolls
       }
     }
     if (built.empty()) break;

@@ -26,6 +26,7 @@
 
 class krtButton;
 class krtNotebook;
+class krtPanel;
 class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
@@ -75,6 +76,8 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // A page: a window that scrolls its rows when the dialog is lower than
   // they are.
   krtScrolledWindow* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
+  // The page's sheet, its one child, which holds the page's controls.
+  krtPanel* GetPageSheet(UnitGroupDialogPage page) const { return pageSheets[page]; }
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
@@ -130,7 +133,9 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
   std::array<krtScrolledWindow*, kUnitGroupDialogPageCount> pagePanels{};
-  std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
+  std::array<krtPanel*, kUnitGroupDialogPageCount> pageSheets{};
+  std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};  // the sheets'
+
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;
   EditorImages images;
