@@ -15,6 +15,7 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ScreenFit.h"
+#include "editor/ScrolledPage.h"
 #include "editor/UnitGroupFieldTable.h"
 #include "editor/WorkingGroup.h"
 #include "graphics/KRTImages.h"
@@ -106,13 +107,13 @@ KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
 // area is lower than that, the pages scroll and Cancel/OK, below the
 // notebook, stay in sight.
 //
-// Every page knows how far it scrolls before it is first sized: the toolkit
-// lays a scrolled page out at the size it scrolls over before it measures
-// that size again, and a page that had none squeezed its controls below
-// what GTK draws them at.
+// Every page knows how far it scrolls before it is first sized: a page that
+// is sized lays its rows out over the area it measured last, before it
+// measures again, and one that had measured none squeezed its controls into
+// its height, below what GTK draws them at.
 void KRTRCUnitGroupDialog::FitToScreen() {
   const wxSize natural = topSizer->GetMinSize();
-  for (krtScrolledWindow* page : pagePanels) {
+  for (ScrolledPage* page : pagePanels) {
     page->SetScrollRate(0, kPageScrollStep);
     page->FitInside();
   }
@@ -145,7 +146,7 @@ void KRTRCUnitGroupDialog::ShowPage(UnitGroupDialogPage which) {
     pendingPages.Show(which);
     return;
   }
-  krtScrolledWindow* panel = pagePanels[which];
+  ScrolledPage* panel = pagePanels[which];
   if (!panel || notebook->FindPage(panel) != wxNOT_FOUND) return;
   if (!builtPages.test(which)) {
     // Built and loaded inside a scope, whose end puts it in the notebook.
@@ -203,12 +204,10 @@ void KRTRCUnitGroupDialog::LayOutMarkedPages() {
   pagesToLayOut.reset();
 }
 
-// The rows shown now decide how far the page scrolls. The sheet lays its
-// rows out again also where its size stays.
+// The rows shown now decide how far the page scrolls.
 void KRTRCUnitGroupDialog::RefitPage(UnitGroupDialogPage page) {
   pagePanels[page]->FitInside();
   pagePanels[page]->Layout();
-  pageSheets[page]->Layout();
 }
 
 void KRTRCUnitGroupDialog::OnPageChanged(wxBookCtrlEvent& event) {
@@ -247,32 +246,18 @@ void KRTRCUnitGroupDialog::CreateControls() {
   SetEscapeId(kCancelId);
 }
 
-// The page's panel, in the notebook, and its sheet; until the page is built
-// the sheet holds the room that the largest pages need, so that the dialog
-// is sized for every page as if all were built.
-//
-// The controls stand on the sheet, never on the panel that scrolls: the
-// toolkit moves every child of a window it scrolls, hidden ones too, and
-// GTK refuses to place a hidden control (a critical per control and step).
-// The sheet is always shown.
+// The page's panel, in the notebook; until the page is built it holds the
+// room that the largest pages need, so that the dialog is sized for every
+// page as if all were built.
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
-  auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
-                                      info.panelStyle | wxVSCROLL, "panel");
-  auto* sheet =
-      new krtPanel(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "sheet");
-  for (wxWindow* window : {static_cast<wxWindow*>(panel), static_cast<wxWindow*>(sheet)}) {
-    window->SetForegroundColour(LookFrameBlue());
-    window->SetBackgroundColour(LookPageWhite());
-    window->SetFont(LookFont(9));
-  }
-  auto* holder = new wxBoxSizer(wxVERTICAL);
-  panel->SetSizer(holder);
-  holder->Add(sheet, 1, wxEXPAND);
+  auto* panel = new ScrolledPage(notebook, info.panelId, info.panelStyle);
+  panel->SetForegroundColour(LookFrameBlue());
+  panel->SetBackgroundColour(LookPageWhite());
+  panel->SetFont(LookFont(9));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sheet->SetSizer(sizer);
+  panel->SetSizer(sizer);
   pagePanels[page] = panel;
-  pageSheets[page] = sheet;
   pageSizers[page] = sizer;
   sizer->Add(kUnbuiltPageRoom.x, kUnbuiltPageRoom.y);
   notebook->AddPage(panel, wxGetTranslation(info.tabText), false);
@@ -294,11 +279,11 @@ EditorPage* KRTRCUnitGroupDialog::PageObject(UnitGroupDialogPage page) {
 }
 
 void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
-  krtPanel* sheet = pageSheets[page];
+  ScrolledPage* panel = pagePanels[page];
   wxBoxSizer* sizer = pageSizers[page];
   sizer->Clear(true);  // the room it held
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  PageObject(page)->BuildOn(sheet, sizer);
+  PageObject(page)->BuildOn(panel, sizer);
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   builtPages.set(page);
 }
@@ -318,7 +303,9 @@ void KRTRCUnitGroupDialog::BuildShownPages() {
       if (wanted && !builtPages.test(page)) {
         BuildPage(page);
         built.push_back(page);
-        pagesToLayOut.set(page);  // its rows now decide how far it scrolls
+        // Measured and laid out before the page first shows: GTK is given
+        // the sizes its controls have then.
+        pagesToLayOut.set(page);
       }
     }
     if (built.empty()) break;

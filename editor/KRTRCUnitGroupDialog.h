@@ -10,6 +10,7 @@
 #include "editor/ProfileDefaults.h"
 #include "editor/PtpForm.h"
 #include "editor/PtpVisibility.h"
+#include "editor/ScrolledPage.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
 #include "editor/pages/MainPage.h"
@@ -26,8 +27,6 @@
 
 class krtButton;
 class krtNotebook;
-class krtPanel;
-class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
 class wxTextCtrl;
@@ -75,9 +74,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   krtNotebook* GetNotebook() const { return notebook; }
   // A page: a window that scrolls its rows when the dialog is lower than
   // they are.
-  krtScrolledWindow* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
-  // The page's sheet, its one child, which holds the page's controls.
-  krtPanel* GetPageSheet(UnitGroupDialogPage page) const { return pageSheets[page]; }
+  ScrolledPage* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
@@ -132,10 +129,8 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // The frame.
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
-  std::array<krtScrolledWindow*, kUnitGroupDialogPageCount> pagePanels{};
-  std::array<krtPanel*, kUnitGroupDialogPageCount> pageSheets{};
-  std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};  // the sheets'
-
+  std::array<ScrolledPage*, kUnitGroupDialogPageCount> pagePanels{};
+  std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;
   EditorImages images;

@@ -67,7 +67,7 @@ TEST_F(DisabledLooksTest, GatewayLabelAndField) {
   ShowPage(kPageMain);
   ASSERT_FALSE(Box(kIdGateway).GetValue());
   wxWindow* label = nullptr;
-  for (wxWindow* child : dialog->GetPageSheet(kPageMain)->GetChildren())
+  for (wxWindow* child : dialog->GetPagePanel(kPageMain)->GetChildren())
     if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabelText() == kGatewayLabel) label = text;
   ASSERT_NE(label, nullptr);
   // The field first: its label is enabled with it.

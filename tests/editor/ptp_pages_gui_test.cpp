@@ -40,7 +40,7 @@ class PtpPagesTest : public EditorTest {
 
   // The "GM Clock ID:" choice shares its id with a text: found by its kind.
   wxChoice& GmClockIdChoice() const {
-    for (wxWindow* child : dialog->GetPageSheet(kPagePTPQuality)->GetChildren())
+    for (wxWindow* child : dialog->GetPagePanel(kPagePTPQuality)->GetChildren())
       if (child->GetId() == kIdGmClockId)
         if (auto* choice = dynamic_cast<wxChoice*>(child)) return *choice;
     ADD_FAILURE() << "no GM Clock ID choice";

@@ -47,7 +47,7 @@ class SecurityPageTest : public EditorTest {
   // The Save Key File and Reset images carry the static id: found by their
   // tooltips.
   void ClickImage(const char* tooltip) {
-    for (wxWindow* child : dialog->GetPageSheet(kPagePTPSecurity)->GetChildren()) {
+    for (wxWindow* child : dialog->GetPagePanel(kPagePTPSecurity)->GetChildren()) {
       if (child->GetToolTipText() != tooltip) continue;
       wxMouseEvent click(wxEVT_LEFT_UP);
       click.SetEventObject(child);

@@ -117,7 +117,7 @@ class EditorTest : public GuiTest {
   // gets its size only once the dialog shows it.
   void Reset(UnitGroupDialogPage page) {
     krtModernButton* reset = nullptr;
-    for (wxWindow* child : dialog->GetPageSheet(page)->GetChildren())
+    for (wxWindow* child : dialog->GetPagePanel(page)->GetChildren())
       if (auto* button = dynamic_cast<krtModernButton*>(child)) reset = button;
     ASSERT_NE(reset, nullptr);
     dialog->Show();
