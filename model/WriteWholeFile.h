@@ -16,7 +16,7 @@
 // calls. Filesystems without unnamed files take the named way below. Every
 // save first removes, in the target's folder, what saves of ended processes
 // left there (model/SaveLeftovers.h); a temporary name that is taken is
-// passed over.
+// passed over for the next, however many are taken.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // The same through a temporary file that has its name from the start, as on

@@ -73,6 +73,11 @@ GroupFileKind GroupFileKindOf(const std::string& path) {
   return GroupFileKind::kUnknown;
 }
 
+GroupFileKind GroupFileReadAs(const std::string& path) {
+  const GroupFileKind kind = GroupFileKindOf(path);
+  return kind == GroupFileKind::kUnknown ? GroupFileKind::kConfiguration : kind;
+}
+
 std::vector<KRTRef<KRTUnitGroup>> DecodeGroupFile(std::vector<uint8_t> data, GroupFileKind kind,
                                                   const LegacyGroupContext& context) {
   return DecodeGroupFileUpTo(std::move(data), kind, context, UINT32_MAX).groups;

@@ -16,8 +16,12 @@ struct LegacyGroupContext;
 
 enum class GroupFileKind { kUnknown, kConfiguration, kLegacyNTP, kLegacyPTP };
 
-// By the file name's ending, compared without regard to case.
+// By the file name's ending, compared without regard to case; kUnknown for
+// a name without one of these endings.
 GroupFileKind GroupFileKindOf(const std::string& path);
+// How a file is read: by its ending, and a name without a known one (a
+// file saved under a name typed without ".krt") as a configuration file.
+GroupFileKind GroupFileReadAs(const std::string& path);
 
 // The groups a file holds, in file order, each stopped, with ids made
 // unique among them. Bytes that start no group are skipped; the file's

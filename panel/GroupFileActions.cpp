@@ -54,6 +54,16 @@ FileOutcome TooManyGroups(const std::string& path, uint32_t count, uint32_t limi
                      kGroupsKept};
 }
 
+// A file read as a configuration for want of a known ending says so: it may
+// be a file of another kind.
+std::string NoGroupText(const std::string& path) {
+  const std::string readAs = GroupFileKindOf(path) != GroupFileKind::kUnknown
+                                 ? "."
+                                 : ":\na file without the ending .krt, .ntp, .ptpu or .ptpm\n"
+                                   "is read as a KRT configuration file.";
+  return Quoted(path) + "holds no unit group that could be loaded" + readAs + kGroupsKept;
+}
+
 }  // namespace
 
 std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon) {
@@ -89,28 +99,24 @@ uint64_t GroupFileLimit(uint32_t maxUnits) {
 
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context) {
   LoadedGroups loaded;
-  const GroupFileKind kind = GroupFileKindOf(path);
   try {
     std::vector<uint8_t> data;
-    if (kind != GroupFileKind::kUnknown) {
-      const uint64_t limit = GroupFileLimit(context.maxUnits);
-      const FileReadResult read = ReadPickedFile(path, size_t(limit), data);
-      loaded.outcome = ReadFailed(path, read, limit);
-      if (!loaded.outcome.ok) return loaded;
-      // Small groups fit the bytes by the thousand: the groups past what the
-      // service can be given are counted, not built, and none is loaded.
-      const uint32_t most = GroupCountLimit(context.maxUnits);
-      DecodedGroups decoded = DecodeGroupFileUpTo(std::move(data), kind, context, most);
-      if (decoded.count > most) {
-        loaded.outcome = TooManyGroups(path, decoded.count, most);
-        return loaded;
-      }
-      loaded.groups = std::move(decoded.groups);
+    const uint64_t limit = GroupFileLimit(context.maxUnits);
+    const FileReadResult read = ReadPickedFile(path, size_t(limit), data);
+    loaded.outcome = ReadFailed(path, read, limit);
+    if (!loaded.outcome.ok) return loaded;
+    // Small groups fit the bytes by the thousand: the groups past what the
+    // service can be given are counted, not built, and none is loaded.
+    const uint32_t most = GroupCountLimit(context.maxUnits);
+    DecodedGroups decoded = DecodeGroupFileUpTo(std::move(data), GroupFileReadAs(path), context, most);
+    if (decoded.count > most) {
+      loaded.outcome = TooManyGroups(path, decoded.count, most);
+      return loaded;
     }
+    loaded.groups = std::move(decoded.groups);
   } catch (const std::bad_alloc&) {
     loaded.groups.clear();  // a file that does not fit in memory loads nothing
   }
-  if (loaded.groups.empty())
-    loaded.outcome = {false, Quoted(path) + "holds no unit group that could be loaded." + kGroupsKept};
+  if (loaded.groups.empty()) loaded.outcome = {false, NoGroupText(path)};
   return loaded;
 }

@@ -1,13 +1,12 @@
 // The User Database page's export and import of a user database file
 // (*.krtu).
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/krtWx.h>
 
+#include "common/FileChooser.h"
 #include "common/FileMessages.h"
 #include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
@@ -21,20 +20,14 @@
 
 namespace {
 
-std::optional<std::string> ChooseUserFile(wxWindow* parent, const FileChooser& choose, const char* message,
-                                          long style) {
+FileChoice UserFileChoice(const char* message, long style) {
   FileChoice choice;
   choice.message = wxGetTranslation(message);
   choice.folder = GetAppFolder(kFolderControllerData);
   choice.name = "users";
   choice.wildcard = FileDialogWildcard("KRT user database (*.krtu)", {"krtu"});
   choice.style = style;
-  return choose(parent, choice);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return choice;
 }
 
 wxString Shown(const std::string& text) { return wxString::FromUTF8(text); }
@@ -49,14 +42,15 @@ size_t ServiceUsersPage::UserRoom() const {
 
 void ServiceUsersPage::OnExportUsers(wxMouseEvent& event) {
   event.Skip();
-  const std::optional<std::string> chosen =
-      ChooseUserFile(host.Window(), host.ChooseFile(), "Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (!chosen || !host.ServesItsService()) return;
-  const std::string path = WithUserFileEnding(*chosen);
-  if (path != *chosen && Exists(path) &&
-      (!AskWarning(host.Window(), Shown(ReplaceFileQuestion(path)), "Attention") || !host.ServesItsService()))
-    return;
-  ExportUsersTo(path);
+  // No question about a file for a service that went while the chooser was
+  // up.
+  const FileChooser whileServing = [this](wxWindow* parent, const FileChoice& choice) {
+    const std::optional<std::string> chosen = host.ChooseFile()(parent, choice);
+    return host.ServesItsService() ? chosen : std::nullopt;
+  };
+  const std::optional<std::string> path = ChooseFileToSave(
+      host.Window(), UserFileChoice("Export user database", wxFD_SAVE | wxFD_OVERWRITE_PROMPT), "krtu", whileServing);
+  if (path && host.ServesItsService()) ExportUsersTo(*path);
 }
 
 // The service's users as last received or applied, not the page's list.
@@ -72,7 +66,7 @@ void ServiceUsersPage::ExportUsersTo(const std::string& path) {
 void ServiceUsersPage::OnImportUsers(wxMouseEvent& event) {
   event.Skip();
   const std::optional<std::string> chosen =
-      ChooseUserFile(host.Window(), host.ChooseFile(), "Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+      host.ChooseFile()(host.Window(), UserFileChoice("Import user database", wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   if (chosen && host.ServesItsService()) ImportUsersFrom(*chosen);
 }
 

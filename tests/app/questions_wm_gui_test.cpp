@@ -24,6 +24,7 @@
 #include "app/DisconnectQuestion.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/ProgramWindows.h"
+#include "common/FileMessages.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/PtpFieldText.h"
 #include "fakesvc/FakeService.h"
@@ -374,6 +375,7 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
 
   const std::string configuration = std::string(getenv("HOME")) + "/groups.krt";
   ASSERT_TRUE(SaveGroupConfiguration(configuration, ShareUnitGroups(*connection->GetDaemon())).ok);
+  const std::string saved = FileText(configuration);
   FileChooserTyping typing;
   const std::string disconnect = FormatDisconnectQuestion(1, 10);
   const Question questions[] = {
@@ -396,6 +398,17 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
          Click(kBtnOpenConfiguration);
          presser.OnOtherDialog(nullptr);
        }},
+      {"save the configuration over the file its completed name names", ReplaceFileQuestion(configuration),
+       [&] {
+         presser.OnOtherDialog([&](wxDialog* dialog) {
+           auto* files = dynamic_cast<wxFileDialog*>(dialog);
+           return files ? typing.TypeAndAccept(files, configuration.substr(0, configuration.size() - 4))
+                        : int(wxID_CANCEL);
+         });
+         Click(kBtnSaveConfiguration);
+         presser.OnOtherDialog(nullptr);
+       },
+       [&] { EXPECT_EQ(FileText(configuration), saved); }},
       {"disconnect on the page", disconnect, [&] { Click(kBtnDisconnect); }},
       {"disconnect on the service's row", disconnect,
        [&] {

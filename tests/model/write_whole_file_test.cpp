@@ -176,8 +176,9 @@ void NoteTemporary(SaveStep step) {
     if (name.find(".krtrc-save.") != std::string::npos) namedTemporary = name;
 }
 
-// A name already taken is passed over, and one of an earlier process with
-// this id goes, so that neither makes a save fail.
+// A name already taken is passed over, however many are (more than the 16
+// tries a save once made), and one of an earlier process with this id goes,
+// so that neither makes a save fail.
 TEST(WriteWholeFile, ATakenTemporaryNameDoesNotFailTheSave) {
   for (const auto& writer : kWriters) {
     SCOPED_TRACE(writer.name);
@@ -195,13 +196,14 @@ TEST(WriteWholeFile, ATakenTemporaryNameDoesNotFailTheSave) {
     const std::string stem = namedTemporary.substr(0, countAt);
     const int count = std::stoi(namedTemporary.substr(countAt));
     const std::string earlier = "config.krt.krtrc-save." + std::to_string(getpid()) + ".1.";
-    for (int next = count + 1; next <= count + 4; ++next) {
+    constexpr int kTaken = 40;
+    for (int next = count + 1; next <= count + kTaken; ++next) {
       std::ofstream(home.Path() + "/" + stem + std::to_string(next)) << "taken";
       std::ofstream(home.Path() + "/" + earlier + std::to_string(next)) << "left";
     }
     ASSERT_TRUE(writer.write(path, "newer", 5, 0600));
     EXPECT_EQ(Contents(path), "newer");
-    for (int next = count + 1; next <= count + 4; ++next) {
+    for (int next = count + 1; next <= count + kTaken; ++next) {
       EXPECT_EQ(Contents(home.Path() + "/" + stem + std::to_string(next)), "taken");
       EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + earlier + std::to_string(next)));
     }

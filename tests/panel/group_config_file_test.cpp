@@ -50,14 +50,27 @@ class GroupConfigFileTest : public ::testing::Test {
   std::vector<KRTRef<KRTUnitGroup>> saved = {NewGroup(1, "one"), NewGroup(2, "two"), NewGroup(3, "three")};
 };
 
+// A name without a known ending is read as the program's own file.
 TEST_F(GroupConfigFileTest, FileKindsByEndingWithoutCase) {
-  EXPECT_EQ(GroupFileKindOf("/a/b/config.krt"), GroupFileKind::kConfiguration);
-  EXPECT_EQ(GroupFileKindOf("/a/b/CONFIG.KRT"), GroupFileKind::kConfiguration);
-  EXPECT_EQ(GroupFileKindOf("x.Ntp"), GroupFileKind::kLegacyNTP);
-  EXPECT_EQ(GroupFileKindOf("x.PTPU"), GroupFileKind::kLegacyPTP);
-  EXPECT_EQ(GroupFileKindOf("x.ptpm"), GroupFileKind::kLegacyPTP);
-  EXPECT_EQ(GroupFileKindOf("x.txt"), GroupFileKind::kUnknown);
-  EXPECT_EQ(GroupFileKindOf("krt"), GroupFileKind::kUnknown);
+  using K = GroupFileKind;
+  const struct {
+    const char* name;
+    GroupFileKind kind, readAs;
+  } cases[] = {
+      {"/a/b/config.krt", K::kConfiguration, K::kConfiguration},
+      {"/a/b/CONFIG.KRT", K::kConfiguration, K::kConfiguration},
+      {"x.Ntp", K::kLegacyNTP, K::kLegacyNTP},
+      {"x.PTPU", K::kLegacyPTP, K::kLegacyPTP},
+      {"x.ptpm", K::kLegacyPTP, K::kLegacyPTP},
+      {"x.txt", K::kUnknown, K::kConfiguration},
+      {"krt", K::kUnknown, K::kConfiguration},
+      {"/tmp/x/many200", K::kUnknown, K::kConfiguration},
+      {"/tmp/x.ntp/many200", K::kUnknown, K::kConfiguration},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GroupFileKindOf(c.name), c.kind) << c.name;
+    EXPECT_EQ(GroupFileReadAs(c.name), c.readAs) << c.name;
+  }
 }
 
 TEST_F(GroupConfigFileTest, RoundTripWritesRecordsBackToBack) {

@@ -54,6 +54,18 @@ TEST_F(GroupFileActionsTest, SaveIsPrivateAndLoadsBack) {
   EXPECT_EQ(loaded.groups[1]->GetId(), 2u);
 }
 
+// A file saved under a name without its ending (by an older version, or
+// renamed) is the program's own: it loads.
+TEST_F(GroupFileActionsTest, AFileWithoutAKnownEndingLoadsAsAConfiguration) {
+  AddGroups(*daemon, {1, 2, 3});
+  for (const char* name : {"many200", "groups.bak"}) {
+    ASSERT_TRUE(SaveGroupConfiguration(Path(name), ShareUnitGroups(*daemon)).ok);
+    LoadedGroups loaded = LoadGroupConfiguration(Path(name), Context());
+    EXPECT_TRUE(loaded.outcome.ok) << name;
+    EXPECT_EQ(loaded.groups.size(), 3u) << name;
+  }
+}
+
 TEST_F(GroupFileActionsTest, ARefusedGroupLeavesTheOldFile) {
   const std::string path = Path("config.krt");
   std::ofstream(path) << "old";
@@ -88,11 +100,15 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   // read, with any ending: no wait for a writer, a message that says why.
   ASSERT_EQ(mkfifo(Path("fifo.krt").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(Path("fifo.ptpu").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   ASSERT_EQ(mkdir(Path("folder.ntp").c_str(), 0700), 0);
   ASSERT_EQ(symlink("/dev/zero", Path("device.ptpm").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", Path("device.krt").c_str()), 0);
   const std::string noGroup = "holds no unit group that could be loaded.",
-                    notAFile = "could not be read:\nit is not a regular file.";
+                    notAFile = "could not be read:\nit is not a regular file.",
+                    readAsOwn =
+                        "holds no unit group that could be loaded:\na file without the ending .krt, .ntp, "
+                        ".ptpu or .ptpm\nis read as a KRT configuration file.";
   const struct {
     const char* name;
     std::string said;
@@ -100,7 +116,9 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
       {"missing.krt", "could not be read:\nNo such file or directory"},
       {"empty.krt", noGroup},
       {"junk.ntp", noGroup},
-      {"config.txt", noGroup},
+      {"config.txt", readAsOwn},
+      {"notes", readAsOwn},
+      {"fifo", notAFile},
       {"fifo.krt", notAFile},
       {"fifo.ptpu", notAFile},
       {"folder.ntp", notAFile},
@@ -109,7 +127,7 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   };
   for (const auto& c : cases) {
     const std::string made(c.name);
-    if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt")
+    if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt" || made == "notes")
       std::ofstream(Path(c.name)) << (made == "empty.krt" ? "" : "<x>");
     LoadedGroups loaded = LoadGroupConfiguration(Path(c.name), Context());
     EXPECT_TRUE(loaded.groups.empty()) << c.name;
