@@ -95,9 +95,10 @@ TEST_F(ConfigPanelServiceTest, StatisticsRepliesUpdateTheValues) {
   }
   LogIn();
   ASSERT_TRUE(PumpUntil([&] { return Page() && GridOf(Page())->GetNumberRows() == 2; }));
-  // The page asks once a second; the replies land in the model and the next
-  // refresh shows their sum.
-  EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestStatistics, 3000ms, 2).has_value());
+  // The page asks once a second from its tick, so the window goes on
+  // running while the requests are awaited; the replies land in the model
+  // and the next refresh shows their sum.
+  EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgRequestStatistics) >= 2; }));
   const wxString requestsSent = "2000 (";
   EXPECT_TRUE(PumpUntil([&] { return StatisticsValueOf(Page(), 6).StartsWith(requestsSent); }))
       << StatisticsValueOf(Page(), 6);
