@@ -3,6 +3,8 @@
 //    99th percentile <= 5 ms);
 //  - connect, login and download of a service with 256 unit groups
 //    (target: <= 300 ms);
+//  - the download of a service of 1,000, 5,000 and 65,536 one-unit groups
+//    (no target: the time a group takes must not grow with the groups);
 //  - a Start given while the statistics of 5,000 groups are being asked
 //    (target: <= 100 ms);
 //  - CPU of the controller's threads with 64 logged-in services announcing
@@ -27,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -124,6 +127,39 @@ void BM_ConnectLoginDownload256Groups(benchmark::State& state) {
   state.counters["max_ms"] = Percentile(times, 1.0);
 }
 BENCHMARK(BM_ConnectLoginDownload256Groups)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Each group received at the login is weighed against the units of the
+// groups before it and looked for among them by id: a pass over them for
+// each made the download grow with the square of the groups (minutes for
+// 65,536). The link and the model alone, no window.
+void BM_LoginDownloadOfManyGroups(benchmark::State& state) {
+  const uint32_t count = uint32_t(state.range(0));
+  FakeService service;
+  for (uint32_t id = 1; id <= count; ++id) service.Model()->AddUnitGroup(Group(id, 1).Detach());
+  if (!service.Start()) return state.SkipWithError("test service did not start");
+  for (auto _ : state) {
+    ConnectionRef connection = NewConnection("127.0.0.1");
+    KRTDaemon* model = connection->GetDaemon();
+    const Clock::time_point start = Clock::now();
+    if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("login failed");
+    while (model->GetUnitGroupCount() < count) {
+      if (Clock::now() - start > 600s) return state.SkipWithError("download incomplete after 10 minutes");
+      std::this_thread::sleep_for(1ms);
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count());
+    state.counters["us_per_group"] = took.count() * 1e6 / count;
+    connection->Disconnect(true);
+  }
+}
+BENCHMARK(BM_LoginDownloadOfManyGroups)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      run->Arg(1000);
+      if (!BenchShortMode()) run->Arg(5000)->Arg(65536);
+    })
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // A Start given while a service's 5,000 groups have their statistics asked
 // (every group every second, as the service's page asks): the time until

@@ -18,6 +18,11 @@
 //                  through the queue a Start takes
 //   goodbye        the disconnect (0x7FA6) reached the service at    1
 //                  the program's close (SIGTERM)
+//   download_s     the login's download: from the login until the    none
+//                  program has the last group (it answers a request
+//                  for that group's statistics, which the service
+//                  sends every 20 ms until it does); -1 when it has
+//                  not got it within the minute
 // and, without a target: cpu_percent (the program's CPU over the window's
 // last third, the groups downloaded, per cent of one core), rss_mb and
 // peak_rss_mb, asked_per_s (statistics requests the service got per second
@@ -86,6 +91,38 @@ KRTUnitGroup* NewGroup(uint32_t id) {
   parts.gateway = gateway.get();
   return new KRTUnitGroup(settings, parts);
 }
+
+// When the program has the service's last group: the service asks for that
+// group's statistics every so often, and the program answers only once the
+// group is in its model. The question goes out behind the groups the service
+// has sent, so the first answer comes as the download ends.
+class DownloadWatch {
+ public:
+  DownloadWatch(FakeService& service, KRTUnitGroup* last, Clock::time_point login)
+      : service(service), last(last), login(login), answersBefore(service.CountFrames(kKRTMsgStatistics)) {}
+
+  void Step(Clock::time_point now) {
+    if (done) return;
+    if (service.CountFrames(kKRTMsgStatistics) > answersBefore) {
+      done = true;
+      took = now - login;
+    } else if (now >= nextAsk) {
+      service.Send(kKRTMsgRequestStatistics, last);
+      nextAsk = now + kAskEvery;
+    }
+  }
+  double Seconds() const { return done ? std::chrono::duration<double>(took).count() : -1; }
+
+ private:
+  static constexpr milliseconds kAskEvery{20};
+  FakeService& service;
+  KRTUnitGroup* last;
+  const Clock::time_point login;
+  const size_t answersBefore;
+  Clock::time_point nextAsk{};
+  bool done = false;
+  Clock::duration took{};
+};
 
 // The service asks the program for a unit's details every so often and
 // notes how long the answer took to come back.
@@ -177,9 +214,11 @@ void BM_ManyGroupsLoggedIn(benchmark::State& state) {
     size_t askedBefore = 0;
     KRTUnitGroup* first = service.Model()->GetUnitGroup(0);
     CommandProbe probe(service, first->GetUnit(0), run.probeEvery);
+    DownloadWatch download(service, service.Model()->GetUnitGroup(size_t(run.groups) - 1), login);
     while (Clock::now() < end) {
       if (!program.Running()) return state.SkipWithError(("the program ended (" + program.HowItEnded() + ")").c_str());
       pinger.Step(kPingEvery);
+      download.Step(Clock::now());
       if (worstFirst < 0 && Clock::now() >= settled) {
         worstFirst = pinger.WorstMilliseconds();
         pinger.ForgetWorst();
@@ -198,6 +237,7 @@ void BM_ManyGroupsLoggedIn(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(run.loggedIn).count());
     state.counters["groups"] = run.groups;
     state.counters["kept"] = kept ? 1 : 0;
+    state.counters["download_s"] = download.Seconds();
     state.counters["worst_ping_ms"] = std::max(worstFirst, pinger.WorstMilliseconds());
     state.counters["worst_ping_settled_ms"] = pinger.WorstMilliseconds();
     state.counters["command_ms"] = probe.WorstMilliseconds();

@@ -169,26 +169,48 @@ void KRTDaemon::AddUnitGroup(KRTUnitGroup* group) {
   if (!group) return;
   KRTLock hold(this);
   unitGroups.push_back(group);
+  group->JoinTally(&unitTally);
+  // An earlier group of the id stays the first.
+  const auto entry = idIndex.try_emplace(group->GetId(), IdEntry{group, unitGroups.size() - 1, groupMoves}).first;
+  ++entry->second.places;
 }
 
-// The service's answers name their group by id, a thousand a second with
-// thousands of groups: where a group was found is tried first, and taken
-// when that place still holds a group of the id. A removal forgets every
-// place, so that a place kept is always the first of its id.
 KRTUnitGroup* KRTDaemon::FindUnitGroupById(uint32_t id, size_t* index) const {
   KRTLock hold(this);
-  size_t at = unitGroups.size();
-  const auto hint = groupPlaces.find(id);
-  if (hint != groupPlaces.end() && hint->second < unitGroups.size() && unitGroups[hint->second]->GetId() == id) {
-    at = hint->second;
-  } else {
-    for (size_t i = 0; i < unitGroups.size() && at == unitGroups.size(); ++i)
-      if (unitGroups[i]->GetId() == id) at = i;
-    if (at == unitGroups.size()) return nullptr;
-    groupPlaces[id] = at;
+  const auto entry = idIndex.find(id);
+  if (entry == idIndex.end()) return nullptr;
+  if (index) *index = PlaceOf(entry->second);
+  return entry->second.first;
+}
+
+size_t KRTDaemon::PlaceOf(IdEntry& entry) const {
+  // Looked for from the front: its first place, and the place of a group
+  // near the front (a service deletes its groups in their order) is found
+  // at once.
+  if (entry.seenAt != groupMoves) {
+    entry.at = size_t(std::find(unitGroups.begin(), unitGroups.end(), entry.first) - unitGroups.begin());
+    entry.seenAt = groupMoves;
   }
-  if (index) *index = at;
-  return unitGroups[at];
+  return entry.at;
+}
+
+void KRTDaemon::ForgetPlaceOf(const KRTUnitGroup* group) {
+  const uint32_t id = group->GetId();
+  const auto entry = idIndex.find(id);
+  if (entry == idIndex.end()) return;
+  IdEntry& e = entry->second;
+  if (--e.places == 0) {
+    idIndex.erase(entry);
+    return;
+  }
+  if (e.first != group) return;  // an earlier group of the id is still the first
+  // The id is held again (a file's duplicate ids, a group listed twice):
+  // whichever holds it first now, a rare pass.
+  for (size_t i = 0; i < unitGroups.size(); ++i) {
+    if (unitGroups[i]->GetId() != id) continue;
+    e = IdEntry{unitGroups[i], i, groupMoves, e.places};
+    return;
+  }
 }
 
 KRTUnitGroup* KRTDaemon::FindUnitGroupByUnitAddress(const KRTNetAddr* address) const {
@@ -203,9 +225,12 @@ void KRTDaemon::RemoveUnitGroupAt(size_t index) {
   {
     KRTLock hold(this);
     group = TakeAt(this, unitGroups, index);
-    groupPlaces.clear();
+    if (!group) return;
+    group->LeaveTally(&unitTally);
+    if (index < unitGroups.size()) ++groupMoves;  // the groups after it moved up
+    ForgetPlaceOf(group);
   }
-  if (group) group->Release();
+  group->Release();
 }
 
 void KRTDaemon::ClearUnitGroups() {
@@ -213,10 +238,13 @@ void KRTDaemon::ClearUnitGroups() {
   {
     KRTLock hold(this);
     dropped.swap(unitGroups);
-    groupPlaces.clear();
+    for (KRTUnitGroup* group : dropped) group->LeaveTally(&unitTally);
+    idIndex.clear();
   }
   for (KRTUnitGroup* group : dropped) group->Release();
 }
+
+uint64_t KRTDaemon::GetUnitTotal() const { return unitTally.Units(); }
 
 KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markOnly) {
   if (!received) return nullptr;

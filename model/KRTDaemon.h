@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/KRTFields.h"
+#include "model/UnitTally.h"
 
 class KRTCommandQueue;
 class KRTNetAddr;
@@ -90,15 +91,22 @@ class KRTDaemon : public KRTDefClass {
   void RemoveInterfaceAt(size_t index);
   void ClearInterfaces();
 
-  // Unit groups, in the order received.
+  // Unit groups, in the order received. A group's id stays as it is while
+  // the list holds it (the merge keeps it): the list is indexed by id.
   size_t GetUnitGroupCount() const;
   KRTUnitGroup* GetUnitGroup(size_t index) const;  // borrowed, null past the end
   // Appends, taking over the caller's reference; null is ignored.
   void AddUnitGroup(KRTUnitGroup* group);
+  // The first group of the id, and its place: found at once but for the
+  // place after a removal before it, which is looked for from the front.
   KRTUnitGroup* FindUnitGroupById(uint32_t id, size_t* index = nullptr) const;
   KRTUnitGroup* FindUnitGroupByUnitAddress(const KRTNetAddr* address) const;
   void RemoveUnitGroupAt(size_t index);
   void ClearUnitGroups();
+  // The units of every group of the list, a group listed twice twice; kept
+  // as groups and their units come and go. Under a group's lock it agrees
+  // with that group's count.
+  uint64_t GetUnitTotal() const;
   // Updates the local group with the received group's id from it and returns
   // it (borrowed, as GetUnitGroup), or null when there is none: the caller
   // then appends the received group. A running group whose layout changes
@@ -145,6 +153,20 @@ class KRTDaemon : public KRTDefClass {
   void MarkStopped(KRTUnitGroup* group, bool markOnly);
   void CopyGroupSettings(KRTUnitGroup* local, const KRTUnitGroup* received);
   void CopyGroupUnits(KRTUnitGroup* local, const KRTUnitGroup* received);
+  // The first group of an id and where it stands, for each id the list
+  // holds: a service names its group by id in each answer, a thousand a
+  // second, and each group received at a login is looked for among those
+  // before it. The place is looked for again once a removal has moved
+  // groups up since it was seen.
+  struct IdEntry {
+    KRTUnitGroup* first;
+    size_t at;
+    uint64_t seenAt;    // groupMoves then
+    size_t places = 0;  // of the list, holding a group of the id
+  };
+  size_t PlaceOf(IdEntry& entry) const;
+  // A place of `group` has left the list; before the group is released.
+  void ForgetPlaceOf(const KRTUnitGroup* group);
 
   KRT_DAEMON_FIELDS(KRT_FIELD_MEMBER)
   KRTNetAddr* const minMacAddress;
@@ -159,8 +181,9 @@ class KRTDaemon : public KRTDefClass {
   std::vector<KRTNetIf*> interfaces;
   size_t ignoredInterfaces = 0;
   std::vector<KRTUnitGroup*> unitGroups;
-  // Where FindUnitGroupById last found each id, forgotten on every removal.
-  mutable std::unordered_map<uint32_t, size_t> groupPlaces;
+  UnitTally unitTally;                                    // of unitGroups
+  mutable std::unordered_map<uint32_t, IdEntry> idIndex;  // of unitGroups
+  uint64_t groupMoves = 0;                                // removals that moved groups up
   std::vector<KRTCommandQueue*> connections;
   std::vector<KRTRemoteUser*> users;
 };

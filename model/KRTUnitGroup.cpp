@@ -1,5 +1,6 @@
 #include "model/KRTUnitGroup.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/KRTDateSimParams.h"
@@ -14,6 +15,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnit.h"
 #include "model/KRTVLANSimParams.h"
+#include "model/UnitTally.h"
 
 namespace {
 
@@ -35,6 +37,23 @@ class KRTUnitGroup::ReleaseOnThrow {
 
  private:
   KRTUnitGroup* group;
+};
+
+// Tells the group's tallies how far its unit count moved while the note
+// lived, a change cut short by a throw too. Made under the group's lock,
+// after it is taken.
+class KRTUnitGroup::UnitCountNote {
+ public:
+  explicit UnitCountNote(KRTUnitGroup* group) : group(group), before(group->units.size()) {}
+  ~UnitCountNote() {
+    for (UnitTally* tally : group->tallies) tally->Change(before, group->units.size());
+  }
+  UnitCountNote(const UnitCountNote&) = delete;
+  UnitCountNote& operator=(const UnitCountNote&) = delete;
+
+ private:
+  KRTUnitGroup* group;
+  size_t before;
 };
 
 namespace {
@@ -193,6 +212,7 @@ void KRTUnitGroup::AppendUnits(uint32_t count, KRTNetAddr* mac, KRTNetAddr* ip,
                                const KRTFailSimParams* failSim,
                                const KRTPTPUnicastParams* unicast) {
   KRTLock hold(this);
+  UnitCountNote note(this);
   KRTLock holdMasters(unicast);  // the master list stays as it is for the pass
   size_t masterCount = unicast ? unicast->GetMasterAddressCount() : 0;
   units.reserve(units.size() + count);
@@ -294,6 +314,7 @@ KRTUnit* KRTUnitGroup::GetUnit(size_t index) const {
 void KRTUnitGroup::AddUnit(KRTUnit* unit) {
   if (!unit) return;
   KRTLock hold(this);
+  UnitCountNote note(this);
   units.push_back(unit);
 }
 
@@ -302,10 +323,25 @@ void KRTUnitGroup::RemoveUnitAt(size_t index) {
   {
     KRTLock hold(this);
     if (index >= units.size()) return;
+    UnitCountNote note(this);
     removed = units[index];
     units.erase(units.begin() + ptrdiff_t(index));
   }
   removed->Release();
+}
+
+void KRTUnitGroup::JoinTally(UnitTally* tally) {
+  KRTLock hold(this);
+  tallies.push_back(tally);
+  tally->Change(0, units.size());
+}
+
+void KRTUnitGroup::LeaveTally(UnitTally* tally) {
+  KRTLock hold(this);
+  const auto found = std::find(tallies.begin(), tallies.end(), tally);
+  if (found == tallies.end()) return;
+  tallies.erase(found);
+  tally->Change(units.size(), 0);
 }
 
 void KRTUnitGroup::ReserveUnits(size_t count) {
@@ -318,6 +354,7 @@ void KRTUnitGroup::TruncateUnits(size_t count) {
   {
     KRTLock hold(this);
     if (count >= units.size()) return;
+    UnitCountNote note(this);
     removed.assign(units.begin() + ptrdiff_t(count), units.end());
     units.resize(count);
   }

@@ -17,6 +17,7 @@ class KRTPTPUnicastParams;
 class KRTStats;
 class KRTUnit;
 class KRTVLANSimParams;
+class UnitTally;
 
 // More units than this in one group can only come from damaged data: such a
 // group is refused before any unit is built. The fuzz build sets it small,
@@ -170,11 +171,19 @@ class KRTUnitGroup : public KRTDefClass {
   // The step from one unit's addresses to the next: a zero IP address stays.
   static void StepUnitAddresses(KRTNetAddr* mac, KRTNetAddr* ip);
 
+  // A list that holds the group counts its units in `tally` for as long as
+  // it holds it, once for each place: the group tells the tally of every
+  // change of its unit count. The list's owner joins and leaves under its
+  // own lock.
+  void JoinTally(UnitTally* tally);
+  void LeaveTally(UnitTally* tally);
+
  protected:
   ~KRTUnitGroup() override;
 
  private:
   class ReleaseOnThrow;
+  class UnitCountNote;
   // Releases the units and every object held; members may still be null.
   void ReleaseMembers();
   void InitGatewayAndStats();
@@ -195,4 +204,5 @@ class KRTUnitGroup : public KRTDefClass {
   KRTStats* ntpStats = nullptr;
   KRTStats* ptpStats = nullptr;
   std::vector<KRTUnit*> units;
+  std::vector<UnitTally*> tallies;  // one entry for each place in a list
 };

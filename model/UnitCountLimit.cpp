@@ -15,16 +15,11 @@ uint32_t UnitCountLimit(const KRTDaemon& daemon) {
 
 uint32_t UnitAllowance(const KRTDaemon& daemon, uint32_t id) {
   const uint32_t limit = UnitCountLimit(daemon);
-  uint64_t held = 0;
-  bool replaced = false;  // a merge updates the first group of the id only
   KRTLock hold(&daemon);
-  for (size_t i = 0, n = daemon.GetUnitGroupCount(); i < n; ++i) {
-    const KRTUnitGroup* group = daemon.GetUnitGroup(i);
-    if (!replaced && group->GetId() == id) {
-      replaced = true;
-      continue;
-    }
-    held += group->GetUnitCount();
-  }
+  // A merge updates the first group of the id only. Under its lock the
+  // total holds its units as it counts them.
+  const KRTUnitGroup* replaced = daemon.FindUnitGroupById(id);
+  KRTLock holdReplaced(replaced);
+  const uint64_t held = daemon.GetUnitTotal() - (replaced ? replaced->GetUnitCount() : 0);
   return held >= limit ? 0 : uint32_t(limit - held);
 }

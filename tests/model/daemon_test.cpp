@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
+#include "model/UnitCountLimit.h"
 
 namespace daemon_test {
 namespace {
@@ -153,6 +157,150 @@ TEST(Daemon, AGroupFoundByIdIsFoundWhereItIsNow) {
   d->AddUnitGroup(NewGroup(7, 1, "10.0.0.7"));
   EXPECT_EQ(d->FindUnitGroupById(7, &index), d->GetUnitGroup(0));
   EXPECT_EQ(index, 0u);
+}
+
+// What the index and the unit total must give: the first group of each id,
+// where it stands, and the units of every group listed, found by walking
+// the list.
+void ExpectIndexAndTotalAgreeWithTheList(const KRTDaemon& d) {
+  KRTLock hold(&d);
+  uint64_t units = 0;
+  std::vector<uint32_t> seen;
+  for (size_t i = 0; i < d.GetUnitGroupCount(); ++i) {
+    const KRTUnitGroup* group = d.GetUnitGroup(i);
+    units += group->GetUnitCount();
+    if (std::find(seen.begin(), seen.end(), group->GetId()) != seen.end()) continue;
+    seen.push_back(group->GetId());
+    size_t index = 99;
+    EXPECT_EQ(d.FindUnitGroupById(group->GetId(), &index), group) << "id " << group->GetId();
+    EXPECT_EQ(index, i) << "id " << group->GetId();
+  }
+  for (uint32_t id = 0; id < 8; ++id) {
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    EXPECT_EQ(d.FindUnitGroupById(id), nullptr) << id;
+  }
+  EXPECT_EQ(d.GetUnitTotal(), units);
+}
+
+// Every way the list and its groups' units change, one after another on one
+// service, each followed by a look from a find and the total. The groups
+// are made at the same addresses: only ids and counts matter here.
+TEST(Daemon, IndexAndUnitTotalFollowEveryChangeOfTheList) {
+  DaemonRef d = NewDaemon();
+  const auto merge = [&d](uint32_t id, uint32_t count) {
+    auto received = KRTRef<KRTUnitGroup>::Adopt(NewGroup(id, count));
+    if (!d->MergeUnitGroup(received.get(), true)) d->AddUnitGroup(received.Detach());
+  };
+  KRTRef<KRTUnitGroup> gone;  // a group taken out of the list, still held
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    uint64_t total;
+  } steps[] = {
+      {"received, new ids",
+       [&] {
+         merge(1, 3);
+         merge(2, 5);
+         merge(3, 0);
+       },
+       8},
+      {"a second group of id 1, from a file", [&] { d->AddUnitGroup(NewGroup(1, 2)); }, 10},
+      {"received again: the first of id 1 grows", [&] { merge(1, 7); }, 14},
+      {"received again: group 2 shrinks", [&] { merge(2, 1); }, 10},
+      {"the editor adds units", [&] { d->GetUnitGroup(2)->AddUnit(new KRTUnit(nullptr, nullptr, 0, 0)); }, 11},
+      {"the editor cuts units", [&] { d->GetUnitGroup(0)->TruncateUnits(4); }, 8},
+      {"a unit removed", [&] { d->GetUnitGroup(0)->RemoveUnitAt(0); }, 7},
+      {"units appended",
+       [&] {
+         d->FindUnitGroupById(3)->AppendUnits(2, Addr("02:00:00:00:00:09").get(), Addr("10.0.0.9").get(), nullptr,
+                                              nullptr);
+       },
+       9},
+      {"the last group goes, an earlier one keeps its id", [&] { d->RemoveUnitGroupAt(3); }, 7},
+      {"a second group of id 2 behind", [&] { d->AddUnitGroup(NewGroup(2, 2)); }, 9},
+      {"the first goes: every group moves up",
+       [&] {
+         gone = KRTRef<KRTUnitGroup>::Share(d->GetUnitGroup(0));
+         d->RemoveUnitGroupAt(0);
+       },
+       6},
+      {"the first of id 2 goes: the other is first", [&] { d->RemoveUnitGroupAt(0); }, 5},
+      {"the last group goes, the first of its id", [&] { d->RemoveUnitGroupAt(1); }, 3},
+      {"a group gone from the list counts no more", [&] { gone->TruncateUnits(0); }, 3},
+      {"no group at the place: nothing", [&] { d->RemoveUnitGroupAt(7); }, 3},
+      {"one group listed twice counts twice, another between",
+       [&] {
+         d->AddUnitGroup(NewGroup(4, 1));
+         d->GetUnitGroup(0)->AddRef();
+         d->AddUnitGroup(d->GetUnitGroup(0));
+       },
+       7},
+      {"and its units twice", [&] { d->GetUnitGroup(2)->AddUnit(new KRTUnit(nullptr, nullptr, 0, 0)); }, 9},
+      {"its first place goes: the later one holds the id", [&] { d->RemoveUnitGroupAt(0); }, 5},
+      {"listed twice again",
+       [&] {
+         d->GetUnitGroup(1)->AddRef();
+         d->AddUnitGroup(d->GetUnitGroup(1));
+       },
+       9},
+      {"its later place goes: the earlier one stays first", [&] { d->RemoveUnitGroupAt(2); }, 5},
+      {"the group before it goes", [&] { d->RemoveUnitGroupAt(0); }, 4},
+      {"cleared", [&] { d->ClearUnitGroups(); }, 0},
+      {"received after the clear",
+       [&] {
+         merge(5, 6);
+         merge(1, 1);
+       },
+       7},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    ExpectIndexAndTotalAgreeWithTheList(*d);
+    EXPECT_EQ(d->GetUnitTotal(), step.total);
+  }
+}
+
+// The link thread weighs, merges, appends and deletes groups while the
+// window's thread changes the units of listed groups and finds groups by id:
+// each find names a group of the id asked, and once both are done the index
+// and the total agree with the list. (The ThreadSanitizer build sees the
+// races and lock-order faults a run alone may miss.)
+TEST(Daemon, IndexAndUnitTotalHoldWhileTheLinkAndTheWindowShareTheList) {
+  DaemonRef d = NewDaemon();
+  for (uint32_t id = 0; id < 8; ++id) d->AddUnitGroup(NewGroup(id, 1));
+  std::atomic<bool> linkDone{false};
+  std::thread link([&] {
+    for (uint32_t round = 0; round < 3000; ++round) {
+      const uint32_t id = round % 24;
+      if (UnitAllowance(*d, id) == 0) ADD_FAILURE() << "no room in a range of 65,536";
+      auto received = KRTRef<KRTUnitGroup>::Adopt(NewGroup(id, round % 4));
+      if (!d->MergeUnitGroup(received.get(), true)) d->AddUnitGroup(received.Detach());
+      if (round % 5 != 0) continue;
+      KRTLock hold(d.get());  // a deletion notice: found and removed under one hold
+      size_t index = 0;
+      if (d->FindUnitGroupById((round / 5) % 24, &index)) d->RemoveUnitGroupAt(index);
+    }
+    linkDone = true;
+  });
+  for (size_t round = 0; !linkDone; ++round) {
+    KRTRef<KRTUnitGroup> edited;
+    {
+      KRTLock hold(d.get());
+      const size_t count = d->GetUnitGroupCount();
+      if (count > 0) edited = KRTRef<KRTUnitGroup>::Share(d->GetUnitGroup(round % count));
+    }
+    if (edited) {  // the editor's save takes the group's lock only
+      edited->AddUnit(new KRTUnit(nullptr, nullptr, 0, 0));
+      edited->TruncateUnits(round % 3);
+    }
+    const uint32_t id = uint32_t(round % 24);
+    KRTLock hold(d.get());
+    const KRTUnitGroup* found = d->FindUnitGroupById(id);
+    if (found && found->GetId() != id) ADD_FAILURE() << "asked for " << id << ", found " << found->GetId();
+  }
+  link.join();
+  ExpectIndexAndTotalAgreeWithTheList(*d);
 }
 
 // Merges a received group of `count` units into a local group of 10.

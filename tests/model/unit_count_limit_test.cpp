@@ -2,9 +2,12 @@
 // over all its groups together.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/UnitCountLimit.h"
 
@@ -61,6 +64,41 @@ TEST(UnitCountLimit, AllowanceIsWhatTheOtherGroupsLeave) {
   AddGroup(*daemon, 3, 40);  // more than the range: the GUI's doing, or a range made smaller since
   EXPECT_EQ(UnitAllowance(*daemon, 4), 0u);
   EXPECT_EQ(UnitAllowance(*daemon, 3), 20u);
+}
+
+// The groups' units change in place too (the editor's save, a merge): the
+// allowance follows, exact to the unit, and a group that leaves the list
+// leaves its units' room.
+TEST(UnitCountLimit, AllowanceFollowsUnitsChangedInPlace) {
+  KRTRef<KRTDaemon> daemon = ServiceWithRange("02:00:00:00:00:00", "02:00:00:00:00:63");  // 100
+  AddGroup(*daemon, 1, 30);
+  AddGroup(*daemon, 2, 50);
+  KRTRef<KRTUnitGroup> first = KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(0));
+  KRTRef<KRTUnitGroup> second = KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(1));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    uint32_t forNew, forFirst, forSecond;  // the allowance of ids 3, 1 and 2
+  } steps[] = {
+      {"as added", [] {}, 20, 50, 70},
+      {"the second grows to the range",
+       [&] {
+         for (int i = 0; i < 20; ++i) second->AddUnit(new KRTUnit(nullptr, nullptr, 0, 0));
+       },
+       0, 30, 70},
+      {"one unit fewer", [&] { second->RemoveUnitAt(0); }, 1, 31, 70},
+      {"cut to ten", [&] { second->TruncateUnits(10); }, 60, 90, 70},
+      {"the first leaves the list", [&] { daemon->RemoveUnitGroupAt(0); }, 90, 90, 100},
+      {"a group gone changes nothing", [&] { first->TruncateUnits(0); }, 90, 90, 100},
+      {"cleared", [&] { daemon->ClearUnitGroups(); }, 100, 100, 100},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(UnitAllowance(*daemon, 3), step.forNew);
+    EXPECT_EQ(UnitAllowance(*daemon, 1), step.forFirst);
+    EXPECT_EQ(UnitAllowance(*daemon, 2), step.forSecond);
+  }
 }
 
 }  // namespace
