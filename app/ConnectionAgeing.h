@@ -1,9 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// How long a service may stay silent (no daemon record) before the tick
-// treats it as gone.
-constexpr int64_t kKRTSilenceLimitMicros = 3000000;
+#include "link/ConnectionStanding.h"  // the silence rule
 
 // What the tick does to one connection: its new state, and whether a
 // disconnect is queued because a logged-in service fell silent.
@@ -12,7 +10,8 @@ struct KRTAgeing {
   bool queueDisconnect;
 };
 
-// `elapsedMicros` is the time since the connection's last daemon record; a
+// `elapsedMicros` is the time since the service was last heard from
+// (KRTRemoteConnection::GetLastDaemonRecordTime); a
 // negative value (clock stepped back) ages nothing, nor is a login in
 // progress aged. A connection entered by hand or restored that is neither
 // connecting nor connected shows "Unknown".

@@ -1,21 +1,25 @@
 #pragma once
 // What the Main page's status text says about discovery instead of
 // "Scanning network": that a listener cannot listen (for as long as it
-// cannot), or, once, that new services are being ignored because the list
-// holds as many discovered services as it takes.
+// cannot), or that announcements of new services are being ignored, because
+// the list holds as many discovered services as it takes and none of them
+// has fallen silent (for as long as that lasts).
 #include <cstdint>
 #include <string>
 
 class DiscoveryNotice {
  public:
-  // How long the limit's notice stands: 5 s of Main-page ticks.
-  static constexpr int kLimitNoticeTicks = 20;
+  // How long the notice stands after the last ignored announcement: 3 s of
+  // ticks, the silence rule. A sender still there announces within it.
+  static constexpr int kIgnoringHoldTicks = 12;
 
-  // One tick of the Main page, given what the link reports now: the text to
-  // show, or "" for the scanning text.
-  std::string OnMainPageTick(uint64_t ignoredAnnouncements, size_t discoveredLimit, const std::string& listenFailure);
+  // Every tick, whichever page is shown: how many announcements the link
+  // has ignored so far.
+  void OnTick(uint64_t ignoredAnnouncements);
+  // The text to show, or "" for the scanning text.
+  std::string Text(size_t discoveredLimit, const std::string& listenFailure) const;
 
  private:
-  bool limitSaid = false;
-  int limitTicksLeft = 0;
+  uint64_t ignoredSeen = 0;
+  int holdTicksLeft = 0;
 };

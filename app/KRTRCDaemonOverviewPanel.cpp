@@ -1,8 +1,8 @@
 #include "app/KRTRCDaemonOverviewPanel.h"
 
+#include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/renderer.h>
 
 #include <array>
 #include <string>
@@ -38,6 +38,8 @@ wxBEGIN_EVENT_TABLE(KRTRCDaemonOverviewPanel, krtPanel)
   EVT_LEFT_UP(KRTRCDaemonOverviewPanel::OnLeftUp)
   EVT_RIGHT_UP(KRTRCDaemonOverviewPanel::OnRightUp)
   EVT_KEY_DOWN(KRTRCDaemonOverviewPanel::OnKeyDown)
+  EVT_MOTION(KRTRCDaemonOverviewPanel::OnMotion)
+  EVT_LEAVE_WINDOW(KRTRCDaemonOverviewPanel::OnLeave)
   EVT_SET_FOCUS(KRTRCDaemonOverviewPanel::OnFocusChange)
   EVT_KILL_FOCUS(KRTRCDaemonOverviewPanel::OnFocusChange)
   EVT_MENU(KRTRCDaemonOverviewPanel::kConnectMenuId, KRTRCDaemonOverviewPanel::OnConnect)
@@ -61,6 +63,14 @@ std::array<const std::string*, RowLayout::kLines> LineValues(const RowView& view
   return {&view.state, &view.version, &view.cpu, &view.units, &view.runtime};
 }
 
+wxString PartText(const RowView& view, RowPart part) {
+  if (part == RowPart::kNone) return wxString();
+  if (part == RowPart::kTitle) return wxString::FromUTF8(view.title);
+  return wxString::FromUTF8(*LineValues(view)[size_t(part) - size_t(RowPart::kState)]);
+}
+
+wxFont PartFont(RowPart part) { return part == RowPart::kTitle ? TitleFont() : LineFont(); }
+
 wxSize GetTextExtentOf(const wxWindow& window, const wxString& text, const wxFont& font) {
   wxSize extent;
   window.GetTextExtent(text, &extent.x, &extent.y, nullptr, nullptr, &font);
@@ -68,6 +78,16 @@ wxSize GetTextExtentOf(const wxWindow& window, const wxString& text, const wxFon
 }
 
 wxBitmap MenuImage() { return KRTGetBitmapResource(kMenuImage); }
+
+// A text wider than its room ends with an ellipsis: cut mid-letter, a long
+// version read as a whole, different one. The clip stays for a slanted
+// face, whose last letter reaches past the width it measures.
+void DrawInRoom(wxDC& dc, const wxString& text, const wxRect& room) {
+  wxDCClipper clip(dc, room);
+  const bool fits = dc.GetTextExtent(text).x <= room.width;
+  dc.DrawText(fits ? text : wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, room.width, wxELLIPSIZE_FLAGS_NONE),
+              room.GetPosition());
+}
 
 // The menu image as a disabled button shows it; made once and kept, as the
 // image cache keeps its bitmaps, so that none outlives the toolkit.
@@ -133,11 +153,6 @@ void KRTRCDaemonOverviewPanel::MeasureTitle() {
   layout = LayOutRow(kRowWidth, metrics);
 }
 
-wxBitmap KRTRCDaemonOverviewPanel::GetStatusBitmap() const {
-  const RowSnapshot service = ReadRowSnapshot(connection);
-  return ServiceIcon(RowStatusImage(service.state, service.major, service.minor));
-}
-
 void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) { ShowService(ReadRowSnapshot(connection), phase); }
 
 void KRTRCDaemonOverviewPanel::ShowService(const RowSnapshot& service, int phase) {
@@ -154,7 +169,30 @@ void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
   hasView = true;
   // A new title moves only itself: the row keeps its size.
   if (newTitle) MeasureTitle();
+  if (pointed != RowPart::kNone) ShowTipOf(pointed);
   Refresh(false);
+}
+
+bool KRTRCDaemonOverviewPanel::IsCut(RowPart part) const {
+  return GetTextExtentOf(*this, PartText(shown, part), PartFont(part)).x > RoomOf(layout, part).width;
+}
+
+// Measured only for the row under the pointer: a lab lists a thousand rows.
+void KRTRCDaemonOverviewPanel::ShowTipOf(RowPart part) {
+  pointed = part;
+  const wxString tip = part != RowPart::kNone && IsCut(part) ? PartText(shown, part) : wxString();
+  if (GetToolTipText() != tip) SetToolTip(tip);
+}
+
+void KRTRCDaemonOverviewPanel::OnMotion(wxMouseEvent& event) {
+  const RowPart part = RowPartAt(layout, event.GetPosition());
+  if (part != pointed) ShowTipOf(part);
+  event.Skip();
+}
+
+void KRTRCDaemonOverviewPanel::OnLeave(wxMouseEvent& event) {
+  ShowTipOf(RowPart::kNone);
+  event.Skip();
 }
 
 void KRTRCDaemonOverviewPanel::OnPaint(wxPaintEvent&) {
@@ -166,18 +204,20 @@ void KRTRCDaemonOverviewPanel::DrawOn(wxDC& dc) {
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(LookFrameBlue()));
   dc.DrawRectangle(wxRect(layout.size));
+  wxRect inside = layout.inner;
+  if (focused) {
+    dc.SetBrush(wxBrush(LookFocusMark()));
+    dc.DrawRectangle(inside);
+    inside.Deflate(RowLayout::kFocusMarkWidth);
+  }
   dc.SetBrush(wxBrush(LookRowGrey()));
-  dc.DrawRectangle(layout.inner);
+  dc.DrawRectangle(inside);
   dc.SetTextForeground(LookFrameBlue());
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
   dc.SetFont(TitleFont());
-  {
-    wxDCClipper clip(dc, layout.title);
-    dc.DrawText(wxString::FromUTF8(shown.title), layout.title.GetPosition());
-  }
+  DrawInRoom(dc, wxString::FromUTF8(shown.title), layout.title);
   dc.DrawBitmap(shown.menuEnabled ? MenuImage() : DisabledMenuImage(), layout.menu.GetPosition(), true);
-  if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(layout.menu).Inflate(2));
   dc.DrawBitmap(ServiceIcon(shown.image), layout.stateIcon.GetPosition(), true);
 
   dc.SetFont(LineFont());
@@ -185,8 +225,7 @@ void KRTRCDaemonOverviewPanel::DrawOn(wxDC& dc) {
   const std::array<const std::string*, RowLayout::kLines> values = LineValues(shown);
   for (size_t line = 0; line < labels.size(); ++line) {
     dc.DrawText(labels[line], layout.labels[line]);
-    wxDCClipper clip(dc, layout.values[line]);
-    dc.DrawText(wxString::FromUTF8(*values[line]), layout.values[line].GetPosition());
+    DrawInRoom(dc, wxString::FromUTF8(*values[line]), layout.values[line]);
   }
 }
 
@@ -202,7 +241,7 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
   }
 }
 
-void KRTRCDaemonOverviewPanel::ShowContextMenu() {
+void KRTRCDaemonOverviewPanel::ShowContextMenu(const wxPoint& at) {
   wxMenu menu;
   switch (RowMenuAction(connection->GetState(), IsEnteredByHand(connection))) {
     case KRTRowAction::kConnect:
@@ -214,7 +253,7 @@ void KRTRCDaemonOverviewPanel::ShowContextMenu() {
     default:
       break;
   }
-  GetPanelWindowProvider().ShowPopupMenu(this, &menu);
+  GetPanelWindowProvider().ShowPopupMenu(this, &menu, at);
 }
 
 void KRTRCDaemonOverviewPanel::OnLeftUp(wxMouseEvent& event) {
@@ -234,7 +273,8 @@ void KRTRCDaemonOverviewPanel::OnKeyDown(wxKeyEvent& event) {
     case WXK_NUMPAD_ENTER:
     case WXK_MENU:
     case WXK_WINDOWS_MENU:
-      if (shown.menuEnabled) ShowContextMenu();
+      // At the row, not at a pointer that may be anywhere on the screen.
+      if (shown.menuEnabled) ShowContextMenu(layout.keyMenu);
       return;
     default:
       event.Skip();
@@ -242,7 +282,8 @@ void KRTRCDaemonOverviewPanel::OnKeyDown(wxKeyEvent& event) {
 }
 
 void KRTRCDaemonOverviewPanel::OnFocusChange(wxFocusEvent& event) {
-  RefreshRect(wxRect(layout.menu).Inflate(3), false);
+  focused = event.GetEventType() == wxEVT_SET_FOCUS;
+  Refresh(false);
   event.Skip();
 }
 

@@ -17,8 +17,10 @@ class KRTRemoteConnection;
 // with "Connect" or "Disconnect", and the service's notebook page, which the
 // row creates while the service is logged in and deletes when it falls back.
 // The row is a single window that draws all it shows (app/RowLayout.h says
-// why); a click on its menu image, a right click anywhere on it, or Space,
-// Enter or the menu key while it has the focus open its menu.
+// why); a click on its menu image or a right click anywhere on it opens its
+// menu at the pointer, Space, Enter or the menu key while it has the focus
+// under the menu image. A title or value cut to its room ends with an
+// ellipsis and is whole in the tooltip of its part.
 class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
  public:
   enum {
@@ -53,17 +55,17 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   // refresh), and where it draws them.
   const RowView& GetView() const { return shown; }
   const RowLayout& GetLayout() const { return layout; }
-  wxBitmap GetStatusBitmap() const;
   // Draws the row as its window shows it (the focus mark included).
   void DrawOn(wxDC& dc);
   static wxBitmap GetBitmapResource(const wxString& name);
 
   // The actions behind the menu, the double click and the main window: the
   // version check and the connect dialog; the disconnect, which asks about
-  // running groups first (false when the user keeps the service); the menu.
+  // running groups first (false when the user keeps the service); the
+  // menu, at `at` in the row or by default at the pointer.
   void ConnectService();
   bool Disconnect() override;
-  void ShowContextMenu();
+  void ShowContextMenu(const wxPoint& at = wxDefaultPosition);
 
   void OnConnect(wxCommandEvent& event);
   void OnDisconnect(wxCommandEvent& event);
@@ -71,6 +73,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   void OnRightUp(wxMouseEvent& event);
   void OnDoubleClick(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
 
   // The row takes no colour or font of its own from its parent: wxGTK
   // gives every window with one a toolkit style, and each such window's
@@ -83,6 +87,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
  private:
   void ShowView(const RowView& view);
   void MeasureTitle();
+  bool IsCut(RowPart part) const;
+  void ShowTipOf(RowPart part);
   void UpdatePage(int32_t state, int phase);
   void ShowVersionHint();
   bool IsServiceOutdated() const;
@@ -98,6 +104,10 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   bool hasView = false;
   RowMetrics metrics;
   RowLayout layout;
+  // Set by the focus events: the mark is drawn for what they said last.
+  bool focused = false;
+  // The text under the pointer, whose tooltip the row shows if it is cut.
+  RowPart pointed = RowPart::kNone;
 
   wxDECLARE_CLASS(KRTRCDaemonOverviewPanel);
   wxDECLARE_EVENT_TABLE();

@@ -5,19 +5,17 @@
 #include <wx/krtWx.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <thread>
 
-#include "app/ConnectionAgeing.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/LocalService.h"
 #include "app/ManualConnect.h"
+#include "app/ServiceRowList.h"
 #include "app/ServiceVersion.h"
 #include "app/StatusBarText.h"
 #include "app/Termination.h"
@@ -48,7 +46,6 @@ wxBEGIN_EVENT_TABLE(KRTRCMainDialog, wxDialog)
   EVT_NOTEBOOK_PAGE_CHANGED(KRTRCMainDialog::kNotebookId, KRTRCMainDialog::OnPageChanged)
   EVT_CHECKBOX(KRTRCMainDialog::kIncludeIPv6Id, KRTRCMainDialog::OnIncludeIPv6)
   EVT_TIMER(KRTRCMainDialog::kTimerId, KRTRCMainDialog::OnTimer)
-  EVT_TIMER(KRTRCMainDialog::kRowPassTimerId, KRTRCMainDialog::MakeWaitingRows)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -141,7 +138,6 @@ bool KRTRCMainDialog::Create(wxWindow* parent, const wxString& title) {
   // The tick needs the controls: it starts only once they exist.
   timer.SetOwner(this, kTimerId);
   timer.Start(kTickMilliseconds);
-  rowPassTimer.SetOwner(this, kRowPassTimerId);
   return true;
 }
 
@@ -162,15 +158,9 @@ bool KRTRCMainDialog::Show(bool show) {
 
 KRTRCMainDialog::~KRTRCMainDialog() {
   timer.Stop();
-  rowPassTimer.Stop();
+  if (rows) rows->StopPasses();
   termination.reset();
-  // The list's sizer lets go of the rows first: each row would otherwise
-  // look itself up in the sizer's list as it goes.
-  if (daemonListSizer) daemonListSizer->Clear(false);
-  while (!daemonRows.empty()) {
-    delete daemonRows.back();
-    daemonRows.pop_back();
-  }
+  rows.reset();
   delete overviewPage;
   overviewPage = nullptr;
   if (preferencesDialog) {
@@ -226,7 +216,6 @@ void KRTRCMainDialog::CreateControls() {
   CreateMainPage();
   notebook->AddPage(mainPage, _("Main"), false);
   BindHandlers();
-  versionText->SetLabelText(wxString::FromUTF8(FormatProgramVersion()));
   overviewPage = new KRTRCDaemonConfigPanel(this, notebook, nullptr, nullptr);
   for (auto [button, image] : {std::pair<krtModernButton*, const char*>{runServiceButton, kRunImage},
                                {stopServiceButton, kStopImage},
@@ -251,7 +240,8 @@ void KRTRCMainDialog::CreateHeader(wxBoxSizer* top) {
                                wxSize(550, 50), 0, "staticBitmap"),
            0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   row->Add(5, 0, 1, wxALIGN_CENTER_VERTICAL, 5);
-  versionText = NewText(header, _("2.2.0"), wxDefaultSize, 0, LookHeadingFont(11), kVersionTextId);
+  krtStaticText* versionText = NewText(header, wxString::FromUTF8(FormatProgramVersion()), wxDefaultSize, 0,
+                                       LookHeadingFont(11), kVersionTextId);
   versionText->SetForegroundColour(LookHeaderWhite());
   row->Add(versionText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 15);
 }
@@ -355,8 +345,7 @@ void KRTRCMainDialog::CreateMainPage() {
   daemonList->SetScrollRate(1, 1);
   daemonList->SetMinSize(wxSize(600, 366));
   frameSizer->Add(daemonList, 0, wxEXPAND | wxALL, 3);
-  daemonListSizer = new wxBoxSizer(wxHORIZONTAL);
-  daemonList->SetSizer(daemonListSizer);
+  rows = std::make_unique<ServiceRowList>(*this, *daemonList, [this] { MakeWaitingRows(); });
   mainPageSizer->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }
 
@@ -389,14 +378,10 @@ void KRTRCMainDialog::FitPages() {
 
 // ---- modal work and termination
 
-void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) {
-  daemonListSizer->Insert(index, row, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
-  rowsChanged = true;
-  daemonRows.push_back(row);
-}
+void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) { rows->Add(row, index); }
 
 std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
-  return std::vector<PanelRow*>(daemonRows.begin(), daemonRows.end());
+  return std::vector<PanelRow*>(rows->Rows().begin(), rows->Rows().end());
 }
 
 void KRTRCMainDialog::RunModal(wxWindow* owner, std::function<void()> work) { modalWork.Add(owner, std::move(work)); }
@@ -441,144 +426,37 @@ void KRTRCMainDialog::Tick() {
     stopServiceButton->Enable(false);
   }
 
-  // The link's listeners wait for its lock: it is held only while the
-  // connections are aged and their values read.
-  const std::vector<GatheredService> services = GatherServices(true, 0);
-  const wxString found = FormatFoundDaemons(services.size());
-  if (foundDaemonsText->GetLabel() != found) foundDaemonsText->SetLabelText(found);
-
   modalWork.BeginPass();
-  UpdateRowList(services, 0);
+  const size_t services = rows->Tick(tickPhase, includeIPv6Check->GetValue());
   if (overviewShown) overviewPage->UpdateView(tickPhase);
   KRTModalWork collected = modalWork.EndPass();
-  QueueRowPass(services.size());
+  const wxString found = FormatFoundDaemons(services);
+  if (foundDaemonsText->GetLabel() != found) foundDaemonsText->SetLabelText(found);
 
   UpdateStatusBar();
   tickPhase = tickPhase == 3 ? 0 : tickPhase + 1;
-
-  // Dialogs of this pass run once the pass is over, in the order they came.
-  collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
+  RunCollected(collected);
 }
 
-void KRTRCMainDialog::UpdateRowList(const std::vector<GatheredService>& services, size_t first) {
-  // New rows are made unseen and the list drawn once, after one layout for
-  // all of them: a layout per row made a burst of services freeze the
-  // window for minutes.
-  std::optional<wxWindowUpdateLocker> frozen;
-  if (first + services.size() > daemonRows.size()) frozen.emplace(daemonList);
-  UpdateRows(services, first);
-  if (ShowOrHideIPv6Rows(services, first)) rowsChanged = true;
-  if (rowsChanged) LayOutRows();
-}
-
-void KRTRCMainDialog::QueueRowPass(size_t serviceCount) {
-  if (daemonRows.size() < serviceCount && !rowPassTimer.IsRunning()) rowPassTimer.StartOnce(kRowPassDelayMilliseconds);
-}
-
-void KRTRCMainDialog::MakeWaitingRows(wxTimerEvent&) {
+void KRTRCMainDialog::MakeWaitingRows() {
   // Inside a tick (a dialog of it open), the tick queues the next pass.
   if (IsBeingDeleted() || IsInTick()) return;
   TickScope scope(tickDepth);
-  // Only the services still without a row: ageing and refreshing the rows
-  // made already are the tick's.
-  const size_t first = daemonRows.size();
-  const std::vector<GatheredService> services = GatherServices(false, first);
   modalWork.BeginPass();
-  UpdateRowList(services, first);
+  rows->MakeWaitingRows(tickPhase, includeIPv6Check->GetValue());
   KRTModalWork collected = modalWork.EndPass();
-  QueueRowPass(first + services.size());
+  RunCollected(collected);
+}
+
+// Dialogs of a pass run once the pass is over, in the order they came.
+void KRTRCMainDialog::RunCollected(KRTModalWork& collected) {
   collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
-}
-
-std::vector<KRTRCMainDialog::GatheredService> KRTRCMainDialog::GatherServices(bool age, size_t first) {
-  std::vector<GatheredService> services;
-  KRTLock holdList(remoteControl);
-  const size_t count = remoteControl->GetConnectionCount();
-  if (first < count) services.reserve(count - first);
-  for (size_t i = first; i < count; ++i) {
-    KRTRemoteConnection* connection = remoteControl->GetConnection(i);
-    if (age) {
-      KRTLock hold(connection);
-      KRTTimeOfDay lastRecord = connection->GetLastDaemonRecordTime();
-      const KRTAgeing ageing =
-          AgeConnection(connection->GetState(), IsEnteredByHand(connection), GetElapsedMicroseconds(&lastRecord));
-      if (ageing.state != connection->GetState()) connection->SetState(ageing.state);
-      if (ageing.queueDisconnect) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
-    }
-    services.push_back({KRTRef<KRTRemoteConnection>::Share(connection), ReadRowSnapshot(connection)});
-  }
-  return services;
-}
-
-void KRTRCMainDialog::UpdateRows(const std::vector<GatheredService>& services, size_t first) {
-  bool added = false;  // at least one row is made in a pass
-  const size_t end = first + services.size();
-  if (loginsAwaited.size() < end) loginsAwaited.resize(end, false);
-  // A row is a toolkit window, a fraction of a millisecond to make: a
-  // thousand made at once would hold the window for a long moment. A few
-  // new rows are made at once; a burst gets its rows over several passes,
-  // each making rows for a bounded time, with events handled in between.
-  // A connection without its row yet is passed over until it has one.
-  const auto started = std::chrono::steady_clock::now();
-  const bool burst = end > daemonRows.size() + kRowsMadeAtOnce;
-  for (size_t i = first; i < end; ++i) {
-    const GatheredService& gathered = services[i - first];
-    const bool newRow = i >= daemonRows.size();
-    if (newRow) {
-      if (burst && added && std::chrono::steady_clock::now() - started >= kRowMakingTime) break;
-      AddRowFor(i, gathered);
-      added = true;
-    }
-    // The start logs restored services in on their own threads while the
-    // window shows: one that does not get in is offered its connect dialog
-    // once its login has ended.
-    bool awaited = loginsAwaited[i];
-    if (TakesConnectDialog(newRow, awaited, gathered.service.enteredByHand, gathered.service.state)) {
-      KRTRCDaemonOverviewPanel* row = daemonRows[i];
-      modalWork.Add(row, [row] { row->ConnectService(); });
-    }
-    loginsAwaited[i] = awaited;
-    daemonRows[i]->ShowService(gathered.service, tickPhase);
-  }
-}
-
-void KRTRCMainDialog::LayOutRows() {
-  rowsChanged = false;
-  daemonList->FitInside();
-  daemonList->Layout();
-  Refresh(true);
-}
-
-void KRTRCMainDialog::AddRowFor(size_t index, const GatheredService& gathered) {
-  auto* row = new KRTRCDaemonOverviewPanel();
-  row->SetMainWindow(this);
-  row->SetConnection(gathered.connection.get());
-  row->SetIndex(static_cast<uint32_t>(index));
-  row->Create(daemonList);
-  row->CreateControls();  // registers the row
-  // A row's size is fixed by its layout: the list's layout takes it as it
-  // stands instead of asking every row.
-  row->SetMinSize(row->GetBestSize());
-}
-
-bool KRTRCMainDialog::ShowOrHideIPv6Rows(const std::vector<GatheredService>& services, size_t first) {
-  const bool show = includeIPv6Check->GetValue();
-  bool changed = false;
-  for (size_t i = first; i < first + services.size() && i < daemonRows.size(); ++i) {
-    if (!services[i - first].service.isIPv6 || daemonRows[i]->IsShown() == show) continue;
-    daemonRows[i]->Show(show);
-    changed = true;
-  }
-  return changed;
 }
 
 void KRTRCMainDialog::UpdateStatusBar() {
   wxWindow* current = notebook->GetCurrentPage();
   if (current == mainPage) {
-    const ListenFailure failure = remoteControl->GetListenFailure();
-    const std::string notice = discoveryNotice.OnMainPageTick(
-        remoteControl->GetIgnoredAnnouncementCount(), KRTRemoteControl::kDiscoveredServiceLimit,
-        failure.error != 0 ? FormatListenFailure(failure) : std::string());
+    const std::string notice = rows->DiscoveryNoticeText();
     // A notice that has ended gives way at once, whatever the phase.
     const bool noticeEnded = notice.empty() && noticeOnBar;
     noticeOnBar = !notice.empty();
@@ -589,7 +467,7 @@ void KRTRCMainDialog::UpdateStatusBar() {
     return;
   }
   noticeOnBar = false;  // a page's own text has taken its place
-  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+  for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     if (row->GetConfigPanel() && row->GetConfigPanel() == current) {
       statusBar->SetText(ServicePageStatus(row), 0);
       return;
@@ -610,7 +488,7 @@ wxString KRTRCMainDialog::ServicePageStatus(KRTRCDaemonOverviewPanel* row) const
 wxString KRTRCMainDialog::OverviewStatus() const {
   uint32_t connected = 0;
   uint64_t units = 0;
-  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+  for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     if (!IsLoggedIn(row->GetConnection())) continue;
     ++connected;
     if (KRTRef<KRTDaemon> daemon = ShareDaemon(row->GetConnection())) units += daemon->GetRunningUnits();
@@ -634,19 +512,13 @@ void KRTRCMainDialog::ConnectEnteredAddress() {
     case ManualConnectAction::kConnectKnown:
       decision.known->SetNotDiscovered(1);
       // Without a row yet, the next tick makes one and runs its connect action.
-      if (KRTRCDaemonOverviewPanel* row = FindRow(decision.known.get())) row->ConnectService();
+      if (KRTRCDaemonOverviewPanel* row = rows->Find(decision.known.get())) row->ConnectService();
       break;
     case ManualConnectAction::kAddService:
       remoteControl->AppendConnection(NewManualService(decision.address.get()).get());
       break;
     case ManualConnectAction::kNothing: break;
   }
-}
-
-KRTRCDaemonOverviewPanel* KRTRCMainDialog::FindRow(const KRTRemoteConnection* connection) const {
-  for (KRTRCDaemonOverviewPanel* row : daemonRows)
-    if (row->GetConnection() == connection) return row;
-  return nullptr;
 }
 
 void KRTRCMainDialog::OnIpAddressKeyUp(wxKeyEvent& event) {
@@ -694,7 +566,7 @@ std::vector<uint8_t> KRTRCMainDialog::DisconnectAndCollectRecords(bool ask, bool
   std::vector<uint8_t> buffer(kRecordLimit, 0);
   uint32_t position = 0;
   declined = false;
-  for (KRTRCDaemonOverviewPanel* row : daemonRows) {
+  for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     KRTRemoteConnection* connection = row->GetConnection();
     if (!IsLoggedIn(connection)) continue;
     // Only whole records: one that does not fit is left out.

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -7,10 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-#include "app/DiscoveryNotice.h"
 #include "app/ModalWork.h"
-#include "app/RowView.h"
-#include "model/KRTRef.h"
 #include "panel/PanelHost.h"
 
 class krtCheckBox;
@@ -27,15 +23,16 @@ class wxBookCtrlEvent;
 class KRTRCDaemonConfigPanel;
 class KRTRCDaemonOverviewPanel;
 class KRTRCRemoteControlPreferencesDialog;
-class KRTRemoteConnection;
 class KRTRemoteControl;
 class KRTTermination;
+class ServiceRowList;
 
 // The program's one top-level window. It owns the link (KRTRemoteControl)
-// and the 250 ms timer that drives all periodic work: the tick ages the
-// connections, gives every new connection its overview row, refreshes rows
-// and pages and writes the status bar. Its notebook holds "Main", one page
-// per logged-in service in connection order, and "Overview" last.
+// and the 250 ms timer that drives all periodic work: the tick hands the
+// Main page's row list (ServiceRowList: ageing, rows, passes of row making,
+// the discovery notice) its pass, refreshes the pages and writes the status
+// bar. Its notebook holds "Main", one page per logged-in service in
+// connection order, and "Overview" last.
 class KRTRCMainDialog : public wxDialog, public PanelHost {
  public:
   enum {
@@ -50,19 +47,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kDaemonListId = 10010,
     kStatusBarId = 10050,
     kTimerId = 17500,
-    kRowPassTimerId = 17501,
     kPreferencesDialogId = 26000,
   };
   static const int kTickMilliseconds = 250;
-  // New rows made in one pass: all of them when there are at most this many,
-  // otherwise as many as this time allows (at least one), so that the window
-  // keeps answering while a burst of services gets its rows. A tick that
-  // leaves rows unmade queues a pass of row making after the events waiting.
-  static constexpr size_t kRowsMadeAtOnce = 16;
-  static constexpr std::chrono::milliseconds kRowMakingTime{20};
-  // The wait before such a pass: long enough for the timers and input that
-  // are due to come first.
-  static const int kRowPassDelayMilliseconds = 10;
   // How long a close waits for queued disconnects to reach the services;
   // whatever is still logged in then is logged out by the link's shutdown.
   static const int kCloseWaitMilliseconds = 3000;
@@ -99,8 +86,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
 
   // The Connect button's action on the address field's text.
   void ConnectEnteredAddress();
-  // The overview row of a connection, or null while it has none.
-  KRTRCDaemonOverviewPanel* FindRow(const KRTRemoteConnection* connection) const;
 
   // SIGINT and SIGTERM end the program from the event loop as the close box
   // does, without a question; false when the signals could not be watched.
@@ -129,27 +114,11 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   void CreateStatusPanel(wxBoxSizer* top);
   void BindHandlers();
 
-  // Tick steps. What the rows show is gathered under the link's lock; rows
-  // and pages are updated after it is released. `services` holds the
-  // connections from index `first` on.
-  struct GatheredService {
-    KRTRef<KRTRemoteConnection> connection;
-    RowSnapshot service;
-  };
-  // `age`: the tick's ageing of each connection first.
-  std::vector<GatheredService> GatherServices(bool age, size_t first);
-  // Rows from `first` on: made when missing, then refreshed.
-  void UpdateRowList(const std::vector<GatheredService>& services, size_t first);
-  void UpdateRows(const std::vector<GatheredService>& services, size_t first);
-  // Between ticks, while a burst still waits for rows: makes more of them.
-  void QueueRowPass(size_t serviceCount);
-  void MakeWaitingRows(wxTimerEvent& event);
-  // One layout of the list for every row added, shown, hidden or gone since
-  // the last.
-  void LayOutRows();
-  void AddRowFor(size_t index, const GatheredService& gathered);
-  // Whether a row was shown or hidden.
-  bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services, size_t first);
+  // Between ticks, while a burst still waits for rows: the row list's pass,
+  // with the tick's care (no pass inside a tick, modal work run after it).
+  void MakeWaitingRows();
+  // Runs the modal work a pass collected, while the window stays.
+  void RunCollected(KRTModalWork& collected);
   void UpdateStatusBar();
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;
@@ -164,7 +133,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   // needs an answer (a desktop logout sends it and waits for no one).
   void StopBySignal();
 
-  krtStaticText* versionText = nullptr;
   wxBoxSizer* contentSizer = nullptr;
   krtNotebook* notebook = nullptr;
   krtPanel* mainPage = nullptr;
@@ -179,22 +147,12 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   krtStaticText* foundDaemonsText = nullptr;
   krtCheckBox* includeIPv6Check = nullptr;
   krtScrolledWindow* daemonList = nullptr;
-  wxBoxSizer* daemonListSizer = nullptr;
   krtStatusBar* statusBar = nullptr;
   KRTRemoteControl* remoteControl = nullptr;
   KRTRCDaemonConfigPanel* overviewPage = nullptr;
   bool overviewShown = false;
-  std::vector<KRTRCDaemonOverviewPanel*> daemonRows;
-  // Rows came or went since the list was last laid out.
-  bool rowsChanged = false;
-  // Fires once after a pass that left rows unmade; a timer, not a queued
-  // call, so that input and drawing get their turn between two passes.
-  wxTimer rowPassTimer;
-  DiscoveryNotice discoveryNotice;
+  std::unique_ptr<ServiceRowList> rows;
   bool noticeOnBar = false;  // the status bar shows a discovery notice
-  // Per row: made while a login of the start was under way, which has not
-  // ended yet.
-  std::vector<bool> loginsAwaited;
   KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
   wxTimer timer;
   int32_t tickPhase = 0;

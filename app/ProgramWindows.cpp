@@ -25,7 +25,17 @@ KeptWindow* LeavesListWhenClosed(KeptWindow* window, KRTRCDaemonConfigPanel* own
   return window;
 }
 
+int openPopupMenus = 0;
+
 }  // namespace
+
+bool AnyPopupMenuOpen() { return openPopupMenus > 0; }
+
+void ProgramWindows::ShowPopupMenu(wxWindow* page, wxMenu* menu, const wxPoint& at) {
+  ++openPopupMenus;
+  PanelWindowProvider::ShowPopupMenu(page, menu, at);
+  --openPopupMenus;
+}
 
 KeptWindow* ProgramWindows::NewStatusDetails(KRTRCDaemonConfigPanel* owner, KRTUnitGroup* group,
                                              KRTRemoteConnection* connection) {

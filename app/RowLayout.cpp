@@ -33,6 +33,8 @@ RowLayout LayOutRow(int width, const RowMetrics& metrics) {
   layout.title = wxRect(std::max(titleX, inner.x + kTitleMargin), y + (header - metrics.title.y) / 2, 0,
                         metrics.title.y);
   layout.title.width = std::max(0, layout.menu.x - kMenuPadding - layout.title.x);
+  // Under the room a button gives the image, as a menu button's menu opens.
+  layout.keyMenu = wxPoint(layout.menu.x - kMenuPadding, layout.menu.GetBottom() + 1 + kMenuPadding);
   y += header;
 
   y += kIconMargin;
@@ -51,4 +53,16 @@ RowLayout LayOutRow(int width, const RowMetrics& metrics) {
   layout.inner.height = y - inner.y;
   layout.size = wxSize(width, y + kFrame);
   return layout;
+}
+
+wxRect RoomOf(const RowLayout& layout, RowPart part) {
+  if (part == RowPart::kNone) return wxRect();
+  if (part == RowPart::kTitle) return layout.title;
+  return layout.values[size_t(part) - size_t(RowPart::kState)];
+}
+
+RowPart RowPartAt(const RowLayout& layout, wxPoint point) {
+  for (int part = int(RowPart::kTitle); part <= int(RowPart::kRuntime); ++part)
+    if (RoomOf(layout, RowPart(part)).Contains(point)) return RowPart(part);
+  return RowPart::kNone;
 }

@@ -125,7 +125,17 @@ class ChildProcess {
   int endStatus = 0;
 };
 
-// The few Xlib and XTest calls the benchmarks need, looked up at run time.
+// A value of /proc/<pid>/status ("Threads", "VmRSS" in kB); -1 when gone.
+inline long ReadProcessStatus(pid_t pid, const std::string& key) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(file, line))
+    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+// The few Xlib, XTest and XDamage calls the benchmarks need, looked up at
+// run time.
 class XSession {
  public:
   using Window = unsigned long;
@@ -133,6 +143,7 @@ class XSession {
   XSession() {
     x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    xdamage = dlopen("libXdamage.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!x11) return;
     Load(x11, "XOpenDisplay", openDisplay);
     Load(x11, "XCloseDisplay", closeDisplay);
@@ -150,6 +161,10 @@ class XSession {
     Load(x11, "XFlush", flush);
     Load(x11, "XSetErrorHandler", setErrorHandler);
     if (xtst) Load(xtst, "XTestFakeKeyEvent", fakeKey);
+    if (xdamage) {
+      Load(xdamage, "XDamageQueryExtension", damageQuery);
+      Load(xdamage, "XDamageCreate", damageCreate);
+    }
     if (openDisplay && closeDisplay && defaultRoot && selectInput && pending && nextEvent && connectionNumber && sync)
       display = openDisplay(nullptr);
     if (display) {
@@ -166,6 +181,7 @@ class XSession {
   }
   ~XSession() {
     if (display) closeDisplay(display);
+    if (xdamage) dlclose(xdamage);
     if (xtst) dlclose(xtst);
     if (x11) dlclose(x11);
   }
@@ -242,6 +258,18 @@ class XSession {
 
   static constexpr unsigned long kPageDown = 0xff56;  // XK_Next
 
+  // Notes, from now on, each time the program draws `window` whole (as it
+  // does when its layout changes), as events are read by any wait here.
+  bool WatchWholeWindowDrawn(Window window) {
+    int errorBase = 0;
+    if (!display || !damageQuery || !damageCreate || !damageQuery(display, &damageEventBase, &errorBase)) return false;
+    damageCreate(display, window, kDamageReportRawRectangles);
+    sync(display, 0);
+    return true;
+  }
+  // When the watched window was last drawn whole; the epoch when never.
+  std::chrono::steady_clock::time_point LastWholeWindowDrawn() const { return lastWholeWindowDrawn; }
+
  private:
   struct Display;
   // XMapEvent as Xlib lays it out; the event union is 24 longs.
@@ -265,10 +293,29 @@ class XSession {
     int format;
     long data[5];
   };
+  // XDamageNotifyEvent.
+  struct Rectangle {
+    short x, y;
+    unsigned short width, height;
+  };
+  struct DamageEvent {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    Display* display;
+    Window drawable;
+    unsigned long damage;
+    int level;
+    int more;
+    unsigned long timestamp;
+    Rectangle area;
+    Rectangle geometry;
+  };
   union Event {
     int type;
     MapEvent map;
     ClientMessageEvent message;
+    DamageEvent damage;
     long pad[24];
   };
   static int IgnoreError(Display*, void*) { return 0; }
@@ -277,6 +324,7 @@ class XSession {
   static constexpr long kSubstructureNotifyMask = 1L << 19;
   static constexpr int kRevertToPointerRoot = 1;
   static constexpr unsigned long kControlL = 0xffe3;
+  static constexpr int kDamageReportRawRectangles = 0;
 
   template <typename F>
   static void Load(void* library, const char* name, F& function) {
@@ -291,6 +339,7 @@ class XSession {
     for (;;) {
       while (pending(display) > 0) {
         nextEvent(display, found);
+        NoteDamage(*found);
         if (wanted(*found)) return true;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
@@ -300,8 +349,17 @@ class XSession {
     }
   }
 
+  void NoteDamage(const Event& event) {
+    if (damageEventBase < 0 || event.type != damageEventBase) return;
+    const Rectangle& area = event.damage.area;
+    const Rectangle& whole = event.damage.geometry;
+    if (area.x == 0 && area.y == 0 && area.width == whole.width && area.height == whole.height)
+      lastWholeWindowDrawn = std::chrono::steady_clock::now();
+  }
+
   void* x11 = nullptr;
   void* xtst = nullptr;
+  void* xdamage = nullptr;
   Display* display = nullptr;
   Display* (*openDisplay)(const char*) = nullptr;
   int (*closeDisplay)(Display*) = nullptr;
@@ -319,6 +377,10 @@ class XSession {
   int (*sendEvent)(Display*, Window, int, long, Event*) = nullptr;
   int (*flush)(Display*) = nullptr;
   void* (*setErrorHandler)(int (*)(Display*, void*)) = nullptr;
+  int (*damageQuery)(Display*, int*, int*) = nullptr;
+  unsigned long (*damageCreate)(Display*, Window, int) = nullptr;
   unsigned long wmProtocols = 0;
   unsigned long netWmPing = 0;
+  int damageEventBase = -1;
+  std::chrono::steady_clock::time_point lastWholeWindowDrawn;
 };

@@ -30,9 +30,18 @@ GroupRef NewGroup(uint32_t id, uint32_t units, const std::string& mac, const std
   auto first = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(mac.c_str(), kKRTParseMAC));
   auto firstIp = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(ip.c_str(), kKRTParseIPv4));
   auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
-  return GroupRef::Adopt(new KRTUnitGroup(id, 1, units, kKRTProtoIPv4, first.get(), firstIp.get(), 8, 0, 60, 0, 0, 64,
-                                          1000, nullptr, ntp.get(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, "bench", "group " + std::to_string(id)));
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "bench";
+  settings.interfaceIndex = 1;
+  settings.name = "group " + std::to_string(id);
+  settings.prefixLength = 8;
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = first.get();
+  parts.firstIPAddress = firstIp.get();
+  parts.ntpParams = ntp.get();
+  return GroupRef::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 // A service with wide limits and `groups` groups of ten units, one after

@@ -1,9 +1,11 @@
 // Reading unit-group files: legacy text files and configuration files grow
 // linearly with their size, also when the text is mostly elements that give
-// no group; and a file far larger than a service's groups could fill (a
-// sparse file of 2 GiB) is refused, in a process of its own: the wall time
-// from the open to the message's text, and the growth of the process's peak
-// resident memory. Targets: <= 1 s, <= 20 MB.
+// no group; a file far larger than a service's groups could fill (a sparse
+// file of 2 GiB) is refused, in a process of its own: the wall time from
+// the open to the message's text, and the growth of the process's peak
+// resident memory. Targets: <= 1 s, <= 20 MB. And a file within that size
+// that holds 65,536 groups of one unit, more than a service can be given,
+// is refused the same way: target <= 1 s.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "panel/GroupFileActions.h"
 #include "panel/LegacyGroupReader.h"
 
+#include "ChildProcess.h"
 #include "MeasureInChild.h"
 
 namespace {
@@ -101,8 +104,8 @@ struct Refusal {
 };
 
 // The peak set back to what the process holds now, then the file opened as
-// the page opens it.
-Refusal Refuse(const std::string& path) {
+// the page opens it; refused with a message that says `why`.
+Refusal Refuse(const std::string& path, const char* why) {
   std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
   KRTRef<KRTDaemon> daemon = NewService();
   const double before = StatusBytes("VmRSS:");
@@ -111,7 +114,7 @@ Refusal Refuse(const std::string& path) {
   Refusal refusal;
   refusal.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   refusal.peakGrowth = StatusBytes("VmHWM:") - before;
-  if (loaded.outcome.ok || loaded.outcome.message.find("too large") == std::string::npos) refusal.seconds = -1;
+  if (loaded.outcome.ok || loaded.outcome.message.find(why) == std::string::npos) refusal.seconds = -1;
   return refusal;
 }
 
@@ -123,7 +126,7 @@ void BM_TwoGiBFileRefused(benchmark::State& state) {
   close(fd);
   double growth = 0;
   for (auto _ : state) {
-    const Refusal refusal = MeasureInChild([&] { return Refuse(path); }, Refusal());
+    const Refusal refusal = MeasureInChild([&] { return Refuse(path, "too large"); }, Refusal());
     if (refusal.seconds < 0) {
       state.SkipWithError("the file was not refused");
       break;
@@ -136,5 +139,48 @@ void BM_TwoGiBFileRefused(benchmark::State& state) {
   state.SetLabel("wall; targets <= 1000 ms, <= 20 MB");
 }
 BENCHMARK(BM_TwoGiBFileRefused)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_65536GroupsRefused(benchmark::State& state) {
+  // The short run checks that it works: a sanitizer's allocator makes a
+  // large file's count take a minute.
+  const uint32_t count = BenchShortMode() ? 2000 : 65536;
+  const std::string said = "holds " + std::to_string(count) + " unit groups";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/group_file_bench.XXXXXX.krt";
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0) return state.SkipWithError("no file");
+  close(fd);
+  {
+    std::vector<KRTRef<KRTUnitGroup>> groups;
+    for (uint32_t id = 1; id <= count; ++id) {
+      auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id, 0x024B));
+      auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+      KRTUnitGroupSettings settings;
+      settings.id = id;
+      settings.owner = "bench";
+      settings.interfaceIndex = 1;
+      settings.name = "g";
+      settings.prefixLength = 8;
+      settings.macCacheTimeout = 0;
+      KRTUnitGroupParts parts;
+      parts.unitCount = 1;
+      parts.firstMacAddress = mac.get();
+      parts.firstIPAddress = ip.get();
+      groups.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts)));
+    }
+    if (!SaveGroupConfiguration(path, groups).ok) return state.SkipWithError("no file");
+  }
+  for (auto _ : state) {
+    const Refusal refusal = MeasureInChild([&] { return Refuse(path, said.c_str()); }, Refusal());
+    if (refusal.seconds < 0) {
+      state.SkipWithError("the file was not refused");
+      break;
+    }
+    state.SetIterationTime(refusal.seconds);
+  }
+  unlink(path.c_str());
+  state.SetLabel("wall; target <= 1000 ms");
+}
+BENCHMARK(BM_65536GroupsRefused)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

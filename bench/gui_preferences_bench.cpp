@@ -21,6 +21,7 @@
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/UserDatabaseFile.h"
 #include "support/MessageBoxHook.h"
+#include "support/ServicePreferencesControls.h"
 
 namespace {
 
@@ -83,19 +84,16 @@ class Scene {
     dialog = nullptr;
     wxTheApp->ProcessIdle();
   }
-  void SelectUser(long row) {
-    dialog->GetUserList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  ServicePreferencesControls Ui() const { return ServicePreferencesControls(dialog); }
+  void SelectUser(long row) { Ui().Select(KRTRCDaemonPreferencesDialog::kUserListId, row); }
+  void Click(int id) { Ui().Click(id); }
+  void Press(int id) { Ui().Press(id); }
+  void Type(int id, const wxString& text) { Ui().Type(id, text); }
+  // The import button with a file chooser that answers `path`.
+  void ImportUsersFrom(const std::string& path) {
+    dialog->SetFileChooser([path](wxWindow*, const FileChoice&) { return std::optional<std::string>(path); });
+    Click(KRTRCDaemonPreferencesDialog::kImportUsersId);
   }
-  static void Click(krtModernButton* button) {
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(4, 4));
-    button->GetEventHandler()->ProcessEvent(up);
-  }
-  void Press(int id) {
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    dialog->GetEventHandler()->ProcessEvent(event);
-  }
-  void Type(int id, const wxString& text) { static_cast<wxTextCtrl*>(dialog->FindWindow(id))->SetValue(text); }
   // Answers every question Yes.
   void AnswerYes(int count) {
     for (int i = 0; i < count; ++i) hook.Answer(wxID_YES);
@@ -128,7 +126,7 @@ void BM_UserSaveWithRefill(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     scene.SelectUser(kMiddleRow);
-    Scene::Click(scene.dialog->GetEditUserButton());
+    scene.Click(KRTRCDaemonPreferencesDialog::kEditUserId);
     const wxString password = "changed" + std::to_string(++round);
     scene.Type(KRTRCDaemonPreferencesDialog::kUserPasswordId, password);
     scene.Type(KRTRCDaemonPreferencesDialog::kUserConfirmationId, password);
@@ -148,7 +146,7 @@ void BM_UserDeleteWithRefill(benchmark::State& state) {
     scene.SelectUser(kMiddleRow);
     scene.AnswerYes(1);
     state.ResumeTiming();
-    Scene::Click(scene.dialog->GetDeleteUserButton());
+    scene.Click(KRTRCDaemonPreferencesDialog::kDeleteUserId);
   }
 }
 BENCHMARK(BM_UserDeleteWithRefill)->Unit(benchmark::kMillisecond);
@@ -167,9 +165,10 @@ void BM_ImportUsersWithRefill(benchmark::State& state) {
     scene.dialog->Reload();
     scene.AnswerYes(1);
     state.ResumeTiming();
-    scene.dialog->ImportUsersFrom(path);
+    scene.ImportUsersFrom(path);
   }
-  if (scene.dialog->GetUserList()->GetItemCount() != kUsers) state.SkipWithError("import incomplete");
+  if (scene.Ui().List(KRTRCDaemonPreferencesDialog::kUserListId)->GetItemCount() != kUsers)
+    state.SkipWithError("import incomplete");
 }
 BENCHMARK(BM_ImportUsersWithRefill)->Unit(benchmark::kMillisecond);
 

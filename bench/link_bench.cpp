@@ -3,8 +3,14 @@
 //    99th percentile <= 5 ms);
 //  - connect, login and download of a service with 256 unit groups
 //    (target: <= 300 ms);
+//  - a Start given while the statistics of 5,000 groups are being asked
+//    (target: <= 100 ms);
 //  - CPU of the controller's threads with 64 logged-in services announcing
-//    every second (target: <= 3 % of one core).
+//    every second (target: <= 3 % of one core);
+//  - what a datagram of a flood of new senders costs the listener once the
+//    list holds as many discovered services as it takes, none silent (a
+//    figure to keep: before the cap's count was kept, each such datagram
+//    locked every listed connection twice).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <poll.h>
@@ -28,6 +34,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "model/TimeOfDay.h"
 #include "support/ControllerHome.h"
 
 namespace {
@@ -73,15 +80,24 @@ void BM_CommandToWireLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandToWireLatency)->UseManualTime()->Iterations(400)->Unit(benchmark::kMillisecond);
 
-// Group `id` of 100 units with addresses of its own.
-KRTRef<KRTUnitGroup> Group(uint32_t id) {
+// Group `id` of `units` units (up to 256) with addresses of its own.
+KRTRef<KRTUnitGroup> Group(uint32_t id, uint32_t units = 100) {
   char mac[32], ip[32];
   std::snprintf(mac, sizeof mac, "02:00:00:%02x:%02x:00", id >> 8 & 0xFF, id & 0xFF);
   std::snprintf(ip, sizeof ip, "10.%u.%u.1", id >> 8 & 0xFF, id & 0xFF);
-  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, 1, 100, 1, Addr(mac).get(), Addr(ip).get(), 16, 0, 0, 0, 0,
-                                                      64, 1000, Addr("10.0.0.1").get(), nullptr, nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr, nullptr, "bench",
-                                                      "group " + std::to_string(id)));
+  const KRTRef<KRTNetAddr> firstMac = Addr(mac), firstIp = Addr(ip), gateway = Addr("10.0.0.1");
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "bench";
+  settings.interfaceIndex = 1;
+  settings.name = "group " + std::to_string(id);
+  settings.macCacheTimeout = 0;
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = firstMac.get();
+  parts.firstIPAddress = firstIp.get();
+  parts.gateway = gateway.get();
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 void BM_ConnectLoginDownload256Groups(benchmark::State& state) {
@@ -108,6 +124,52 @@ void BM_ConnectLoginDownload256Groups(benchmark::State& state) {
   state.counters["max_ms"] = Percentile(times, 1.0);
 }
 BENCHMARK(BM_ConnectLoginDownload256Groups)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A Start given while a service's 5,000 groups have their statistics asked
+// (every group every second, as the service's page asks): the time until
+// the service has it, which no backlog of requests may hold up.
+void BM_StartWhileStatisticsOf5000GroupsAreAsked(benchmark::State& state) {
+  constexpr uint32_t kGroups = 5000;
+  FakeServiceOptions options;
+  options.keepFrames = false;
+  FakeService service(options);
+  for (uint32_t id = 1; id <= kGroups; ++id) service.Model()->AddUnitGroup(Group(id, 1).Detach());
+  if (!service.Start()) return state.SkipWithError("test service did not start");
+  ConnectionRef connection = NewConnection("127.0.0.1");
+  if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("login failed");
+  KRTDaemon* model = connection->GetDaemon();
+  if (!WaitUntil([&] { return model->GetUnitGroupCount() == kGroups; }, 30s))
+    return state.SkipWithError("download incomplete");
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  for (size_t i = 0; i < kGroups; ++i) groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+  std::atomic<bool> asking{true};
+  std::thread page([&] {
+    while (asking) {
+      connection->QueueStatisticsRequests(groups);
+      std::this_thread::sleep_for(1s);
+    }
+  });
+  std::this_thread::sleep_for(2s);  // a backlog has built up
+  std::vector<double> latencies;
+  size_t started = service.CountFrames(kKRTMsgStartUnitGroup);
+  for (auto _ : state) {
+    std::this_thread::sleep_for(47ms);  // not in step with the page's second
+    const Clock::time_point start = Clock::now();
+    connection->QueueCommand(kKRTMsgStartUnitGroup, groups[0].get());
+    if (!service.WaitForFrame(kKRTMsgStartUnitGroup, 5s, ++started)) return state.SkipWithError("lost");
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count());
+    latencies.push_back(took.count() * 1e3);
+  }
+  asking = false;
+  page.join();
+  state.counters["median_ms"] = Percentile(latencies, 0.5);
+  state.counters["max_ms"] = Percentile(latencies, 1.0);
+  state.counters["waiting"] = double(connection->GetPendingCommandCount());
+  state.SetLabel("target: max_ms <= 100");
+  connection->Disconnect(true);
+}
+BENCHMARK(BM_StartWhileStatisticsOf5000GroupsAreAsked)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // CPU time, in nanoseconds, of this process's threads whose names start with
 // `prefix` ("krt-": the controller's listeners and connection threads).
@@ -187,5 +249,27 @@ void BM_SixtyFourAnnouncingServicesCpu(benchmark::State& state) {
   link->Shutdown();
 }
 BENCHMARK(BM_SixtyFourAnnouncingServicesCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_NewSenderPastTheCap(benchmark::State& state) {
+  ControllerHome home;
+  auto link = KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl());
+  const std::vector<uint8_t> announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4000).get());
+  const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
+  for (size_t i = 0; i < limit; ++i)
+    link->HandleDatagram(announcement.data(), announcement.size(), LabAddress(i).get(), 0);
+  // Heard an hour ahead: none falls silent, none gives its place.
+  const KRTTimeOfDay ahead = FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond);
+  for (const ConnectionRef& connection : link->GetConnections()) connection->SetLastDaemonRecordTime(ahead);
+  std::vector<KRTRef<KRTNetAddr>> senders;
+  for (size_t i = 0; i < 4000; ++i) senders.push_back(LabAddress(limit + i));
+  size_t next = 0;
+  for (auto _ : state) {
+    link->HandleDatagram(announcement.data(), announcement.size(), senders[next].get(), 0);
+    next = (next + 1) % senders.size();
+  }
+  if (link->GetConnectionCount() != limit) state.SkipWithError("a new sender was listed");
+  link->Shutdown();
+}
+BENCHMARK(BM_NewSenderPastTheCap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Discovery as a large lab's LAN meets the whole program: krtrc started as a
 // child under the same display, with a home of its own whose settings give
-// it a UDP listening port of its own, then N sources on 127.20.x.y that
-// announce themselves at once and every second after, as services do.
-// Figures, each with its target:
+// it a UDP listening port of its own.
+//
+// BM_Burst: N sources on 127.20.x.y that announce themselves at once and
+// every second after, as services do. Figures, each with its target:
 //   rows_s         from the burst until every source is heard and
 //                  a tick has begun their rows (see below)        <= 2 s
 //   worst_ping_ms  the longest the window took to answer a ping    <= 100 ms
@@ -23,9 +24,31 @@
 // The main thread's latency: the window is pinged every 10 ms with
 // _NET_WM_PING (the toolkit answers it between two events on the main
 // thread); a ping not yet answered counts with its age so far.
+//
+// BM_FloodThenService: a flood of 5,000 spoofed senders on 127.20.x.y, each
+// announcing every second for 10 s, far past the 1,024 discovered services
+// the program lists; then the flood stops and one real service (127.21.0.1)
+// announces every second. Figures, each with its target:
+//   listed_s       from the flood's end until the program shows the real
+//                  service's row (see below)                      <= 5 s
+//   worst_ping_ms  the longest the window took to answer a ping
+//                  during the flood                               <= 100 ms
+// The flood's senders are listed up to the limit and never silent while it
+// lasts: every later sender, the real service too, is ignored. Once it has
+// stopped they fall silent, and 3 s (the silence rule) after its last round
+// the next announcement of the real service takes the place of one of them.
+// What listed_s measures, from outside the program: the flood's end is when
+// its last round has been read whole (as rows_s's "heard"); the program
+// lays its rows out again, and draws its window whole, only when rows come
+// or go (a refresh of rows or of the status text draws only those), which
+// the X server reports (XDamage). After the flood nothing but the real
+// service's coming makes rows come or go: the first whole drawing of the
+// window after the flood's end is the real service's row shown.
+//
 // Pin the run to two cores (taskset -c 0,1) for figures to compare.
-// KRT_BENCH_SHORT=1 makes it a check that it works: 8 sources only, and
-// shorter limits.
+// KRT_BENCH_SHORT=1 makes it a check that it works: 8 sources only for
+// BM_Burst, 1,100 flooding for 4 s for BM_FloodThenService, and shorter
+// limits.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,6 +64,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "WindowPinger.h"
 #include "link/FrameHeader.h"
 #include "support/ControllerHome.h"
 
@@ -50,7 +74,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kTick(250);
-constexpr milliseconds kPingEvery(10);
 constexpr milliseconds kAnnounceEvery(1000);
 
 struct Limits {
@@ -94,27 +117,28 @@ ListenerQueue ReadListenerQueue(uint16_t port) {
   return queue;
 }
 
-// A value of /proc/<pid>/status ("Threads", "VmRSS" in kB); -1 when gone.
-long ReadStatus(pid_t pid, const std::string& key) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(file, line))
-    if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
-
 // The sources: one address each, announcing in rounds, every source once a
 // round, as fast as the sockets go. Notes when a round first reached the
 // listener whole.
 class AnnouncingSources {
  public:
-  AnnouncingSources(int count, uint16_t port) : port(port) {
+  // The sources are `network`.0.1, .0.2, ... .0.250, .1.1, ...
+  AnnouncingSources(int count, uint16_t port, const std::string& network = "127.20") : port(port) {
     for (int i = 0; i < count; ++i) {
-      addresses.push_back("127.20." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
+      addresses.push_back(network + "." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
       frames.push_back(RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(uint16_t(20000 + i)).get()));
     }
   }
-  ~AnnouncingSources() {
+  ~AnnouncingSources() { Stop(); }
+  AnnouncingSources(const AnnouncingSources&) = delete;
+  AnnouncingSources& operator=(const AnnouncingSources&) = delete;
+
+  void Start() {
+    thread = std::thread([this] { Run(); });
+  }
+  // Ends the rounds; the last one sent has been read whole, or its wait
+  // for that has ended, when it returns.
+  void Stop() {
     {
       std::lock_guard<std::mutex> hold(mutex);
       stopping = true;
@@ -122,10 +146,6 @@ class AnnouncingSources {
     stop.notify_all();
     if (thread.joinable()) thread.join();
   }
-  AnnouncingSources(const AnnouncingSources&) = delete;
-  AnnouncingSources& operator=(const AnnouncingSources&) = delete;
-
-  void Start() { thread = std::thread([this] { Run(); }); }
 
   // When the first round that lost nothing had been read; false so far.
   bool AllHeard(Clock::time_point* when) const {
@@ -135,6 +155,8 @@ class AnnouncingSources {
     return at != 0;
   }
   int RoundsUntilHeard() const { return heardInRound.load(); }
+  // When the last round sent had been read (or its wait for that ended).
+  Clock::time_point LastRoundRead() const { return Clock::time_point(Clock::duration(lastRoundRead.load())); }
   uint64_t Dropped() const { return dropped.load(); }
   bool SendFailed() const { return sendFailed.load(); }
 
@@ -147,6 +169,7 @@ class AnnouncingSources {
       const ListenerQueue before = ReadListenerQueue(port);
       bool whole = SendRound();
       const ListenerQueue after = AwaitDrained(next + kAnnounceEvery);
+      lastRoundRead = Clock::now().time_since_epoch().count();
       dropped = after.dropped;
       whole = whole && after.found && after.waiting == 0 && after.dropped == before.dropped;
       if (whole && heardAt.load() == 0) {
@@ -181,6 +204,7 @@ class AnnouncingSources {
   std::vector<std::vector<uint8_t>> frames;
   std::atomic<int64_t> heardAt{0};
   std::atomic<int> heardInRound{0};
+  std::atomic<int64_t> lastRoundRead{0};
   std::atomic<uint64_t> dropped{0};
   std::atomic<bool> sendFailed{false};
   std::mutex mutex;
@@ -188,54 +212,6 @@ class AnnouncingSources {
   bool stopping = false;
   std::thread thread;
 };
-
-// One ping at a time, each sent kPingEvery after the last was answered.
-class Pinger {
- public:
-  Pinger(XSession& x, XSession::Window window) : x(x), window(window) {}
-
-  // Sends a ping when one is due, then waits up to `limit` for its answer.
-  // True when a ping was answered.
-  bool Step(milliseconds limit) {
-    const Clock::time_point now = Clock::now();
-    if (outstanding == 0 && now >= nextPing) {
-      outstanding = ++lastId;
-      sentAt = now;
-      if (!x.SendPing(window, outstanding)) outstanding = 0;
-    }
-    const long answered = x.WaitForPingAnswer(limit);
-    const Clock::time_point then = Clock::now();
-    if (outstanding != 0) worst = std::max(worst, then - sentAt);
-    if (answered == 0 || answered != outstanding) return false;
-    lastAnswer = {sentAt, then};
-    outstanding = 0;
-    nextPing = then + kPingEvery;
-    return true;
-  }
-
-  // When the last answered ping was sent, and when its answer came.
-  std::pair<Clock::time_point, Clock::time_point> LastAnswer() const { return lastAnswer; }
-  double WorstMilliseconds() const { return std::chrono::duration<double, std::milli>(worst).count(); }
-  void ForgetWorst() { worst = Clock::duration::zero(); }
-
- private:
-  XSession& x;
-  const XSession::Window window;
-  long lastId = 0;
-  long outstanding = 0;
-  Clock::time_point sentAt;
-  Clock::time_point nextPing;
-  std::pair<Clock::time_point, Clock::time_point> lastAnswer;
-  Clock::duration worst = Clock::duration::zero();
-};
-
-// Pings until one is answered; false when none was within `limit`.
-bool AwaitAnswer(Pinger& pinger, milliseconds limit) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (Clock::now() < end)
-    if (pinger.Step(kPingEvery)) return true;
-  return false;
-}
 
 // The time every source had been heard and a tick more had run, told by two
 // pings: the first one sent a tick (and 50 ms) after every source was heard
@@ -261,26 +237,38 @@ class RowsShown {
   std::optional<Clock::time_point> shown;
 };
 
+// Starts the program and waits until it listens and its window answers
+// pings, and a moment more: the figures are those of what follows, not of
+// the start. Its window, or 0 with the state's error set.
+XSession::Window StartSettled(benchmark::State& state, uint16_t udpPort, XSession& x, ChildProcess& program) {
+  const auto failed = [&state](const char* why) {
+    state.SkipWithError(why);
+    return XSession::Window(0);
+  };
+  if (!x.Ok() || !x.CanPing()) return failed("no display, or it cannot ping");
+  if (!program.Start({ProgramPath()})) return failed("the program did not start");
+  const XSession::Window window = x.WaitForMappedWindow(milliseconds(30000));
+  if (window == 0) return failed("the program showed no window");
+  if (!WaitUntil([&] { return ReadListenerQueue(udpPort).found; }, milliseconds(30000)))
+    return failed("the program does not listen on its UDP port");
+  Pinger pinger(x, window);
+  if (!AwaitAnswer(pinger, milliseconds(30000))) return failed("the window does not answer pings");
+  AwaitAnswer(pinger, milliseconds(30000));
+  std::this_thread::sleep_for(milliseconds(500));
+  return window;
+}
+
 void BM_Burst(benchmark::State& state) {
   const Limits limits = LimitsOfRun();
   const int sources = int(state.range(0));
   ControllerHome home;
   XSession x;
-  if (!x.Ok() || !x.CanPing()) return state.SkipWithError("no display, or it cannot ping");
   ChildProcess program;
-  if (!program.Start({ProgramPath()})) return state.SkipWithError("the program did not start");
-  const XSession::Window window = x.WaitForMappedWindow(milliseconds(30000));
-  if (window == 0) return state.SkipWithError("the program showed no window");
-  if (!WaitUntil([&] { return ReadListenerQueue(home.UdpPort()).found; }, milliseconds(30000)))
-    return state.SkipWithError("the program does not listen on its UDP port");
+  const XSession::Window window = StartSettled(state, home.UdpPort(), x, program);
+  if (window == 0) return;
   Pinger pinger(x, window);
-  if (!AwaitAnswer(pinger, milliseconds(30000))) return state.SkipWithError("the window does not answer pings");
-  // A settled start: the figures are those of the burst, not of the start.
-  AwaitAnswer(pinger, milliseconds(30000));
-  std::this_thread::sleep_for(milliseconds(500));
-  const long restingRss = ReadStatus(program.Pid(), "VmRSS");
-  long peakThreads = ReadStatus(program.Pid(), "Threads");
-  pinger.ForgetWorst();
+  const long restingRss = ReadProcessStatus(program.Pid(), "VmRSS");
+  long peakThreads = ReadProcessStatus(program.Pid(), "Threads");
 
   for (auto _ : state) {
     AnnouncingSources announcing(sources, home.UdpPort());
@@ -299,7 +287,7 @@ void BM_Burst(benchmark::State& state) {
             " s after the burst (threads seen: up to " + std::to_string(peakThreads) + ")";
         return state.SkipWithError(ended.c_str());
       }
-      peakThreads = std::max(peakThreads, ReadStatus(program.Pid(), "Threads"));
+      peakThreads = std::max(peakThreads, ReadProcessStatus(program.Pid(), "Threads"));
       if (!pinger.Step(kPingEvery)) continue;
       Clock::time_point heardAt;
       const bool heard = announcing.AllHeard(&heardAt);
@@ -319,7 +307,7 @@ void BM_Burst(benchmark::State& state) {
     state.counters["datagrams_dropped"] = double(announcing.Dropped());
     state.counters["worst_ping_ms"] = pinger.WorstMilliseconds();
     state.counters["peak_threads"] = double(peakThreads);
-    state.counters["rss_growth_mb"] = double(ReadStatus(program.Pid(), "VmHWM") - restingRss) / 1024.0;
+    state.counters["rss_growth_mb"] = double(ReadProcessStatus(program.Pid(), "VmHWM") - restingRss) / 1024.0;
     if (announcing.SendFailed()) return state.SkipWithError("a source could not send its announcement");
     // Closing with the rows shown (or as far as they got), the sources still
     // announcing.
@@ -338,5 +326,84 @@ BENCHMARK(BM_Burst)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+struct FloodRun {
+  int senders;
+  milliseconds flood;
+  milliseconds listedLimit;
+};
+
+// How long before the flood's end its rows must be all there.
+constexpr milliseconds kRowsSettled(1000);
+
+FloodRun FloodOfRun() {
+  if (BenchShortMode()) return {1100, milliseconds(4000), milliseconds(15000)};
+  return {5000, milliseconds(10000), milliseconds(20000)};
+}
+
+void BM_FloodThenService(benchmark::State& state) {
+  const FloodRun run = FloodOfRun();
+  ControllerHome home;
+  XSession x;
+  ChildProcess program;
+  const XSession::Window window = StartSettled(state, home.UdpPort(), x, program);
+  if (window == 0) return;
+  if (!x.WatchWholeWindowDrawn(window)) return state.SkipWithError("the display cannot report what is drawn");
+  Pinger pinger(x, window);
+
+  for (auto _ : state) {
+    std::optional<AnnouncingSources> flood;
+    flood.emplace(run.senders, home.UdpPort());
+    flood->Start();
+    // The short run, slow as its build is, floods on until the rows are all
+    // there.
+    const Clock::time_point floodStart = Clock::now();
+    const auto flooding = [&] {
+      const Clock::time_point now = Clock::now();
+      if (now < floodStart + run.flood) return true;
+      return BenchShortMode() && now < floodStart + run.listedLimit && x.LastWholeWindowDrawn() > now - kRowsSettled;
+    };
+    while (flooding()) pinger.Step(kPingEvery);
+    const double floodWorst = pinger.WorstMilliseconds();
+    const uint64_t dropped = flood->Dropped();
+    const bool floodSent = !flood->SendFailed();
+    flood->Stop();
+    const Clock::time_point floodEnd = flood->LastRoundRead();
+    flood.reset();
+    pinger.ForgetWorst();
+    if (!floodSent) return state.SkipWithError("a flooding sender could not send its announcement");
+    // Rows still coming or going as the flood ends (rows not all made yet, or
+    // senders that fell silent and gave their places) would be drawn after
+    // it too, and taken for the real service's.
+    if (x.LastWholeWindowDrawn() > floodEnd - kRowsSettled)
+      return state.SkipWithError("the flood's rows were still coming or going as it ended");
+
+    AnnouncingSources service(1, home.UdpPort(), "127.21");
+    service.Start();
+    bool timedOut = true;
+    const Clock::time_point end = floodEnd + run.listedLimit;
+    while (Clock::now() < end && program.Running()) {
+      pinger.Step(kPingEvery);
+      if (x.LastWholeWindowDrawn() > floodEnd) {
+        timedOut = false;
+        break;
+      }
+    }
+    if (!program.Running()) return state.SkipWithError(("the program ended (" + program.HowItEnded() + ")").c_str());
+    const double listed = timedOut ? std::chrono::duration<double>(run.listedLimit).count()
+                                   : std::chrono::duration<double>(x.LastWholeWindowDrawn() - floodEnd).count();
+    state.SetIterationTime(listed);
+    state.counters["senders"] = run.senders;
+    state.counters["flood_s"] = std::chrono::duration<double>(floodEnd - floodStart).count();
+    state.counters["listed_s"] = listed;
+    state.counters["listed_timed_out"] = timedOut ? 1 : 0;
+    state.counters["worst_ping_ms"] = floodWorst;
+    state.counters["worst_ping_after_ms"] = pinger.WorstMilliseconds();
+    state.counters["datagrams_dropped"] = double(dropped);
+    if (service.SendFailed()) return state.SkipWithError("the real service could not send its announcement");
+  }
+  state.SetLabel("targets: listed_s <= 5, worst_ping_ms <= 100");
+}
+BENCHMARK(BM_FloodThenService)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace discovery_bench

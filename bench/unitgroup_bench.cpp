@@ -28,9 +28,18 @@ GroupRef NewGroup(uint32_t id, uint32_t units, const char* firstIp) {
   auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:4b:52:00:00:00", kKRTParseMAC));
   auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIp, kKRTParseIPv4));
   auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
-  return GroupRef::Adopt(new KRTUnitGroup(id, 1, units, kKRTProtoIPv4, mac.get(), ip.get(), 8, 0, 60, 0, 0, 64,
-                                          1000, nullptr, ntp.get(), nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, "bench", "bench"));
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "bench";
+  settings.interfaceIndex = 1;
+  settings.name = "bench";
+  settings.prefixLength = 8;
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.ntpParams = ntp.get();
+  return GroupRef::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 std::vector<uint8_t> Record(uint32_t units, const char* firstIp = "10.0.0.1") {

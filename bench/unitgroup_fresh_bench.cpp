@@ -29,9 +29,18 @@ std::vector<uint8_t> Record(uint32_t units) {
   auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:4b:52:00:00:00", kKRTParseMAC));
   auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseIPv4));
   auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
-  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(1, 1, units, kKRTProtoIPv4, mac.get(), ip.get(), 8, 0, 60,
-                                                            0, 0, 64, 1000, nullptr, ntp.get(), nullptr, nullptr,
-                                                            nullptr, nullptr, nullptr, nullptr, "bench", "bench"));
+  KRTUnitGroupSettings settings;
+  settings.id = 1;
+  settings.owner = "bench";
+  settings.interfaceIndex = 1;
+  settings.name = "bench";
+  settings.prefixLength = 8;
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.ntpParams = ntp.get();
+  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
   std::vector<uint8_t> bytes(kRecordLimit);
   uint32_t position = 0;
   SerializeObject(bytes.data(), uint32_t(bytes.size()), position, group.get());

@@ -24,3 +24,11 @@ using FileChooser = std::function<std::optional<std::string>(wxWindow* parent, c
 // chosen (GetPath): the folder shown plus the name would miss a folder typed
 // with the name.
 std::optional<std::string> ChooseWithFileDialog(wxWindow* parent, const FileChoice& choice);
+
+// The file a save dialog's user chose, with the save's `ending` ("krt")
+// added where the chosen name has none (SaveTargetOf). A file that only the
+// completed name names is replaced after a Yes to ReplaceFileQuestion, in
+// an "Attention" box over `parent`. None when the dialog was cancelled or
+// the answer was No.
+std::optional<std::string> ChooseFileToSave(wxWindow* parent, const FileChoice& choice, const std::string& ending,
+                                            const FileChooser& choose = ChooseWithFileDialog);

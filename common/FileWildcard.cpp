@@ -1,5 +1,7 @@
 #include "common/FileWildcard.h"
 
+#include "model/CompareNoCase.h"
+
 std::string CaselessPattern(const std::string& ending) {
   std::string pattern = "*.";
   for (char c : ending) {
@@ -25,4 +27,11 @@ std::string FileDialogWildcard(const std::string& description, const std::vector
     wildcard += "*." + endings[i] + ';' + CaselessPattern(endings[i]);
   }
   return wildcard;
+}
+
+SaveTarget SaveTargetOf(const std::string& chosen, const std::string& ending) {
+  const size_t slash = chosen.rfind('/');
+  const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (EndsWithNoCase(name, "." + ending)) return {chosen, false};
+  return {chosen + "." + ending, true};
 }

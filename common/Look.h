@@ -20,6 +20,9 @@ wxColour LookListBlue();
 wxColour LookFieldBlue();
 // #F7F7F7: the inside of an overview row.
 wxColour LookRowGrey();
+// #026BB9, the window blue: the mark of the overview row that has the
+// keyboard's focus, 5:1 against the row's grey.
+wxColour LookFocusMark();
 // #525252: the text of a unit-group page.
 wxColour LookPageGrey();
 // #FFFFFF: the inside of pages, dialogs' panels and framed areas, and the

@@ -4,8 +4,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -54,30 +56,46 @@ class JobState {
 // Runs the GUI's events in a loop of its own until the job has ended. The
 // loop is left only while it is the one running: a dialog opened meanwhile
 // (a tick's connect dialog) ends first.
+// A handler run by the loop may throw: the toolkit then ends the loop and
+// throws again out of it, and everything here is undone on the way out.
 void RunLoopUntilDone(JobState& state) {
-  OpenModalDialogs().BeginJobWait();
-  {
-    wxWindowDisabler disabled;
-    wxBusyCursor busy;
-    wxGUIEventLoop loop;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (state.IsDone() && loop.IsRunning()) loop.Exit();
-    });
-    check.Start(kCheckMilliseconds);
-    if (!state.IsDone()) loop.Run();
-    check.Stop();
-  }
-  OpenModalDialogs().EndJobWait();
+  const KRTOpenModalDialogs::JobWait counted;
+  wxWindowDisabler disabled;
+  wxBusyCursor busy;
+  wxGUIEventLoop loop;
+  wxTimer check;
+  check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (state.IsDone() && loop.IsRunning()) loop.Exit();
+  });
+  check.Start(kCheckMilliseconds);
+  if (!state.IsDone()) loop.Run();
+  check.Stop();
 }
+
+// The job's thread, joined however the wait is left: the job uses the
+// caller's frame, so it ends before the frame goes (and a thread left
+// joinable would end the program).
+class JoinedThread {
+ public:
+  template <typename Function>
+  explicit JoinedThread(Function&& function) : thread(std::forward<Function>(function)) {}
+  ~JoinedThread() {
+    if (thread.joinable()) thread.join();
+  }
+  JoinedThread(const JoinedThread&) = delete;
+  JoinedThread& operator=(const JoinedThread&) = delete;
+
+ private:
+  std::thread thread;
+};
 
 }  // namespace
 
 void WaitForJob(const std::function<void()>& job) {
   JobState state;
-  std::thread worker;
+  std::optional<JoinedThread> worker;
   try {
-    worker = std::thread([&] {
+    worker.emplace([&] {
       std::exception_ptr failure;
       try {
         job();
@@ -91,6 +109,6 @@ void WaitForJob(const std::function<void()>& job) {
     return;
   }
   if (!state.WaitBriefly()) RunLoopUntilDone(state);
-  worker.join();
+  worker.reset();  // the job has ended: its thread is joined
   if (std::exception_ptr failure = state.Thrown()) std::rethrow_exception(failure);
 }

@@ -1,10 +1,10 @@
 #include "common/OpenModalDialogs.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include <wx/msgdlg.h>
+
+#include "wx/krtToolkitCalls.h"
 
 namespace {
 
@@ -17,12 +17,10 @@ bool IsShownModally(wxDialog* dialog) {
   return dialog->IsModal();
 }
 
-// Answers a native message box with "cancel". The toolkit has no call for
-// it, so GTK's own is looked up in the process (GTK is loaded with the
-// toolkit).
+// Answers a native message box with "cancel". wx has no call for it:
+// GTK's own answers.
 void CancelNativeMessageBox(wxDialog* dialog) {
-  using ResponseFunction = void (*)(void* gtkDialog, int responseId);
-  static const auto respond = reinterpret_cast<ResponseFunction>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+  const auto respond = krtGtkDialogResponse.Get();
   const int kGtkResponseCancel = -6;
   if (respond && dialog->GetHandle()) respond(dialog->GetHandle(), kGtkResponseCancel);
 }

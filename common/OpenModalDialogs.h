@@ -20,10 +20,15 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   void CancelInnermost();
 
   // A wait for a job off the GUI thread (common/OffGuiThread.h) runs a loop
-  // of its own, like a modal dialog: every tracker counts it as one while it
-  // lasts.
-  static void BeginJobWait();
-  static void EndJobWait();
+  // of its own, like a modal dialog: every tracker counts it as one while a
+  // JobWait lives, however its scope is left.
+  class JobWait {
+   public:
+    JobWait() { BeginJobWait(); }
+    ~JobWait() { EndJobWait(); }
+    JobWait(const JobWait&) = delete;
+    JobWait& operator=(const JobWait&) = delete;
+  };
 
  protected:
   int Enter(wxDialog* dialog) override;
@@ -33,6 +38,8 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   // Drops entries whose dialog is gone or no longer shown (another hook may
   // have answered a dialog without showing it, so Exit never came).
   void Prune();
+  static void BeginJobWait();
+  static void EndJobWait();
 
   std::vector<wxWeakRef<wxDialog>> open;
 };

@@ -4,12 +4,11 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
-#include <dlfcn.h>
-
 #include <chrono>
 #include <memory>
 
 #include "common/ScreenFitRules.h"
+#include "wx/krtToolkitCalls.h"
 
 namespace screen_fit {
 namespace {
@@ -33,17 +32,6 @@ FitRect ToFit(const wxRect& rect) { return {rect.x, rect.y, rect.width, rect.hei
 // some maps (its frame cache is per kind of window and is emptied when a
 // window of that kind goes), so the frame is read from GDK itself: the
 // rectangle of the window manager's frame, and the client area it holds.
-// The build has no GTK headers; the few calls go by their symbols, in the
-// process since wx is linked to GTK.
-template <typename F>
-F GdkCall(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
-struct GdkRectangle {
-  int x, y, width, height;
-};
-
 struct ScreenFrame {
   wxRect outer;  // in screen coordinates
   wxSize client;
@@ -59,15 +47,15 @@ struct ScreenFrame {
 
 // The window's frame as it is on the screen; false while it is not mapped.
 bool ReadFrame(const wxTopLevelWindow* window, ScreenFrame& out) {
-  static const auto widgetWindow = GdkCall<void* (*)(void*)>("gtk_widget_get_window");
-  static const auto viewable = GdkCall<int (*)(void*)>("gdk_window_is_viewable");
-  static const auto frameExtents = GdkCall<void (*)(void*, GdkRectangle*)>("gdk_window_get_frame_extents");
-  static const auto width = GdkCall<int (*)(void*)>("gdk_window_get_width");
-  static const auto height = GdkCall<int (*)(void*)>("gdk_window_get_height");
+  const auto widgetWindow = krtGtkWidgetGetWindow.Get();
+  const auto viewable = krtGdkWindowIsViewable.Get();
+  const auto frameExtents = krtGdkWindowGetFrameExtents.Get();
+  const auto width = krtGdkWindowGetWidth.Get();
+  const auto height = krtGdkWindowGetHeight.Get();
   if (!widgetWindow || !viewable || !frameExtents || !width || !height || window->GetHandle() == nullptr) return false;
   void* gdkWindow = widgetWindow(window->GetHandle());
   if (gdkWindow == nullptr || !viewable(gdkWindow)) return false;
-  GdkRectangle rect{};
+  krtGdkRectangle rect{};
   frameExtents(gdkWindow, &rect);
   out = {wxRect(rect.x, rect.y, rect.width, rect.height), wxSize(width(gdkWindow), height(gdkWindow))};
   return true;

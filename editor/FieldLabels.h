@@ -3,7 +3,7 @@
 // written here once: the page shows it and the check names the field by it,
 // so that a renamed label renames the message too. Labels no message names
 // stay with the page that shows them.
-#include <string>
+#include "common/FieldName.h"
 
 // Main page.
 constexpr char kSimulationModeLabel[] = "Simulation Mode:";
@@ -108,10 +108,3 @@ constexpr char kControlledMasterGroupIdLabel[] = "Group ID:";
 constexpr char kSecurityParameterPointerLabel[] = "Security Parameter Pointer (SSP):";
 constexpr const char* kSecurityKeyIdLabels[] = {"Key #1 ID:", "Key #2 ID:", "Key #3 ID:", "Key #4 ID:"};
 constexpr const char* kSecurityKeyLabels[] = {"Key #1:", "Key #2:", "Key #3:", "Key #4:"};
-
-// How a message names a field: its label without the colon.
-inline std::string FieldNameOf(const char* label) {
-  std::string name(label);
-  if (!name.empty() && name.back() == ':') name.pop_back();
-  return name;
-}

@@ -15,6 +15,7 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ScreenFit.h"
+#include "editor/ScrolledPage.h"
 #include "editor/UnitGroupFieldTable.h"
 #include "editor/WorkingGroup.h"
 #include "graphics/KRTImages.h"
@@ -105,9 +106,17 @@ KRTRCUnitGroupDialog::~KRTRCUnitGroupDialog() {
 // the height of its rows only while it does not scroll yet. Where the work
 // area is lower than that, the pages scroll and Cancel/OK, below the
 // notebook, stay in sight.
+//
+// Every page knows how far it scrolls before it is first sized: a page that
+// is sized lays its rows out over the area it measured last, before it
+// measures again, and one that had measured none squeezed its controls into
+// its height, below what GTK draws them at.
 void KRTRCUnitGroupDialog::FitToScreen() {
   const wxSize natural = topSizer->GetMinSize();
-  for (krtScrolledWindow* page : pagePanels) page->SetScrollRate(0, kPageScrollStep);
+  for (ScrolledPage* page : pagePanels) {
+    page->SetScrollRate(0, kPageScrollStep);
+    page->FitInside();
+  }
   ::FitToScreen(this, natural, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
 }
 
@@ -137,7 +146,7 @@ void KRTRCUnitGroupDialog::ShowPage(UnitGroupDialogPage which) {
     pendingPages.Show(which);
     return;
   }
-  krtScrolledWindow* panel = pagePanels[which];
+  ScrolledPage* panel = pagePanels[which];
   if (!panel || notebook->FindPage(panel) != wxNOT_FOUND) return;
   if (!builtPages.test(which)) {
     // Built and loaded inside a scope, whose end puts it in the notebook.
@@ -242,8 +251,7 @@ void KRTRCUnitGroupDialog::CreateControls() {
 // page as if all were built.
 void KRTRCUnitGroupDialog::CreatePage(UnitGroupDialogPage page) {
   const UnitGroupDialogPageInfo& info = kUnitGroupDialogPages[page];
-  auto* panel = new krtScrolledWindow(notebook, info.panelId, wxDefaultPosition, wxDefaultSize,
-                                      info.panelStyle | wxVSCROLL, "panel");
+  auto* panel = new ScrolledPage(notebook, info.panelId, info.panelStyle);
   panel->SetForegroundColour(LookFrameBlue());
   panel->SetBackgroundColour(LookPageWhite());
   panel->SetFont(LookFont(9));
@@ -271,7 +279,7 @@ EditorPage* KRTRCUnitGroupDialog::PageObject(UnitGroupDialogPage page) {
 }
 
 void KRTRCUnitGroupDialog::BuildPage(UnitGroupDialogPage page) {
-  krtScrolledWindow* panel = pagePanels[page];
+  ScrolledPage* panel = pagePanels[page];
   wxBoxSizer* sizer = pageSizers[page];
   sizer->Clear(true);  // the room it held
   sizer->Add(5, 5, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -295,6 +303,9 @@ void KRTRCUnitGroupDialog::BuildShownPages() {
       if (wanted && !builtPages.test(page)) {
         BuildPage(page);
         built.push_back(page);
+        // Measured and laid out before the page first shows: GTK is given
+        // the sizes its controls have then.
+        pagesToLayOut.set(page);
       }
     }
     if (built.empty()) break;

@@ -10,6 +10,7 @@
 #include "editor/ProfileDefaults.h"
 #include "editor/PtpForm.h"
 #include "editor/PtpVisibility.h"
+#include "editor/ScrolledPage.h"
 #include "editor/UnitGroupDialogPages.h"
 #include "editor/UnitGroupForm.h"
 #include "editor/pages/MainPage.h"
@@ -26,7 +27,6 @@
 
 class krtButton;
 class krtNotebook;
-class krtScrolledWindow;
 class wxBookCtrlEvent;
 class wxBoxSizer;
 class wxTextCtrl;
@@ -74,7 +74,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   krtNotebook* GetNotebook() const { return notebook; }
   // A page: a window that scrolls its rows when the dialog is lower than
   // they are.
-  krtScrolledWindow* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
+  ScrolledPage* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
@@ -129,7 +129,7 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // The frame.
   wxBoxSizer* topSizer = nullptr;
   krtNotebook* notebook = nullptr;
-  std::array<krtScrolledWindow*, kUnitGroupDialogPageCount> pagePanels{};
+  std::array<ScrolledPage*, kUnitGroupDialogPageCount> pagePanels{};
   std::array<wxBoxSizer*, kUnitGroupDialogPageCount> pageSizers{};
   krtButton* cancelButton = nullptr;
   krtButton* okButton = nullptr;

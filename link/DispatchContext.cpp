@@ -65,11 +65,13 @@ KRTFoundUnit DispatchContext::ReadUnit(int32_t kind) {
 void DispatchContext::SetState(int32_t state) { connection->SetState(state); }
 
 void DispatchContext::NoteDaemonRecord() {
-  KRTTimeOfDay now;
-  GetCurrentTimeOfDay(&now);
   std::vector<KRTRef<KRTUnitGroup>> earlier;  // released after the locks
   KRTLock hold(connection);
-  connection->SetLastDaemonRecordTime(now);
+  if (transport != kKRTTransportTCP) {
+    KRTTimeOfDay now;
+    GetCurrentTimeOfDay(&now);
+    connection->SetLastDaemonRecordTime(now);
+  }
   if (connection->GetState() < kKRTStateOnline) connection->SetState(kKRTStateOnline);
   if (transport != kKRTTransportTCP || connection->GetState() != kKRTStateConnecting) return;
   // Gone before the state says "logged in", so that no window sees them
@@ -93,5 +95,7 @@ std::vector<KRTRef<KRTUnitGroup>> DispatchContext::TakeEarlierGroups() {
   daemon->SetRowsDirty(1);
   return earlier;
 }
+
+void DispatchContext::NoteStatisticsAnswered(uint32_t id) { connection->NoteStatisticsAnswered(id); }
 
 void DispatchContext::Queue(int32_t type, KRTDefClass* payload) { connection->QueueCommand(type, payload); }

@@ -69,10 +69,13 @@ class DispatchContext {
 
   // ---- connection (never called while a model lock is held)
   void SetState(int32_t state);
-  // A daemon record arrived: stamps it, raises a lower state to "Online"
-  // and, over the TCP stream only, completes a pending login, which starts
-  // without the groups of an earlier login.
+  // A daemon record arrived: stamps an announcement's arrival (the TCP
+  // stream's bytes are stamped as the connection thread reads them), raises
+  // a lower state to "Online" and, over the TCP stream only, completes a
+  // pending login, which starts without the groups of an earlier login.
   void NoteDaemonRecord();
+  // The service answered the statistics request for group `id`.
+  void NoteStatisticsAnswered(uint32_t id);
   void Queue(int32_t type, KRTDefClass* payload);
 
  private:

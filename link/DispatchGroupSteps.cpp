@@ -57,7 +57,10 @@ void OnUnitGroup(DispatchContext& context) {
 }
 
 void OnStatistics(DispatchContext& context) {
-  KRTRef<KRTUnitGroup> group = context.ReadGroup();
+  uint32_t id;
+  if (!context.ReadU32(id)) return;
+  context.NoteStatisticsAnswered(id);
+  KRTRef<KRTUnitGroup> group = context.FindGroup(id);
   if (!group) return;
   // A record that is not there leaves its set as it was.
   for (KRTStats* target : group->GetAllStats()) {

@@ -1,5 +1,6 @@
 #include "link/KRTRemoteConnection.h"
 
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -9,10 +10,12 @@
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
 #include "link/KRTTCPSock.h"
+#include "model/KRTClassId.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTUnitGroup.h"
 
 KRTRemoteConnection::KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address,
                                          KRTRemoteUser* user, uint8_t notDiscovered)
@@ -43,6 +46,7 @@ void KRTRemoteConnection::SetState(int32_t value) {
     KRTLock hold(this);
     changed = state != value;
     state = value;
+    if (changed) TellStanding();
   }
   if (changed) wake.Signal();  // the thread sees the state at once
 }
@@ -59,7 +63,9 @@ uint8_t KRTRemoteConnection::GetNotDiscovered() const {
 
 void KRTRemoteConnection::SetNotDiscovered(uint8_t value) {
   KRTLock hold(this);
+  if (notDiscovered == value) return;  // every datagram of a service says 0
   notDiscovered = value;
+  TellStanding();
 }
 
 KRTTimeOfDay KRTRemoteConnection::GetCreationTime() const {
@@ -69,12 +75,44 @@ KRTTimeOfDay KRTRemoteConnection::GetCreationTime() const {
 
 KRTTimeOfDay KRTRemoteConnection::GetLastDaemonRecordTime() const {
   KRTLock hold(this);
-  return lastDaemonRecordTime;
+  if (!handlingReceived) return lastDaemonRecordTime;
+  KRTTimeOfDay now;
+  GetCurrentTimeOfDay(&now);
+  return now;
 }
 
 void KRTRemoteConnection::SetLastDaemonRecordTime(const KRTTimeOfDay& value) {
   KRTLock hold(this);
   lastDaemonRecordTime = value;
+  TellStanding();
+}
+
+ConnectionStanding KRTRemoteConnection::GetStanding() const {
+  KRTLock hold(this);
+  return {state, notDiscovered, ToMicroseconds(lastDaemonRecordTime)};
+}
+
+void KRTRemoteConnection::SetStandingWatch(std::shared_ptr<StandingWatch> value) {
+  KRTLock hold(this);
+  standingWatch = std::move(value);
+}
+
+void KRTRemoteConnection::TellStanding() const {
+  if (standingWatch) standingWatch->StandingChanged(this, GetStanding());
+}
+
+void KRTRemoteConnection::BeginHandlingReceived() {
+  KRTLock hold(this);
+  GetCurrentTimeOfDay(&lastDaemonRecordTime);
+  handlingReceived = true;
+  TellStanding();
+}
+
+void KRTRemoteConnection::EndHandlingReceived(bool moreArrived) {
+  KRTLock hold(this);
+  if (moreArrived) GetCurrentTimeOfDay(&lastDaemonRecordTime);
+  handlingReceived = false;
+  TellStanding();
 }
 
 KRTNetAddr* KRTRemoteConnection::GetAddress() const {
@@ -125,8 +163,29 @@ void KRTRemoteConnection::QueueCommand(int32_t type, KRTDefClass* payload) {
   QueueCommand(new KRTRemoteControlPendingCmd(type, payload));
 }
 
+// The group a statistics request asks about, or null for any other command
+// (one with another payload goes to the FIFO, where the builder refuses it).
+static KRTUnitGroup* StatisticsGroupOf(const KRTRemoteControlPendingCmd& command) {
+  KRTDefClass* payload = command.GetPayload();
+  if (command.GetType() != kKRTMsgRequestStatistics || !payload) return nullptr;
+  if (payload->GetClassId() != kKRTClassUnitGroup) return nullptr;
+  return static_cast<KRTUnitGroup*>(payload);
+}
+
 void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
   if (!command) return;
+  if (const KRTUnitGroup* group = StatisticsGroupOf(*command)) {
+    const uint32_t id = group->GetId();  // the group's lock, before the connection's
+    bool wasEmpty, queued;
+    {
+      KRTLock hold(this);
+      wasEmpty = statisticsRequests.Waiting() == 0;
+      queued = statisticsRequests.Queue(id, command, std::chrono::steady_clock::now());
+    }
+    if (!queued) command->Release();
+    if (queued && wasEmpty) wake.Signal();
+    return;
+  }
   bool wasEmpty;
   {
     KRTLock hold(this);
@@ -138,9 +197,50 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
   if (wasEmpty) wake.Signal();
 }
 
+void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups) {
+  // The ids are read before the connection's lock is taken.
+  std::vector<std::pair<uint32_t, KRTUnitGroup*>> asked;
+  asked.reserve(groups.size());
+  for (const KRTRef<KRTUnitGroup>& group : groups) {
+    if (group) asked.emplace_back(group->GetId(), group.get());
+  }
+  bool wasEmpty, waiting;
+  {
+    KRTLock hold(this);
+    const auto now = std::chrono::steady_clock::now();
+    wasEmpty = statisticsRequests.Waiting() == 0;
+    // A command is made only for a group that gets a request: most have one
+    // waiting or unanswered.
+    for (const auto& [id, group] : asked) {
+      if (statisticsRequests.MayQueue(id, now))
+        statisticsRequests.Queue(id, new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group), now);
+    }
+    waiting = statisticsRequests.Waiting() > 0;
+  }
+  if (wasEmpty && waiting) wake.Signal();
+}
+
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeCommandToSend() {
+  KRTLock hold(this);
+  if (pendingCommands.empty()) return statisticsRequests.TakeToSend(std::chrono::steady_clock::now());
+  KRTRemoteControlPendingCmd* command = pendingCommands.front();
+  pendingCommands.pop_front();
+  return command;
+}
+
+std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequestDue() const {
+  KRTLock hold(this);
+  return statisticsRequests.NextDue(std::chrono::steady_clock::now());
+}
+
+void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
+  KRTLock hold(this);
+  statisticsRequests.Answered(id);
+}
+
 KRTRemoteControlPendingCmd* KRTRemoteConnection::TakePendingCommand() {
   KRTLock hold(this);
-  if (pendingCommands.empty()) return nullptr;
+  if (pendingCommands.empty()) return statisticsRequests.TakeAny();
   KRTRemoteControlPendingCmd* command = pendingCommands.front();
   pendingCommands.pop_front();
   return command;
@@ -148,7 +248,7 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakePendingCommand() {
 
 size_t KRTRemoteConnection::GetPendingCommandCount() const {
   KRTLock hold(this);
-  return pendingCommands.size();
+  return pendingCommands.size() + statisticsRequests.Waiting();
 }
 
 void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
@@ -167,6 +267,8 @@ void KRTRemoteConnection::ClearPendingCommands() {
   {
     KRTLock hold(this);
     dropped.swap(pendingCommands);
+    std::deque<KRTRemoteControlPendingCmd*> requests = statisticsRequests.TakeAll();
+    dropped.insert(dropped.end(), requests.begin(), requests.end());
   }
   // Released outside the lock: a payload's last release may take its own lock.
   for (KRTRemoteControlPendingCmd* command : dropped) command->Release();
@@ -212,6 +314,7 @@ bool KRTRemoteConnection::AwaitLogin() {
   KRTLock hold(this);
   if (state == kKRTStateConnected) return true;
   state = kKRTStateOnline;
+  TellStanding();
   wake.Signal();  // the thread sees the state at once and ends
   return false;
 }
@@ -238,6 +341,7 @@ bool KRTRemoteConnection::StartConnect(uint16_t sourcePort, uint16_t servicePort
     KRTLock hold(this);
     before = state;
     state = kKRTStateConnecting;
+    TellStanding();
   }
   if (KRTRemoteControlTCPRemoteConnectionThread::StartConnecting(this, sourcePort, servicePort, before)) return true;
   ReplaceState(kKRTStateConnecting, before);
@@ -254,6 +358,7 @@ bool KRTRemoteConnection::ReplaceState(int32_t expected, int32_t value) {
   KRTLock hold(this);
   if (state != expected) return false;
   state = value;
+  TellStanding();
   return true;
 }
 

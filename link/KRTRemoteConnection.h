@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
+#include "link/ConnectionStanding.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTWakeEvent.h"
+#include "link/StatisticsRequests.h"
 #include "model/KRTCommandQueue.h"
+#include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
 
 class KRTDaemon;
@@ -14,6 +18,7 @@ class KRTNetAddr;
 class KRTRemoteUser;
 class KRTRemoteControlPendingCmd;
 class KRTTCPSock;
+class KRTUnitGroup;
 
 // Connection states; the overview row shows their names.
 enum KRTConnectionState : int32_t {
@@ -26,8 +31,10 @@ enum KRTConnectionState : int32_t {
 };
 
 // One known service: its address, its model, the user it logs in with (null
-// for an anonymous login), its state and the FIFO of commands waiting to be
-// sent. Everything reaches a service by queueing here; nothing is sent on the
+// for an anonymous login), its state and the commands waiting to be sent:
+// the FIFO of commands and, apart from it, the statistics requests (see
+// StatisticsRequests), which leave only when no other command waits.
+// Everything reaches a service by queueing here; nothing is sent on the
 // caller's thread.
 class KRTRemoteConnection : public KRTCommandQueue {
  public:
@@ -40,8 +47,24 @@ class KRTRemoteConnection : public KRTCommandQueue {
   uint8_t GetNotDiscovered() const;
   void SetNotDiscovered(uint8_t value);
   KRTTimeOfDay GetCreationTime() const;
+  // When the service was last heard from, which its silence is counted
+  // from: a daemon record it announced, or bytes on its TCP stream, stamped
+  // as they are read, not as they are handled. While the connection thread
+  // is handling what it read, that is now: bytes behind the frame in hand
+  // have not been looked at yet, and the program's own work is no silence
+  // of the service.
   KRTTimeOfDay GetLastDaemonRecordTime() const;
   void SetLastDaemonRecordTime(const KRTTimeOfDay& value);
+  // State, flag and last record as the cap on discovered services reads
+  // them. The watch, while set (the remote control's account of discovered
+  // services), is told of every change of them under this lock.
+  ConnectionStanding GetStanding() const;
+  void SetStandingWatch(std::shared_ptr<StandingWatch> value);
+  // The connection thread read bytes of the service and hands them on.
+  void BeginHandlingReceived();
+  // It is done with them; `moreArrived`: bytes arrived meanwhile, received
+  // though not read yet.
+  void EndHandlingReceived(bool moreArrived);
 
   // Borrowed: no reference added.
   KRTNetAddr* GetAddress() const;
@@ -54,11 +77,25 @@ class KRTRemoteConnection : public KRTCommandQueue {
 
   // Appends a new command for `type` and `payload` (null allowed).
   void QueueCommand(int32_t type, KRTDefClass* payload) override;
-  // Appends `command`, taking over the caller's reference.
+  // Appends `command`, taking over the caller's reference. A statistics
+  // request for a group that has one waiting or unanswered is dropped.
   void QueueCommand(KRTRemoteControlPendingCmd* command);
-  // The oldest command with the FIFO's reference handed to the caller, or null.
+  // A statistics request for each group, under one hold of the lock and
+  // with one wake-up of the thread, so that it sends them together.
+  void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
+  // The next command to send with its reference handed to the caller: the
+  // oldest of the FIFO, else a statistics request that may leave now; null
+  // when none.
+  KRTRemoteControlPendingCmd* TakeCommandToSend();
+  // When a statistics request may leave next (max() while none waits).
+  std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
+  // The service answered the statistics request for group `id`.
+  void NoteStatisticsAnswered(uint32_t id);
+  // As TakeCommandToSend, but a statistics request whenever one waits, not
+  // counted as sent: for whoever takes the commands without sending them.
   KRTRemoteControlPendingCmd* TakePendingCommand();
   size_t GetPendingCommandCount() const;
+  // Drops every waiting command and forgets the unanswered requests.
   void ClearPendingCommands();
 
   // A command the connection thread could not build (its frame would be
@@ -116,6 +153,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool AwaitLogin();
   // Sets the state to `value` when it is `expected`; false otherwise.
   bool ReplaceState(int32_t expected, int32_t value);
+  // The caller holds the lock and has just changed the standing.
+  void TellStanding() const;
 
  private:
   int32_t state = kKRTStateOnline;
@@ -127,8 +166,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
+  StatisticsRequests statisticsRequests;
+  bool handlingReceived = false;
   UnsentCommands unsentCommands;
   uint32_t scopeId = 0;
+  std::shared_ptr<StandingWatch> standingWatch;
   // Ends the connection thread's wait for data when a command is queued.
   KRTWakeEvent wake;
   // Shared with the thread, which reports its end after releasing this object.

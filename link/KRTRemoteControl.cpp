@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "link/DiscoveredServices.h"
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
 #include "link/IPv4Loopback.h"
@@ -15,13 +16,13 @@
 #include "link/KRTRemoteControlUDPListeningThread.h"
 #include "link/KRTWakeEvent.h"
 #include "link/LocalInterfaces.h"
-#include "link/LoginState.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTRemoteUser.h"
 #include "model/RecordCodec.h"
+#include "model/TimeOfDay.h"
 #include "model/WriteWholeFile.h"
 
 namespace {
@@ -31,8 +32,9 @@ constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
 
 }  // namespace
 
-KRTRemoteControl::KRTRemoteControl() : KRTDefClass(kKRTClassRemoteControl) {
-  RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData), {kConfigFileName, kSavedConnectionsFileName});
+KRTRemoteControl::KRTRemoteControl()
+    : KRTDefClass(kKRTClassRemoteControl), discovered(std::make_shared<DiscoveredServices>()) {
+  RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData));
   localInterfaces = EnumerateLocalInterfaces();
   settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
   settings.defaultStatisticsLocation = GetAppFolder(kFolderStatistics);
@@ -44,7 +46,7 @@ KRTRemoteControl::KRTRemoteControl() : KRTDefClass(kKRTClassRemoteControl) {
 
 KRTRemoteControl::~KRTRemoteControl() {
   if (IsRunning()) Shutdown();
-  for (KRTRemoteConnection* connection : connections) connection->Release();
+  for (const Listed& listed : connections) listed.connection->Release();
 }
 
 std::string KRTRemoteControl::ControllerFile(const char* name) {
@@ -110,15 +112,22 @@ bool KRTRemoteControl::AppendConnection(KRTRemoteConnection* connection) {
   if (!connection) return false;
   KRTLock hold(this);
   if (!running) return false;  // the list has been emptied for good
-  connection->AddRef();
-  connections.push_back(connection);
-  std::string key;
-  {
-    KRTLock holdConnection(connection);  // its address is read under its lock
-    key = AddressKey(connection->GetAddress());
-  }
-  if (!key.empty()) connectionsByAddress.emplace(std::move(key), connection);
+  connections.push_back(TakeInLocked(connection));
+  IndexLocked(connections.back());
   return true;
+}
+
+KRTRemoteControl::Listed KRTRemoteControl::TakeInLocked(KRTRemoteConnection* connection) {
+  connection->AddRef();
+  // Its address is read under its lock, and it is taken into the account of
+  // discovered services as it stands, no change of it between.
+  KRTLock holdConnection(connection);
+  if (discovered->Enter(connection, connection->GetStanding())) connection->SetStandingWatch(discovered);
+  return {connection, AddressKey(connection->GetAddress())};
+}
+
+void KRTRemoteControl::IndexLocked(const Listed& listed) {
+  if (!listed.key.empty()) connectionsByAddress.emplace(listed.key, listed.connection);
 }
 
 size_t KRTRemoteControl::GetConnectionCount() const {
@@ -128,14 +137,14 @@ size_t KRTRemoteControl::GetConnectionCount() const {
 
 KRTRemoteConnection* KRTRemoteControl::GetConnection(size_t index) const {
   KRTLock hold(this);
-  return index < connections.size() ? connections[index] : nullptr;
+  return index < connections.size() ? connections[index].connection : nullptr;
 }
 
 std::vector<KRTRef<KRTRemoteConnection>> KRTRemoteControl::GetConnections() const {
   KRTLock hold(this);
   std::vector<KRTRef<KRTRemoteConnection>> list;
   list.reserve(connections.size());
-  for (KRTRemoteConnection* connection : connections) list.push_back(KRTRef<KRTRemoteConnection>::Share(connection));
+  for (const Listed& listed : connections) list.push_back(KRTRef<KRTRemoteConnection>::Share(listed.connection));
   return list;
 }
 
@@ -189,21 +198,26 @@ void KRTRemoteControl::WakeListeners() {
 }
 
 void KRTRemoteControl::Shutdown() {
-  std::vector<KRTRemoteConnection*> released;
+  std::vector<Listed> released;
   {
     KRTLock hold(this);
     running = 0;
     WakeListeners();
     // All disconnects first, so that the services are let go side by side.
     // A login still in progress (the start's) is given up without one.
-    for (KRTRemoteConnection* connection : connections) {
+    for (const Listed& listed : connections) {
+      KRTRemoteConnection* connection = listed.connection;
       if (!connection->AbandonLogin() && connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
     }
-    for (KRTRemoteConnection* connection : connections) connection->WaitForThreadEnd();
+    for (const Listed& listed : connections) {
+      listed.connection->WaitForThreadEnd();
+      listed.connection->SetStandingWatch(nullptr);
+    }
     released.swap(connections);
     connectionsByAddress.clear();
+    discovered->Clear();
   }
-  for (KRTRemoteConnection* connection : released) connection->Release();
+  for (const Listed& listed : released) listed.connection->Release();
   listeners->WaitUntilNone(kListenerEndLimit);
 }
 
@@ -245,29 +259,13 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
   if (!data || !sender || size < kKRTFrameHeaderSize) return;
   KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(FindConnection(sender));
   if (!connection) {
+    // A full list ignores a new sender before its announcement is read.
     const size_t length = AnnouncementLength(data, size, sender);
-    if (length == 0) return;
-    {
-      // A full list ignores a new sender before its announcement is read.
-      KRTLock hold(this);
-      if (!FindLocked(sender) && IsDiscoveredListFullLocked()) {
-        ++ignoredAnnouncements;
-        return;
-      }
-    }
+    if (length == 0 || !HasRoomForNewSender(sender)) return;
     KRTRef<KRTRemoteConnection> fresh = NewDiscoveredConnection(data, length, sender, scopeId);
     if (!fresh) return;
-    // Look up again and append in one hold: another listener or the restore
-    // may have added the service while the announcement was read.
-    KRTLock hold(this);
-    connection = KRTRef<KRTRemoteConnection>::Share(FindLocked(sender));
-    if (!connection) {
-      if (IsDiscoveredListFullLocked())
-        ++ignoredAnnouncements;
-      else
-        AppendConnection(fresh.get());
-      return;
-    }
+    connection = ListDiscovered(fresh.get(), sender);
+    if (!connection) return;  // listed now, as its announcement tells it
   }
   DispatchFrame(data, size, connection.get(), kKRTTransportUDP);
   KRTLock hold(connection.get());
@@ -277,22 +275,77 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
 }
 
 bool KRTRemoteControl::IsDiscoveredListFullLocked() const {
-  // Counted only where the list could hold that many.
-  return connections.size() >= kDiscoveredServiceLimit && CountWaitingDiscoveredLocked() >= kDiscoveredServiceLimit;
+  return discovered->CountTowardCap() >= kDiscoveredServiceLimit;
 }
 
-size_t KRTRemoteControl::CountWaitingDiscoveredLocked() const {
-  size_t count = 0;
-  for (KRTRemoteConnection* connection : connections) {
-    KRTLock hold(connection);
-    if (connection->GetNotDiscovered() == 0 && !IsLoggedInState(connection->GetState())) ++count;
+bool KRTRemoteControl::HasRoomForNewSender(const KRTNetAddr* sender) {
+  KRTLock hold(this);
+  if (FindLocked(sender) || !IsDiscoveredListFullLocked() ||
+      discovered->LongestSilent(GetCurrentTimeOfDayMicros()) != nullptr)
+    return true;
+  ++ignoredAnnouncements;
+  return false;
+}
+
+KRTRef<KRTRemoteConnection> KRTRemoteControl::ListDiscovered(KRTRemoteConnection* fresh, const KRTNetAddr* sender) {
+  KRTRef<KRTRemoteConnection> givenUp;  // released after the lock
+  // Looked up again and listed in one hold: another listener or the restore
+  // may have added the service while the announcement was read.
+  KRTLock hold(this);
+  if (KRTRemoteConnection* listed = FindLocked(sender)) return KRTRef<KRTRemoteConnection>::Share(listed);
+  if (!IsDiscoveredListFullLocked()) {
+    AppendConnection(fresh);
+    return {};
   }
-  return count;
+  givenUp = GiveUpLongestSilentLocked(fresh);
+  if (!givenUp) ++ignoredAnnouncements;
+  return {};
+}
+
+KRTRef<KRTRemoteConnection> KRTRemoteControl::GiveUpLongestSilentLocked(KRTRemoteConnection* successor) {
+  const int64_t now = GetCurrentTimeOfDayMicros();
+  const KRTRemoteConnection* longest = discovered->LongestSilent(now);
+  if (!longest) return {};
+  // A scan of pointers, no lock taken: only the one given up is looked at.
+  const auto listed = std::find_if(connections.begin(), connections.end(),
+                                   [longest](const Listed& entry) { return entry.connection == longest; });
+  if (listed == connections.end()) return {};
+  KRTRemoteConnection* connection = listed->connection;
+  {
+    // A login may have begun since the account was read: its lock settles it.
+    KRTLock holdConnection(connection);
+    if (!MayGiveItsPlace(connection->GetStanding(), now)) return {};
+    connection->SetStandingWatch(nullptr);
+    discovered->Forget(connection);
+  }
+  // A later connection of the same address is the one found from now on.
+  const auto indexed = connectionsByAddress.find(listed->key);
+  if (indexed != connectionsByAddress.end() && indexed->second == connection) {
+    const auto next = std::find_if(listed + 1, connections.end(),
+                                   [&key = listed->key](const Listed& entry) { return entry.key == key; });
+    if (next != connections.end())
+      indexed->second = next->connection;
+    else
+      connectionsByAddress.erase(indexed);
+  }
+  // The successor takes its place in the list: nothing else moves, nor does
+  // any row of the window.
+  *listed = TakeInLocked(successor);
+  IndexLocked(*listed);
+  ++givenUp;
+  return KRTRef<KRTRemoteConnection>::Adopt(connection);  // the list's reference
 }
 
 uint64_t KRTRemoteControl::GetIgnoredAnnouncementCount() const {
   KRTLock hold(this);
   return ignoredAnnouncements;
+}
+
+size_t KRTRemoteControl::GetDiscoveredCount() const { return discovered->CountTowardCap(); }
+
+uint64_t KRTRemoteControl::GetGivenUpCount() const {
+  KRTLock hold(this);
+  return givenUp;
 }
 
 void KRTRemoteControl::RestoreSavedConnections() {
@@ -334,13 +387,16 @@ void KRTRemoteControl::AddRestoredConnection(KRTRemoteConnection* restored) {
   KRTRef<KRTRemoteUser> user = KRTRef<KRTRemoteUser>::Share(restored->GetUser());
   restored->SetUser(nullptr);
   existing->SetUser(user.get());
+  // Restored: it no longer counts as discovered, nor gives its place.
+  KRTLock holdExisting(existing);
+  existing->SetStandingWatch(nullptr);
+  discovered->Forget(existing);
 }
 
 void KRTRemoteControl::ConnectAll() {
-  const size_t count = GetConnectionCount();
-  for (size_t index = 0; index < count; ++index) {
-    KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Share(GetConnection(index));
-    if (!connection || connection->GetState() >= kKRTStateConnecting) continue;
+  // A copy of the list: a listener may list or give up services meanwhile.
+  for (const KRTRef<KRTRemoteConnection>& connection : GetConnections()) {
+    if (connection->GetState() >= kKRTStateConnecting) continue;
     uint16_t servicePort;
     {
       KRTLock hold(connection.get());

@@ -13,6 +13,7 @@
 #include "model/KRTDefClass.h"
 #include "model/KRTRef.h"
 
+class DiscoveredServices;
 class KRTNetAddr;
 class KRTNetIf;
 class KRTRemoteConnection;
@@ -25,10 +26,11 @@ class KRTWakeEvent;
 // logged in at the last close are restored at start.
 //
 // Its lock guards the running flag, the connection list and its index, the
-// settings, the count of ignored announcements and the listeners' wakes and
-// failures;
-// lock order: remote control, then a connection, then the model. The
-// connection threads never take it.
+// settings, the counts of ignored announcements and of services that gave
+// their place, and the listeners' wakes and failures; lock order: remote
+// control, then a connection, then the model (the account of discovered
+// services takes its own lock after all of them). The connection threads
+// never take it.
 class KRTRemoteControl : public KRTDefClass {
  public:
   // Removes what a save cut short left in the controller's folder,
@@ -77,10 +79,12 @@ class KRTRemoteControl : public KRTDefClass {
   // The connection whose service address has the same type and bytes, with
   // a reference added for the caller, or null.
   KRTRemoteConnection* FindConnection(const KRTNetAddr* address) const;
-  // Appends with a reference of the list's own; false after Shutdown.
+  // Appends with a reference of the list's own; false after Shutdown. A
+  // connection not entered by hand (flag 0) counts as discovered.
   bool AppendConnection(KRTRemoteConnection* connection);
   size_t GetConnectionCount() const;
-  // Borrowed; valid while the caller holds the lock or until Shutdown.
+  // Borrowed; valid while the caller holds the lock (a discovered service
+  // may leave the list to give its place).
   KRTRemoteConnection* GetConnection(size_t index) const;
   // The list in order, each entry with a reference of the caller's.
   std::vector<KRTRef<KRTRemoteConnection>> GetConnections() const;
@@ -109,13 +113,20 @@ class KRTRemoteControl : public KRTDefClass {
 
   // The most discovered services, neither logged in nor entered by hand, the
   // list holds: far beyond a lab, and a bound on what any host of the LAN
-  // can make this program hold and show. Announcements of further new
-  // services are counted and ignored; a service entered by hand or restored
-  // is never refused.
+  // can make this program hold and show. A new sender past it takes the
+  // place in the list of the discovered service silent longest past the
+  // silence rule (one not logging in, never entered by hand or restored),
+  // which leaves it; where none is silent, its announcement is counted and
+  // ignored. A service entered by hand or restored is never refused.
   static constexpr size_t kDiscoveredServiceLimit = 1024;
   // How many announcements of new services the limit has turned away; the
   // window polls it to say so.
   uint64_t GetIgnoredAnnouncementCount() const;
+  // How many listed services count toward the limit now.
+  size_t GetDiscoveredCount() const;
+  // How many services have given their place in the list (the successor
+  // takes the same index); the window polls it to let their rows go.
+  uint64_t GetGivenUpCount() const;
   // Why a listener hears nothing (the first listener that cannot listen), or
   // a failure with error 0 while every listener listens. The window polls it.
   ListenFailure GetListenFailure() const;
@@ -133,10 +144,21 @@ class KRTRemoteControl : public KRTDefClass {
   // that equals none (no address, or one of no known type).
   static std::string AddressKey(const KRTNetAddr* address);
   bool IsLocalAddress(const KRTNetAddr* address) const;
-  // Discovered services listed that are not logged in, and whether they
-  // fill the list's room for them; the caller holds the lock.
-  size_t CountWaitingDiscoveredLocked() const;
+  // Whether the discovered services fill the list's room for them; the
+  // caller holds the lock.
   bool IsDiscoveredListFullLocked() const;
+  // Whether a new sender may be listed: room in the list, or a place to
+  // give. Counts it as ignored otherwise.
+  bool HasRoomForNewSender(const KRTNetAddr* sender);
+  // Lists a connection made from an announcement, in the place of one given
+  // up when the list is full; the service as listed meanwhile (by another
+  // listener or the restore) when it is, with a reference of the caller's,
+  // and null otherwise.
+  KRTRef<KRTRemoteConnection> ListDiscovered(KRTRemoteConnection* fresh, const KRTNetAddr* sender);
+  // Lists `successor` in the place of the silent longest, whose reference
+  // goes to the caller, to be released after the lock; null, and nothing
+  // listed, when none may go. The caller holds the lock.
+  KRTRef<KRTRemoteConnection> GiveUpLongestSilentLocked(KRTRemoteConnection* successor);
   // The frame's length when the datagram is an announcement from another
   // machine (or from 127.0.0.1); 0 otherwise.
   size_t AnnouncementLength(const uint8_t* data, size_t size, const KRTNetAddr* sender) const;
@@ -157,15 +179,31 @@ class KRTRemoteControl : public KRTDefClass {
   void ReportListening(size_t slot, const ListenFailure& failure);
 
   std::vector<KRTRef<KRTNetIf>> localInterfaces;
-  std::vector<KRTRemoteConnection*> connections;
+  // Each connection with the key of its address (AddressKey), read once as
+  // it is listed: a connection's address does not change after that.
+  struct Listed {
+    KRTRemoteConnection* connection;
+    std::string key;
+  };
+  // A connection as the list holds it: with a reference of the list's own,
+  // in the account of discovered services when it is one. The caller holds
+  // the lock.
+  Listed TakeInLocked(KRTRemoteConnection* connection);
+  // Into the index, unless a connection of its address is listed already.
+  void IndexLocked(const Listed& listed);
+  std::vector<Listed> connections;
   // The same connections by address, the first listed of each. Every
   // datagram is looked up here: a scan of a lab's thousand connections, two
   // locks each, made the listener slower than a burst of announcements came
-  // in. A connection's address does not change once it is listed.
+  // in.
   std::unordered_map<std::string, KRTRemoteConnection*> connectionsByAddress;
+  // The discovered ones among them, as the limit reads them; shared with
+  // their connections, which tell it of their changes.
+  std::shared_ptr<DiscoveredServices> discovered;
   KRTRemoteControlSettings settings;
   uint8_t running = 0;
   uint64_t ignoredAnnouncements = 0;
+  uint64_t givenUp = 0;
   // Shared with the listeners, which report their end after letting go of
   // their reference to this object.
   std::shared_ptr<KRTLiveThreads> listeners = std::make_shared<KRTLiveThreads>();

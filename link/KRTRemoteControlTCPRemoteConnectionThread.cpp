@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -16,12 +17,40 @@
 #include "link/KRTTCPSock.h"
 #include "model/KRTRef.h"
 
+namespace {
+
+// While the thread hands what it read to the model, the service counts as
+// heard; a long handling looks at the socket when it is done, so that bytes
+// that arrived meanwhile count from then.
+class HandlingReceived {
+ public:
+  HandlingReceived(KRTRemoteConnection& connection, const KRTTCPSock& socket)
+      : connection(connection), socket(socket), began(std::chrono::steady_clock::now()) {
+    connection.BeginHandlingReceived();
+  }
+  ~HandlingReceived() {
+    bool moreArrived = false;
+    if (std::chrono::steady_clock::now() - began >= KRTRemoteControlTCPRemoteConnectionThread::kLongHandling)
+      socket.WaitReadable(0, &moreArrived);
+    connection.EndHandlingReceived(moreArrived);
+  }
+  HandlingReceived(const HandlingReceived&) = delete;
+  HandlingReceived& operator=(const HandlingReceived&) = delete;
+
+ private:
+  KRTRemoteConnection& connection;
+  const KRTTCPSock& socket;
+  const std::chrono::steady_clock::time_point began;
+};
+
+}  // namespace
+
 KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionThread(KRTRemoteConnection* owner,
                                                                                      KRTTCPSock* socket)
     : KRTDefClass(kKRTClassRemoteControlTCPRemoteConnectionThread),
       owner(owner),
       socket(socket),
-      sendBuffer(kKRTFrameBufferSize) {
+      outbox(kOutboxBatch + kKRTFrameBufferSize) {
   owner->AddRef();
   if (socket) socket->AddRef();
 }
@@ -89,15 +118,10 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
   try {
     if (!IsLoggingInOrIn()) return;  // given up while the TCP connection was made
     SendLogin();
-    const auto loginDeadline = std::chrono::steady_clock::now() + KRTRemoteConnection::kLoginLimit;
+    const auto loginDeadline = Clock::now() + KRTRemoteConnection::kLoginLimit;
     while (IsLoggingInOrIn()) {
       EndLoginWhenLate(loginDeadline);
-      if (SendNextCommand()) {
-        // Commands of a burst leave about one per millisecond.
-        std::this_thread::sleep_for(kPassPause);
-      } else {
-        ReceiveFrames();
-      }
+      RunPass();
     }
   } catch (const std::bad_alloc&) {
     // What a service sent (or what we built for it) did not fit in memory:
@@ -108,46 +132,98 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
   }
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(std::chrono::steady_clock::time_point deadline) {
-  if (std::chrono::steady_clock::now() >= deadline) owner->AbandonLogin();
+void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_point deadline) {
+  if (Clock::now() >= deadline) owner->AbandonLogin();
 }
 
+// The login goes out first, through the outbox as every frame does.
 void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
-  uint32_t length = BuildLoginFrame(sendBuffer.data(), owner);
-  if (length == 0 || socket->Send(sendBuffer.data(), length) != kKRTStatusSuccess) {
-    owner->SetState(kKRTStateOnline);
+  outboxEnd = BuildLoginFrame(outbox.data(), owner);
+  lastSendProgress = Clock::now();
+  if (outboxEnd == 0) owner->SetState(kKRTStateOnline);
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
+  bool moreToBuild = false;
+  if (outboxSent == outboxEnd) moreToBuild = FillOutbox();
+  if (outboxSent < outboxEnd) SendOutbox();
+  if (!IsLoggingInOrIn()) return;  // a send failed or stalled, or the goodbye has left
+  AwaitAndReceive(WaitLimit(moreToBuild));
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
+  outboxSent = outboxEnd = 0;
+  // Each command is taken out of the queues under the connection's lock,
+  // built and released without it.
+  while (!goodbyeBuilt) {
+    if (outboxEnd >= kOutboxBatch) return true;  // the rest goes in the next pass
+    KRTRef<KRTRemoteControlPendingCmd> command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeCommandToSend());
+    if (!command) break;
+    const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, command->GetType(), command->GetPayload());
+    if (length == 0) {
+      owner->NoteUnsentCommand(command->GetType());
+      continue;
+    }
+    outboxEnd += length;
+    goodbyeBuilt = command->GetType() == kKRTMsgDisconnect;
   }
+  lastSendProgress = Clock::now();
+  return false;
 }
 
-bool KRTRemoteControlTCPRemoteConnectionThread::SendNextCommand() {
-  // Taken out of the FIFO under the connection's lock, built, sent and
-  // released without it.
-  KRTRef<KRTRemoteControlPendingCmd> command =
-      KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakePendingCommand());
-  if (!command) return false;
-  uint32_t length = BuildCommandFrame(sendBuffer.data(), command->GetType(), command->GetPayload());
-  if (length == 0) owner->NoteUnsentCommand(command->GetType());
+void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
+  size_t sent = 0;
   // A frame sent in part would leave the stream out of step with the
-  // service: a send that fails ends the connection.
-  bool sent = length == 0 || socket->Send(sendBuffer.data(), length) == kKRTStatusSuccess;
-  if (!sent || command->GetType() == kKRTMsgDisconnect) owner->SetState(kKRTStateOnline);
-  return true;
+  // service: a send that fails, or stalls, ends the connection.
+  if (socket->SendAvailable(outbox.data() + outboxSent, outboxEnd - outboxSent, &sent) != kKRTStatusSuccess) {
+    owner->SetState(kKRTStateOnline);
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  if (sent > 0) {
+    outboxSent += sent;
+    lastSendProgress = now;
+  } else if (now - lastSendProgress >= std::chrono::milliseconds(kKRTSendTimeoutMs)) {
+    owner->SetState(kKRTStateOnline);
+    return;
+  }
+  if (outboxSent == outboxEnd && goodbyeBuilt) owner->SetState(kKRTStateOnline);
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::ReceiveFrames() {
-  pollfd waits[2] = {{socket->GetHandle(), POLLIN, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
+std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(bool moreToBuild) const {
+  using std::chrono::milliseconds;
+  if (moreToBuild) return milliseconds(0);
+  const bool wakes = owner->wake.GetHandle() >= 0;
+  const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
+  const Clock::time_point now = Clock::now();
+  Clock::time_point until = now + idle;
+  if (outboxSent < outboxEnd) {
+    until = std::min(until, lastSendProgress + milliseconds(kKRTSendTimeoutMs));
+  } else {
+    until = std::min(until, owner->NextStatisticsRequestDue());
+  }
+  return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
+  const short events = outboxSent < outboxEnd ? POLLIN | POLLOUT : POLLIN;
+  pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
   const bool wakes = waits[1].fd >= 0;
-  const auto wait = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
-  int count = poll(waits, wakes ? 2 : 1, int(wait.count()));
+  const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
   if (count <= 0) return;  // the time is up, or a signal cut the wait short
-  if (waits[1].revents & POLLIN) owner->wake.Drain();
-  if (!(waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;
+  if (wakes && (waits[1].revents & POLLIN)) owner->wake.Drain();
+  if (waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReceiveWaiting();
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
   size_t bytes = 0;
-  KRTStatus status = socket->Receive(received.FreeSpace(), received.FreeSize(), &bytes);
+  const KRTStatus status = socket->Receive(received.FreeSpace(), received.FreeSize(), &bytes);
   if (status != kKRTStatusSuccess) {
     owner->SetState(kKRTStateOnline);  // the service closed the connection, or it broke
     return;
   }
+  if (bytes == 0) return;
+  HandlingReceived handling(*owner, *socket);
   received.Commit(bytes, [this](const uint8_t* frame, size_t length) {
     DispatchFrame(frame, length, owner, kKRTTransportTCP);
   });

@@ -12,16 +12,23 @@ class KRTRemoteConnection;
 class KRTTCPSock;
 
 // The thread of one logged-in (or logging-in) connection. It sends the login,
-// then the connection's queued commands, one per pass and oldest first, with
-// a pause of 1 ms after each so that a burst leaves at about one per
-// millisecond. While none is queued it waits up to 100 ms for the service's
-// frames, which go to the dispatcher; a queued command ends that wait at once.
-// It ends once the connection's state is below 4 after a pass (a disconnect
-// was sent, the service closed, a send failed, the login was given up),
-// emptying the FIFO and letting go of the user, so that the next login needs
-// its user set again.
+// then works in passes. A pass builds the queued commands into one buffer
+// (the FIFO's oldest first, then the statistics requests their allowance
+// lets go), sends what the socket takes of it without waiting, and then
+// waits for the service's bytes, for room in the socket, for a queued
+// command or for the statistics allowance, whichever comes first; what the
+// service sent is read and dispatched on every pass, however much waits to
+// be sent, so that no backlog starves its frames or its silence clock. With
+// nothing to do it waits up to 100 ms while logging in, 1 s once logged in
+// (a queued command or a state change ends the wait at once). It ends once
+// the connection's state is below 4 after a pass (a disconnect was sent, the
+// service closed, a send failed or stalled, the login was given up),
+// emptying the queues and letting go of the user, so that the next login
+// needs its user set again.
 class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // Starts the thread with the connected `socket`; the thread holds the
   // connection, the socket and itself until it ends. False when no thread
   // could be started.
@@ -34,12 +41,17 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   static bool StartConnecting(KRTRemoteConnection* owner, uint16_t sourcePort, uint16_t servicePort,
                               int32_t stateBefore);
 
+  // The frames of one send: as many as fit this, and the one that passes it.
+  static constexpr size_t kOutboxBatch = 65536;
   // How long one wait for frames lasts while logging in (the login's limit
   // is checked between waits) and once logged in: commands and state
   // changes end a wait at once, so a logged-in connection need not wake.
   static constexpr std::chrono::milliseconds kReceiveWait{100};
   static constexpr std::chrono::milliseconds kLoggedInReceiveWait{1000};
-  static constexpr std::chrono::milliseconds kPassPause{1};
+  // A pass handing received frames to the model for longer than this looks
+  // at the socket before it is done: bytes that arrived meanwhile were
+  // received then, not when the thread gets to read them.
+  static constexpr std::chrono::milliseconds kLongHandling{100};
 
  protected:
   ~KRTRemoteControlTCPRemoteConnectionThread() override;
@@ -54,12 +66,23 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void Serve();
   bool IsLoggingInOrIn() const;
   // Gives up the login once its answer is later than the login limit.
-  void EndLoginWhenLate(std::chrono::steady_clock::time_point deadline);
+  void EndLoginWhenLate(Clock::time_point deadline);
   void SendLogin();
-  // Sends the oldest queued command; false when none was queued.
-  bool SendNextCommand();
-  // Waits for the service's bytes or a wake-up and dispatches what is whole.
-  void ReceiveFrames();
+  void RunPass();
+  // Builds queued commands into the outbox while it has room for a whole
+  // frame; true when it stopped for want of room with commands left.
+  bool FillOutbox();
+  // Sends what the socket takes of the outbox now; a peer that has taken
+  // nothing for kKRTSendTimeoutMs ends the connection, and so does the
+  // goodbye once it has left.
+  void SendOutbox();
+  // How long the pass may wait: nothing while more can be sent at once.
+  std::chrono::milliseconds WaitLimit(bool moreToBuild) const;
+  // Waits up to `limit` for the service's bytes (or room in the socket
+  // while the outbox holds some) or a wake-up, and reads what came.
+  void AwaitAndReceive(std::chrono::milliseconds limit);
+  // Reads what the socket holds and dispatches what is whole.
+  void ReceiveWaiting();
   void Finish();
 
   KRTRemoteConnection* owner = nullptr;
@@ -68,6 +91,13 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   uint16_t sourcePort = 0;
   uint16_t servicePort = 0;
   int32_t stateBefore = 0;
-  std::vector<uint8_t> sendBuffer;
+  // Frames built and not yet sent: [outboxSent, outboxEnd) of a buffer with
+  // room for a batch and one frame more.
+  std::vector<uint8_t> outbox;
+  size_t outboxSent = 0;
+  size_t outboxEnd = 0;
+  // The disconnect is in the outbox: nothing is built behind it.
+  bool goodbyeBuilt = false;
+  Clock::time_point lastSendProgress;
   KRTFrameReassembler received;
 };

@@ -163,6 +163,23 @@ KRTStatus KRTSock::WaitFor(short events, int timeoutMs, bool* ready) const {
 
 KRTStatus KRTSock::WaitReadable(int timeoutMs, bool* ready) const { return WaitFor(POLLIN, timeoutMs, ready); }
 
+KRTStatus KRTSock::SendAvailable(const void* data, size_t length, size_t* sent) {
+  *sent = 0;
+  if (handle < 0) return kKRTStatusBadSocket;
+  if (length == 0) return kKRTStatusSuccess;
+  if (!data) return kKRTStatusInvalid;
+  for (;;) {
+    const ssize_t count = send(handle, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (count >= 0) {
+      *sent = size_t(count);
+      return kKRTStatusSuccess;
+    }
+    const int error = errno;
+    if (error == EINTR) continue;
+    return error == EAGAIN || error == EWOULDBLOCK ? kKRTStatusSuccess : MapSocketError(error);
+  }
+}
+
 KRTStatus KRTSock::Send(const void* data, size_t length, int timeoutMs) {
   if (handle < 0) return kKRTStatusBadSocket;
   if (length == 0) return kKRTStatusSuccess;

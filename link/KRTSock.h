@@ -36,6 +36,9 @@ class KRTSock : public KRTDefClass {
   // Sends the whole buffer; a peer that takes nothing for timeoutMs in all
   // fails the send. Never raises SIGPIPE.
   KRTStatus Send(const void* data, size_t length, int timeoutMs = kKRTSendTimeoutMs);
+  // Sends what the socket takes now of the buffer, without waiting:
+  // `sent` (0 when it takes nothing) is how much. Never raises SIGPIPE.
+  KRTStatus SendAvailable(const void* data, size_t length, size_t* sent);
   // Waits up to timeoutMs for data (or an error or hang-up to read); a wait
   // cut short by a signal goes on for the time that remains.
   KRTStatus WaitReadable(int timeoutMs, bool* ready) const;

@@ -171,14 +171,24 @@ void KRTDaemon::AddUnitGroup(KRTUnitGroup* group) {
   unitGroups.push_back(group);
 }
 
+// The service's answers name their group by id, a thousand a second with
+// thousands of groups: where a group was found is tried first, and taken
+// when that place still holds a group of the id. A removal forgets every
+// place, so that a place kept is always the first of its id.
 KRTUnitGroup* KRTDaemon::FindUnitGroupById(uint32_t id, size_t* index) const {
   KRTLock hold(this);
-  for (size_t i = 0; i < unitGroups.size(); ++i) {
-    if (unitGroups[i]->GetId() != id) continue;
-    if (index) *index = i;
-    return unitGroups[i];
+  size_t at = unitGroups.size();
+  const auto hint = groupPlaces.find(id);
+  if (hint != groupPlaces.end() && hint->second < unitGroups.size() && unitGroups[hint->second]->GetId() == id) {
+    at = hint->second;
+  } else {
+    for (size_t i = 0; i < unitGroups.size() && at == unitGroups.size(); ++i)
+      if (unitGroups[i]->GetId() == id) at = i;
+    if (at == unitGroups.size()) return nullptr;
+    groupPlaces[id] = at;
   }
-  return nullptr;
+  if (index) *index = at;
+  return unitGroups[at];
 }
 
 KRTUnitGroup* KRTDaemon::FindUnitGroupByUnitAddress(const KRTNetAddr* address) const {
@@ -189,10 +199,24 @@ KRTUnitGroup* KRTDaemon::FindUnitGroupByUnitAddress(const KRTNetAddr* address) c
 }
 
 void KRTDaemon::RemoveUnitGroupAt(size_t index) {
-  if (KRTUnitGroup* group = TakeAt(this, unitGroups, index)) group->Release();
+  KRTUnitGroup* group;
+  {
+    KRTLock hold(this);
+    group = TakeAt(this, unitGroups, index);
+    groupPlaces.clear();
+  }
+  if (group) group->Release();
 }
 
-void KRTDaemon::ClearUnitGroups() { KRTReleaseAll(unitGroups, this); }
+void KRTDaemon::ClearUnitGroups() {
+  std::vector<KRTUnitGroup*> dropped;
+  {
+    KRTLock hold(this);
+    dropped.swap(unitGroups);
+    groupPlaces.clear();
+  }
+  for (KRTUnitGroup* group : dropped) group->Release();
+}
 
 KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markOnly) {
   if (!received) return nullptr;
@@ -221,17 +245,15 @@ KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markO
 }
 
 void KRTDaemon::CopyGroupSettings(KRTUnitGroup* local, const KRTUnitGroup* received) {
-  local->SetInterfaceIndex(received->GetInterfaceIndex());
-  local->SetKind(received->GetKind());
-  local->SetName(received->GetName());
-  local->SetNetworkProtocol(received->GetNetworkProtocol());
-  local->SetPrefixLength(received->GetPrefixLength());
-  local->SetMacCachePerGroup(received->GetMacCachePerGroup());
-  local->SetMacCacheTimeout(received->GetMacCacheTimeout());
-  local->SetDSCPClass(received->GetDSCPClass());
-  local->SetDSCP(received->GetDSCP());
-  local->SetTTL(received->GetTTL());
-  local->SetRequestTimeout(received->GetRequestTimeout());
+  KRTUnitGroupSettings settings = received->GetSettings();
+  {
+    KRTLock hold(local);
+    // Not taken from the service's copy: the id (the same: the group was
+    // found by it) and the owner.
+    settings.id = local->GetId();
+    settings.owner = local->GetOwner();
+    local->SetSettings(settings);
+  }
   local->GetGateway()->Assign(received->GetGateway());
   // The local group keeps its own parameter objects (pages hold them).
   local->GetDateSimParams()->Assign(*received->GetDateSimParams());

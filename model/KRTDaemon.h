@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/KRTFields.h"
@@ -158,6 +159,8 @@ class KRTDaemon : public KRTDefClass {
   std::vector<KRTNetIf*> interfaces;
   size_t ignoredInterfaces = 0;
   std::vector<KRTUnitGroup*> unitGroups;
+  // Where FindUnitGroupById last found each id, forgotten on every removal.
+  mutable std::unordered_map<uint32_t, size_t> groupPlaces;
   std::vector<KRTCommandQueue*> connections;
   std::vector<KRTRemoteUser*> users;
 };

@@ -16,6 +16,12 @@
 // Copy construction and Assign use KRT_FIELD_COPY inside the destination,
 // with `source` naming the other object: each read takes the source's lock on
 // its own, as the locking rules ask.
+//
+// A class whose fields are copied as one value (KRTUnitGroup's settings) has a
+// plain struct of the same list made with KRT_FIELD_MEMBER, and moves the
+// fields between the two with KRT_FIELD_TO_SETTINGS and
+// KRT_FIELD_FROM_SETTINGS inside the object, the struct named `settings`,
+// under the object's lock.
 #include "model/KRTDefClass.h"
 
 #define KRT_FIELD_MEMBER(type, name, Name, init) type name = init;
@@ -31,3 +37,7 @@
   }
 
 #define KRT_FIELD_COPY(type, name, Name, init) name = source.Get##Name();
+
+#define KRT_FIELD_TO_SETTINGS(type, name, Name, init) settings.name = name;
+
+#define KRT_FIELD_FROM_SETTINGS(type, name, Name, init) name = settings.name;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr uint32_t kProposedUnitCount = 10;
 
+// The name the editor proposes for a new group: its number from 1.
+std::string ProposedName(uint32_t id) { return "Unit Group " + std::to_string(uint64_t(id) + 1); }
+
 }  // namespace
 
 // Releases a group's members when its constructor does not finish.
@@ -46,53 +49,31 @@ T* SharedOrNew(T* given) {
 
 }  // namespace
 
-KRTUnitGroup::KRTUnitGroup(uint32_t id, uint32_t interfaceIndex, uint32_t unitCount,
-                           int32_t networkProtocol, const KRTNetAddr* firstMacAddress,
-                           const KRTNetAddr* firstIPAddress, uint8_t prefixLength,
-                           uint8_t macCachePerGroup, uint32_t macCacheTimeout, int32_t dscpClass,
-                           uint8_t dscp, uint8_t ttl, uint16_t requestTimeout,
-                           const KRTNetAddr* gateway, KRTNTPParams* ntpParams,
-                           KRTPTPParams* ptpParams, KRTPTPUnicastParams* ptpUnicastParams,
-                           KRTPTPProfileParams* ptpProfileParams, KRTDateSimParams* dateSimParams,
-                           KRTFailSimParams* failSimParams, KRTVLANSimParams* vlanSimParams,
-                           std::string owner, std::string name)
+KRTUnitGroup::KRTUnitGroup(const KRTUnitGroupSettings& settings, const KRTUnitGroupParts& parts)
     : KRTDefClass(kKRTClassUnitGroup) {
   // The reader builds groups on a connection thread, where running out of
   // memory ends the connection: a group that cannot be built whole lets go
   // of what it holds before the failure goes on.
   ReleaseOnThrow undo(this);
   InitGatewayAndStats();
-  this->id = id;
-  this->owner = std::move(owner);
-  this->interfaceIndex = interfaceIndex;
-  this->name = std::move(name);
-  this->networkProtocol = networkProtocol;
-  if (unitCount > 0) {
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_FROM_SETTINGS)
+  if (parts.unitCount > 0) {
     // A record without unit 0's MAC address still gives MAC addresses.
-    auto mac = KRTRef<KRTNetAddr>::Adopt(firstMacAddress ? new KRTNetAddr(firstMacAddress)
-                                                         : new KRTNetAddr(kKRTAddrMAC));
-    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIPAddress));
-    AppendUnits(unitCount, mac.get(), ip.get(), failSimParams, ptpUnicastParams);
+    auto mac = KRTRef<KRTNetAddr>::Adopt(parts.firstMacAddress ? new KRTNetAddr(parts.firstMacAddress)
+                                                               : new KRTNetAddr(kKRTAddrMAC));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(parts.firstIPAddress));
+    AppendUnits(parts.unitCount, mac.get(), ip.get(), parts.failSimParams, parts.ptpUnicastParams);
   }
-  this->prefixLength = prefixLength;
-  this->macCachePerGroup = macCachePerGroup;
-  this->macCacheTimeout = macCacheTimeout;
-  this->dscpClass = dscpClass;
-  this->dscp = dscp;
-  this->ttl = ttl;
-  this->requestTimeout = requestTimeout;
-  if (gateway) this->gateway->Assign(gateway);
-  this->dateSimParams = SharedOrNew(dateSimParams);
-  this->failSimParams = SharedOrNew(failSimParams);
-  this->vlanSimParams = SharedOrNew(vlanSimParams);
-  if (ntpParams) {
-    kind = kKRTKindNTP;
-    this->ntpParams = SharedOrNew(ntpParams);
-  } else if (ptpParams) {
-    kind = kKRTKindPTP;
-    this->ptpParams = SharedOrNew(ptpParams);
-    this->ptpUnicastParams = SharedOrNew(ptpUnicastParams);
-    this->ptpProfileParams = SharedOrNew(ptpProfileParams);
+  if (parts.gateway) gateway->Assign(parts.gateway);
+  dateSimParams = SharedOrNew(parts.dateSimParams);
+  failSimParams = SharedOrNew(parts.failSimParams);
+  vlanSimParams = SharedOrNew(parts.vlanSimParams);
+  if (parts.ntpParams) {
+    ntpParams = SharedOrNew(parts.ntpParams);
+  } else if (parts.ptpParams) {
+    ptpParams = SharedOrNew(parts.ptpParams);
+    ptpUnicastParams = SharedOrNew(parts.ptpUnicastParams);
+    ptpProfileParams = SharedOrNew(parts.ptpProfileParams);
   }
   // Whatever the kind (also one that is neither), every parameter object exists.
   CompleteParams();
@@ -106,7 +87,7 @@ KRTUnitGroup::KRTUnitGroup(uint32_t id, std::string owner, uint32_t interfaceInd
   this->id = id;
   this->owner = std::move(owner);
   this->interfaceIndex = interfaceIndex;
-  name = "Unit Group " + std::to_string(uint64_t(id) + 1);
+  name = ProposedName(id);
   auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstMacAddress));
   auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(firstIPAddress));
   AppendUnits(kProposedUnitCount, mac.get(), ip.get(), nullptr, nullptr);
@@ -115,11 +96,11 @@ KRTUnitGroup::KRTUnitGroup(uint32_t id, std::string owner, uint32_t interfaceInd
 
 KRTUnitGroup::KRTUnitGroup(const KRTUnitGroup* source) : KRTDefClass(kKRTClassUnitGroup) {
   InitGatewayAndStats();
-  id = source->GetId() + 1;
-  owner = source->GetOwner();
-  interfaceIndex = source->GetInterfaceIndex();
-  name = "Unit Group " + std::to_string(uint64_t(id) + 1);
-  networkProtocol = source->GetNetworkProtocol();
+  KRTUnitGroupSettings settings = source->GetSettings();
+  // Not the source's: the next id, and the name a new group with it gets.
+  settings.id = settings.id + 1;
+  settings.name = ProposedName(settings.id);
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_FROM_SETTINGS)
   KRTRef<KRTNetAddr> mac, ip;
   {
     KRTLock hold(source);
@@ -134,19 +115,11 @@ KRTUnitGroup::KRTUnitGroup(const KRTUnitGroup* source) : KRTDefClass(kKRTClassUn
     AppendUnits(kProposedUnitCount, mac.get(), ip.get(), source->GetFailSimParams(),
                 source->GetPTPUnicastParams());
   }
-  prefixLength = source->GetPrefixLength();
-  macCachePerGroup = source->GetMacCachePerGroup();
-  macCacheTimeout = source->GetMacCacheTimeout();
-  dscpClass = source->GetDSCPClass();
-  dscp = source->GetDSCP();
-  ttl = source->GetTTL();
-  requestTimeout = source->GetRequestTimeout();
   gateway->Assign(source->GetGateway());
   KRTLock hold(source);
   dateSimParams = new KRTDateSimParams(*source->GetDateSimParams());
   failSimParams = new KRTFailSimParams(*source->GetFailSimParams());
   vlanSimParams = new KRTVLANSimParams(*source->GetVLANSimParams());
-  kind = source->GetKind();
   ntpParams = new KRTNTPParams(*source->GetNTPParams());
   ptpParams = new KRTPTPParams(*source->GetPTPParams());
   ptpUnicastParams = new KRTPTPUnicastParams(*source->GetPTPUnicastParams());
@@ -154,6 +127,18 @@ KRTUnitGroup::KRTUnitGroup(const KRTUnitGroup* source) : KRTDefClass(kKRTClassUn
 }
 
 KRTUnitGroup::~KRTUnitGroup() { ReleaseMembers(); }
+
+KRTUnitGroupSettings KRTUnitGroup::GetSettings() const {
+  KRTLock hold(this);
+  KRTUnitGroupSettings settings;
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_TO_SETTINGS)
+  return settings;
+}
+
+void KRTUnitGroup::SetSettings(const KRTUnitGroupSettings& settings) {
+  KRTLock hold(this);
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_FROM_SETTINGS)
+}
 
 void KRTUnitGroup::ReleaseMembers() {
   KRTReleaseAll(units);

@@ -57,29 +57,51 @@ constexpr int kKRTPortStateCount = 9;
   X(uint8_t, ttl, TTL, 64)                                  \
   X(uint16_t, requestTimeout, RequestTimeout, 1000)
 
+// A group's own settings as one value: its field list, member by member.
+// Every place that copies a group's settings (the merge of the service's
+// copy, the constructor from values, the next group) copies this, and says
+// which of them it leaves out, so that a field added to the list reaches
+// them all.
+struct KRTUnitGroupSettings {
+  KRT_UNIT_GROUP_FIELDS(KRT_FIELD_MEMBER)
+};
+
+// What the constructor from values builds a group of besides its settings:
+// its units, counted up from unit 0's addresses, its gateway, and the
+// parameter objects it shares. Each is named, so that no two of one type
+// can change places.
+struct KRTUnitGroupParts {
+  uint32_t unitCount = 0;
+  const KRTNetAddr* firstMacAddress = nullptr;  // none: MAC addresses from zero
+  const KRTNetAddr* firstIPAddress = nullptr;   // none: the zero IPv4 address
+  const KRTNetAddr* gateway = nullptr;          // none: no gateway
+  KRTNTPParams* ntpParams = nullptr;
+  KRTPTPParams* ptpParams = nullptr;
+  KRTPTPUnicastParams* ptpUnicastParams = nullptr;
+  KRTPTPProfileParams* ptpProfileParams = nullptr;
+  KRTDateSimParams* dateSimParams = nullptr;
+  KRTFailSimParams* failSimParams = nullptr;
+  KRTVLANSimParams* vlanSimParams = nullptr;
+};
+
 // A block of units with consecutive addresses on one interface of the
 // service host, sharing one protocol, one set of network settings and one set
 // of parameter objects. Every group holds all seven parameter objects and all
 // three statistics objects, whatever its kind.
 class KRTUnitGroup : public KRTDefClass {
  public:
-  // From values (the record reader, the legacy import). The seven parameter
-  // objects are shared (a reference added); a missing one gets defaults.
-  // Units are built at consecutive addresses; an all-zero IP address stays
-  // zero for every unit (a layer-2 group).
-  KRTUnitGroup(uint32_t id, uint32_t interfaceIndex, uint32_t unitCount, int32_t networkProtocol,
-               const KRTNetAddr* firstMacAddress, const KRTNetAddr* firstIPAddress,
-               uint8_t prefixLength, uint8_t macCachePerGroup, uint32_t macCacheTimeout,
-               int32_t dscpClass, uint8_t dscp, uint8_t ttl, uint16_t requestTimeout,
-               const KRTNetAddr* gateway, KRTNTPParams* ntpParams, KRTPTPParams* ptpParams,
-               KRTPTPUnicastParams* ptpUnicastParams, KRTPTPProfileParams* ptpProfileParams,
-               KRTDateSimParams* dateSimParams, KRTFailSimParams* failSimParams,
-               KRTVLANSimParams* vlanSimParams, std::string owner, std::string name);
+  // From values (the record reader, the legacy import): every setting as
+  // given, not running. The parameter objects given are shared (a reference
+  // added): NTP parameters, or else the three PTP objects; a missing one
+  // gets defaults. Units are built at consecutive addresses; an all-zero IP
+  // address stays zero for every unit (a layer-2 group).
+  KRTUnitGroup(const KRTUnitGroupSettings& settings, const KRTUnitGroupParts& parts);
   // A new NTP group of ten units proposed by the editor.
   KRTUnitGroup(uint32_t id, std::string owner, uint32_t interfaceIndex,
                const KRTNetAddr* firstMacAddress, const KRTNetAddr* firstIPAddress);
-  // The next group after `source`: id + 1, ten units right after its last
-  // unit, copies of its parameters.
+  // The next group after `source`: its settings but the id (id + 1) and the
+  // name (a new group's with that id), ten units right after its last unit,
+  // copies of its parameters.
   explicit KRTUnitGroup(const KRTUnitGroup* source);
 
   // The failure times of the next unit: drawn from the ranges while the
@@ -88,6 +110,9 @@ class KRTUnitGroup : public KRTDefClass {
                                uint32_t* timeToRecover);
 
   KRT_UNIT_GROUP_FIELDS(KRT_FIELD_ACCESSORS)
+  // All settings at once, under the group's lock.
+  KRTUnitGroupSettings GetSettings() const;
+  void SetSettings(const KRTUnitGroupSettings& settings);
   bool IsRunning() const;
   void SetRunning(bool value);
   uint32_t GetPortStateCount(int state) const;  // 0 past the nine states

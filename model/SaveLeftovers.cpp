@@ -15,7 +15,6 @@
 namespace {
 
 constexpr char kSaveMark[] = ".krtrc-save.";
-constexpr char kOlderMark[] = ".tmp.";
 
 // Digits only, at least one, that fit 64 bits.
 std::optional<uint64_t> ReadNumber(const std::string& text) {
@@ -87,28 +86,17 @@ bool Runs(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
 // Whether the save that named `entry` can no longer finish, when the entry
 // is a temporary name of ours.
-bool IsLeftover(const std::string& entry, std::initializer_list<const char*> names, OwnSaves own) {
+bool IsLeftover(const std::string& entry, OwnSaves own) {
   const size_t mark = entry.rfind(kSaveMark);
-  if (mark != std::string::npos && mark > 0) {
-    const auto numbers = ReadNumbers(entry.substr(mark + sizeof kSaveMark - 1), 3);
-    if (!numbers || !ValidPid((*numbers)[0])) return false;
-    const pid_t pid = pid_t((*numbers)[0]);
-    const uint64_t start = (*numbers)[1];
-    if (pid == getpid()) return start != OwnStartTicks() || own == OwnSaves::kRemove;
-    const std::optional<uint64_t> running = StartTicks(pid);
-    if (!running || start == 0) return !Runs(pid);
-    return *running != start;
-  }
-  // The older form says too little to be told from a name of the user's
-  // own: only those of the targets asked about.
-  const size_t older = entry.rfind(kOlderMark);
-  if (older == std::string::npos) return false;
-  bool named = false;
-  for (const char* name : names) named = named || entry.compare(0, older, name) == 0;
-  const auto numbers = ReadNumbers(entry.substr(older + sizeof kOlderMark - 1), 2);
-  if (!named || !numbers || !ValidPid((*numbers)[0])) return false;
+  if (mark == std::string::npos || mark == 0) return false;
+  const auto numbers = ReadNumbers(entry.substr(mark + sizeof kSaveMark - 1), 3);
+  if (!numbers || !ValidPid((*numbers)[0])) return false;
   const pid_t pid = pid_t((*numbers)[0]);
-  return pid == getpid() || !Runs(pid);  // this version never names a file so
+  const uint64_t start = (*numbers)[1];
+  if (pid == getpid()) return start != OwnStartTicks() || own == OwnSaves::kRemove;
+  const std::optional<uint64_t> running = StartTicks(pid);
+  if (!running || start == 0) return !Runs(pid);
+  return *running != start;
 }
 
 }  // namespace
@@ -119,13 +107,13 @@ std::string NextTemporaryName(const std::string& path) {
          std::to_string(counter++);
 }
 
-void RemoveLeftoverSaves(const std::string& folder, std::initializer_list<const char*> names, OwnSaves own) {
+void RemoveLeftoverSaves(const std::string& folder, OwnSaves own) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   const int dirFd = dirfd(dir);
   std::vector<std::string> privateOnes, others;
   while (const dirent* entry = readdir(dir)) {
-    if (!IsLeftover(entry->d_name, names, own)) continue;
+    if (!IsLeftover(entry->d_name, own)) continue;
     struct stat st;
     if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
       continue;

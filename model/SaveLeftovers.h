@@ -6,9 +6,7 @@
 // process id with the process's start time (in clock ticks since boot), so
 // that a leftover of an earlier process that had the same id (routine in
 // containers, where the program gets the same small id at every start) is
-// told from a save of this process under way. Earlier versions named them
-// "<target>.tmp.<pid>.<count>".
-#include <initializer_list>
+// told from a save of this process under way.
 #include <string>
 
 // The next name for a temporary file beside `path`; no other save of this
@@ -21,8 +19,7 @@ enum class OwnSaves {
 };
 
 // Removes, in `folder`, the temporary files of saves of any target whose
-// process has ended (or was an earlier one with this process's id), and the
-// older form's of the targets `names`; those that may hold keys or
-// passwords (readable by their owner only) first. Only regular files of
-// this user go.
-void RemoveLeftoverSaves(const std::string& folder, std::initializer_list<const char*> names, OwnSaves own);
+// process has ended (or was an earlier one with this process's id); those
+// that may hold keys or passwords (readable by their owner only) first.
+// Only regular files of this user go.
+void RemoveLeftoverSaves(const std::string& folder, OwnSaves own);

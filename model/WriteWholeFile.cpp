@@ -13,11 +13,6 @@
 
 namespace {
 
-// How often a save tries the next temporary name when one is taken. A name
-// of this process is taken only by a file that someone else gave that very
-// name: a few tries are plenty.
-constexpr int kNameAttempts = 16;
-
 std::atomic<SaveStepHook> stepHook{nullptr};
 
 void Reached(SaveStep step) {
@@ -64,14 +59,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What ended saves beside `path` left, before this one adds its own.
 void RemoveLeftoversBeside(const std::string& path) {
-  RemoveLeftoverSaves(FolderOf(path), {NameOf(path).c_str()}, OwnSaves::kSpare);
+  RemoveLeftoverSaves(FolderOf(path), OwnSaves::kSpare);
   Reached(SaveStep::kStarted);
 }
 
@@ -93,14 +83,14 @@ Outcome Failed(int fd) {
 }
 
 // Gives the unnamed file a temporary name beside `path`; a name that is
-// taken is passed over for the next one.
+// taken is passed over for the next one, however many are: each name is
+// new to this process, so the tries end with the files that are there.
 std::string LinkTemporary(int fd, const std::string& path) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  for (;;) {
     std::string temporary = NextTemporaryName(path);
     if (LinkUnnamed(fd, temporary)) return temporary;
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) return std::string();
   }
-  return std::string();
 }
 
 // The whole file, open as `fd` without a name, takes the place of `path`.
@@ -159,14 +149,14 @@ Outcome WriteThroughUnnamedFile(const std::string& path, const void* data, size_
 }
 
 // A new file under a temporary name beside `path`; a name that is taken is
-// passed over for the next one. -1 with errno when none could be created.
+// passed over for the next one, as in LinkTemporary. -1 with errno when
+// none could be created.
 int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  for (;;) {
     temporary = NextTemporaryName(path);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
-  return -1;
 }
 
 // The bytes go to a file with a temporary name from the start, which a kill
@@ -207,8 +197,6 @@ bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* da
   return WriteThroughNamedFile(path, data, size, mode);
 }
 
-void RemoveLeftoverTemporaryFiles(const std::string& folder, std::initializer_list<const char*> names) {
-  RemoveLeftoverSaves(folder, names, OwnSaves::kRemove);
-}
+void RemoveLeftoverTemporaryFiles(const std::string& folder) { RemoveLeftoverSaves(folder, OwnSaves::kRemove); }
 
 void SetSaveStepHook(SaveStepHook hook) { stepHook.store(hook); }

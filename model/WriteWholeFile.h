@@ -2,7 +2,6 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 
 // Makes `path` hold exactly `size` bytes, or leaves it as it was: the bytes go
@@ -17,7 +16,7 @@
 // calls. Filesystems without unnamed files take the named way below. Every
 // save first removes, in the target's folder, what saves of ended processes
 // left there (model/SaveLeftovers.h); a temporary name that is taken is
-// passed over.
+// passed over for the next, however many are taken.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // The same through a temporary file that has its name from the start, as on
@@ -26,11 +25,11 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode
 bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
 
 // Removes what saves in `folder` left when their process ended between
-// naming the temporary file and the rename (and the older names of the
-// files `names`): only names WriteWholeFile gives its temporary files, only
-// regular files of this user, and none of a process that still runs (its
-// save may be under way). For the start, when this process saves nothing.
-void RemoveLeftoverTemporaryFiles(const std::string& folder, std::initializer_list<const char*> names);
+// naming the temporary file and the rename: only names WriteWholeFile gives
+// its temporary files, only regular files of this user, and none of a
+// process that still runs (its save may be under way). For the start, when
+// this process saves nothing.
+void RemoveLeftoverTemporaryFiles(const std::string& folder);
 
 // The points of a save, in their order, at which a test may end the process
 // to see what it leaves. A save passes those of its way only.

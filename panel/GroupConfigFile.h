@@ -16,8 +16,12 @@ struct LegacyGroupContext;
 
 enum class GroupFileKind { kUnknown, kConfiguration, kLegacyNTP, kLegacyPTP };
 
-// By the file name's ending, compared without regard to case.
+// By the file name's ending, compared without regard to case; kUnknown for
+// a name without one of these endings.
 GroupFileKind GroupFileKindOf(const std::string& path);
+// How a file is read: by its ending, and a name without a known one (a
+// file saved under a name typed without ".krt") as a configuration file.
+GroupFileKind GroupFileReadAs(const std::string& path);
 
 // The groups a file holds, in file order, each stopped, with ids made
 // unique among them. Bytes that start no group are skipped; the file's
@@ -27,6 +31,19 @@ GroupFileKind GroupFileKindOf(const std::string& path);
 // groups their interface and owner.
 std::vector<KRTRef<KRTUnitGroup>> DecodeGroupFile(std::vector<uint8_t> data, GroupFileKind kind,
                                                   const LegacyGroupContext& context);
+
+struct DecodedGroups {
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  // The groups built and those counted past `maxGroups`.
+  uint32_t count = 0;
+};
+
+// As DecodeGroupFile, but only the first `maxGroups` groups are built: the
+// groups after them are read to be counted (their records or elements
+// weighed, no group and no unit built), so that a file with far too many
+// is told cheaply.
+DecodedGroups DecodeGroupFileUpTo(std::vector<uint8_t> data, GroupFileKind kind, const LegacyGroupContext& context,
+                                  uint32_t maxGroups);
 
 struct EncodedGroups {
   std::vector<uint8_t> bytes;

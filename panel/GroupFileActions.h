@@ -32,13 +32,19 @@ struct LoadedGroups {
   FileOutcome outcome;  // not ok when the file gave no group
 };
 
-// The largest group file read for a service that may hold `maxUnits` units
-// (UnitCountLimit); a larger one is refused before a byte of it is read.
+// The most groups a service that may hold `maxUnits` units (UnitCountLimit)
+// can be given from a file: one unit each at least, and no more than its
+// connection asks statistics of in a second.
+uint32_t GroupCountLimit(uint32_t maxUnits);
+
+// The largest group file read for such a service; a larger one is refused
+// before a byte of it is read.
 uint64_t GroupFileLimit(uint32_t maxUnits);
 
 // Reads and decodes a configuration or legacy file, by its ending, when it
-// is no larger than GroupFileLimit(context.maxUnits). Changes no model: it
-// only reads the service's interfaces (under the model's lock), so that it
-// can run off the GUI thread. A file too large for memory gives no group,
-// like a damaged one.
+// is no larger than GroupFileLimit(context.maxUnits); one with more groups
+// than GroupCountLimit(context.maxUnits) gives none, and a message with its
+// count. Changes no model: it only reads the service's interfaces (under the
+// model's lock), so that it can run off the GUI thread. A file too large for
+// memory gives no group, like a damaged one.
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context);

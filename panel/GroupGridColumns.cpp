@@ -46,3 +46,8 @@ std::vector<int> ComputeGroupColumnWidths(const std::vector<int>& autoWidths, co
   }
   return widths;
 }
+
+std::string CutCellTooltip(const std::string& text, int textWidth, int columnWidth) {
+  constexpr int kTextMargin = 1;  // the grid's, on either side of a cell's text
+  return textWidth > 0 && textWidth > columnWidth - 2 * kTextMargin ? text : std::string();
+}

@@ -3,6 +3,7 @@
 // width over the visible ones.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 enum GroupGridColumn : int {
@@ -43,3 +44,8 @@ GroupColumnFlags DefaultColumnVisibility(bool overviewPage);
 // column, the visible ones keep their auto-sized widths.
 std::vector<int> ComputeGroupColumnWidths(const std::vector<int>& autoWidths, const GroupColumnFlags& visible,
                                           int clientWidth);
+
+// The tooltip of a cell: its whole text when the text is wider than the room
+// the column gives it (the cell's width less a pixel on either side, where
+// the grid draws it cut with an ellipsis); none when it fits.
+std::string CutCellTooltip(const std::string& text, int textWidth, int columnWidth);

@@ -10,6 +10,7 @@
 #include "common/OpenModalDialogs.h"
 #include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
+#include "model/KRTUnitGroup.h"
 #include "panel/PanelWindows.h"
 #include "panel/ToolButtonTable.h"
 

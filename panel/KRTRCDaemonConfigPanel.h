@@ -1,14 +1,20 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/krtWx.h>
 
+#include "common/BackgroundPass.h"
+#include "model/KRTRef.h"
 #include "panel/GridTextWidths.h"
+#include "panel/GroupCommands.h"
 #include "panel/GroupGridColumns.h"
-#include "panel/GroupRowView.h"
+#include "panel/GroupsTick.h"
 #include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
 #include "panel/StatisticsArea.h"
@@ -16,12 +22,15 @@
 #include "panel/ToolButtonStates.h"
 #include "panel/ToolRow.h"
 
+class GroupGridTable;
 class KeptWindow;
 class krtNotebook;
 class wxBoxSizer;
 class wxGridEvent;
 class KRTDaemon;
 class KRTRemoteConnection;
+class KRTUnitGroup;
+struct GridService;
 
 // One page of the main window's notebook: a logged-in service's page (with
 // its connection and overview row) or, without them, the "Overview" page of
@@ -83,7 +92,6 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // as neither is the case. The overview row calls this in place of deleting
   // its page.
   static void Discard(KRTRCDaemonConfigPanel* page);
-  bool IsRetired() const { return retired; }
 
   // Replaces the page's connection reference (none allowed).
   void SetConnection(KRTRemoteConnection* value);
@@ -129,7 +137,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
  protected:
   // Marks a handler of the page as running while it lives: a page retired
   // meanwhile is destroyed only after the last such scope has ended, and the
-  // handler then changes nothing (it asks IsRetired after each modal step).
+  // handler then changes nothing (it looks at `retired` after each modal
+  // step).
   class HandlerScope {
    public:
     explicit HandlerScope(KRTRCDaemonConfigPanel* page);
@@ -165,19 +174,31 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
   void ReportUnsentCommands();
-  void UpdateButtons();
-  ToolButtonInputs ReadButtonInputs() const;
-  void UpdateSummarizedStatistics();
+  // One pass over the groups for the buttons and the summed statistics.
+  GroupsTick ReadGroupsTick();
+  GroupsTick ReadServiceGroups();
+  GroupsTick ReadOverviewGroups();
+  void UpdateButtons(const GroupsTick& groups);
+  ToolButtonInputs ReadButtonInputs(const GroupsTick& groups) const;
+  void UpdateSummarizedStatistics(const GroupsTick& groups);
 
   // The grid.
   void RefreshGrid();
-  bool ReadServiceRows(std::vector<GroupRowView>* rows);
-  void ReadOverviewRows(std::vector<GroupRowView>* rows);
-  bool ShowRows(const std::vector<GroupRowView>& rows);
-  void ShowCell(int row, int column, const std::string& text);
-  void ShowBall(int row, bool running);
+  // The tick's look at the services whose groups make the rows; true when
+  // the rows are to be built again.
+  bool ReadServiceRows(std::vector<GridService>* services);
+  bool ReadOverviewRows(std::vector<GridService>* services);
+  // Redraws the cells in view whose text or ball changed; true when any did.
+  bool ShowChangedCells();
+  // The first and last row the grid shows, partly shown ones included.
+  std::optional<std::pair<size_t, size_t>> RowsInView() const;
+  // The selection follows `group` over the rebuilds of the rows, from the
+  // next one on, until the user selects something else; the first row it
+  // gets is scrolled into view if asked.
+  void FollowGroup(KRTUnitGroup* group, bool scrollTo);
+  void KeepSelectionOverRebuild();
+  void ShowCellTooltip(int row, int column);
   void ResetColumnVisibility();
-  void RebuildColumns();
   // Lays the page out for its size and fits the grid's columns to it.
   void FitToSize();
   void FitColumns();
@@ -221,6 +242,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void OnMenuStatusDetails(wxCommandEvent& event);
   void OnMenuStatisticsSummary(wxCommandEvent& event);
   void OnClearSelection(wxMouseEvent& event);
+  void OnGridMotion(wxMouseEvent& event);
+  void OnGridLeave(wxMouseEvent& event);
 
   std::vector<KeptWindow*> statusWindows;
   std::vector<KeptWindow*> summaryWindows;
@@ -230,6 +253,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   krtPanel* groupPanel = nullptr;
   ToolRow toolRow;
   krtGrid* grid = nullptr;
+  GroupGridTable* table = nullptr;  // the grid's, which deletes it
   StatisticsArea statistics;
 
   PanelHost* host = nullptr;
@@ -237,16 +261,18 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   KRTRemoteConnection* connection = nullptr;
   GroupColumnFlags columnVisible{};
 
-  // What the grid shows, row by row, so that a refresh touches only the
-  // cells whose text changed. A ball of -1 means the cell has no renderer.
-  struct ShownRow {
-    std::array<std::string, kGroupColumnCount> texts;
-    int ball = -1;
-  };
-  std::vector<ShownRow> shownRows;
   GridTextWidths cellWidths;
+  GridTextWidths labelWidths;
   int ballWidth = 16;
-  size_t rowsPastGroups = 0;  // trailing rows of the last refresh that had no group
+  uint64_t measuredReads = 0;  // the table's first reads when the columns were last fitted
+  std::string shownTooltip;    // the grid's, over a cell whose text is cut
+  // The group a rebuild selects (FollowGroup), and the selection the page
+  // left: a user's own selection ends the following.
+  KRTRef<KRTUnitGroup> followed;
+  GroupRows followedSelection;
+  bool scrollToFollowed = false;
+  // The pass over a service of many groups (GroupsTick.h).
+  BackgroundPass<GroupsTick> groupsPass;
   bool built = false;
   // Ticks have left the grid, buttons and statistics alone since they were
   // last shown; with a rebuild of the rows owed to the model's flag.

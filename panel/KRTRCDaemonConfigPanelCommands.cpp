@@ -34,6 +34,8 @@ void KRTRCDaemonConfigPanel::AddGroup() {
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(editor.GetUnitGroup());
   QueueGroupCommands(*connection, AddGroupCommands(group.get()));
   AppendUnitGroups(*daemon, {group});
+  // Its row may come below those in view: the user sees it come.
+  FollowGroup(group.get(), true);
 }
 
 void KRTRCDaemonConfigPanel::EditSelectedGroup() {
@@ -47,6 +49,7 @@ void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   if (editor.ShowModal() != wxID_OK || retired) return;
   QueueGroupCommands(*connection, {{kKRTMsgUnitGroup, group}});
   daemon->SetRowsDirty(1);
+  FollowGroup(group.get(), false);
 }
 
 void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {

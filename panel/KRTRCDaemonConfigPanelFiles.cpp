@@ -6,6 +6,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/FileChooser.h"
 #include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
@@ -30,15 +31,26 @@ namespace {
 // may carry the same ids, join the model.
 constexpr int kOpenPauseMs = 200;
 
-// The chosen path, or none when the dialog was cancelled.
-std::optional<std::string> ChoosePath(wxWindow* parent, const char* title, const std::string& folder, const char* name,
-                                      const std::string& wildcard, long style) {
-  wxFileDialog dialog(parent, wxGetTranslation(title), ToDisplayText(folder), name, wxString::FromUTF8(wildcard),
-                      style);
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  // The path itself: a name typed with a folder in it does not change the
-  // folder the chooser shows.
-  return std::string(dialog.GetPath().fn_str());
+FileChoice PageFileChoice(const char* title, const std::string& folder, const char* name, const std::string& wildcard,
+                          long style) {
+  FileChoice choice;
+  choice.message = wxGetTranslation(title);
+  choice.folder = folder;
+  choice.name = name;
+  choice.wildcard = wildcard;
+  choice.style = style;
+  return choice;
+}
+
+// The toolkit's chooser, which gives no path for a page that went while it
+// was up: no question is asked about a file for it.
+// The page's handler scope keeps the page, and with it its flag, while the
+// chooser is up.
+FileChooser UnlessRetired(const bool& retired) {
+  return [&retired](wxWindow* parent, const FileChoice& choice) {
+    const std::optional<std::string> chosen = ChooseWithFileDialog(parent, choice);
+    return retired ? std::nullopt : chosen;
+  };
 }
 
 void Report(wxWindow* asking, const FileOutcome& outcome) {
@@ -50,9 +62,10 @@ void Report(wxWindow* asking, const FileOutcome& outcome) {
 void KRTRCDaemonConfigPanel::SaveConfiguration() {
   HandlerScope scope(this);
   if (!connection) return;
-  std::optional<std::string> path = ChoosePath(
-      this, "Save current unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(),
-      "config", FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  const FileChoice choice = PageFileChoice(
+      "Save current unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
+      FileDialogWildcard("KRT configuration file (*.krt)", {"krt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  std::optional<std::string> path = ChooseFileToSave(this, choice, "krt", UnlessRetired(retired));
   if (!path || retired) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon) return;
@@ -66,11 +79,12 @@ void KRTRCDaemonConfigPanel::OpenConfiguration() {
   // A role that may not change groups gets no file dialog either.
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
-  std::optional<std::string> path = ChoosePath(
-      this, "Open saved unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(),
-      "config",
-      FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
-      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  std::optional<std::string> path = ChooseWithFileDialog(
+      this,
+      PageFileChoice(
+          "Open saved unit group configuration", host->GetRemoteControl()->GetDefaultConfigurationLocation(), "config",
+          FileDialogWildcard("KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)", {"krt", "ntp", "ptpu", "ptpm"}),
+          wxFD_OPEN | wxFD_FILE_MUST_EXIST));
   if (!path || retired || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   // The file is read whole and decoded before anything changes, off the
   // GUI thread: a large one takes a while.
@@ -97,9 +111,10 @@ void KRTRCDaemonConfigPanel::OpenConfiguration() {
 
 void KRTRCDaemonConfigPanel::SaveStatistics() {
   HandlerScope scope(this);
-  std::optional<std::string> path =
-      ChoosePath(this, "Save current statistics", host->GetRemoteControl()->GetDefaultStatisticsLocation(),
-                 "stats", FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  const FileChoice choice =
+      PageFileChoice("Save current statistics", host->GetRemoteControl()->GetDefaultStatisticsLocation(), "stats",
+                     FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  std::optional<std::string> path = ChooseFileToSave(this, choice, "txt", UnlessRetired(retired));
   if (!path || retired) return;
   StatisticsSummer summer;
   for (const KRTRef<KRTUnitGroup>& group : GroupsToSum(*this)) summer.AddGroup(*group);

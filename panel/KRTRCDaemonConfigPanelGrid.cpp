@@ -1,6 +1,8 @@
-// The group grid: its columns, their widths and its rows. A refresh reads
-// what every row shows from the model, as a rebuild would, and then touches
-// only the cells whose text or ball differs from what the grid shows.
+// The group grid: its columns, their widths, its rows and its tooltips. The
+// grid draws from the page's table (GroupGridTable), which reads from the
+// model only the rows drawn; a refresh reads the rows in view again and
+// redraws only their cells that changed, so that a tick costs what the grid
+// shows, however many groups the services hold.
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 
@@ -14,27 +16,11 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "panel/GroupGridTable.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
-
-namespace {
-
-// The grid owns the renderer it is given.
-wxGridCellRenderer* NewBallRenderer(bool running) { return new wxBmpCellRenderer(running); }
-
-}  // namespace
+#include "panel/PageActions.h"
 
 void KRTRCDaemonConfigPanel::ResetColumnVisibility() { columnVisible = DefaultColumnVisibility(IsOverviewPage()); }
-
-void KRTRCDaemonConfigPanel::RebuildColumns() {
-  grid->BeginBatch();
-  if (grid->GetNumberCols() > 0) grid->DeleteCols(0, grid->GetNumberCols());
-  grid->AppendCols(kGroupColumnCount);
-  for (int column = 0; column < kGroupColumnCount; ++column)
-    grid->SetColLabelValue(column, wxGetTranslation(GetGroupColumnLabel(unsigned(column))));
-  grid->EndBatch();
-  // The new columns hold no texts and no renderers.
-  for (ShownRow& row : shownRows) row = ShownRow();
-}
 
 void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) {
   if (!built) return;  // laid out when its controls come
@@ -54,6 +40,7 @@ void KRTRCDaemonConfigPanel::FitToSize() {
 
 void KRTRCDaemonConfigPanel::FitColumns() {
   if (grid == nullptr || grid->GetNumberCols() == 0) return;
+  measuredReads = table->Rows().FirstReads();
   std::vector<int> autoWidths(size_t(grid->GetNumberCols()), 0);
   for (int column = 0; column < grid->GetNumberCols() && column < kGroupColumnCount; ++column)
     if (columnVisible[size_t(column)]) autoWidths[size_t(column)] = AutoColumnWidth(column);
@@ -69,137 +56,163 @@ void KRTRCDaemonConfigPanel::FitColumns() {
 }
 
 int KRTRCDaemonConfigPanel::AutoColumnWidth(int column) {
-  // What wxGrid::AutoSizeColumn gives, from cached text widths: the widest
-  // cell or the label, 10 pixels around it, at least the grid's minimum (no column has one of its own).
+  // What wxGrid::AutoSizeColumn gives, over the rows read since the last
+  // rebuild (those in view, and those scrolled past), from cached text
+  // widths: the widest cell or the label, 10 pixels around it, at least the
+  // grid's minimum (no column has one of its own).
   wxClientDC dc(grid->GetGridWindow());
   int extent = 0;
   if (column == kColStatus) {
-    for (const ShownRow& row : shownRows)
-      if (row.ball >= 0) extent = std::max(extent, ballWidth);
+    table->Rows().ForEachReadRow([&](const GridRow& row) {
+      if (row.hasGroup) extent = ballWidth;
+    });
   } else {
     dc.SetFont(grid->GetDefaultCellFont());
-    for (const ShownRow& row : shownRows) extent = std::max(extent, cellWidths.Width(dc, row.texts[size_t(column)]));
+    table->Rows().ForEachReadRow(
+        [&](const GridRow& row) { extent = std::max(extent, cellWidths.Width(dc, row.view.texts[size_t(column)])); });
   }
   dc.SetFont(grid->GetLabelFont());
-  wxCoord labelWidth = 0;
-  wxCoord labelHeight = 0;
-  dc.GetMultiLineTextExtent(grid->GetColLabelValue(column), &labelWidth, &labelHeight);
-  extent = std::max(extent, int(labelWidth));
+  extent = std::max(extent, labelWidths.Width(dc, GetGroupColumnLabel(unsigned(column))));
   const int width = extent > 0 ? extent + 10 : grid->GetDefaultColSize();
   return std::max(width, grid->GetColMinimalAcceptableWidth());
 }
 
 void KRTRCDaemonConfigPanel::RefreshGrid() {
-  std::vector<GroupRowView> rows;
-  bool rebuilt = true;
-  if (connection)
-    rebuilt = ReadServiceRows(&rows);
-  else
-    ReadOverviewRows(&rows);
-  // A rebuild used to drop every row, and the selection with it.
-  if (rebuilt && grid->IsSelection()) grid->ClearSelection();
-  if (ShowRows(rows) && rebuilt) FitToSize();
+  std::vector<GridService> services;
+  const bool rebuild = connection ? ReadServiceRows(&services) : ReadOverviewRows(&services);
+  const int rowsBefore = grid->GetNumberRows();
+  table->Update(std::move(services), rebuild);
+  if (rebuild) KeepSelectionOverRebuild();
+  const bool changed = ShowChangedCells() || grid->GetNumberRows() != rowsBefore;
+  // Columns fit what the rebuilt rows hold, and widen for rows that came
+  // into view since.
+  if (rebuild && changed)
+    FitToSize();
+  else if (table->Rows().FirstReads() != measuredReads)
+    FitColumns();
 }
 
-bool KRTRCDaemonConfigPanel::ReadServiceRows(std::vector<GroupRowView>* rows) {
+bool KRTRCDaemonConfigPanel::ReadServiceRows(std::vector<GridService>* services) {
   // The address is read before the model's lock is taken: the connection's
   // lock never nests inside a model lock.
   const std::string daemonText = GetAddressText(connection);
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return false;
+  if (!daemon) return true;  // no groups: no rows
   KRTLock hold(daemon.get());
   const size_t count = daemon->GetUnitGroupCount();
-  if (shownRows.size() < count) daemon->SetRowsDirty(1);
-  const bool rebuild = daemon->GetRowsDirty() != 0 || rebuildOwed;
+  // Groups the grid has no rows for are new: the rows are built again.
+  const bool rebuild = daemon->GetRowsDirty() != 0 || rebuildOwed || count > table->Rows().RowCount();
   rebuildOwed = false;
-  // Without a rebuild, rows past the last group stay as they are.
-  rows->resize(rebuild ? count : std::max(count, shownRows.size()));
-  for (size_t i = 0; i < rows->size(); ++i) {
-    GroupRowView& row = (*rows)[i];
-    if (!rebuild) {
-      row.texts = shownRows[i].texts;
-      row.running = shownRows[i].ball == 1;
-    }
-    if (i >= count) continue;
-    const KRTUnitGroup* group = daemon->GetUnitGroup(i);
-    if (rebuild) ReadGroupRowStatic(*group, daemonText, &row);
-    ReadGroupRowDynamic(*daemon, *group, &row);
-  }
   if (rebuild) daemon->SetRowsDirty(0);
-  rowsPastGroups = rebuild ? 0 : rows->size() - count;
+  services->push_back({daemon, daemonText, count});
   return rebuild;
 }
 
-void KRTRCDaemonConfigPanel::ReadOverviewRows(std::vector<GroupRowView>* rows) {
-  rowsPastGroups = 0;
+bool KRTRCDaemonConfigPanel::ReadOverviewRows(std::vector<GridService>* services) {
   for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
     if (!IsLoggedIn(service.get())) continue;
-    const std::string daemonText = GetAddressText(service.get());
+    std::string daemonText = GetAddressText(service.get());
     KRTRef<KRTDaemon> daemon = ShareDaemon(service.get());
     if (!daemon) continue;
-    KRTLock hold(daemon.get());
-    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) {
-      GroupRowView row;
-      ReadGroupRowStatic(*daemon->GetUnitGroup(i), daemonText, &row);
-      ReadGroupRowDynamic(*daemon, *daemon->GetUnitGroup(i), &row);
-      rows->push_back(std::move(row));
-    }
+    const size_t count = daemon->GetUnitGroupCount();
+    services->push_back({std::move(daemon), std::move(daemonText), count});
   }
+  // The services and their groups come and go without a flag of their own:
+  // every refresh rebuilds the Overview's rows.
+  return true;
 }
 
-bool KRTRCDaemonConfigPanel::ShowRows(const std::vector<GroupRowView>& rows) {
-  bool changed = false;
-  const int want = int(rows.size());
-  const int have = grid->GetNumberRows();
-  if (want != have) {
-    grid->BeginBatch();
-    if (want > have)
-      grid->AppendRows(want - have);
-    else
-      grid->DeleteRows(want, have - want);
-    grid->EndBatch();
-    shownRows.resize(rows.size());
-    changed = true;
+bool KRTRCDaemonConfigPanel::ShowChangedCells() {
+  const std::optional<std::pair<size_t, size_t>> shown = RowsInView();
+  if (!shown) return false;
+  const std::vector<GridCell> changed = table->Rows().Refresh(shown->first, shown->second);
+  for (const GridCell& cell : changed) {
+    const int row = int(cell.row);
+    // The grid keeps the attribute it looked up last; a ball's is the row's
+    // state.
+    if (cell.column == kColStatus) grid->RefreshAttr(row, cell.column);
+    grid->RefreshBlock(row, cell.column, row, cell.column);
   }
-  // Rows past the service's last group keep their ball as well.
-  const size_t live = rows.size() - rowsPastGroups;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    for (int column = 0; column < kGroupColumnCount; ++column) {
-      if (column == kColStatus) continue;
-      if (shownRows[r].texts[size_t(column)] == rows[r].texts[size_t(column)]) continue;
-      ShowCell(int(r), column, rows[r].texts[size_t(column)]);
-      changed = true;
-    }
-    if (r < live && shownRows[r].ball != int(rows[r].running)) {
-      ShowBall(int(r), rows[r].running);
-      changed = true;
-    }
-  }
-  return changed;
+  return !changed.empty();
 }
 
-void KRTRCDaemonConfigPanel::ShowCell(int row, int column, const std::string& text) {
-  grid->SetCellValue(row, column, ToDisplayText(text));
-  shownRows[size_t(row)].texts[size_t(column)] = text;
+std::optional<std::pair<size_t, size_t>> KRTRCDaemonConfigPanel::RowsInView() const {
+  if (grid->GetNumberRows() == 0) return std::nullopt;
+  const int top = grid->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  const int height = std::max(grid->GetGridWindow()->GetClientSize().GetHeight(), 1);
+  const int first = grid->YToRow(top, true);
+  const int last = grid->YToRow(top + height - 1, true);
+  if (first < 0 || last < first) return std::nullopt;
+  return std::make_pair(size_t(first), size_t(last));
 }
 
-void KRTRCDaemonConfigPanel::ShowBall(int row, bool running) {
-  grid->SetCellRenderer(row, kColStatus, NewBallRenderer(running));
-  shownRows[size_t(row)].ball = running ? 1 : 0;
+void KRTRCDaemonConfigPanel::FollowGroup(KRTUnitGroup* group, bool scrollTo) {
+  followed = KRTRef<KRTUnitGroup>::Share(group);
+  scrollToFollowed = scrollTo;
+  followedSelection = SelectedRowsAscending(grid);
+}
+
+void KRTRCDaemonConfigPanel::KeepSelectionOverRebuild() {
+  // A rebuild drops the selection, as it always has, but for a group the
+  // user has just added or edited: that one is selected wherever its row
+  // now stands, until the user selects something else.
+  const bool following = followed && SelectedRowsAscending(grid) == followedSelection;
+  if (grid->IsSelection()) grid->ClearSelection();
+  if (!following) {
+    followed = KRTRef<KRTUnitGroup>();
+    return;
+  }
+  const std::optional<size_t> row = table->Rows().RowOf(followed.get());
+  if (!row) {
+    // An added group is not among the rows until the model has it; an
+    // edited one that has gone is followed no longer.
+    if (!followedSelection.empty()) followed = KRTRef<KRTUnitGroup>();
+    followedSelection.clear();
+    return;
+  }
+  grid->SelectRow(int(*row));
+  followedSelection = {int(*row)};
+  if (scrollToFollowed) grid->MakeCellVisible(int(*row), std::max(grid->GetFirstFullyVisibleColumn(), 0));
+  scrollToFollowed = false;
+}
+
+void KRTRCDaemonConfigPanel::OnGridMotion(wxMouseEvent& event) {
+  event.Skip();
+  const wxPoint at = grid->CalcUnscrolledPosition(event.GetPosition());
+  ShowCellTooltip(grid->YToRow(at.y), grid->XToCol(at.x));
+}
+
+void KRTRCDaemonConfigPanel::OnGridLeave(wxMouseEvent& event) {
+  event.Skip();
+  ShowCellTooltip(-1, -1);
+}
+
+void KRTRCDaemonConfigPanel::ShowCellTooltip(int row, int column) {
+  std::string tip;
+  if (row >= 0 && row < grid->GetNumberRows() && column >= 0 && column < kGroupColumnCount && column != kColStatus) {
+    const std::string text = table->Rows().Row(size_t(row)).view.texts[size_t(column)];
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetDefaultCellFont());
+    tip = CutCellTooltip(text, cellWidths.Width(dc, text), grid->GetColSize(column));
+  }
+  if (tip == shownTooltip) return;
+  shownTooltip = tip;
+  if (tip.empty())
+    grid->GetGridWindow()->UnsetToolTip();
+  else
+    grid->GetGridWindow()->SetToolTip(ToDisplayText(tip));
 }
 
 void KRTRCDaemonConfigPanel::OnToggleColumn(wxCommandEvent& event) {
   const int column = event.GetId() - kToggleColumnMenuId;
   if (column < 0 || column >= kGroupColumnCount) return;
   columnVisible[size_t(column)] = !columnVisible[size_t(column)];
-  RebuildColumns();
   MarkRowsDirty();
   RefreshGrid();
 }
 
 void KRTRCDaemonConfigPanel::OnResetColumns(wxCommandEvent&) {
   ResetColumnVisibility();
-  RebuildColumns();
   MarkRowsDirty();
   RefreshGrid();
 }

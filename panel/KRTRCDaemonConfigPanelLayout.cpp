@@ -8,6 +8,7 @@
 #include "common/ModelText.h"
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
+#include "panel/GroupGridTable.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 
 namespace {
@@ -75,7 +76,6 @@ void KRTRCDaemonConfigPanel::BuildControls() {
 
   SetUpGrid();
   ResetColumnVisibility();
-  RebuildColumns();
   host->FitPages();
   FitToSize();
   Bind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
@@ -173,7 +173,15 @@ void KRTRCDaemonConfigPanel::SetUpGrid() {
   grid->SetSelectionForeground(LookFrameBlue());
   grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
   grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-  grid->CreateGrid(0, kGroupColumnCount, wxGrid::wxGridSelectRows);
+  // A text wider than its column is cut with an ellipsis and shown whole
+  // in the cell's tooltip, never drawn over its neighbours.
+  grid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+  // The grid asks the table for the rows it draws: a service may hold tens
+  // of thousands of groups.
+  table = new GroupGridTable();
+  grid->SetTable(table, true, wxGrid::wxGridSelectRows);
+  grid->GetGridWindow()->Bind(wxEVT_MOTION, &KRTRCDaemonConfigPanel::OnGridMotion, this);
+  grid->GetGridWindow()->Bind(wxEVT_LEAVE_WINDOW, &KRTRCDaemonConfigPanel::OnGridLeave, this);
   const wxBitmap ball = KRTGetGridBall(true);
   if (ball.IsOk()) ballWidth = ball.GetWidth();
 }

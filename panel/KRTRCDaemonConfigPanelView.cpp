@@ -5,7 +5,6 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
-#include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/LoginState.h"
@@ -13,6 +12,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
+#include "panel/GroupFileActions.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PageActions.h"
 #include "panel/PanelWindows.h"
@@ -53,8 +53,9 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
   stale = false;
   RefreshGrid();
-  UpdateButtons();
-  UpdateSummarizedStatistics();
+  const GroupsTick groups = ReadGroupsTick();
+  UpdateButtons(groups);
+  UpdateSummarizedStatistics(groups);
 }
 
 void KRTRCDaemonConfigPanel::CatchUp() {
@@ -91,14 +92,16 @@ bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
 
 void KRTRCDaemonConfigPanel::RequestStatistics(KRTDaemon* daemon) {
   // The groups are gathered under the model's lock and queued after it is
-  // released: the connection's lock never nests inside a model lock.
+  // released: the connection's lock never nests inside a model lock. The
+  // connection asks each group in turn, once its last answer has come.
   std::vector<KRTRef<KRTUnitGroup>> groups;
   {
     KRTLock hold(daemon);
+    groups.reserve(daemon->GetUnitGroupCount());
     for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
       groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
   }
-  for (const KRTRef<KRTUnitGroup>& group : groups) connection->QueueCommand(kKRTMsgRequestStatistics, group.get());
+  connection->QueueStatisticsRequests(groups);
 }
 
 void KRTRCDaemonConfigPanel::CheckChangedSettings(KRTDaemon* daemon) {
@@ -139,40 +142,73 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-void KRTRCDaemonConfigPanel::UpdateButtons() { toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs())); }
+GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() { return connection ? ReadServiceGroups() : ReadOverviewGroups(); }
 
-ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs() const {
+GroupsTick KRTRCDaemonConfigPanel::ReadServiceGroups() {
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return GroupsTick();
+  GroupRows selected = SelectedRowsAscending(grid);
+  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick && selected.size() <= kGroupsPassedOnTheTick)
+    return ReadServiceGroupsTick(*daemon, std::move(selected), false);
+  // Too many for the tick: every group is read on a thread of its own, a
+  // second old at most; the selection's part follows the clicks at once.
+  groupsPass.Request(
+      [daemon, selected] { return ReadSharedGroupsTick(daemon.get(), ShareUnitGroups(*daemon), selected); });
+  GroupsTick tick;
+  std::optional<GroupsTick> last = groupsPass.Latest();
+  if (last && last->daemon == daemon.get()) tick = std::move(*last);
+  if (tick.selected != selected && selected.size() <= kGroupsPassedOnTheTick)
+    ReadSelectedGroups(*daemon, std::move(selected), &tick);
+  return tick;
+}
+
+GroupsTick KRTRCDaemonConfigPanel::ReadOverviewGroups() {
+  std::vector<KRTRef<KRTDaemon>> daemons;
+  size_t count = 0;
+  for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
+    KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
+    if (!daemon) continue;
+    count += daemon->GetUnitGroupCount();
+    daemons.push_back(std::move(daemon));
+  }
+  GroupsTick tick;
+  if (count <= kGroupsPassedOnTheTick) {
+    for (const KRTRef<KRTDaemon>& daemon : daemons) SumServiceGroups(*daemon, &tick.all);
+    return tick;
+  }
+  groupsPass.Request([daemons] {
+    std::vector<KRTRef<KRTUnitGroup>> groups;
+    for (const KRTRef<KRTDaemon>& daemon : daemons)
+      for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
+    return ReadSharedGroupsTick(nullptr, groups, {});
+  });
+  if (std::optional<GroupsTick> last = groupsPass.Latest()) tick = std::move(*last);
+  return tick;
+}
+
+void KRTRCDaemonConfigPanel::UpdateButtons(const GroupsTick& groups) {
+  toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs(groups)));
+}
+
+ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs(const GroupsTick& groups) const {
   ToolButtonInputs in;
   in.servicePage = connection != nullptr;
   if (!in.servicePage) return in;
   in.role = LoginRole(connection);
-  const wxArrayInt selected = grid->GetSelectedRows();
-  in.selectedRows = int(selected.size());
+  in.selectedRows = int(grid->GetSelectedRows().size());
   in.rows = grid->GetNumberRows();
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return in;
-  KRTLock hold(daemon.get());
-  for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
-    (daemon->GetUnitGroup(i)->IsRunning() ? in.anyRunning : in.anyStopped) = true;
-  for (int row : selected) {
-    const KRTUnitGroup* group = row >= 0 ? daemon->GetUnitGroup(size_t(row)) : nullptr;
-    if (group) (group->IsRunning() ? in.anySelectedRunning : in.anySelectedStopped) = true;
-  }
+  in.anyRunning = groups.anyRunning;
+  in.anyStopped = groups.anyStopped;
+  in.anySelectedRunning = groups.anySelectedRunning;
+  in.anySelectedStopped = groups.anySelectedStopped;
   return in;
 }
 
-void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics() {
-  const int selected = grid->GetSelectedRows().size();
-  StatisticsSummer summer;
-  const std::vector<KRTRef<KRTUnitGroup>> groups = GroupsToSum(*this);
-  for (const KRTRef<KRTUnitGroup>& group : groups) summer.AddGroup(*group);
+void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics(const GroupsTick& groups) {
+  const int selected = int(groups.selected.size());
+  const StatisticsSummer& summer = groups.Sum();
   // With rows selected on a service's page, the title names the last group summed.
-  std::string name;
-  const bool named = connection && selected > 0 && !groups.empty();
-  if (named) name = groups.back()->GetName();
-  if (statistics.Show(summer.ValueTexts(), SummaryTitle(connection != nullptr, selected, named ? &name : nullptr))) {
-    // A page that now needs more than its window gives it makes the window grow.
-    host->FitPages();
-    FitToSize();
-  }
+  const std::string& name = groups.lastSelectedName;
+  const bool named = connection && selected > 0 && groups.summedSelected > 0;
+  statistics.Show(summer.ValueTexts(), SummaryTitle(connection != nullptr, selected, named ? &name : nullptr));
 }

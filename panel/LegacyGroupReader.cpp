@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "model/HexGroups.h"
 #include "model/KRTDaemon.h"
@@ -121,30 +122,100 @@ LegacyParams ReadParams(std::string_view element, int32_t kind, int32_t& address
   return p;
 }
 
-KRTUnitGroup* BuildGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
-  GroupKeys k = ReadGroupKeys(element);
+KRTUnitGroupSettings GroupSettings(const GroupKeys& k, const LegacyParams& p, bool layer2, uint32_t interfaceIndex,
+                                   const std::string& owner) {
+  KRTUnitGroupSettings settings;
+  settings.id = k.id ? uint32_t(*k.id) : kNoGroupId;
+  settings.owner = owner;
+  settings.interfaceIndex = interfaceIndex;
+  settings.kind = p.ntp ? kKRTKindNTP : kKRTKindPTP;
+  settings.name = k.name;
+  settings.networkProtocol = layer2 ? kKRTProtoIEEE8023 : *k.isIPv4 != 0 ? kKRTProtoIPv4 : kKRTProtoIPv6;
+  settings.prefixLength = k.prefixLength ? uint8_t(*k.prefixLength) : 16;
+  settings.macCachePerGroup = k.macResolutionPerUnit && *k.macResolutionPerUnit == 0 ? 1 : 0;
+  settings.macCacheTimeout = k.macCacheLifetime ? uint32_t(*k.macCacheLifetime) : 0;
+  settings.dscpClass = kCustomDSCPClass;
+  settings.dscp = k.dscp ? uint8_t(*k.dscp) : 0;
+  settings.ttl = kLegacyTTL;
+  settings.requestTimeout = k.timeout ? uint16_t(*k.timeout) : 1000;
+  return settings;
+}
+
+// The keys and objects hold the references: the group adds its own.
+KRTUnitGroupParts GroupParts(const GroupKeys& k, const LegacyParams& p) {
+  KRTUnitGroupParts parts;
+  parts.unitCount = uint32_t(*k.unitCount);
+  parts.firstMacAddress = k.mac.get();
+  parts.firstIPAddress = k.ip.get();
+  parts.gateway = k.gateway.get();
+  parts.ntpParams = p.ntp.get();
+  parts.ptpParams = p.ptp.get();
+  parts.ptpUnicastParams = p.unicast.get();
+  parts.ptpProfileParams = p.profile.get();
+  parts.dateSimParams = p.date.get();
+  parts.failSimParams = p.fail.get();
+  parts.vlanSimParams = p.vlan.get();
+  return parts;
+}
+
+// What an element's items make of a group, before any group is built.
+struct GroupElement {
+  explicit GroupElement(GroupKeys read) : keys(std::move(read)) {}
+
+  GroupKeys keys;
+  LegacyParams params;
+  bool layer2 = false;
+  // Every item a group needs is there.
+  bool complete = false;
+};
+
+GroupElement ReadGroupElement(std::string_view element, int32_t kind) {
+  GroupElement e(ReadGroupKeys(element));
+  GroupKeys& k = e.keys;
   int32_t addressKind = k.AddressKind();
-  LegacyParams p = ReadParams(element, kind, addressKind);
-  const bool layer2 = addressKind == kKRTParseMAC;
+  e.params = ReadParams(element, kind, addressKind);
+  e.layer2 = addressKind == kKRTParseMAC;
   // A layer-2 group's units have no IP address.
-  if (layer2) k.ip->SetIPv4(0);
-  const bool complete = k.unitCount && *k.unitCount > 0 && k.isIPv4 && !k.mac->IsZero() &&
-                        (layer2 || !k.ip->IsZero()) && (p.ntp || p.ptp);
+  if (e.layer2) k.ip->SetIPv4(0);
+  e.complete = k.unitCount && *k.unitCount > 0 && k.isIPv4 && !k.mac->IsZero() && (e.layer2 || !k.ip->IsZero()) &&
+               (e.params.ntp || e.params.ptp);
+  return e;
+}
+
+KRTUnitGroup* BuildGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
+  const GroupElement e = ReadGroupElement(element, kind);
+  const GroupKeys& k = e.keys;
+  const LegacyParams& p = e.params;
   // The count is checked before a single unit is built.
-  if (!complete || uint32_t(*k.unitCount) > context.maxUnits || !context.daemon) return nullptr;
+  if (!e.complete || uint32_t(*k.unitCount) > context.maxUnits || !context.daemon) return nullptr;
   std::optional<uint32_t> interfaceIndex = InterfaceIndexAt(*context.daemon, k.interfacePosition);
   if (!interfaceIndex) return nullptr;
-  const int32_t protocol = layer2 ? kKRTProtoIEEE8023 : *k.isIPv4 != 0 ? kKRTProtoIPv4 : kKRTProtoIPv6;
-  return new KRTUnitGroup(k.id ? uint32_t(*k.id) : kNoGroupId, *interfaceIndex, uint32_t(*k.unitCount), protocol,
-                          k.mac.get(), k.ip.get(), k.prefixLength ? uint8_t(*k.prefixLength) : 16,
-                          k.macResolutionPerUnit && *k.macResolutionPerUnit == 0 ? 1 : 0,
-                          k.macCacheLifetime ? uint32_t(*k.macCacheLifetime) : 0, kCustomDSCPClass,
-                          k.dscp ? uint8_t(*k.dscp) : 0, kLegacyTTL, k.timeout ? uint16_t(*k.timeout) : 1000,
-                          k.gateway.get(), p.ntp.get(), p.ptp.get(), p.unicast.get(), p.profile.get(), p.date.get(),
-                          p.fail.get(), p.vlan.get(), context.owner, k.name);
+  return new KRTUnitGroup(GroupSettings(k, p, e.layer2, *interfaceIndex, context.owner), GroupParts(k, p));
+}
+
+// A group element would give a group, were there room for its units.
+bool WouldGiveGroup(std::string_view element, int32_t kind, const LegacyGroupContext& context) {
+  const GroupElement e = ReadGroupElement(element, kind);
+  return e.complete && context.daemon && InterfaceIndexAt(*context.daemon, e.keys.interfacePosition).has_value();
 }
 
 bool IsHeader(std::string_view element) { return element == "ntp" || element == "ptpu" || element == "ptpm"; }
+
+// Consumes everything up to and including the ">" that closes the first "<"
+// and gives the element between them; consumes nothing, and gives none, when
+// no complete element is left.
+std::optional<std::string_view> TakeElement(const uint8_t* buffer, uint32_t& remaining, uint32_t& position) {
+  if (!buffer || remaining == 0) return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(buffer) + position, remaining);
+  const size_t open = text.find('<');
+  if (open == std::string_view::npos) return std::nullopt;
+  const size_t close = text.find('>', open + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  const uint32_t consumed = uint32_t(close + 1);
+  position += consumed;
+  remaining -= consumed;
+  return text.substr(open + 1, close - open - 1);
+}
 
 }  // namespace
 
@@ -155,16 +226,13 @@ void CompactLegacyText(std::vector<uint8_t>& data) {
 
 KRTUnitGroup* ParseLegacyUnitGroup(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, int32_t kind,
                                    const LegacyGroupContext& context) {
-  if (!buffer || remaining == 0) return nullptr;
-  const std::string_view text(reinterpret_cast<const char*>(buffer) + position, remaining);
-  const size_t open = text.find('<');
-  if (open == std::string_view::npos) return nullptr;
-  const size_t close = text.find('>', open + 1);
-  if (close == std::string_view::npos) return nullptr;
-  const uint32_t consumed = uint32_t(close + 1);
-  position += consumed;
-  remaining -= consumed;
-  const std::string_view element = text.substr(open + 1, close - open - 1);
-  if (IsHeader(element)) return nullptr;
-  return BuildGroup(element, kind, context);
+  const std::optional<std::string_view> element = TakeElement(buffer, remaining, position);
+  if (!element || IsHeader(*element)) return nullptr;
+  return BuildGroup(*element, kind, context);
+}
+
+bool WeighLegacyUnitGroup(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, int32_t kind,
+                          const LegacyGroupContext& context) {
+  const std::optional<std::string_view> element = TakeElement(buffer, remaining, position);
+  return element && !IsHeader(*element) && WouldGiveGroup(*element, kind, context);
 }

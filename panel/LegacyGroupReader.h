@@ -32,3 +32,8 @@ void CompactLegacyText(std::vector<uint8_t>& data);
 // element is left: the caller can stop there.
 KRTUnitGroup* ParseLegacyUnitGroup(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, int32_t kind,
                                    const LegacyGroupContext& context);
+
+// Consumes the next element as ParseLegacyUnitGroup does, builds no group:
+// true when it would give one, were `context.maxUnits` no limit.
+bool WeighLegacyUnitGroup(const uint8_t* buffer, uint32_t& remaining, uint32_t& position, int32_t kind,
+                          const LegacyGroupContext& context);

@@ -102,17 +102,24 @@ void CloseStatusWindows(KRTRCDaemonConfigPanel* page, const std::vector<KRTUnitG
 
 void CloseStatusWindowsOfGoneGroups(KRTRCDaemonConfigPanel* page) {
   if (page->GetStatusWindows().empty() || !page->GetConnection()) return;
-  KRTRef<KRTDaemon> daemon = ShareDaemon(page->GetConnection());
-  std::vector<const KRTUnitGroup*> present;
-  if (daemon) {
+  // The windows are few and the groups may be many: the pass over the groups
+  // looks each up among the windows' groups.
+  std::vector<KRTUnitGroup*> shown;
+  for (KeptWindow* window : page->GetStatusWindows())
+    if (KRTUnitGroup* group = window->GetGroup()) shown.push_back(group);
+  std::sort(shown.begin(), shown.end());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  std::vector<bool> present(shown.size(), false);
+  if (KRTRef<KRTDaemon> daemon = ShareDaemon(page->GetConnection())) {
     KRTLock hold(daemon.get());
-    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) present.push_back(daemon->GetUnitGroup(i));
+    for (size_t i = 0, count = daemon->GetUnitGroupCount(); i < count; ++i) {
+      KRTUnitGroup* group = daemon->GetUnitGroup(i);
+      const auto found = std::lower_bound(shown.begin(), shown.end(), group);
+      if (found != shown.end() && *found == group) present[size_t(found - shown.begin())] = true;
+    }
   }
-  std::sort(present.begin(), present.end());
   std::vector<KRTUnitGroup*> gone;
-  for (KeptWindow* window : page->GetStatusWindows()) {
-    KRTUnitGroup* shown = window->GetGroup();
-    if (shown && !std::binary_search(present.begin(), present.end(), shown)) gone.push_back(shown);
-  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (!present[i]) gone.push_back(shown[i]);
   if (!gone.empty()) CloseStatusWindows(page, &gone);
 }

@@ -32,6 +32,8 @@ class PanelHost {
   virtual krtNotebook* GetNotebook() const = 0;
   // Lays the notebook out again after a page came, went, was first built or
   // first drawn; a window smaller than its pages now need grows to them.
+  // Nothing a page shows later calls it: the window keeps the size and place
+  // the user gave it.
   virtual void FitPages() = 0;
   // The known services' rows in their order on the "Main" page.
   virtual std::vector<PanelRow*> GetPanelRows() const = 0;

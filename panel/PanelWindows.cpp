@@ -2,7 +2,9 @@
 
 #include <wx/window.h>
 
-void PanelWindowProvider::ShowPopupMenu(wxWindow* page, wxMenu* menu) { page->PopupMenu(menu); }
+void PanelWindowProvider::ShowPopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& at) {
+  window->PopupMenu(menu, at);
+}
 
 namespace {
 

@@ -5,6 +5,8 @@
 // its lists as the windows it keeps and shows them; until a provider is set
 // none opens. The page's context menus, and those of the service rows on the
 // main page, pop up through the provider as well.
+#include <wx/gdicmn.h>
+
 class KeptWindow;
 class wxMenu;
 class wxWindow;
@@ -23,9 +25,10 @@ class PanelWindowProvider {
   virtual KeptWindow* NewStatisticsSummary(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection,
                                            KRTUnitGroup* group) = 0;
   virtual KeptWindow* NewPreferences(KRTRCDaemonConfigPanel* owner, KRTRemoteConnection* connection) = 0;
-  // Shows a context menu at the mouse pointer until a choice is made, which
-  // comes back to `page` as a menu command.
-  virtual void ShowPopupMenu(wxWindow* page, wxMenu* menu);
+  // Shows a context menu at `at` in `window` (by default at the mouse
+  // pointer) until a choice is made, which comes back to `window` as a menu
+  // command. An override declares the same default.
+  virtual void ShowPopupMenu(wxWindow* window, wxMenu* menu, const wxPoint& at = wxDefaultPosition);
 };
 
 // The provider in use; the default opens nothing.

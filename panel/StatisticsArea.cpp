@@ -28,18 +28,10 @@ void SizeToText(krtStaticText* text) {
   text->SetMinSize(wxSize(extent.x + 1, extent.y));
 }
 
-// A value is drawn at the width its layout gives it, cut where the next
-// column starts: a count that outgrew the room kept for it (billions of
-// packets at millions a second) is given its whole width, and keeps it.
-bool RoomForText(krtValueText& value) {
-  const int needed = value.GetTextExtent(value.GetLabelText()).x + 1;
-  if (needed <= value.GetMinSize().x) return false;
-  value.SetMinSize(wxSize(needed, -1));
-  return true;
-}
-
 // The room a statistics value keeps at least: a count of seven digits at a
-// rate of five.
+// rate of five. A counter can reach twenty digits at a rate of more: room
+// for that in three columns would not fit a laptop's screen, so a longer
+// value is cut to its room with an ellipsis.
 const char* const kWidestValue = "0000000 (00000.00/sec)";
 
 }  // namespace
@@ -81,7 +73,6 @@ void StatisticsArea::Create(krtPanel* panel, wxWindowID titleId, wxWindowID save
   columnsRow->Add(15, 0, 0, 0, 5);
   column->Add(0, 15, 0, 0, 5);
   shownValues.assign(kSummaryValueCount, std::string());
-  longestValues.assign(kSummaryValueCount, 0);
 }
 
 void StatisticsArea::CreateColumn(krtPanel* panel, int column, wxBoxSizer* columnSizer, wxWindowID firstValueId) {
@@ -113,7 +104,8 @@ void StatisticsArea::CreateColumn(krtPanel* panel, int column, wxBoxSizer* colum
       SizeToText(label);
       counterRow->Add(label, 3, wxALIGN_CENTER_VERTICAL, 5);
       counterRow->Add(7, 7, 0, 0, 5);
-      auto* value = new krtValueText(panel, firstValueId + i, wxEmptyString);
+      auto* value = new krtValueText(panel, firstValueId + i, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxST_ELLIPSIZE_END);
       value->SetFont(rowFont);
       // Room for a long value whatever it shows now: taken from its text,
       // what the page needs would depend on the values of the moment.
@@ -125,22 +117,14 @@ void StatisticsArea::CreateColumn(krtPanel* panel, int column, wxBoxSizer* colum
   }
 }
 
-bool StatisticsArea::Show(const std::vector<std::string>& values, const std::optional<std::string>& newTitle) {
-  bool grown = false;
+void StatisticsArea::Show(const std::vector<std::string>& values, const std::optional<std::string>& newTitle) {
   for (size_t i = 0; i < values.size() && i < valueTexts.size(); ++i) {
     if (shownValues[i] == values[i]) continue;
     valueTexts[i]->SetLabelText(wxString::FromUTF8(values[i]));
     shownValues[i] = values[i];
-    if (values[i].size() <= longestValues[i]) continue;
-    longestValues[i] = values[i].size();
-    grown = RoomForText(*valueTexts[i]) || grown;
   }
   if (newTitle) {
     const wxString text = ToDisplayText(*newTitle);
     if (title->GetLabelText() != text) title->SetLabelText(text);
   }
-  // The columns share the width they have anew; a page laid out again at
-  // the size it had would not lay out the area inside it.
-  if (grown) title->GetParent()->Layout();
-  return grown;
 }

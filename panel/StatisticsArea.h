@@ -2,7 +2,10 @@
 // The summed statistics under a unit-group page's grid: a title with the
 // button that saves them, over the 41 values in three columns
 // (SummarizedStatistics.h). It shows what the page sums and touches only the
-// texts that changed.
+// texts that changed. A value keeps the room the layout gave it: one that
+// outgrows it (billions of packets at millions a second) ends with an
+// ellipsis and is whole in its tooltip, and the window keeps its size and
+// place.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,9 +25,8 @@ class StatisticsArea {
   void Create(krtPanel* panel, wxWindowID titleId, wxWindowID saveId, wxWindowID firstValueId,
               std::function<void()> onSave);
   // The value texts in the order of kSummaryRows, and the title; none
-  // leaves the title as it is. True when a value is wider than the room it
-  // had: it has been given more, and the page must be laid out again.
-  bool Show(const std::vector<std::string>& values, const std::optional<std::string>& title);
+  // leaves the title as it is.
+  void Show(const std::vector<std::string>& values, const std::optional<std::string>& title);
 
  private:
   void CreateColumn(krtPanel* panel, int column, wxBoxSizer* columnSizer, wxWindowID firstValueId);
@@ -32,7 +34,4 @@ class StatisticsArea {
   krtStaticText* title = nullptr;
   std::vector<krtValueText*> valueTexts;
   std::vector<std::string> shownValues;
-  // The longest text each value has shown: only a longer one may need more
-  // room than it has, so only such a one is measured.
-  std::vector<size_t> longestValues;
 };

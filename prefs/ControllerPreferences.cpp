@@ -24,9 +24,8 @@ std::optional<std::string> CheckControllerPreferences(const ControllerForm& form
   const std::optional<uint16_t> tcp = ParsePortText(form.tcpPortText);
   if (!tcp) return InvalidPortText(kTcpSourcePortLabel, form.tcpPortText);
   if (*udp == *tcp) return std::string("UDP/TCP ports may not be equal!");
-  if (form.configurationFolder.size() > kFolderBytes)
-    return TooLongText("Default Configuration Location", kFolderBytes);
-  if (form.statisticsFolder.size() > kFolderBytes) return TooLongText("Default Statistics Location", kFolderBytes);
+  if (form.configurationFolder.size() > kFolderBytes) return TooLongText(kConfigurationFolderLabel, kFolderBytes);
+  if (form.statisticsFolder.size() > kFolderBytes) return TooLongText(kStatisticsFolderLabel, kFolderBytes);
   return std::nullopt;
 }
 

@@ -7,9 +7,12 @@
 
 class KRTRemoteControl;
 
-// The labels of the two port fields, which the port messages name.
+// The labels of the fields, each written here once: the dialog shows them
+// and OK's messages name the fields by them.
 constexpr char kUdpListeningPortLabel[] = "UDP Listening Port (def.: 65353):";
 constexpr char kTcpSourcePortLabel[] = "TCP Source Port (def.: 63625):";
+constexpr char kConfigurationFolderLabel[] = "Default Configuration Location:";
+constexpr char kStatisticsFolderLabel[] = "Default Statistics Location:";
 
 // The five settings the dialog edits.
 struct ControllerSettings {

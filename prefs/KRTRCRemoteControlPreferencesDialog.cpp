@@ -125,11 +125,11 @@ void KRTRCRemoteControlPreferencesDialog::CreateControls() {
   tcpPortField = newField(row, kTcpSourcePortId, 200, 0);
   newLine();
   row = newRow();
-  newLabel(row, _("Default Configuration Location:"));
+  newLabel(row, _(kConfigurationFolderLabel));
   configFolderField = newField(row, kConfigLocationId, 167, 0);
   newBrowse(row, kChooseConfigFolderId);
   row = newRow();
-  newLabel(row, _("Default Statistics Location:"));
+  newLabel(row, _(kStatisticsFolderLabel));
   statisticsFolderField = newField(row, kStatsLocationId, 167, 0);
   newBrowse(row, kChooseStatisticsFolderId);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "common/FieldName.h"
 #include "model/HexGroups.h"
 #include "model/KRTNetAddr.h"
 
@@ -34,8 +35,8 @@ uint32_t ReadIntervalText(const std::string& text) {
   return uint32_t(value);
 }
 
-std::string TooLongText(const std::string& fieldName, size_t maxBytes) {
+std::string TooLongText(const char* label, size_t maxBytes) {
   char tail[48];
   std::snprintf(tail, sizeof tail, "\" is too long:\nat most %zu bytes fit.", maxBytes);
-  return "\"" + fieldName + tail;
+  return "\"" + FieldNameOf(label) + tail;
 }

@@ -21,10 +21,24 @@ void ParseLimitText(const std::string& text, KRTNetAddr& limit);
 // can be typed); an empty field counts as 0.
 uint32_t ReadIntervalText(const std::string& text);
 
-// The labels of the three port fields, which the port messages name.
+// The labels of the fields that a message names, and of those that two
+// pages show, each written here once: the page shows it and the check names
+// the field by it (FieldNameOf), so that a renamed label renames the
+// message too. Labels of one page that no message names stay with it.
+// General page: the port messages.
 constexpr char kUdpSourcePortLabel[] = "UDP Source Port (def.: 65352):";
 constexpr char kUdpDestinationPortLabel[] = "UDP Dest. Port (def.: 65353):";
 constexpr char kTcpPortLabel[] = "TCP Source Port (def.: 63624):";
+// User Database page; the Interfaces page shows the name label too.
+constexpr char kNameLabel[] = "Name:";
+constexpr char kPasswordLabel[] = "Password:";
+// Addressing page, in the order of LimitIndex.
+constexpr const char* kLimitLabels[] = {"Min. MAC Address:",  "Default MAC Address:",  "Max. MAC Address:",
+                                        "Min. IPv4 Address:", "Default IPv4 Address:", "Max. IPv4 Address:",
+                                        "Min. IPv6 Address:", "Default IPv6 Address:", "Max. IPv6 Address:"};
+// Statistics page.
+constexpr char kIntervalLabel[] = "Interval:";
+constexpr char kStatisticsFileLabel[] = "File:";
 
 // Record fields the preferences fill: user names, passwords and aliases;
 // the statistics file name and the controller's folders.
@@ -32,5 +46,6 @@ constexpr size_t kUserTextBytes = 16;
 constexpr size_t kAliasBytes = 16;
 constexpr size_t kStatisticsFileBytes = 64;
 constexpr size_t kFolderBytes = 64;
-// "\"%s\" is too long:\nat most %u bytes fit." with the field's name.
-std::string TooLongText(const std::string& fieldName, size_t maxBytes);
+// "\"%s\" is too long:\nat most %u bytes fit." with the name of the field
+// that `label` shows.
+std::string TooLongText(const char* label, size_t maxBytes);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/FieldName.h"
 #include "common/PortText.h"
 #include "prefs/ServiceFieldText.h"
 #include "prefs/UserPage.h"
@@ -15,24 +16,9 @@ constexpr char kInterfacesFillTheSettings[] =
     "Too many network interfaces:\nthe service's settings do not fit\ninto one message, even without users,\n"
     "and could not be sent.";
 
-// The texts of one address family's five checks.
-struct FamilyTexts {
-  const char* zero[3];  // minimum, default, maximum
-  const char* range;
-  const char* outside;
-};
-
-const FamilyTexts kFamilyTexts[3] = {
-    {{"Invalid Min. MAC Address!", "Invalid Default MAC Address!", "Invalid Max. MAC Address!"},
-     "Invalid MAC address range!",
-     "Default MAC Address is not\nwithin the allowed address range."},
-    {{"Invalid Min. IPv4 Address!", "Invalid Default IPv4 Address!", "Invalid Max. IPv4 Address!"},
-     "Invalid IPv4 Address range!",
-     "Default IPv4 Address is not\nwithin the allowed address range."},
-    {{"Invalid Min. IPv6 Address!", "Invalid Default IPv6 Address!", "Invalid Max. IPv6 Address!"},
-     "Invalid IPv6 Address range!",
-     "Default IPv6 Address is not\nwithin the allowed address range."},
-};
+// Each address family's refusal of its range, which names no single limit.
+constexpr const char* kRangeTexts[3] = {"Invalid MAC address range!", "Invalid IPv4 Address range!",
+                                        "Invalid IPv6 Address range!"};
 
 Problem CheckPorts(const ServicePortTexts& texts) {
   const std::string* fields[3] = {&texts.udpSource, &texts.udpDestination, &texts.tcp};
@@ -52,22 +38,24 @@ Problem CheckPorts(const ServicePortTexts& texts) {
 // file; there the service needs both (an empty interval reads as 0).
 Problem CheckStatisticsFile(const ServiceWorkingCopy& copy) {
   if (!copy.statisticsToFile) return std::nullopt;
-  if (copy.statisticsInterval == 0) return std::string("\"Interval\" must be at least 1 sec!");
-  if (copy.statisticsFile.empty()) return std::string("\"File\" may not be empty!");
-  if (copy.statisticsFile.size() > kStatisticsFileBytes) return TooLongText("File", kStatisticsFileBytes);
+  if (copy.statisticsInterval == 0) return "\"" + FieldNameOf(kIntervalLabel) + "\" must be at least 1 sec!";
+  if (copy.statisticsFile.empty()) return "\"" + FieldNameOf(kStatisticsFileLabel) + "\" may not be empty!";
+  if (copy.statisticsFile.size() > kStatisticsFileBytes) return TooLongText(kStatisticsFileLabel, kStatisticsFileBytes);
   return std::nullopt;
 }
 
+// Each limit set, the maximum not below the minimum, the default between
+// them; the limits are named by their labels.
 Problem CheckFamily(const ServiceWorkingCopy& copy, int family) {
-  const FamilyTexts& texts = kFamilyTexts[family];
   const KRTNetAddr* limit[3];
   for (int i = 0; i < 3; ++i) {
     limit[i] = copy.limits[size_t(3 * family + i)].get();
-    if (limit[i]->IsZero()) return std::string(texts.zero[i]);
+    if (limit[i]->IsZero()) return "Invalid " + FieldNameOf(kLimitLabels[3 * family + i]) + "!";
   }
   const KRTNetAddr *min = limit[0], *def = limit[1], *max = limit[2];
-  if (!max->IsInRange(min, max)) return std::string(texts.range);
-  if (!def->IsInRange(min, max)) return std::string(texts.outside);
+  if (!max->IsInRange(min, max)) return std::string(kRangeTexts[family]);
+  if (!def->IsInRange(min, max))
+    return FieldNameOf(kLimitLabels[3 * family + 1]) + " is not\nwithin the allowed address range.";
   return std::nullopt;
 }
 

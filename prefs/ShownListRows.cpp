@@ -34,3 +34,16 @@ void ShownListRows::Show(wxListCtrl& list, const std::vector<Row>& rows) {
     }
   }
 }
+
+void ShownListRows::Refill(wxListCtrl& list, const std::vector<Row>& rows, long noted) {
+  list.Freeze();
+  Show(list, rows);
+  const long count = list.GetItemCount();
+  if (count > 0) {
+    refilling = true;
+    list.SetItemState(noted >= 0 && noted < count ? noted : 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                      wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    refilling = false;
+  }
+  list.Thaw();
+}

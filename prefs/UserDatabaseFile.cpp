@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "model/AppFolders.h"
-#include "model/CompareNoCase.h"
 #include "model/KRTDaemon.h"
 #include "model/RecordCodec.h"
 #include "model/Utf8Text.h"
@@ -156,14 +155,4 @@ std::string ImportNotesText(const UserImport& import, size_t room) {
              Users(room) + " fit into\nthe service's settings.";
   }
   return notes;
-}
-
-std::string WithUserFileEnding(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return EndsWithNoCase(name, ".krtu") ? path : path + ".krtu";
-}
-
-std::string ReplaceFileQuestion(const std::string& path) {
-  return QuotedPath(path) + "\nalready exists.\nDo you want to replace it?";
 }

@@ -62,10 +62,3 @@ std::string NothingImportedText(const std::string& path, const UserImport& impor
 // The "Warning" box after an import that left users out; empty when it
 // left none out.
 std::string ImportNotesText(const UserImport& import, size_t room);
-
-// The path an export writes: the chosen one, with ".krtu" added when its
-// name does not end so (in any case).
-std::string WithUserFileEnding(const std::string& path);
-// Asked before an export replaces a file whose name the export completed:
-// the file dialog asked only about the name as typed.
-std::string ReplaceFileQuestion(const std::string& path);

@@ -1,6 +1,8 @@
 #include "prefs/UserPage.h"
 
+#include "common/FieldName.h"
 #include "model/Utf8Text.h"
+#include "prefs/ServiceFieldText.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ std::string TooManyUsersText(size_t room) {
 
 std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room) {
   if (form.name.empty()) return std::string("User may not be blank.");
-  if (form.password.empty()) return std::string("Password may not be blank.");
+  if (form.password.empty()) return FieldNameOf(kPasswordLabel) + " may not be blank.";
   if (form.confirmation != form.password) return std::string("Passwords do not match.");
   if (mode != UserPageMode::Add) return std::nullopt;
   if (!form.privateFlag && CountPublicUsers(users) >= kMaxPublicUsers)

@@ -34,14 +34,12 @@ wxString ServiceName(const KRTRemoteConnection* connection) {
 
 // Every group of the service, each with a reference, gathered under the
 // model's lock and summed after it is given back.
-std::vector<KRTRef<KRTUnitGroup>> ServiceGroups(const KRTRemoteConnection* connection) {
+std::vector<KRTRef<KRTUnitGroup>> ServiceGroups(const KRTDaemon& daemon) {
   std::vector<KRTRef<KRTUnitGroup>> groups;
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return groups;
-  KRTLock hold(daemon.get());
-  groups.reserve(daemon->GetUnitGroupCount());
-  for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
-    groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
+  KRTLock hold(&daemon);
+  groups.reserve(daemon.GetUnitGroupCount());
+  for (size_t i = 0; i < daemon.GetUnitGroupCount(); ++i)
+    groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon.GetUnitGroup(i)));
   return groups;
 }
 
@@ -130,9 +128,15 @@ void KRTRCStatsSummaryDialog::AddFigureRow(wxBoxSizer* sizer, const wxString& la
   figures[figure] = ShownText(value, firstText.utf8_string());
 }
 
-SummaryTotals KRTRCStatsSummaryDialog::SumTotals() const {
+SummaryTotals KRTRCStatsSummaryDialog::SumTotals() {
   if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)});
-  return SumGroupStatistics(ServiceGroups(connection));
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  if (!daemon) return SummaryTotals();
+  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) return SumServiceStatistics(*daemon);
+  // Too many for the tick: the sums come from a thread of their own, a
+  // second old at most.
+  servicePass.Request([daemon] { return SumGroupStatistics(ServiceGroups(*daemon)); });
+  return servicePass.Latest().value_or(SummaryTotals());
 }
 
 void KRTRCStatsSummaryDialog::UpdateValues() {

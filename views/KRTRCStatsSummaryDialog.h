@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "common/BackgroundPass.h"
 #include "common/DialogShell.h"
 #include "views/ShownText.h"
 #include "views/SummaryFigures.h"
@@ -54,11 +55,13 @@ class KRTRCStatsSummaryDialog : public wxDialog, public KeptWindow {
   void CreateControls();
   void AddFigureRow(wxBoxSizer* sizer, const wxString& label, SummaryFigure figure, const wxString& firstText,
                     const wxString& tooltip);
-  SummaryTotals SumTotals() const;
+  SummaryTotals SumTotals();
 
   KRTUnitGroup* group = nullptr;
   KRTRemoteConnection* connection = nullptr;
   SummaryFigures summary;
+  // The sums over a service of many groups.
+  BackgroundPass<SummaryTotals> servicePass;
 
   krtTextCtrl* firstField = nullptr;
   krtPanel* panel = nullptr;

@@ -17,6 +17,11 @@ constexpr int kCountWidth = 42;
 constexpr int kMinPartHeight = 378;
 constexpr int kUnitChoiceWidth = 120;
 
+// Texts that several parts show, each written once.
+constexpr char kDeviceHeading[] = "Device Information:";
+constexpr char kAddressRowLabel[] = "Address:";
+const char* const kIntervalRowLabels[] = {"Announce Intv.:", "Sync Intv.:", "Request Intv.:"};
+
 // The 8 x 8 spacer, with a 5-pixel border, that pads rows and separates groups.
 void AddSpacer(wxBoxSizer* sizer) { sizer->Add(8, 8, 0, wxALL, 5); }
 // The 0 x 0 spacer, with a 5-pixel border, that some groups use instead.
@@ -128,7 +133,7 @@ VirtualChoice* KRTRCStatusDetailsDialog::AddUnitRow(krtPanel* part, wxBoxSizer* 
 void KRTRCStatusDetailsDialog::CreateNtpPart(wxBoxSizer* row) {
   ntpPart = NewPart(row, kNtpPanelId, 0, wxGROW | wxALL);
   auto* sizer = static_cast<wxBoxSizer*>(ntpPart->GetSizer());
-  AddHeading(ntpPart, sizer, _("Device Information:"));
+  AddHeading(ntpPart, sizer, _(kDeviceHeading));
   AddSpacer(sizer);
   ntpChoice = AddUnitRow(ntpPart, sizer, kNtpChoiceId, &ntpLeft, &ntpRight);
   AddSpacer(sizer);
@@ -138,8 +143,8 @@ void KRTRCStatusDetailsDialog::CreateNtpPart(wxBoxSizer* row) {
   AddHeading(ntpPart, sizer, _("Reference Information:"));
   AddSpacer(sizer);
   static const char* const kReference[] = {
-      "Address:",    "Source Port:",     "Leap:",        "Version:", "Stratum:", "Precision:",
-      "Root Delay:", "Root Dispersion:", "Reference ID:"};
+      kAddressRowLabel, "Source Port:",     "Leap:",        "Version:", "Stratum:", "Precision:",
+      "Root Delay:",    "Root Dispersion:", "Reference ID:"};
   AddValueRows(ntpPart, sizer, kReference, &ntpValues[kNtpAddress], kValueWidth);
   AddSpacer(sizer);
 }
@@ -154,7 +159,7 @@ void KRTRCStatusDetailsDialog::CreatePtpPart(wxBoxSizer* row) {
   static_assert(sizeof kCounts / sizeof kCounts[0] == kKRTPortStateCount, "one row per port state");
   AddValueRows(ptpPart, sizer, kCounts, portStateCounts.data(), kValueWidth);
   AddSpacer(sizer);
-  AddHeading(ptpPart, sizer, _("Device Information:"));
+  AddHeading(ptpPart, sizer, _(kDeviceHeading));
   AddSpacer(sizer);
   ptpChoice = AddUnitRow(ptpPart, sizer, kPtpChoiceId, &ptpLeft, &ptpRight);
   AddSpacer(sizer);
@@ -167,12 +172,11 @@ void KRTRCStatusDetailsDialog::CreateMasterPart(wxBoxSizer* row) {
   auto* sizer = static_cast<wxBoxSizer*>(masterPart->GetSizer());
   AddHeading(masterPart, sizer, _("Master Information:"));
   AddSpacer(sizer);
-  static const char* const kMaster[] = {"Address:",        "Clock ID:",       "Priority 1:", "Clock Class:",
+  static const char* const kMaster[] = {kAddressRowLabel,  "Clock ID:",       "Priority 1:", "Clock Class:",
                                         "Clock Accuracy:", "Clock Variance:", "Priority 2:", "GM Clock ID:"};
   AddValueRows(masterPart, sizer, kMaster, &masterValues[kMasterAddress], kWideValueWidth);
   AddSpacer(sizer);
-  static const char* const kIntervals[] = {"Announce Intv.:", "Sync Intv.:", "Request Intv.:"};
-  AddValueRows(masterPart, sizer, kIntervals, &masterValues[kMasterAnnounceInterval], kWideValueWidth);
+  AddValueRows(masterPart, sizer, kIntervalRowLabels, &masterValues[kMasterAnnounceInterval], kWideValueWidth);
   AddSpacer(sizer);
 }
 
@@ -191,10 +195,9 @@ void KRTRCStatusDetailsDialog::CreateSlavePart(wxBoxSizer* row) {
   block->Add(slaveList, 0, wxGROW, 0);
   auto* details = new wxBoxSizer(wxVERTICAL);
   block->Add(details, 1, wxGROW, 0);
-  slaveDetails[0] = AddValueRow(slavePart, details, _("Address:"), kWideValueWidth);
+  slaveDetails[0] = AddValueRow(slavePart, details, _(kAddressRowLabel), kWideValueWidth);
   AddSmallSpacer(details);
-  static const char* const kIntervals[] = {"Announce Intv.:", "Sync Intv.:", "Request Intv.:"};
-  AddValueRows(slavePart, details, kIntervals, &slaveDetails[1], kWideValueWidth);
+  AddValueRows(slavePart, details, kIntervalRowLabels, &slaveDetails[1], kWideValueWidth);
   AddSpacer(sizer);
 }
 

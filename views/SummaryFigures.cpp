@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 
@@ -34,22 +35,47 @@ uint64_t SummaryReceivedTotal(const KRTStats& addressResolution, const KRTStats&
                    kKRTStatResponsesUnrelatable, kKRTStatTransmissionGrantsUnrelatable});
 }
 
-SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups) {
-  auto addressResolution = KRTRef<KRTStats>::Adopt(new KRTStats);
-  auto ntp = KRTRef<KRTStats>::Adopt(new KRTStats);
-  auto ptp = KRTRef<KRTStats>::Adopt(new KRTStats);
-  SummaryTotals totals;
-  for (const KRTRef<KRTUnitGroup>& group : groups) {
-    KRTLock hold(group.get());
-    if (group->IsRunning()) totals.units += group->GetUnitCount();
-    addressResolution->Accumulate(*group->GetStats());
-    ntp->Accumulate(*group->GetNTPStats());
-    ptp->Accumulate(*group->GetPTPStats());
+namespace {
+
+// The three sets summed and the running units, group by group.
+class GroupSums {
+ public:
+  void Add(const KRTUnitGroup& group) {
+    KRTLock hold(&group);
+    if (group.IsRunning()) units += group.GetUnitCount();
+    addressResolution->Accumulate(*group.GetStats());
+    ntp->Accumulate(*group.GetNTPStats());
+    ptp->Accumulate(*group.GetPTPStats());
   }
-  totals.sent = SummarySentTotal(*addressResolution, *ntp, *ptp);
-  totals.received = SummaryReceivedTotal(*addressResolution, *ntp, *ptp);
-  totals.elapsedUs = addressResolution->GetElapsed();
-  return totals;
+  SummaryTotals Totals() const {
+    SummaryTotals totals;
+    totals.units = units;
+    totals.sent = SummarySentTotal(*addressResolution, *ntp, *ptp);
+    totals.received = SummaryReceivedTotal(*addressResolution, *ntp, *ptp);
+    totals.elapsedUs = addressResolution->GetElapsed();
+    return totals;
+  }
+
+ private:
+  KRTRef<KRTStats> addressResolution = KRTRef<KRTStats>::Adopt(new KRTStats);
+  KRTRef<KRTStats> ntp = KRTRef<KRTStats>::Adopt(new KRTStats);
+  KRTRef<KRTStats> ptp = KRTRef<KRTStats>::Adopt(new KRTStats);
+  uint64_t units = 0;
+};
+
+}  // namespace
+
+SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups) {
+  GroupSums sums;
+  for (const KRTRef<KRTUnitGroup>& group : groups) sums.Add(*group);
+  return sums.Totals();
+}
+
+SummaryTotals SumServiceStatistics(const KRTDaemon& daemon) {
+  GroupSums sums;
+  KRTLock hold(&daemon);
+  for (size_t i = 0, count = daemon.GetUnitGroupCount(); i < count; ++i) sums.Add(*daemon.GetUnitGroup(i));
+  return sums.Totals();
 }
 
 uint64_t LastSecondFigure(uint64_t total, uint64_t previousTotal) {

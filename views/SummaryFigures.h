@@ -10,6 +10,7 @@
 
 #include "model/KRTRef.h"
 
+class KRTDaemon;
 class KRTStats;
 class KRTUnitGroup;
 
@@ -30,6 +31,9 @@ uint64_t SummaryReceivedTotal(const KRTStats& addressResolution, const KRTStats&
 // Sums the groups' three sets into fresh ones (KRTStats::Accumulate), each
 // group read under its own locks.
 SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups);
+// The same over every group of a service, under the model's lock without a
+// reference each: the window sums a service of a few groups on every tick.
+SummaryTotals SumServiceStatistics(const KRTDaemon& daemon);
 
 // Against the total of the last redraw: 0 at the first, the difference while
 // counting on, the total itself after the counters went back (a reset).

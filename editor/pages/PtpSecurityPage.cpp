@@ -15,6 +15,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/FileChooser.h"
 #include "common/FileWildcard.h"
 #include "common/InputFilter.h"
 #include "common/MessageBoxes.h"
@@ -177,14 +178,16 @@ void PtpSecurityPage::OnSaveKeyFile(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  wxFileDialog dialog(wxGetTopLevelParent(securityParameterPointer), wxGetTranslation("Save Key File"),
-                      ToDisplayText(GetDocumentsBase()), "keys",
-                      FileDialogWildcard("Standard Text File (*.txt)", {"txt"}), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  if (dialog.ShowModal() != wxID_OK) return;
-  // The path the user chose: a typed path may name another folder than the
-  // one the chooser shows.
-  const std::string path(dialog.GetPath().fn_str());
-  const PtpKeyFileSave save = WritePtpKeyFile(path, form.securityParameterPointer, form.keyIds, form.keys);
+  FileChoice choice;
+  choice.message = wxGetTranslation("Save Key File");
+  choice.folder = GetDocumentsBase();
+  choice.name = "keys";
+  choice.wildcard = FileDialogWildcard("Standard Text File (*.txt)", {"txt"});
+  choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+  const std::optional<std::string> path =
+      ChooseFileToSave(wxGetTopLevelParent(securityParameterPointer), choice, "txt");
+  if (!path) return;
+  const PtpKeyFileSave save = WritePtpKeyFile(*path, form.securityParameterPointer, form.keyIds, form.keys);
   if (!save.error.empty()) ShowErrorBox(wxGetTopLevelParent(securityParameterPointer), ToDisplayText(save.error));
   event.Skip();
 }

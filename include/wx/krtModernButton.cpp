@@ -1,6 +1,7 @@
 #include "wx/krtModernButton.h"
 
 #include <wx/dcclient.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include "wx/krtKitLogic.h"
@@ -39,8 +40,31 @@ bool krtModernButton::ProcessEvent(wxEvent& event) {
       Apply(machine.LeftUp(), nullptr);
       return true;
     }
+    // Before the owner's handler, which may open a window and run its loop.
+    RestToolTip();
   }
   return wxWindow::ProcessEvent(event);
+}
+
+// The toolkit hides a tooltip on a press but shows it again after its delay
+// while the pointer stays on the widget, above any window opened meanwhile;
+// a widget without a tooltip shows none. wx keeps the text.
+void krtModernButton::RestToolTip() {
+  if (GetToolTip() == nullptr) return;
+  toolTipResting = true;
+#ifdef __WXGTK__
+  GTKApplyToolTip(nullptr);
+#endif
+  // The hover timer watches for the pointer to leave.
+  if (!hoverTimer.IsRunning()) hoverTimer.Start(kHoverTickMs);
+}
+
+void krtModernButton::WakeToolTip() {
+  if (!toolTipResting) return;
+  toolTipResting = false;
+#ifdef __WXGTK__
+  if (const wxToolTip* tip = GetToolTip()) GTKApplyToolTip(tip->GetTip().utf8_str());
+#endif
 }
 
 void krtModernButton::QueueEvent(wxEvent* event) {
@@ -77,7 +101,7 @@ void krtModernButton::Apply(const Machine::Step& step, wxEvent* event) {
     Refresh(false);
     if (IsShownOnScreen()) Update();
   }
-  if (step.startTimer && !hoverTimer.IsRunning()) hoverTimer.Start(50);
+  if (step.startTimer && !hoverTimer.IsRunning()) hoverTimer.Start(kHoverTickMs);
   if (step.stopTimer && hoverTimer.IsRunning()) hoverTimer.Stop();
   if (event == nullptr) return;
   if (step.passOn) {
@@ -100,7 +124,9 @@ void krtModernButton::OnTimer(wxTimerEvent& event) {
   const wxPoint cursor = wxGetMousePosition();
   const wxPoint origin = ClientToScreen(wxPoint(0, 0));
   const wxSize size = GetSize();
-  Apply(machine.Tick(krtPointInButtonArea(cursor.x, cursor.y, origin.x, origin.y, size.x, size.y)), &event);
+  const bool inside = krtPointInButtonArea(cursor.x, cursor.y, origin.x, origin.y, size.x, size.y);
+  if (!inside) WakeToolTip();
+  Apply(machine.Tick(inside), &event);
 }
 
 void krtModernButton::OnPaint(wxPaintEvent&) {

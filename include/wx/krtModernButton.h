@@ -12,9 +12,14 @@
 // The button keeps its own enabled state: its window stays enabled and keeps
 // receiving mouse events, and a left-button release while disabled is dropped
 // before any handler sees it.
+//
+// A click rests the button's tooltip until the pointer leaves the button: a
+// click often opens a window, and the toolkit would otherwise show the
+// tooltip again on top of it while the pointer stays where it clicked.
 class krtModernButton : public wxWindow {
  public:
   static const int kHoverTimerId = 32699;
+  static const int kHoverTickMs = 50;
 
   krtModernButton(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxPanelNameStr);
@@ -35,6 +40,9 @@ class krtModernButton : public wxWindow {
   const wxBitmap& GetCurrentBitmap() const { return machine.Current(); }
   bool IsButtonEnabled() const { return machine.IsEnabled(); }
   bool IsHoverTimerRunning() const { return hoverTimer.IsRunning(); }
+  // Whether the toolkit may show the tooltip now (it has one and no click
+  // has rested it).
+  bool IsToolTipAwake() const { return GetToolTip() != nullptr && !toolTipResting; }
 
  protected:
   wxSize DoGetBestSize() const override;
@@ -44,6 +52,8 @@ class krtModernButton : public wxWindow {
 
   void Apply(const Machine::Step& step, wxEvent* event);
   bool IsReleaseOutside(const wxEvent& event) const;
+  void RestToolTip();
+  void WakeToolTip();
 
   void OnEraseBackground(wxEraseEvent& event);
   void OnLeftDown(wxMouseEvent& event);
@@ -54,6 +64,7 @@ class krtModernButton : public wxWindow {
 
   Machine machine;
   wxTimer hoverTimer;
+  bool toolTipResting = false;
 
   wxDECLARE_EVENT_TABLE();
 };

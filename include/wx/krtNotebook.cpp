@@ -1,32 +1,20 @@
 #include "wx/krtNotebook.h"
 
-#include <dlfcn.h>
-
 #include <wx/utils.h>
 
 #include "wx/krtKitLogic.h"
+#include "wx/krtToolkitCalls.h"
 
 wxBEGIN_EVENT_TABLE(krtNotebook, wxNotebook)
   EVT_MOUSEWHEEL(krtNotebook::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-// GTK is loaded with the toolkit; the calls wx does not wrap are found in
-// the process.
-template <typename Function>
-Function GtkFunction(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
-}  // namespace
-
 // GTK's own answer, with the theme's padding of every tab: the width the
 // notebook asks for while its row may not scroll.
 int krtNotebook::GetTabRowWidth() const {
-  auto getScrollable = GtkFunction<int (*)(void*)>("gtk_notebook_get_scrollable");
-  auto setScrollable = GtkFunction<void (*)(void*, int)>("gtk_notebook_set_scrollable");
-  auto preferredWidth = GtkFunction<void (*)(void*, int*, int*)>("gtk_widget_get_preferred_width");
+  const auto getScrollable = krtGtkNotebookGetScrollable.Get();
+  const auto setScrollable = krtGtkNotebookSetScrollable.Get();
+  const auto preferredWidth = krtGtkWidgetGetPreferredWidth.Get();
   void* notebook = GetHandle();
   if (!notebook || !getScrollable || !setScrollable || !preferredWidth) return 0;
   const int scrollable = getScrollable(notebook);

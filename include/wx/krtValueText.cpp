@@ -74,6 +74,9 @@ wxVisualAttributes krtValueText::GetDefaultAttributes() const {
 bool krtValueText::SetFont(const wxFont& font) {
   if (!wxWindowBase::SetFont(font)) return false;
   InvalidateBestSize();
+  // A text cut to its room is cut again in the new font.
+  UpdateLabel();
+  ShowCutTextInTip();
   Refresh();
   return true;
 }
@@ -86,5 +89,22 @@ bool krtValueText::SetForegroundColour(const wxColour& colour) {
 
 void krtValueText::SetLabelText(const wxString& text) {
   const wxString label = wxControl::EscapeMnemonics(text);
-  if (label != GetLabel()) SetLabel(label);
+  if (label == GetLabel()) return;
+  SetLabel(label);
+  ShowCutTextInTip();
+}
+
+// The generic label ellipsizes what it shows to its room on every new text
+// and size.
+bool krtValueText::IsCut() const { return IsEllipsized() && WXGetVisibleLabel() != GetLabelText(); }
+
+void krtValueText::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxGenericStaticText::DoSetSize(x, y, width, height, sizeFlags);
+  ShowCutTextInTip();
+}
+
+void krtValueText::ShowCutTextInTip() {
+  if (!IsEllipsized()) return;
+  const wxString tip = IsCut() ? GetLabelText() : wxString();
+  if (GetToolTipText() != tip) SetToolTip(tip);
 }

@@ -3,7 +3,9 @@
 // status value): drawn by the kit itself at the size its layout gives it. A
 // new text repaints the text's own rectangle only; unlike a toolkit label it
 // is never measured again and never makes the toolkit lay out its window,
-// which a label changed every second does on every change.
+// which a label changed every second does on every change. With
+// wxST_ELLIPSIZE_END a text wider than its room ends with an ellipsis and is
+// whole in the tooltip (such a text is measured on every change).
 // The generic label needs its base declared first (files compiled in groups
 // may not have it yet).
 #include <wx/stattext.h>
@@ -18,6 +20,8 @@ class krtValueText : public wxGenericStaticText {
 
   // Shows `text` as it is (no mnemonics); nothing when it is what it shows.
   void SetLabelText(const wxString& text) override;
+  // True when the text is cut to its room (wxST_ELLIPSIZE_END only).
+  bool IsCut() const;
   // The parent's font and colours: asking the toolkit for a label's own
   // (which every paint does for a colour not set) builds a toolkit widget.
   wxVisualAttributes GetDefaultAttributes() const override;
@@ -31,7 +35,12 @@ class krtValueText : public wxGenericStaticText {
   bool SetForegroundColour(const wxColour& colour) override;
   void InheritAttributes() override {}
 
+ protected:
+  // A new room may cut the text, or hold it whole again.
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
  private:
+  void ShowCutTextInTip();
   void OnEraseBackground(wxEraseEvent&) {}
   // Draws as the toolkit's generic label does, but measures a one-line text
   // once (not three times) and a left, top aligned one not at all: a text

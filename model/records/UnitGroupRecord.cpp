@@ -90,6 +90,24 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter& out)
   return WriteKindParams(group, out);
 }
 
+KRTUnitGroupSettings ReadSettings(const RecordBlockView& block) {
+  KRTUnitGroupSettings settings;
+  settings.id = block.GetU32(kId);
+  settings.owner = block.GetText(kOwner, kOwnerWidth);
+  settings.interfaceIndex = block.GetU32(kInterfaceIndex);
+  settings.kind = int32_t(block.GetU8(kKind));
+  settings.name = block.GetText(kName, kNameWidth);
+  settings.networkProtocol = int32_t(block.GetU8(kNetworkProtocol));
+  settings.prefixLength = block.GetU8(kPrefixLength);
+  settings.macCachePerGroup = block.GetFlag(kMacCachePerGroup) ? 1 : 0;
+  settings.macCacheTimeout = block.GetU32(kMacCacheTimeout);
+  settings.dscpClass = int32_t(block.GetU8(kDscpClass));
+  settings.dscp = block.GetU8(kDscp);
+  settings.ttl = block.GetU8(kTtl);
+  settings.requestTimeout = block.GetU16(kRequestTimeout);
+  return settings;
+}
+
 // Every nested record is tried whatever the kind; one that is not there
 // consumes nothing and leaves its default to the group's constructor.
 KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
@@ -111,13 +129,19 @@ KRTDefClass* Read(const RecordBlockView& block, RecordReader& in) {
   if (unitCount > kMaxUnitsPerGroup || unitCount > in.MaxUnits()) return nullptr;
   uint64_t masterCount = unicast ? unicast->GetMasterAddressCount() : 0;
   if (unitCount * masterCount > kMaxUnitPeerReferences) return nullptr;
-  auto* group = new KRTUnitGroup(
-      block.GetU32(kId), block.GetU32(kInterfaceIndex), unitCount, int32_t(block.GetU8(kNetworkProtocol)),
-      mac.get(), ip.get(), block.GetU8(kPrefixLength), block.GetFlag(kMacCachePerGroup) ? 1 : 0,
-      block.GetU32(kMacCacheTimeout), int32_t(block.GetU8(kDscpClass)), block.GetU8(kDscp), block.GetU8(kTtl),
-      block.GetU16(kRequestTimeout), gateway.get(), ntp.get(), ptp.get(), unicast.get(), profile.get(),
-      date.get(), fail.get(), vlan.get(), block.GetText(kOwner, kOwnerWidth), block.GetText(kName, kNameWidth));
-  group->SetKind(int32_t(block.GetU8(kKind)));
+  KRTUnitGroupParts parts;
+  parts.unitCount = unitCount;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.gateway = gateway.get();
+  parts.ntpParams = ntp.get();
+  parts.ptpParams = ptp.get();
+  parts.ptpUnicastParams = unicast.get();
+  parts.ptpProfileParams = profile.get();
+  parts.dateSimParams = date.get();
+  parts.failSimParams = fail.get();
+  parts.vlanSimParams = vlan.get();
+  auto* group = new KRTUnitGroup(ReadSettings(block), parts);
   group->SetRunning(block.GetFlag(kRunning));
   return group;
 }

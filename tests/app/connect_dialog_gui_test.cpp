@@ -3,11 +3,19 @@
 // connect operation fails at once.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "model/KRTRemoteUser.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/OwnDisplay.h"
+#include "support/PumpEvents.h"
+#include "support/ScreenImage.h"
 #include "support/ServiceSession.h"
 
 namespace {
@@ -211,3 +219,99 @@ TEST_F(ConnectDialogTest, PortFieldKeepsDigitsAndNameFieldsSixteenBytes) {
 }
 
 }  // namespace
+
+namespace connect_dialog_screen {
+
+// The screen's pixels in the area once two reads a moment apart agree: the
+// windows there are drawn.
+wxImage SettledImage(const wxRect& area) {
+  wxImage last = ScreenImage(area);
+  for (int tries = 0; tries < 50; ++tries) {
+    PumpEvents(100);
+    wxImage now = ScreenImage(area);
+    if (now.IsOk() && last.IsOk() &&
+        std::equal(now.GetData(), now.GetData() + 3 * area.width * area.height, last.GetData()))
+      return now;
+    last = now;
+  }
+  return last;
+}
+
+// Reads the dialog's client area while the first message box over it is
+// up, then closes the box.
+class BoxOverDialog : public wxModalDialogHook {
+ public:
+  explicit BoxOverDialog(const wxRect& area) : area(area) { Register(); }
+  ~BoxOverDialog() override { Unregister(); }
+
+  wxImage behind;  // the dialog's area with the box on it
+  wxRect box;
+
+ protected:
+  int Enter(wxDialog* shown) override {
+    // A box enters the hooks twice on its way in.
+    if (!dynamic_cast<wxMessageDialogBase*>(shown) || entered) return wxID_NONE;
+    entered = true;
+    shown->CallAfter([this, shown] {
+      EXPECT_TRUE(PumpUntil([shown] { return shown->IsShownOnScreen(); }));
+      box = shown->GetScreenRect();
+      behind = SettledImage(area);
+      shown->EndModal(wxID_OK);
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  const wxRect area;
+  bool entered = false;
+};
+
+class ConnectDialogScreenTest : public GuiTest {};
+
+// The dialog runs modally, as the program runs it, and its login fails:
+// while the error box is up, what the box leaves of the dialog shows the
+// dialog as it was drawn before.
+TEST_F(ConnectDialogScreenTest, TheDialogKeepsItsDrawingWhileAnErrorBoxIsUp) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  KRTRef<KRTDaemon> daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 1, ClosedTcpPort(), 0, 0, 0, 0, 0, ""));
+  KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseIPv4));
+  KRTRef<KRTRemoteConnection> connection =
+      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+  auto* dialog = new KRTRCDaemonConnectDialog(nullptr, connection.get(), 0);
+  wxRect client;
+  wxImage before;
+  std::unique_ptr<BoxOverDialog> watch;
+  dialog->CallAfter([&] {
+    EXPECT_TRUE(PumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
+    client = wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+    before = SettledImage(client);
+    watch = std::make_unique<BoxOverDialog>(client);
+    wxCommandEvent click(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
+    click.SetEventObject(dialog);
+    dialog->ProcessWindowEvent(click);
+    dialog->EndModal(wxID_CANCEL);
+  });
+  dialog->ShowModal();
+  dialog->Destroy();
+  ASSERT_TRUE(watch);
+  ASSERT_TRUE(before.IsOk() && watch->behind.IsOk());
+  ASSERT_TRUE(watch->box.Intersects(client)) << "the box stood beside the dialog";
+  // A dialog drawn blank loses every pixel of its labels, fields and
+  // buttons; the focus leaving it for the box changes a few.
+  int outside = 0, changed = 0;
+  for (int y = 0; y < before.GetHeight(); ++y) {
+    for (int x = 0; x < before.GetWidth(); ++x) {
+      if (watch->box.Contains(client.GetPosition() + wxPoint(x, y))) continue;
+      ++outside;
+      const bool same = before.GetRed(x, y) == watch->behind.GetRed(x, y) &&
+                        before.GetGreen(x, y) == watch->behind.GetGreen(x, y) &&
+                        before.GetBlue(x, y) == watch->behind.GetBlue(x, y);
+      if (!same) ++changed;
+    }
+  }
+  ASSERT_GT(outside, 0);
+  EXPECT_LE(changed, outside / 100) << changed << " of " << outside << " pixels changed";
+}
+
+}  // namespace connect_dialog_screen

@@ -1,15 +1,20 @@
 // Discovery as the window shows it: a burst of services gets its rows laid
-// out at once and in order, a list at its limit says so once, and a window
-// with many rows closes.
+// out at once and in order, a list at its limit says so while it ignores new
+// senders, a service that gives its place loses its row, and a window with
+// many rows closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DiscoveryNotice.h"
+#include "app/ServiceRowList.h"
 #include "app/StatusBarText.h"
+#include "common/OpenModalDialogs.h"
 #include "support/ControllerHome.h"
 #include "support/MainWindowFixture.h"
 #include "support/PumpEvents.h"
@@ -24,21 +29,33 @@ class DiscoveryWindowTest : public MainWindowTest {
     window->GetRemoteControl()->HandleDatagram(announcement.data(), announcement.size(), LabAddress(index).get(), 0);
   }
   wxString StatusText() const { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); }
+  // As many discovered services as the list takes, stamped an hour ahead so
+  // that none falls silent while the test runs.
+  void FillTheList() {
+    for (size_t i = 0; i < KRTRemoteControl::kDiscoveredServiceLimit; ++i) Announce(i);
+    const KRTTimeOfDay ahead = FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond);
+    for (const KRTRef<KRTRemoteConnection>& connection : window->GetRemoteControl()->GetConnections())
+      connection->SetLastDaemonRecordTime(ahead);
+  }
+  // The listed service of LabAddress(index), or null.
+  KRTRef<KRTRemoteConnection> Listed(size_t index) const {
+    return KRTRef<KRTRemoteConnection>::Adopt(window->GetRemoteControl()->FindConnection(LabAddress(index).get()));
+  }
 };
 
 TEST_F(DiscoveryWindowTest, ABurstOfServicesGetsItsRowsLaidOutInOrder) {
   OpenMainWindow();
   Tick();
   // A few new services get their rows at once.
-  for (size_t i = 0; i < KRTRCMainDialog::kRowsMadeAtOnce; ++i) Announce(i);
+  for (size_t i = 0; i < ServiceRowList::kRowsMadeAtOnce; ++i) Announce(i);
   Tick();
-  EXPECT_EQ(ListedRows(*window).size(), KRTRCMainDialog::kRowsMadeAtOnce);
+  EXPECT_EQ(ListedRows(*window).size(), ServiceRowList::kRowsMadeAtOnce);
   // A burst gets them over passes between the ticks, the window answering
   // between them: no more ticks needed.
   const size_t burst = 400;
-  for (size_t i = KRTRCMainDialog::kRowsMadeAtOnce; i < burst; ++i) Announce(i);
+  for (size_t i = ServiceRowList::kRowsMadeAtOnce; i < burst; ++i) Announce(i);
   Tick();
-  EXPECT_GT(ListedRows(*window).size(), KRTRCMainDialog::kRowsMadeAtOnce);
+  EXPECT_GT(ListedRows(*window).size(), ServiceRowList::kRowsMadeAtOnce);
   EXPECT_LT(ListedRows(*window).size(), burst) << "a pass makes rows for a bounded time";
   ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == burst; }, 20000));
   const std::vector<KRTRCDaemonOverviewPanel*> rows = ListedRows(*window);
@@ -58,30 +75,73 @@ TEST_F(DiscoveryWindowTest, ABurstOfServicesGetsItsRowsLaidOutInOrder) {
   EXPECT_FALSE(alive);
 }
 
-TEST_F(DiscoveryWindowTest, TheLimitOfDiscoveredServicesIsSaidOnce) {
+TEST_F(DiscoveryWindowTest, IgnoredSendersAreSaidForAsLongAsTheyAreIgnored) {
   OpenMainWindow();
   const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
-  for (size_t i = 0; i < limit; ++i) Announce(i);
+  FillTheList();
   Tick();
   const wxString notice = FormatDiscoveryLimitNotice(limit);
   EXPECT_EQ(StatusText(), "Scanning network");
 
-  // New services keep announcing; the notice comes on the next tick and
-  // stands for a while, once. (Rows keep coming meanwhile.)
-  int ticksShown = 0;
-  for (int tick = 0; tick < 3 * DiscoveryNotice::kLimitNoticeTicks; ++tick) {
-    Announce(limit + size_t(tick));
+  // New senders keep announcing, one a second (every fourth tick): said on
+  // every tick while they do.
+  const int hold = DiscoveryNotice::kIgnoringHoldTicks;
+  size_t sender = limit;
+  for (int tick = 0; tick < 5 * hold; ++tick) {
+    if (tick % 4 == 0) Announce(sender++);
     Tick();
-    if (tick == 0) {
-      EXPECT_EQ(StatusText(), notice);
-    }
+    ASSERT_EQ(StatusText(), notice) << tick;
+  }
+  // They stop: said until 3 s after the tick that saw the last one.
+  int ticksShown = 0;
+  for (int tick = 0; tick < 3 * hold; ++tick) {
+    Tick();
     if (StatusText() == notice) ++ticksShown;
   }
-  EXPECT_EQ(ticksShown, DiscoveryNotice::kLimitNoticeTicks);
+  EXPECT_EQ(ticksShown, hold - 4);  // the last one was seen three ticks before
   EXPECT_TRUE(StatusText().StartsWith("Scanning network")) << StatusText();
   EXPECT_EQ(window->GetRemoteControl()->GetConnectionCount(), limit);
-  EXPECT_EQ(window->GetRemoteControl()->GetIgnoredAnnouncementCount(),
-            uint64_t(3 * DiscoveryNotice::kLimitNoticeTicks));
+  EXPECT_EQ(window->GetRemoteControl()->GetIgnoredAnnouncementCount(), uint64_t(sender - limit));
+}
+
+TEST_F(DiscoveryWindowTest, AServiceThatGivesItsPlaceLosesItsRow) {
+  OpenMainWindow();
+  const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
+  FillTheList();
+  Tick();
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == limit; }, 60000));
+  KRTRemoteControl* link = window->GetRemoteControl();
+
+  // The first listed falls silent; a new sender takes its place.
+  const wxPoint nextPlace = Row(1)->GetPosition();
+  KRTRef<KRTRemoteConnection> silent = Listed(0);
+  silent->SetLastDaemonRecordTime(FromMicroseconds(GetCurrentTimeOfDayMicros() - 4 * kMicrosPerSecond));
+  Announce(limit);
+  EXPECT_FALSE(Listed(0));
+  KRTRef<KRTRemoteConnection> newcomer = Listed(limit);
+  ASSERT_TRUE(newcomer);
+  EXPECT_EQ(link->GetConnectionCount(), limit);
+
+  // While a dialog is open a handler of the row may wait in it: the row
+  // leaves the list at once and is deleted once no dialog is open.
+  wxWeakRef<KRTRCDaemonOverviewPanel> gone(Row(0));
+  auto wait = std::make_unique<KRTOpenModalDialogs::JobWait>();
+  Tick();
+  std::vector<KRTRCDaemonOverviewPanel*> rows = ListedRows(*window);
+  EXPECT_EQ(rows.size(), limit);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), gone.get()), 0);
+  // Its successor's row takes its place; no other row moves.
+  EXPECT_EQ(rows[0]->GetConnection(), newcomer.get());
+  EXPECT_EQ(rows[1]->GetPosition(), nextPlace);
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(gone->IsShown());
+  wait.reset();
+  Tick();
+  EXPECT_FALSE(gone);
+  // Its reference went with it: the test's is the last.
+  EXPECT_EQ(silent->GetRefCount(), 1);
+  EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 0u);
+  EXPECT_TRUE(StatusText().StartsWith("Scanning network")) << StatusText();
 }
 
 TEST_F(DiscoveryWindowTest, APortThatCannotBeHeardIsSaidWhileItLasts) {

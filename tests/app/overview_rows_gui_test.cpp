@@ -1,21 +1,30 @@
 // The service rows of the main page: a row that comes while the window is
 // already on the screen looks as one that was there when it opened; a row
-// draws its parts where its layout puts them; its menu opens from its image,
-// a right click and the keyboard, and only where it has an entry.
+// draws its parts where its layout puts them, a text cut to its room with an
+// ellipsis and whole in its tooltip, and a mark a user sees when it has the
+// focus; its menu opens from its image and a right click at the pointer,
+// from the keyboard at the row, and only where it has an entry.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Look.h"
 #include "link/ConnectionAccess.h"
+#include "model/HostNameLookups.h"
+#include "model/KRTNetAddr.h"
 #include "panel/PanelWindows.h"
 #include "support/MainWindowFixture.h"
 #include "support/PumpEvents.h"
+#include "support/WaitUntil.h"
 
+namespace overview_rows_gui_test {
 namespace {
 
 TEST_F(MainWindowTest, ARowAddedWhileOpenHasTheSizeAndPlaceOfOneThereAtTheStart) {
@@ -50,6 +59,45 @@ bool DrawnIn(const wxImage& image, const wxRect& area) {
     }
   }
   return false;
+}
+
+// The row as its window draws it.
+wxImage Drawn(KRTRCDaemonOverviewPanel* row) {
+  wxBitmap bitmap(row->GetLayout().size);
+  {
+    wxMemoryDC dc(bitmap);
+    row->DrawOn(dc);
+  }
+  return bitmap.ConvertToImage();
+}
+
+// Whether the text drawn in `room` ends with an ellipsis: its last letter
+// has ink in the lower half of the line only, where a cut letter reaches
+// higher.
+bool EndsWithAnEllipsis(const wxImage& image, const wxRect& room) {
+  int last = -1;
+  for (int x = room.GetLeft(); x <= room.GetRight(); ++x)
+    if (DrawnIn(image, wxRect(x, room.y, 1, room.height))) last = x;
+  if (last < room.GetLeft() + 3) return false;
+  const wxRect end(last - 2, room.y, 3, room.height / 2);
+  return !DrawnIn(image, end);
+}
+
+// WCAG's contrast ratio of two colours.
+double Contrast(const wxColour& a, const wxColour& b) {
+  const auto luminance = [](const wxColour& c) {
+    const auto linear = [](unsigned char v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) + 0.0722 * linear(c.Blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+wxColour PixelAt(const wxImage& image, wxPoint at) {
+  return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
 }
 
 TEST_F(MainWindowTest, ARowDrawsItsPartsInTheirPlacesAndCutsALongValue) {
@@ -96,12 +144,14 @@ class MenuRecorder : public PanelWindowProvider {
     return nullptr;
   }
   KeptWindow* NewPreferences(KRTRCDaemonConfigPanel*, KRTRemoteConnection*) override { return nullptr; }
-  void ShowPopupMenu(wxWindow*, wxMenu* menu) override {
+  void ShowPopupMenu(wxWindow*, wxMenu* menu, const wxPoint& at = wxDefaultPosition) override {
     std::string labels;
     for (wxMenuItem* item : menu->GetMenuItems()) labels += item->GetItemLabelText().utf8_string();
     shown.push_back(labels);
+    places.push_back(at);
   }
   std::vector<std::string> shown;
+  std::vector<wxPoint> places;  // in the row; wxDefaultPosition at the pointer
 };
 
 TEST_F(MainWindowTest, ARowsMenuOpensFromItsImageARightClickAndTheKeyboard) {
@@ -123,41 +173,158 @@ TEST_F(MainWindowTest, ARowsMenuOpensFromItsImageARightClickAndTheKeyboard) {
     event.SetEventObject(row);
     row->ProcessWindowEvent(event);
   };
+  // Each menu shown, with where it opens: at the pointer, or under the
+  // row's menu image.
+  enum Place { kPointer, kRow };
+  using Shown = std::pair<std::string, Place>;
   struct Case {
     const char* what;
     size_t row;
     std::function<void(KRTRCDaemonOverviewPanel*)> act;
-    std::vector<std::string> menus;
+    std::vector<Shown> menus;
   };
   const std::vector<Case> cases = {
-      {"click on the menu image", 0,
+      {"click on the menu image",
+       0,
        [&](KRTRCDaemonOverviewPanel* row) { click(row, wxEVT_LEFT_UP, row->GetLayout().menu.GetPosition()); },
-       {"Connect"}},
-      {"click beside it", 0,
-       [&](KRTRCDaemonOverviewPanel* row) { click(row, wxEVT_LEFT_UP, row->GetLayout().labels[0]); }, {}},
-      {"right click on a line", 1,
+       {{"Connect", kPointer}}},
+      {"click beside it",
+       0,
+       [&](KRTRCDaemonOverviewPanel* row) { click(row, wxEVT_LEFT_UP, row->GetLayout().labels[0]); },
+       {}},
+      {"right click on a line",
+       1,
        [&](KRTRCDaemonOverviewPanel* row) { click(row, wxEVT_RIGHT_UP, row->GetLayout().labels[2]); },
-       {"Connect"}},
-      {"space and the menu key", 0,
+       {{"Connect", kPointer}}},
+      {"space, the menu key and Enter",
+       0,
        [&](KRTRCDaemonOverviewPanel* row) {
          key(row, WXK_SPACE);
          key(row, WXK_MENU);
          key(row, 'A');
+         key(row, WXK_RETURN);
        },
-       {"Connect", "Connect"}},
-      {"a disabled image, clicked", 2,
-       [&](KRTRCDaemonOverviewPanel* row) { click(row, wxEVT_LEFT_UP, row->GetLayout().menu.GetPosition()); }, {}},
+       {{"Connect", kRow}, {"Connect", kRow}, {"Connect", kRow}}},
+      {"a disabled image, clicked",
+       2,
+       [&](KRTRCDaemonOverviewPanel* row) { click(row, wxEVT_LEFT_UP, row->GetLayout().menu.GetPosition()); },
+       {}},
       {"a disabled image, from the keyboard", 2, [&](KRTRCDaemonOverviewPanel* row) { key(row, WXK_RETURN); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MenuRecorder menus;
     c.act(Row(c.row));
-    EXPECT_EQ(menus.shown, c.menus);
+    std::vector<std::string> labels;
+    std::vector<wxPoint> places;
+    for (const Shown& shown : c.menus) {
+      labels.push_back(shown.first);
+      places.push_back(shown.second == kRow ? Row(c.row)->GetLayout().keyMenu : wxDefaultPosition);
+    }
+    EXPECT_EQ(menus.shown, labels);
+    EXPECT_EQ(menus.places, places);
   }
   EXPECT_FALSE(Row(2)->GetView().menuEnabled);
   // The keys reach a row that Tab can reach.
   EXPECT_TRUE(Row(0)->AcceptsFocusFromKeyboard());
 }
 
+TEST_F(MainWindowTest, TheFocusedRowShowsAMarkAUserSeesAtAGlance) {
+  OpenMainWindow();
+  AddService({"10.0.0.1"});
+  Tick();
+  KRTRCDaemonOverviewPanel* row = Row(0);
+  const auto focus = [row](wxEventType type) {
+    wxFocusEvent event(type, row->GetId());
+    event.SetEventObject(row);
+    row->ProcessWindowEvent(event);
+  };
+  focus(wxEVT_SET_FOCUS);
+  const wxImage marked = Drawn(row);
+  focus(wxEVT_KILL_FOCUS);
+  const wxImage unmarked = Drawn(row);
+
+  // The middle of each side of the light panel, and the way inwards.
+  const wxRect& inner = row->GetLayout().inner;
+  const wxPoint middle(inner.x + inner.width / 2, inner.y + inner.height / 2);
+  struct Side {
+    const char* name;
+    wxPoint edge;
+    wxPoint inwards;
+  };
+  const Side sides[] = {{"left", wxPoint(inner.GetLeft(), middle.y), wxPoint(1, 0)},
+                        {"right", wxPoint(inner.GetRight(), middle.y), wxPoint(-1, 0)},
+                        {"top", wxPoint(middle.x, inner.GetTop()), wxPoint(0, 1)},
+                        {"bottom", wxPoint(middle.x, inner.GetBottom()), wxPoint(0, -1)}};
+  const wxColour grey = LookRowGrey();
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    int width = 0;
+    wxPoint at = side.edge;
+    while (width < 10 && PixelAt(marked, at) != grey) {
+      EXPECT_GE(Contrast(PixelAt(marked, at), grey), 3.0);
+      ++width;
+      at += side.inwards;
+    }
+    EXPECT_GE(width, 2);
+    EXPECT_EQ(PixelAt(unmarked, side.edge), grey) << "no mark without the focus";
+  }
+}
+
+// A host name as long as a title may be, far wider than its room.
+std::string WideHostName(const KRTNetAddr*) { return std::string(23, 'W'); }
+
+TEST_F(MainWindowTest, ACutTitleOrValueEndsWithAnEllipsisAndIsWholeInItsTooltip) {
+  KRTNetAddr::SetHostNameResolver(&WideHostName);
+  OpenMainWindow();
+  KRTRemoteConnection* service = AddService({"10.0.0.1"});
+  ShareDaemon(service)->SetVersionSuffix(std::string(40, 'W').c_str());
+  KRTRCDaemonOverviewPanel* row = nullptr;
+  EXPECT_TRUE(PumpUntil([&] {
+    Tick();
+    row = Row(0);
+    return row->GetView().title == WideHostName(nullptr);
+  }));
+  EXPECT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, std::chrono::seconds(10)));
+  KRTNetAddr::SetHostNameResolver(nullptr);
+  const RowLayout& layout = row->GetLayout();
+  const auto point = [row](wxEventType type, wxPoint at) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetEventObject(row);
+    row->ProcessWindowEvent(event);
+  };
+
+  const wxImage image = Drawn(row);
+  EXPECT_TRUE(EndsWithAnEllipsis(image, layout.title));
+  EXPECT_TRUE(EndsWithAnEllipsis(image, layout.values[1]));
+  EXPECT_FALSE(EndsWithAnEllipsis(image, layout.values[0])) << "a state that fits is whole";
+
+  struct Case {
+    const char* where;
+    wxPoint at;
+    std::string tip;
+  };
+  const std::vector<Case> cases = {
+      {"the title", layout.title.GetTopLeft() + wxPoint(2, 2), row->GetView().title},
+      {"the version", layout.values[1].GetTopLeft() + wxPoint(2, 2), row->GetView().version},
+      {"a state that fits", layout.values[0].GetTopLeft() + wxPoint(2, 2), ""},
+      {"the version's label", layout.labels[1] + wxPoint(2, 2), ""},
+      {"the version again", layout.values[1].GetTopLeft() + wxPoint(2, 2), row->GetView().version},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    point(wxEVT_MOTION, c.at);
+    EXPECT_EQ(row->GetToolTipText().utf8_string(), c.tip);
+  }
+  // A new version under the pointer is the tooltip's at once.
+  ShareDaemon(service)->SetVersionSuffix(std::string(40, 'M').c_str());
+  Tick();
+  EXPECT_EQ(row->GetToolTipText().utf8_string(), row->GetView().version);
+  EXPECT_NE(row->GetView().version.find("MMMM"), std::string::npos);
+  point(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+  EXPECT_EQ(row->GetToolTipText(), "");
+}
+
 }  // namespace
+}  // namespace overview_rows_gui_test

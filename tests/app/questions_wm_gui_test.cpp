@@ -24,6 +24,7 @@
 #include "app/DisconnectQuestion.h"
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/ProgramWindows.h"
+#include "common/FileMessages.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/PtpFieldText.h"
 #include "fakesvc/FakeService.h"
@@ -44,6 +45,7 @@
 #include "support/GroupPageFixture.h"
 #include "support/OwnDisplay.h"
 #include "support/QuestionPresser.h"
+#include "support/ServicePreferencesControls.h"
 #include "support/ServiceSession.h"
 #include "support/ToolkitCall.h"
 #include "support/WindowManager.h"
@@ -373,6 +375,7 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
 
   const std::string configuration = std::string(getenv("HOME")) + "/groups.krt";
   ASSERT_TRUE(SaveGroupConfiguration(configuration, ShareUnitGroups(*connection->GetDaemon())).ok);
+  const std::string saved = FileText(configuration);
   FileChooserTyping typing;
   const std::string disconnect = FormatDisconnectQuestion(1, 10);
   const Question questions[] = {
@@ -395,6 +398,17 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
          Click(kBtnOpenConfiguration);
          presser.OnOtherDialog(nullptr);
        }},
+      {"save the configuration over the file its completed name names", ReplaceFileQuestion(configuration),
+       [&] {
+         presser.OnOtherDialog([&](wxDialog* dialog) {
+           auto* files = dynamic_cast<wxFileDialog*>(dialog);
+           return files ? typing.TypeAndAccept(files, configuration.substr(0, configuration.size() - 4))
+                        : int(wxID_CANCEL);
+         });
+         Click(kBtnSaveConfiguration);
+         presser.OnOtherDialog(nullptr);
+       },
+       [&] { EXPECT_EQ(FileText(configuration), saved); }},
       {"disconnect on the page", disconnect, [&] { Click(kBtnDisconnect); }},
       {"disconnect on the service's row", disconnect,
        [&] {
@@ -483,15 +497,15 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
       {"delete a user", DeleteUserQuestion(*alice),
        [&] {
          ASSERT_TRUE(dialog);
-         dialog->GetUserList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-         Click(dialog->GetDeleteUserButton());
+         ServicePreferencesControls(dialog.get()).Select(Preferences::kUserListId, 1);
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kDeleteUserId));
        },
        usersStay},
       {"import users", ImportQuestion(&root),
        [&] {
          ASSERT_TRUE(dialog);
          dialog->SetFileChooser([&](wxWindow*, const FileChoice&) { return std::optional<std::string>(import); });
-         Click(dialog->GetImportUsersButton());
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kImportUsersId));
        },
        usersStay},
       {"export over a file", ReplaceFileQuestion(exported),
@@ -499,7 +513,7 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
          ASSERT_TRUE(dialog);
          dialog->SetFileChooser(
              [&](wxWindow*, const FileChoice&) { return std::optional<std::string>(home + "/users"); });
-         Click(dialog->GetExportUsersButton());
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kExportUsersId));
        },
        [&] { EXPECT_EQ(FileText(exported), "an older export"); }},
   };

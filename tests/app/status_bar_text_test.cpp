@@ -37,19 +37,37 @@ TEST(StatusBarText, DiscoveryNotices) {
   DiscoveryNotice notice;
   const std::string limit = FormatDiscoveryLimitNotice(1024);
   const std::string failure = "Cannot listen for services on UDP port 65353 (0.0.0.0): Address already in use";
-  EXPECT_EQ(notice.OnMainPageTick(0, 1024, ""), "");
-  // The limit is said for a while, once, however many more are ignored.
-  for (int tick = 0; tick < DiscoveryNotice::kLimitNoticeTicks; ++tick)
-    EXPECT_EQ(notice.OnMainPageTick(1 + tick, 1024, ""), limit) << tick;
-  EXPECT_EQ(notice.OnMainPageTick(500, 1024, ""), "");
-  EXPECT_EQ(notice.OnMainPageTick(900, 1024, ""), "");
-  // A listener that cannot listen is said for as long as it cannot.
-  for (int tick = 0; tick < 3 * DiscoveryNotice::kLimitNoticeTicks; ++tick)
-    EXPECT_EQ(notice.OnMainPageTick(900, 1024, failure), failure) << tick;
-  EXPECT_EQ(notice.OnMainPageTick(900, 1024, ""), "");
+  const int hold = DiscoveryNotice::kIgnoringHoldTicks;
+  notice.OnTick(0);
+  EXPECT_EQ(notice.Text(1024, ""), "");
+  // Said while announcements keep being ignored, a sender once a second
+  // (every fourth tick) enough to keep it...
+  uint64_t ignored = 0;
+  for (int tick = 0; tick < 5 * hold; ++tick) {
+    if (tick % 4 == 0) ++ignored;
+    notice.OnTick(ignored);
+    EXPECT_EQ(notice.Text(1024, ""), limit) << tick;
+  }
+  // ...and for the silence rule's time from the tick that sees the last
+  // one, then no more.
+  int ticksSaid = 0;
+  notice.OnTick(++ignored);
+  for (int tick = 0; tick < 3 * hold; ++tick) {
+    if (notice.Text(1024, "") == limit) ++ticksSaid;
+    notice.OnTick(ignored);
+  }
+  EXPECT_EQ(ticksSaid, hold);
+  EXPECT_EQ(notice.Text(1024, ""), "");
+  // Ignored again, said again.
+  notice.OnTick(ignored + 3);
+  EXPECT_EQ(notice.Text(1024, ""), limit);
 
-  // A failure before the limit is reached: the limit's notice waits for it.
-  DiscoveryNotice second;
-  EXPECT_EQ(second.OnMainPageTick(1, 1024, failure), failure);
-  EXPECT_EQ(second.OnMainPageTick(2, 1024, ""), limit);
+  // A listener that cannot listen is said first, for as long as it cannot.
+  EXPECT_EQ(notice.Text(1024, failure), failure);
+  DiscoveryNotice quiet;
+  for (int tick = 0; tick < 3 * hold; ++tick) {
+    quiet.OnTick(0);
+    EXPECT_EQ(quiet.Text(1024, failure), failure) << tick;
+  }
+  EXPECT_EQ(quiet.Text(1024, ""), "");
 }

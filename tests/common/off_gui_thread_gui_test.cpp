@@ -10,6 +10,7 @@
 #include "common/OffGuiThread.h"
 #include "common/OpenModalDialogs.h"
 #include "support/GuiTest.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -47,6 +48,29 @@ TEST_F(OffGuiThreadTest, QuickJobsAndFailures) {
   EXPECT_EQ(RunOffGuiThread([] { return std::string("quick"); }), "quick");
   EXPECT_THROW(RunOffGuiThread([]() -> int { throw std::runtime_error("failed"); }), std::runtime_error);
   EXPECT_FALSE(OpenModalDialogs().IsAnyOpen());
+}
+
+// A handler that throws while the wait's loop runs ends the loop, and the
+// exception comes out of the wait as the job's would: the job has ended, the
+// wait no longer counts as modal and the window takes input again.
+TEST_F(OffGuiThreadTest, AHandlerThrowingInTheWaitsLoopEndsTheWaitCleanly) {
+  wxFrame* frame = NewFrame();
+  std::atomic<bool> thrown{false}, jobEnded{false};
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    thrown = true;
+    throw std::runtime_error("a handler failed");
+  });
+  timer.StartOnce(200);  // after the job's quick wait
+  EXPECT_THROW(WaitForJob([&] {
+                 WaitUntil([&] { return thrown.load(); }, std::chrono::seconds(30));
+                 jobEnded = true;
+               }),
+               std::runtime_error);
+  EXPECT_TRUE(thrown);
+  EXPECT_TRUE(jobEnded);
+  EXPECT_FALSE(OpenModalDialogs().IsAnyOpen());
+  EXPECT_TRUE(frame->IsEnabled());
 }
 
 }  // namespace

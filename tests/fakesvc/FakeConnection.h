@@ -56,6 +56,9 @@ class FakeConnection {
   bool closeWhenFlushed = false;
   std::optional<Clock::time_point> loginDue;
   Clock::time_point nextDaemonRecord;
+  // The model's next group to send in answer to a request for all of them,
+  // while that answer is under way.
+  std::optional<size_t> nextGroup;
 
  private:
   struct Chunk {

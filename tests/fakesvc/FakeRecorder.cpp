@@ -1,11 +1,10 @@
 #include "fakesvc/FakeRecorder.h"
 
-#include <algorithm>
-
 void FakeRecorder::AddFrame(FakeFrame frame) {
   {
     std::lock_guard<std::mutex> hold(mutex);
-    frames.push_back(std::move(frame));
+    ++counts[frame.type];
+    if (keepFrames) frames.push_back(std::move(frame));
   }
   changed.notify_all();
 }
@@ -42,12 +41,14 @@ std::vector<FakeFrame> FakeRecorder::Frames() const {
 
 size_t FakeRecorder::CountFrames(uint16_t type) const {
   std::lock_guard<std::mutex> hold(mutex);
-  return size_t(std::count_if(frames.begin(), frames.end(), [type](const FakeFrame& f) { return f.type == type; }));
+  const auto found = counts.find(type);
+  return found == counts.end() ? 0 : found->second;
 }
 
 void FakeRecorder::ClearFrames() {
   std::lock_guard<std::mutex> hold(mutex);
   frames.clear();
+  counts.clear();
 }
 
 size_t FakeRecorder::OpenConnections() const {
@@ -81,6 +82,11 @@ std::optional<FakeFrame> FakeRecorder::WaitForFrame(uint16_t type, std::chrono::
                                                     size_t count) {
   if (count == 0) count = 1;
   std::unique_lock<std::mutex> hold(mutex);
+  if (!keepFrames) {
+    // Only counted: the frame's type is all there is to give.
+    if (!changed.wait_for(hold, timeout, [&] { return counts[type] >= count; })) return std::nullopt;
+    return FakeFrame{0, type, {}};
+  }
   if (!changed.wait_for(hold, timeout, [&] { return Nth(type, count) != nullptr; })) return std::nullopt;
   return *Nth(type, count);
 }

@@ -5,15 +5,18 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "fakesvc/FakeService.h"
 
 // What the service thread saw, for the test thread to look at and wait on:
-// the frames received and the connection counts. Every change wakes the
-// waiters.
+// the frames received (or, for a long run, only their count by type) and the
+// connection counts. Every change wakes the waiters.
 class FakeRecorder {
  public:
+  explicit FakeRecorder(bool keepFrames) : keepFrames(keepFrames) {}
+
   void AddFrame(FakeFrame frame);
   void ConnectionOpened();
   void ConnectionClosed();
@@ -36,9 +39,11 @@ class FakeRecorder {
   // The count-th frame of the type, if there are that many; under the lock.
   const FakeFrame* Nth(uint16_t type, size_t count) const;
 
+  const bool keepFrames;
   mutable std::mutex mutex;
   std::condition_variable changed;
   std::vector<FakeFrame> frames;
+  std::unordered_map<uint16_t, size_t> counts;
   size_t open = 0;
   size_t accepted = 0;
   size_t logins = 0;

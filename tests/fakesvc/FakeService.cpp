@@ -33,6 +33,7 @@ KRTDaemon* NewModel() { return new KRTDaemon(2, 2, 0, 1, 0, 4, 0, 0, 0, 0, std::
 FakeService::Impl::Impl(FakeServiceOptions options)
     : options(std::move(options)),
       model(KRTRef<KRTDaemon>::Adopt(NewModel())),
+      recorder(this->options.keepFrames),
       loginAnswer(this->options.loginAnswer),
       loginDelayMs(this->options.loginDelayMs),
       writeMode(this->options.writeMode),
@@ -114,6 +115,8 @@ void FakeService::Impl::Run() {
       if (events & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*connections[i]);
     }
     if (pollSet[1].revents & POLLIN) AcceptAll();
+    for (auto& connection : connections)
+      if (HasAnswersWaiting(*connection) && !connection->IsClosed()) SendAnswers(*connection);
     FlushAll();
     RemoveClosed();
   }
@@ -144,6 +147,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   Clock::time_point due = now + std::chrono::milliseconds(kMaxPollMs);
   if (options.announceIntervalMs > 0) due = std::min(due, nextAnnounce);
   for (const auto& connection : connections) {
+    if (HasAnswersWaiting(*connection)) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
     if (tcpDaemonRecords && connection->loggedIn) due = std::min(due, connection->nextDaemonRecord);
     if (auto write = connection->NextWrite()) due = std::min(due, *write);

@@ -55,6 +55,9 @@ struct FakeServiceOptions {
   int tcpDaemonRecordIntervalMs = 1000;   // when daemon records over TCP are on
   int receiveBufferBytes = 0;             // SO_RCVBUF of each connection; 0: the system's
   int byteGapMs = 1;                      // pause between the writes of kByteByByte
+  // false: the frames received are only counted by type (CountFrames,
+  // WaitForFrame without a payload), for a long run's many thousands.
+  bool keepFrames = true;
 
   // Initial state of the switches.
   FakeLoginAnswer loginAnswer = FakeLoginAnswer::kNow;

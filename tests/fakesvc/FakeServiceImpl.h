@@ -78,7 +78,19 @@ class FakeService::Impl {
   void AnswerLogin(FakeConnection& connection);
   bool LoginPasses(const std::vector<uint8_t>& frame) const;
   void HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  // Answers what the connection's commands asked for, at most
+  // kAnswersPerPass a pass: a service of many groups sends them over
+  // several passes, its timers and other connections served in between, as
+  // a real one streams them; the next pass comes at once while answers wait.
+  // The model's groups go first, while a request for all of them is under
+  // way: the answers to later commands follow them, as they would in one
+  // pass.
   void SendAnswers(FakeConnection& connection);
+  // Up to `budget` of the model's groups from the connection's next one;
+  // how many were sent.
+  size_t SendGroups(FakeConnection& connection, size_t budget);
+  bool HasAnswersWaiting(const FakeConnection& connection) const;
+  static constexpr size_t kAnswersPerPass = 256;
   std::vector<uint8_t> DaemonRecordFrame() const;
 
   std::thread thread;

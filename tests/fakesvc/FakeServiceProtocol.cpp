@@ -4,6 +4,7 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 
 // The service side of the protocol. A connection is served once its login
@@ -87,16 +88,51 @@ void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vec
     connection.Close();
     return;
   }
+  if (type == kKRTMsgRequestAllUnitGroups) {
+    // Sent from the model as the passes go (SendAnswers), not queued whole:
+    // tens of thousands of groups would keep this pass from its timers.
+    if (!connection.nextGroup) connection.nextGroup = 0;
+    SendAnswers(connection);
+    return;
+  }
   DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
   if (IsEchoed(type)) QueueToAll(frame, true);
   SendAnswers(connection);
 }
 
 void FakeService::Impl::SendAnswers(FakeConnection& connection) {
-  while (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.Link()->TakePendingCommand())) {
+  size_t answered = SendGroups(connection, kAnswersPerPass);
+  if (connection.nextGroup) return;
+  for (; answered < kAnswersPerPass; ++answered) {
+    auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.Link()->TakePendingCommand());
+    if (!command) return;
     std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
     if (!frame.empty()) QueueFrame(connection, frame, true);
   }
+}
+
+size_t FakeService::Impl::SendGroups(FakeConnection& connection, size_t budget) {
+  size_t sent = 0;
+  while (connection.nextGroup && sent < budget) {
+    KRTRef<KRTUnitGroup> group;
+    {
+      KRTLock hold(model.get());
+      group = KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(*connection.nextGroup));
+    }
+    if (!group) {
+      connection.nextGroup.reset();  // all sent (the list may have shrunk meanwhile)
+      break;
+    }
+    std::vector<uint8_t> frame = BuildFrame(kKRTMsgUnitGroup, group.get());
+    if (!frame.empty()) QueueFrame(connection, frame, true);
+    ++*connection.nextGroup;
+    ++sent;
+  }
+  return sent;
+}
+
+bool FakeService::Impl::HasAnswersWaiting(const FakeConnection& connection) const {
+  return connection.loggedIn && (connection.nextGroup || connection.Link()->GetPendingCommandCount() > 0);
 }
 
 std::vector<uint8_t> FakeService::Impl::DaemonRecordFrame() const {

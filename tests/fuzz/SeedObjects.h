@@ -38,7 +38,7 @@ struct GroupShape {
   int32_t protocol = kKRTProtoIPv4;
   const char* ip = "10.0.0.1";
   bool ntp = false, ptp = false, unicast = false, controlled = false, profile = false, simulations = false;
-  int32_t kind = -1;  // set after construction when not -1
+  int32_t kind = -1;  // -1: the kind of the parameters given
 };
 
 inline KRTRef<KRTUnitGroup> Group(const GroupShape& shape, uint32_t id) {
@@ -70,11 +70,27 @@ inline KRTRef<KRTUnitGroup> Group(const GroupShape& shape, uint32_t id) {
   date->SetActive(shape.simulations);
   fail->SetActive(shape.simulations);
   vlan->SetActive(shape.simulations);
-  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(
-      id, 2, 3, shape.protocol, mac.get(), ip.get(), 24, 0, 60, 0, 0, 64, 1000, gateway.get(), ntp.get(), ptp.get(),
-      unicast.get(), profile.get(), date.get(), fail.get(), vlan.get(), "tester", shape.name));
-  if (shape.kind >= 0) group->SetKind(shape.kind);
-  return group;
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "tester";
+  settings.interfaceIndex = 2;
+  settings.kind = shape.kind >= 0 ? shape.kind : shape.ptp && !shape.ntp ? kKRTKindPTP : kKRTKindNTP;
+  settings.name = shape.name;
+  settings.networkProtocol = shape.protocol;
+  settings.prefixLength = 24;
+  KRTUnitGroupParts parts;
+  parts.unitCount = 3;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.gateway = gateway.get();
+  parts.ntpParams = ntp.get();
+  parts.ptpParams = ptp.get();
+  parts.ptpUnicastParams = unicast.get();
+  parts.ptpProfileParams = profile.get();
+  parts.dateSimParams = date.get();
+  parts.failSimParams = fail.get();
+  parts.vlanSimParams = vlan.get();
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 // Unit groups of every kind the record carries.

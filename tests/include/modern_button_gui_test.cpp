@@ -1,13 +1,18 @@
 // krtModernButton as a window: its images and its clicks (its state machine
 // alone: button_state_machine_test.cpp).
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <string>
 
 #include "graphics/KRTImages.h"
 #include "support/GuiTest.h"
+#include "support/OwnDisplay.h"
 #include "support/PumpEvents.h"
+#include "support/ToolkitCall.h"
 #include "wx/krtWx.h"
 
 namespace {
@@ -44,6 +49,65 @@ class ModernButtonWindow : public GuiTest {
   krtModernButton* button = nullptr;
   int clicks = 0;
 };
+
+// Whether GTK shows a tooltip anywhere on the screen: its tooltip window is
+// a top-level window of its own. GTK is loaded with wx; its functions are
+// found at run time.
+bool ToolkitShowsATooltip() {
+  struct List {
+    void* data;
+    List* next;
+    List* previous;
+  };
+  auto typeName = ToolkitCall<const char* (*)(void*)>("g_type_name_from_instance");
+  auto mapped = ToolkitCall<int (*)(void*)>("gtk_widget_get_mapped");
+  List* toplevels = ToolkitCall<List* (*)()>("gtk_window_list_toplevels")();
+  bool shown = false;
+  for (List* window = toplevels; window != nullptr; window = window->next)
+    shown = shown || (std::string(typeName(window->data)) == "GtkTooltipWindow" && mapped(window->data));
+  ToolkitCall<void (*)(List*)>("g_list_free")(toplevels);
+  return shown;
+}
+
+// A click that opens a window (here one just below the button, where the
+// tooltip comes up) leaves no tooltip on top of it while the pointer stays
+// on the button, moving a little as a hand does; once the pointer has left,
+// the tooltip comes again. Real pointer moves and clicks.
+TEST_F(ModernButtonWindow, AWindowOpenedByAClickGetsNoTooltipOnTop) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  button->SetToolTip("Preferences");
+  wxDialog* opened = nullptr;
+  button->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
+    const wxPoint below = button->GetScreenPosition() + wxPoint(0, button->GetSize().y + 2);
+    opened = new wxDialog(wxGetTopLevelParent(button), wxID_ANY, "opened", below, wxSize(300, 200));
+    opened->Show();
+    event.Skip();
+  });
+  // The frame was shown before the panel came: the panel fills it now.
+  wxGetTopLevelParent(button)->SendSizeEvent();
+  ASSERT_TRUE(PumpUntil([this] { return button->IsShownOnScreen() && button->GetParent()->GetSize().x > 100; }));
+  const wxPoint over = button->GetScreenPosition() + wxPoint(16, 16);
+  const wxPoint away = button->GetScreenPosition() + wxPoint(200, 0);
+  wxUIActionSimulator user;
+  user.MouseMove(over);
+  ASSERT_TRUE(PumpUntil(ToolkitShowsATooltip)) << "the tooltip never came";
+
+  user.MouseClick();
+  ASSERT_TRUE(PumpUntil([&] { return opened != nullptr && opened->IsShownOnScreen(); }));
+  EXPECT_FALSE(button->IsToolTipAwake());
+  EXPECT_TRUE(PumpUntil([] { return !ToolkitShowsATooltip(); }));
+  user.MouseMove(over + wxPoint(1, 1));
+  PumpEvents(1500);  // the toolkit's delay, well past
+  EXPECT_FALSE(ToolkitShowsATooltip());
+  EXPECT_EQ(button->GetToolTipText(), "Preferences") << "the text stays";
+
+  user.MouseMove(away);
+  ASSERT_TRUE(PumpUntil([this] { return button->IsToolTipAwake(); }));
+  user.MouseMove(over);
+  EXPECT_TRUE(PumpUntil(ToolkitShowsATooltip));
+  user.MouseMove(away);
+  EXPECT_TRUE(PumpUntil([] { return !ToolkitShowsATooltip(); }));
+}
 
 TEST_F(ModernButtonWindow, DisabledButtonDropsReleaseOnEveryPath) {
   button->Enable(false);

@@ -46,5 +46,36 @@ TEST_F(ValueTextTest, ANewFontChangesItsBestSize) {
   EXPECT_EQ(large, text->GetTextExtent(text->GetLabel()));
 }
 
+// A text asked to cut itself shows an ellipsis where it is wider than its
+// room and is then whole in its tooltip, after a new text or a new room;
+// one whole again drops the tooltip. A text not asked keeps the tooltip its
+// owner gave it.
+TEST_F(ValueTextTest, ATextCutToItsRoomIsWholeInItsTooltip) {
+  auto* cutting = new krtValueText(panel, wxID_STATIC, "", wxDefaultPosition, wxSize(60, 20), wxST_ELLIPSIZE_END);
+  const wxString wide = "12345678901234567890 (12345678901234567890.00/sec)";
+  cutting->SetLabelText(wide);
+  EXPECT_TRUE(cutting->IsCut());
+  EXPECT_EQ(cutting->GetToolTipText(), wide);
+  EXPECT_EQ(cutting->GetLabelText(), wide);
+
+  cutting->SetLabelText("12");
+  EXPECT_FALSE(cutting->IsCut());
+  EXPECT_EQ(cutting->GetToolTipText(), "");
+
+  cutting->SetLabelText(wide);
+  cutting->SetSize(wxSize(cutting->GetTextExtent(wide).x + 10, 20));
+  EXPECT_FALSE(cutting->IsCut()) << "a room that holds it";
+  EXPECT_EQ(cutting->GetToolTipText(), "");
+  cutting->SetSize(wxSize(60, 20));
+  EXPECT_TRUE(cutting->IsCut()) << "a room that no longer does";
+  EXPECT_EQ(cutting->GetToolTipText(), wide);
+
+  text->SetSize(wxSize(20, 20));
+  text->SetToolTip("Simulated units of the group");
+  text->SetLabelText(wide);
+  EXPECT_FALSE(text->IsCut());
+  EXPECT_EQ(text->GetToolTipText(), "Simulated units of the group");
+}
+
 }  // namespace
 }  // namespace value_text_gui_test

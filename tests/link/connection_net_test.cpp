@@ -168,9 +168,19 @@ class LoggedIn : public ::testing::Test {
 KRTRef<KRTUnitGroup> Group(uint32_t id, uint32_t units = 1) {
   const std::string mac = "02:00:00:00:" + std::to_string(10 + id % 90) + ":00";
   const std::string ip = "10.0." + std::to_string(id % 256) + ".1";
-  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(
-      id, 1, units, 1, Addr(mac.c_str()).get(), Addr(ip.c_str()).get(), 16, 0, 0, 0, 0, 64, 1000,
-      Addr("10.0.0.1").get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "tests", "group"));
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "tests";
+  settings.interfaceIndex = 1;
+  settings.name = "group";
+  settings.macCacheTimeout = 0;
+  const KRTRef<KRTNetAddr> firstMac = Addr(mac.c_str()), firstIp = Addr(ip.c_str()), gateway = Addr("10.0.0.1");
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = firstMac.get();
+  parts.firstIPAddress = firstIp.get();
+  parts.gateway = gateway.get();
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 Bytes GroupPayload(uint32_t id, uint32_t units = 1) {
@@ -240,16 +250,20 @@ TEST(BackPressure, DelaysButLosesNothing) {
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }
 
-// (How soon they leave is the benchmark's business.)
-TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirst) {
+// Commands leave oldest first, a statistics request after every other
+// command waiting. (How soon they leave is the benchmark's business.)
+TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirstStatisticsLast) {
   service.ClearFrames();
   auto group = Group(3);
-  const uint16_t types[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
-  for (uint16_t type : types) connection->QueueCommand(type, group.get());
-  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStopUnitGroup, 1s));
+  const uint16_t queued[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
+  {
+    KRTLock hold(connection.get());  // all three there before the thread takes one
+    for (uint16_t type : queued) connection->QueueCommand(type, group.get());
+  }
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 1s));
   std::vector<uint16_t> received;
   for (const FakeFrame& frame : service.Frames()) received.push_back(frame.type);
-  EXPECT_EQ(received, std::vector<uint16_t>(std::begin(types), std::end(types)));
+  EXPECT_EQ(received, (std::vector<uint16_t>{kKRTMsgStartUnitGroup, kKRTMsgStopUnitGroup, kKRTMsgRequestStatistics}));
 }
 
 // A command whose frame cannot be built is not sent, and not dropped in

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTUnitGroup.h"
+#include "model/TimeOfDay.h"
 
 namespace connection_unit_test {
 namespace {
@@ -111,6 +115,70 @@ TEST(Connection, FifoFromSeveralThreadsKeepsEachThreadsOrder) {
   }
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[size_t(t)], kPerThread);
   EXPECT_EQ(payload->GetRefCount(), 1);
+}
+
+KRTRef<KRTUnitGroup> Group(uint32_t id) {
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
+  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "group", 1, mac.get(), ip.get()));
+}
+
+// What the connection thread would send next, in order, as type and group id.
+std::vector<std::pair<int32_t, uint32_t>> TakeToSend(KRTRemoteConnection& c) {
+  std::vector<std::pair<int32_t, uint32_t>> taken;
+  while (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c.TakeCommandToSend())) {
+    const auto* group = static_cast<const KRTUnitGroup*>(command->GetPayload());
+    taken.emplace_back(command->GetType(), group ? group->GetId() : 0);
+  }
+  return taken;
+}
+
+// The page asks every second, whatever came back: a group gets one request
+// until it is answered, and every other command goes first, queued before
+// or after.
+TEST(Connection, StatisticsRequestsGoBehindCommandsOnePerGroup) {
+  ConnectionRef c = NewConnection();
+  const std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1), Group(2)};
+  c->QueueStatisticsRequests(groups);
+  c->QueueCommand(kKRTMsgRequestStatistics, groups[0].get());  // one waits already
+  c->QueueCommand(kKRTMsgStartUnitGroup, groups[1].get());
+  c->QueueStatisticsRequests(groups);
+  EXPECT_EQ(c->GetPendingCommandCount(), 3u);
+  using Sent = std::vector<std::pair<int32_t, uint32_t>>;
+  EXPECT_EQ(TakeToSend(*c),
+            (Sent{{kKRTMsgStartUnitGroup, 2}, {kKRTMsgRequestStatistics, 1}, {kKRTMsgRequestStatistics, 2}}));
+  // Sent, not answered: not asked again. Answered: asked again.
+  c->QueueStatisticsRequests(groups);
+  EXPECT_EQ(c->GetPendingCommandCount(), 0u);
+  c->NoteStatisticsAnswered(2);
+  c->QueueStatisticsRequests(groups);
+  EXPECT_EQ(TakeToSend(*c), (Sent{{kKRTMsgRequestStatistics, 2}}));
+  // A new login starts with nothing asked; the queue's references go.
+  c->ClearPendingCommands();
+  c->QueueStatisticsRequests(groups);
+  EXPECT_EQ(c->GetPendingCommandCount(), 2u);
+  EXPECT_EQ(groups[0]->GetRefCount(), 2);
+  c->ClearPendingCommands();
+  EXPECT_EQ(groups[0]->GetRefCount(), 1);
+}
+
+// The silence clock: bytes count from when they were read; while they are
+// handled the service counts as heard; bytes that arrived meanwhile count
+// from the end of the handling.
+TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
+  ConnectionRef c = NewConnection();
+  constexpr int64_t kRead = 1800000000000000;
+  KRTClock::UseManual(kRead);
+  c->BeginHandlingReceived();
+  KRTClock::Advance(5 * kMicrosPerSecond);
+  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead + 5 * kMicrosPerSecond) << "handling: now";
+  c->EndHandlingReceived(false);
+  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead) << "nothing more came: from the read";
+  c->BeginHandlingReceived();
+  KRTClock::Advance(4 * kMicrosPerSecond);
+  c->EndHandlingReceived(true);
+  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead + 9 * kMicrosPerSecond) << "more came meanwhile";
+  KRTClock::UseSystem();
 }
 
 }  // namespace

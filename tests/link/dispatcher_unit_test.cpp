@@ -87,11 +87,15 @@ TEST(Dispatcher, DaemonRecordStateTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " over " << c.transport);
     DispatchFixture fixture(c.before);
+    const int64_t before = fixture.connection->GetLastDaemonRecordTime().seconds;
     KRTClock::UseManual(1800000000000000);
     fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector(), c.transport);
     KRTClock::UseSystem();
     EXPECT_EQ(fixture.connection->GetState(), c.after);
-    EXPECT_EQ(fixture.connection->GetLastDaemonRecordTime().seconds, 1800000000);
+    // An announcement is stamped as it is dispatched; the TCP stream's bytes
+    // were stamped as the connection thread read them.
+    EXPECT_EQ(fixture.connection->GetLastDaemonRecordTime().seconds,
+              c.transport == kKRTTransportUDP ? 1800000000 : before);
     EXPECT_EQ(fixture.TakeQueued().size(), c.after == kKRTStateConnected && c.before == kKRTStateConnecting ? 2u : 0u);
   }
 }
@@ -299,6 +303,24 @@ TEST(Dispatcher, StatisticsAreCopied) {
   }
   EXPECT_EQ(group->GetPTPStats()->GetSyncsSent(), 99u);
   EXPECT_EQ(fixture.Group(1)->GetStats()->GetSyncsSent(), 0u);
+}
+
+// The reply lets its group be asked again, also when the model no longer
+// holds the group.
+TEST(Dispatcher, AStatisticsReplyAnswersItsRequest) {
+  DispatchFixture fixture;
+  const std::vector<KRTRef<KRTUnitGroup>> asked = {KRTRef<KRTUnitGroup>::Share(fixture.Group(2))};
+  KRTRemoteConnection& connection = *fixture.connection;
+  connection.QueueStatisticsRequests(asked);
+  KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.TakeCommandToSend());
+  connection.QueueStatisticsRequests(asked);
+  EXPECT_EQ(connection.GetPendingCommandCount(), 0u) << "unanswered";
+  size_t index = 0;
+  ASSERT_TRUE(fixture.daemon->FindUnitGroupById(2, &index));
+  fixture.daemon->RemoveUnitGroupAt(index);
+  fixture.Dispatch(Frame(0x7FAA, U32(2)(golden::Stats())).Vector());
+  connection.QueueStatisticsRequests(asked);
+  EXPECT_EQ(connection.GetPendingCommandCount(), 1u);
 }
 
 TEST(Dispatcher, ResetStatistics) {

@@ -239,6 +239,34 @@ TEST(FakeService, ServesItsModel) {
   EXPECT_EQ(client.ReadFrame(), FakeService::MakeFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 7}));
 }
 
+// A service of many groups sends them over several passes, in the model's
+// order, and what was asked after them comes after them.
+TEST(FakeService, ManyGroupsGoInOrderAheadOfLaterAnswers) {
+  constexpr uint32_t kGroups = 1000;
+  FakeService service;
+  for (uint32_t id = 1; id <= kGroups; ++id) {
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id * 16, 0x0200));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
+    service.Model()->AddUnitGroup(new KRTUnitGroup(id, "tester", 1, mac.get(), ip.get()));
+  }
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestConfiguration));
+  std::vector<uint32_t> ids;
+  Bytes frame;
+  while (TypeOf(frame = client.ReadFrame()) == kKRTMsgUnitGroup) {
+    auto group = RecordOf<KRTUnitGroup>(frame, kKRTClassUnitGroup);
+    ASSERT_TRUE(group);
+    ids.push_back(group->GetId());
+  }
+  EXPECT_EQ(TypeOf(frame), kKRTMsgConfiguration);
+  ASSERT_EQ(ids.size(), kGroups);
+  for (uint32_t i = 0; i < kGroups; ++i) EXPECT_EQ(ids[i], i + 1);
+}
+
 TEST(FakeService, GarbageSwitchSendsBytesThatFailTheHeaderCheck) {
   FakeService service;
   ASSERT_TRUE(service.Start());

@@ -353,50 +353,6 @@ TEST(Discovery, AnnouncementsUpToTheLargestDatagramAreFound) {
   EXPECT_EQ(found->GetDaemon()->GetUserCount(), users);
 }
 
-TEST(Discovery, NewServicesBeyondTheLimitAreCountedAndIgnored) {
-  ControllerHome home;
-  Controller controller;
-  const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4011).get());
-  const auto announce = [&](const KRTNetAddr* sender) {
-    controller->HandleDatagram(announcement.data(), announcement.size(), sender, 0);
-  };
-  const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
-  for (size_t i = 0; i < limit; ++i) announce(LabAddress(i).get());
-  ASSERT_EQ(controller->GetConnectionCount(), limit);
-  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 0u);
-
-  announce(LabAddress(limit).get());
-  announce(LabAddress(limit).get());  // heard again: still new, still ignored
-  announce(LabAddress(limit + 1).get());
-  EXPECT_EQ(controller->GetConnectionCount(), limit);
-  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 3u);
-  EXPECT_FALSE(Find(controller, "198.18.4.25"));
-
-  // A listed service is still heard; it is no new one.
-  ConnectionRef first = Find(controller, "198.18.0.1");
-  first->SetState(kKRTStateOffline);
-  announce(LabAddress(0).get());
-  EXPECT_EQ(first->GetState(), kKRTStateOnline);
-  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 3u);
-
-  // Services entered by hand and restored ones are never refused.
-  ConnectionRef byHand =
-      ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4011).get(), Addr("10.9.9.9").get(), nullptr, 1));
-  EXPECT_TRUE(controller->AppendConnection(byHand.get()));
-  const Bytes saved = ConnectionRecord("10.9.9.10", 4011, "ann");
-  controller->RestoreConnections(saved.data(), saved.size());
-  EXPECT_EQ(controller->GetConnectionCount(), limit + 2);
-
-  // A discovered service that is logged in leaves room for a new one.
-  first->SetState(kKRTStateConnected);
-  announce(LabAddress(limit).get());
-  EXPECT_TRUE(Find(controller, "198.18.4.25"));
-  announce(LabAddress(limit + 1).get());
-  EXPECT_EQ(controller->GetConnectionCount(), limit + 3);
-  EXPECT_EQ(controller->GetIgnoredAnnouncementCount(), 4u);
-  first->SetState(kKRTStateOffline);  // no disconnect at shutdown
-}
-
 TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
   ControllerHome home;
   Controller controller;

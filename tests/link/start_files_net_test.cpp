@@ -188,7 +188,7 @@ TEST(StartFiles, LeftoverTemporaryFilesOfASaveAreRemoved) {
   pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);  // a process that is gone
-  const std::string leftover = home.File("rc_connec.krtc.tmp.") + std::to_string(child) + ".0";
+  const std::string leftover = home.File("rc_connec.krtc.krtrc-save.") + std::to_string(child) + ".5.0";
   const std::string foreign = home.File("notes.tmp.") + std::to_string(child) + ".0";
   Write(leftover, Text("half a record"));
   Write(foreign, Text("not ours"));

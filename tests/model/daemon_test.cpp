@@ -37,9 +37,19 @@ KRTUnitGroup* NewGroup(uint32_t id, uint32_t count, const char* ip = "10.0.0.1",
                        KRTFailSimParams* fail = nullptr) {
   AddrRef mac = Addr("02:00:00:00:00:01"), first = Addr(ip);
   auto ntp = KRTRef<KRTNTPParams>::Adopt(new KRTNTPParams);
-  return new KRTUnitGroup(id, 1, count, kKRTProtoIPv4, mac.get(), first.get(), 24, 0, 60, 0, 0, 64,
-                          1000, nullptr, ntp.get(), nullptr, nullptr, nullptr, nullptr, fail, nullptr,
-                          "owner", "group");
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "owner";
+  settings.interfaceIndex = 1;
+  settings.name = "group";
+  settings.prefixLength = 24;
+  KRTUnitGroupParts parts;
+  parts.unitCount = count;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = first.get();
+  parts.ntpParams = ntp.get();
+  parts.failSimParams = fail;
+  return new KRTUnitGroup(settings, parts);
 }
 
 std::string IpOf(const KRTUnitGroup* g, size_t i) { return g->GetUnit(i)->GetIPAddress()->ToString(true); }
@@ -117,6 +127,32 @@ TEST(Daemon, GroupsAreFoundByIdAndByUnitAddress) {
   EXPECT_EQ(d->GetUnitGroup(0)->GetId(), 9u);
   d->ClearUnitGroups();
   EXPECT_EQ(d->GetUnitGroupCount(), 0u);
+}
+
+// A group is found again where it was last found, until the list changes
+// under it: then where it is now, always the first group of its id.
+TEST(Daemon, AGroupFoundByIdIsFoundWhereItIsNow) {
+  DaemonRef d = NewDaemon();
+  for (uint32_t id : {1, 2, 3, 2}) d->AddUnitGroup(NewGroup(id, 1, ("10.0.0." + std::to_string(id)).c_str()));
+  KRTUnitGroup* firstTwo = d->GetUnitGroup(1);
+  size_t index = 99;
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(d->FindUnitGroupById(2, &index), firstTwo);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(d->FindUnitGroupById(3, &index), d->GetUnitGroup(2));
+  }
+  d->RemoveUnitGroupAt(0);  // every group moves up
+  EXPECT_EQ(d->FindUnitGroupById(3, &index), d->GetUnitGroup(1));
+  EXPECT_EQ(index, 1u);
+  d->RemoveUnitGroupAt(0);  // the first group 2 goes: the other is found
+  EXPECT_EQ(d->FindUnitGroupById(2, &index), d->GetUnitGroup(1));
+  EXPECT_EQ(index, 1u);
+  EXPECT_EQ(d->FindUnitGroupById(1), nullptr);
+  d->ClearUnitGroups();
+  EXPECT_EQ(d->FindUnitGroupById(3), nullptr);
+  d->AddUnitGroup(NewGroup(7, 1, "10.0.0.7"));
+  EXPECT_EQ(d->FindUnitGroupById(7, &index), d->GetUnitGroup(0));
+  EXPECT_EQ(index, 0u);
 }
 
 // Merges a received group of `count` units into a local group of 10.

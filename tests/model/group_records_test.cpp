@@ -40,9 +40,27 @@ GroupRef NewGroup(KRTNTPParams* ntp, KRTPTPParams* ptp, KRTPTPUnicastParams* uni
   AddrRef mac = AddrRef::Adopt(new KRTNetAddr("02:00:00:00:00:10", kKRTParseMAC));
   AddrRef ip = AddrRef::Adopt(new KRTNetAddr(uint32_t(0x0A000001)));
   AddrRef gateway = AddrRef::Adopt(new KRTNetAddr(uint32_t(0x0A0000FE)));
-  return GroupRef::Adopt(new KRTUnitGroup(0x01020304, 5, units, kKRTProtoIPv4, mac.get(), ip.get(), 24, 1, 60, 3,
-                                          46, 64, 1000, gateway.get(), ntp, ptp, unicast, profile, nullptr, fail,
-                                          nullptr, "ann", "Lab"));
+  KRTUnitGroupSettings settings;
+  settings.id = 0x01020304;
+  settings.owner = "ann";
+  settings.interfaceIndex = 5;
+  settings.kind = ptp && !ntp ? kKRTKindPTP : kKRTKindNTP;  // the parameters' kind
+  settings.name = "Lab";
+  settings.prefixLength = 24;
+  settings.macCachePerGroup = 1;
+  settings.dscpClass = 3;
+  settings.dscp = 46;
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.gateway = gateway.get();
+  parts.ntpParams = ntp;
+  parts.ptpParams = ptp;
+  parts.ptpUnicastParams = unicast;
+  parts.ptpProfileParams = profile;
+  parts.failSimParams = fail;
+  return GroupRef::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 // The group's block: kind and running as given, three units.

@@ -22,9 +22,17 @@ KRTRef<KRTDaemon> ServiceWithRange(const char* low, const char* high) {
 void AddGroup(KRTDaemon& daemon, uint32_t id, uint32_t units) {
   KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:00:01", kKRTParseMAC));
   KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.1", kKRTParseIPv4));
-  daemon.AddUnitGroup(new KRTUnitGroup(id, 1, units, kKRTProtoIPv4, mac.get(), ip.get(), 24, 0, 60, 0, 0, 64, 1000,
-                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "o",
-                                       "g"));
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "o";
+  settings.interfaceIndex = 1;
+  settings.name = "g";
+  settings.prefixLength = 24;
+  KRTUnitGroupParts parts;
+  parts.unitCount = units;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  daemon.AddUnitGroup(new KRTUnitGroup(settings, parts));
 }
 
 TEST(UnitCountLimit, TheMacRangeBoundedByTheModel) {

@@ -29,6 +29,7 @@ AddrRef Addr(const char* text) { return AddrRef::Adopt(new KRTNetAddr(text, kKRT
 // A group built from values with only the parameters a test cares about.
 struct GroupArgs {
   uint32_t count = 10;
+  int32_t kind = kKRTKindNTP;
   int32_t protocol = kKRTProtoIPv4;
   const char* mac = "02:00:00:00:00:00";
   const char* ip = "10.0.0.1";
@@ -43,6 +44,7 @@ struct GroupArgs {
     return *this;             \
   }
   KRT_ARG(Count, count)
+  KRT_ARG(Kind, kind)
   KRT_ARG(Protocol, protocol)
   KRT_ARG(Mac, mac)
   KRT_ARG(Ip, ip)
@@ -55,9 +57,30 @@ struct GroupArgs {
 
 GroupRef Build(const GroupArgs& a) {
   AddrRef mac = Addr(a.mac), ip = Addr(a.ip), gateway = Addr("10.0.0.254");
-  return GroupRef::Adopt(new KRTUnitGroup(7, 2, a.count, a.protocol, mac.get(), ip.get(), 24, 1, 120, 3,
-                                          46, 32, 500, gateway.get(), a.ntp, a.ptp, a.unicast, nullptr,
-                                          nullptr, a.fail, nullptr, "alice", "Lab"));
+  KRTUnitGroupSettings settings;
+  settings.id = 7;
+  settings.owner = "alice";
+  settings.interfaceIndex = 2;
+  settings.kind = a.kind;
+  settings.name = "Lab";
+  settings.networkProtocol = a.protocol;
+  settings.prefixLength = 24;
+  settings.macCachePerGroup = 1;
+  settings.macCacheTimeout = 120;
+  settings.dscpClass = 3;
+  settings.dscp = 46;
+  settings.ttl = 32;
+  settings.requestTimeout = 500;
+  KRTUnitGroupParts parts;
+  parts.unitCount = a.count;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.gateway = gateway.get();
+  parts.ntpParams = a.ntp;
+  parts.ptpParams = a.ptp;
+  parts.ptpUnicastParams = a.unicast;
+  parts.failSimParams = a.fail;
+  return GroupRef::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 std::string MacOf(const KRTUnitGroup* g, size_t i) { return g->GetUnit(i)->GetMacAddress()->ToString(true); }
@@ -168,7 +191,7 @@ TEST(UnitGroup, FromValuesSharesGivenParametersAndCompletesTheRest) {
     EXPECT_EQ(g->GetMacCacheTimeout(), 120u);
   }
   EXPECT_EQ(ntp->GetRefCount(), 1);
-  auto p = Build(GroupArgs().Ptp(ptp.get()));
+  auto p = Build(GroupArgs().Kind(kKRTKindPTP).Ptp(ptp.get()));
   EXPECT_EQ(p->GetKind(), kKRTKindPTP);
   EXPECT_EQ(p->GetPTPParams(), ptp.get());
   ExpectComplete(p.get());
@@ -183,7 +206,7 @@ TEST(UnitGroup, UnitsShareTheUnicastMasterEntries) {
   AddrRef master = Addr("10.1.0.1");
   auto* controlled = new KRTPTPUnicastControlledMaster(master.get(), 3);
   unicast->AddMasterAddress(controlled);
-  auto g = Build(GroupArgs().Count(3).Ptp(ptp.get()).Unicast(unicast.get()));
+  auto g = Build(GroupArgs().Count(3).Kind(kKRTKindPTP).Ptp(ptp.get()).Unicast(unicast.get()));
   EXPECT_EQ(g->GetPTPUnicastParams(), unicast.get());
   for (size_t i = 0; i < 3; ++i) {
     ASSERT_EQ(g->GetUnit(i)->GetPeerAddressCount(), 1u);

@@ -146,31 +146,24 @@ TEST(WriteWholeFile, LeftoverTemporaryFilesAreRemoved) {
       {"a.krtc.krtrc-save." + self + ".1.3", true},  // an earlier process with this id
       {"a.krtc.krtrc-save.1.1.0", !StartOf(1).empty() && StartOf(1) != "1"},
       {"a.krtc.krtrc-save.1." + StartOf(1) + ".0", false},  // a running process's save may be under way
-      {"a.krtc.tmp." + gone + ".0", true},                  // the older form, of the names asked about
-      {"b.krtc.tmp." + gone + ".17", true},
-      {"a.krtc.tmp." + self + ".3", true},
-      {"a.krtc.tmp.1.0", false},
-      {"c.krtc.tmp." + gone + ".0", false},
       {"a.krtc", false},
       {".krtrc-save." + gone + ".5.0", false},
       {"a.krtc.krtrc-save." + gone + ".5", false},
       {"a.krtc.krtrc-save." + gone + ".5.x", false},
       {"a.krtc.krtrc-save." + gone + "..5.0", false},
       {"photo.tmp.2024.01.15", false},  // a name of the user's
-      {"a.krtc.tmp." + gone, false},
-      {"xa.krtc.tmp." + gone + ".0", false},
   };
   for (const auto& c : cases) std::ofstream(folder + c.name) << "x";
   const std::string link = "a.krtc.krtrc-save." + gone + ".5.1", directory = "a.krtc.krtrc-save." + gone + ".5.2";
   ASSERT_EQ(symlink((folder + "a.krtc").c_str(), (folder + link).c_str()), 0);
   ASSERT_EQ(mkdir((folder + directory).c_str(), 0700), 0);
 
-  RemoveLeftoverTemporaryFiles(folder, {"a.krtc", "b.krtc"});
+  RemoveLeftoverTemporaryFiles(folder);
   for (const auto& c : cases) EXPECT_EQ(access((folder + c.name).c_str(), F_OK) != 0, c.removed) << c.name;
   struct stat st {};
   EXPECT_EQ(lstat((folder + link).c_str(), &st), 0) << "a link is no file of ours";
   EXPECT_EQ(lstat((folder + directory).c_str(), &st), 0);
-  RemoveLeftoverTemporaryFiles(home.Path() + "/missing/", {"a.krtc"});  // nothing to do, no harm
+  RemoveLeftoverTemporaryFiles(home.Path() + "/missing/");  // nothing to do, no harm
 }
 
 // The temporary name the current save gave, seen from the step hook.
@@ -183,8 +176,9 @@ void NoteTemporary(SaveStep step) {
     if (name.find(".krtrc-save.") != std::string::npos) namedTemporary = name;
 }
 
-// A name already taken is passed over, and one of an earlier process with
-// this id goes, so that neither makes a save fail.
+// A name already taken is passed over, however many are (more than the 16
+// tries a save once made), and one of an earlier process with this id goes,
+// so that neither makes a save fail.
 TEST(WriteWholeFile, ATakenTemporaryNameDoesNotFailTheSave) {
   for (const auto& writer : kWriters) {
     SCOPED_TRACE(writer.name);
@@ -202,13 +196,14 @@ TEST(WriteWholeFile, ATakenTemporaryNameDoesNotFailTheSave) {
     const std::string stem = namedTemporary.substr(0, countAt);
     const int count = std::stoi(namedTemporary.substr(countAt));
     const std::string earlier = "config.krt.krtrc-save." + std::to_string(getpid()) + ".1.";
-    for (int next = count + 1; next <= count + 4; ++next) {
+    constexpr int kTaken = 40;
+    for (int next = count + 1; next <= count + kTaken; ++next) {
       std::ofstream(home.Path() + "/" + stem + std::to_string(next)) << "taken";
       std::ofstream(home.Path() + "/" + earlier + std::to_string(next)) << "left";
     }
     ASSERT_TRUE(writer.write(path, "newer", 5, 0600));
     EXPECT_EQ(Contents(path), "newer");
-    for (int next = count + 1; next <= count + 4; ++next) {
+    for (int next = count + 1; next <= count + kTaken; ++next) {
       EXPECT_EQ(Contents(home.Path() + "/" + stem + std::to_string(next)), "taken");
       EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + earlier + std::to_string(next)));
     }
@@ -324,8 +319,7 @@ TEST(WriteWholeFile, AKillWhileWritingLeavesNoFileBehind) {
 // What a kill before the rename leaves (a whole copy under the temporary
 // name, or on filesystems without unnamed files a part of one) goes with the
 // next save beside it, whichever file that saves; a save of this process
-// that may be under way stays, and so does what the older form names for
-// other files.
+// that may be under way stays.
 TEST(WriteWholeFile, TheNextSaveRemovesWhatAKillBeforeTheRenameLeft) {
   for (const auto& writer : kWriters) {
     SCOPED_TRACE(writer.name);
@@ -337,13 +331,9 @@ TEST(WriteWholeFile, TheNextSaveRemovesWhatAKillBeforeTheRenameLeft) {
     const std::string folder = home.Path() + "/", path = folder + "users.krtu";
     const std::string gone = ".krtrc-save." + std::to_string(child) + ".5.0";
     const std::string own = "users.krtu.krtrc-save." + std::to_string(getpid()) + "." + StartOf(getpid()) + ".99";
-    const std::string olderOwn = "users.krtu.tmp." + std::to_string(getpid()) + ".0";
-    const std::string olderOther = "keys.txt.tmp." + std::to_string(child) + ".0";
-    for (const std::string& name : {"users.krtu" + gone, "keys.txt" + gone, own, olderOwn, olderOther})
-      std::ofstream(folder + name) << "x";
+    for (const std::string& name : {"users.krtu" + gone, "keys.txt" + gone, own}) std::ofstream(folder + name) << "x";
     ASSERT_TRUE(write(path, "new", 3, 0600));
-    EXPECT_EQ(Entries(folder),
-              (std::vector<std::string>{"keys.txt.tmp." + std::to_string(child) + ".0", "users.krtu", own}));
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"users.krtu", own}));
     EXPECT_EQ(Contents(path), "new");
   }
 }

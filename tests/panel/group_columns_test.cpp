@@ -74,3 +74,26 @@ TEST(GroupColumns, FillsTheClientWidthLessFive) {
 }
 
 }  // namespace
+
+namespace group_columns_tooltip {
+namespace {
+
+TEST(GroupColumns, ACutCellShowsItsWholeTextAsTooltip) {
+  struct Case {
+    int textWidth;
+    int columnWidth;
+    bool cut;
+  } cases[] = {
+      {48, 50, false},  // a pixel on either side: just fits
+      {49, 50, true},   // a pixel too wide
+      {0, 0, false},    // nothing drawn: nothing cut
+      {10, 0, true},    // a hidden column
+      {200, 80, true},  // far too wide
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CutCellTooltip("whole text", c.textWidth, c.columnWidth), c.cut ? "whole text" : "")
+        << c.textWidth << " in " << c.columnWidth;
+}
+
+}  // namespace
+}  // namespace group_columns_tooltip

@@ -1,6 +1,7 @@
 // The configuration file (*.krt): encode, decode and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -49,14 +50,27 @@ class GroupConfigFileTest : public ::testing::Test {
   std::vector<KRTRef<KRTUnitGroup>> saved = {NewGroup(1, "one"), NewGroup(2, "two"), NewGroup(3, "three")};
 };
 
+// A name without a known ending is read as the program's own file.
 TEST_F(GroupConfigFileTest, FileKindsByEndingWithoutCase) {
-  EXPECT_EQ(GroupFileKindOf("/a/b/config.krt"), GroupFileKind::kConfiguration);
-  EXPECT_EQ(GroupFileKindOf("/a/b/CONFIG.KRT"), GroupFileKind::kConfiguration);
-  EXPECT_EQ(GroupFileKindOf("x.Ntp"), GroupFileKind::kLegacyNTP);
-  EXPECT_EQ(GroupFileKindOf("x.PTPU"), GroupFileKind::kLegacyPTP);
-  EXPECT_EQ(GroupFileKindOf("x.ptpm"), GroupFileKind::kLegacyPTP);
-  EXPECT_EQ(GroupFileKindOf("x.txt"), GroupFileKind::kUnknown);
-  EXPECT_EQ(GroupFileKindOf("krt"), GroupFileKind::kUnknown);
+  using K = GroupFileKind;
+  const struct {
+    const char* name;
+    GroupFileKind kind, readAs;
+  } cases[] = {
+      {"/a/b/config.krt", K::kConfiguration, K::kConfiguration},
+      {"/a/b/CONFIG.KRT", K::kConfiguration, K::kConfiguration},
+      {"x.Ntp", K::kLegacyNTP, K::kLegacyNTP},
+      {"x.PTPU", K::kLegacyPTP, K::kLegacyPTP},
+      {"x.ptpm", K::kLegacyPTP, K::kLegacyPTP},
+      {"x.txt", K::kUnknown, K::kConfiguration},
+      {"krt", K::kUnknown, K::kConfiguration},
+      {"/tmp/x/many200", K::kUnknown, K::kConfiguration},
+      {"/tmp/x.ntp/many200", K::kUnknown, K::kConfiguration},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GroupFileKindOf(c.name), c.kind) << c.name;
+    EXPECT_EQ(GroupFileReadAs(c.name), c.readAs) << c.name;
+  }
 }
 
 TEST_F(GroupConfigFileTest, RoundTripWritesRecordsBackToBack) {
@@ -158,6 +172,39 @@ TEST_F(GroupConfigFileTest, AWholeFileStaysWithinTheServicesRange) {
               "firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.1.2.3\" />";
   legacy += "</ntp>";
   EXPECT_EQ(Decode(std::vector<uint8_t>(legacy.begin(), legacy.end()), "old.ntp").size(), 2u);
+}
+
+// Past the groups wanted the rest are only counted: stray bytes and
+// elements that give no group count for nothing.
+TEST_F(GroupConfigFileTest, GroupsPastTheOnesWantedAreCountedNotBuilt) {
+  std::vector<uint8_t> data = {1, 2, 3};
+  for (uint32_t id = 1; id <= 5; ++id) {
+    Append(data, RecordOf(NewGroup(id).get()));
+    Append(data, {0x7F, 0x7F, 5});
+  }
+  LegacyGroupContext context;
+  context.daemon = daemon.get();
+  context.maxUnits = UnitCountLimit(*daemon);
+  for (uint32_t wanted : {0u, 2u, 5u, 9u}) {
+    SCOPED_TRACE(wanted);
+    const DecodedGroups decoded = DecodeGroupFileUpTo(data, GroupFileKind::kConfiguration, context, wanted);
+    EXPECT_EQ(decoded.groups.size(), std::min(wanted, 5u));
+    EXPECT_EQ(decoded.count, 5u);
+  }
+
+  std::string legacy = "<ntp>";
+  for (int id = 1; id <= 4; ++id)
+    legacy += "<id=\"" + std::to_string(id) +
+              "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:10\" "
+              "firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.1.2.3\" /><note text=\"no group here\" />"
+              "<id=\"9\" cntUnits=\"1\" isIPv4=\"1\" />";  // incomplete: no addresses
+  legacy += "</ntp>";
+  const std::vector<uint8_t> text(legacy.begin(), legacy.end());
+  for (uint32_t wanted : {1u, 4u}) {
+    const DecodedGroups decoded = DecodeGroupFileUpTo(text, GroupFileKind::kLegacyNTP, context, wanted);
+    EXPECT_EQ(decoded.groups.size(), wanted);
+    EXPECT_EQ(decoded.count, 4u) << wanted;
+  }
 }
 
 TEST_F(GroupConfigFileTest, DuplicateIdsGetTheNextFreeId) {

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "model/AppFolders.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTUnitGroup.h"
 #include "panel/GroupConfigFile.h"
 #include "panel/GroupFileActions.h"
 #include "panel/LegacyGroupReader.h"
@@ -52,6 +54,18 @@ TEST_F(GroupFileActionsTest, SaveIsPrivateAndLoadsBack) {
   EXPECT_EQ(loaded.groups[1]->GetId(), 2u);
 }
 
+// A file saved under a name without its ending (by an older version, or
+// renamed) is the program's own: it loads.
+TEST_F(GroupFileActionsTest, AFileWithoutAKnownEndingLoadsAsAConfiguration) {
+  AddGroups(*daemon, {1, 2, 3});
+  for (const char* name : {"many200", "groups.bak"}) {
+    ASSERT_TRUE(SaveGroupConfiguration(Path(name), ShareUnitGroups(*daemon)).ok);
+    LoadedGroups loaded = LoadGroupConfiguration(Path(name), Context());
+    EXPECT_TRUE(loaded.outcome.ok) << name;
+    EXPECT_EQ(loaded.groups.size(), 3u) << name;
+  }
+}
+
 TEST_F(GroupFileActionsTest, ARefusedGroupLeavesTheOldFile) {
   const std::string path = Path("config.krt");
   std::ofstream(path) << "old";
@@ -86,11 +100,15 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   // read, with any ending: no wait for a writer, a message that says why.
   ASSERT_EQ(mkfifo(Path("fifo.krt").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(Path("fifo.ptpu").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   ASSERT_EQ(mkdir(Path("folder.ntp").c_str(), 0700), 0);
   ASSERT_EQ(symlink("/dev/zero", Path("device.ptpm").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", Path("device.krt").c_str()), 0);
   const std::string noGroup = "holds no unit group that could be loaded.",
-                    notAFile = "could not be read:\nit is not a regular file.";
+                    notAFile = "could not be read:\nit is not a regular file.",
+                    readAsOwn =
+                        "holds no unit group that could be loaded:\na file without the ending .krt, .ntp, "
+                        ".ptpu or .ptpm\nis read as a KRT configuration file.";
   const struct {
     const char* name;
     std::string said;
@@ -98,7 +116,9 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
       {"missing.krt", "could not be read:\nNo such file or directory"},
       {"empty.krt", noGroup},
       {"junk.ntp", noGroup},
-      {"config.txt", noGroup},
+      {"config.txt", readAsOwn},
+      {"notes", readAsOwn},
+      {"fifo", notAFile},
       {"fifo.krt", notAFile},
       {"fifo.ptpu", notAFile},
       {"folder.ntp", notAFile},
@@ -107,7 +127,7 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   };
   for (const auto& c : cases) {
     const std::string made(c.name);
-    if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt")
+    if (made == "empty.krt" || made == "junk.ntp" || made == "config.txt" || made == "notes")
       std::ofstream(Path(c.name)) << (made == "empty.krt" ? "" : "<x>");
     LoadedGroups loaded = LoadGroupConfiguration(Path(c.name), Context());
     EXPECT_TRUE(loaded.groups.empty()) << c.name;
@@ -118,14 +138,72 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   }
 }
 
-// Room for a record of the largest size per unit the service may hold, up
-// to the groups a connection serves.
+// A group of one unit at least each, up to the groups a connection serves;
+// room for a record of the largest size per group.
 TEST(GroupFileLimit, WhatTheServiceCouldHold) {
   const struct {
     uint32_t maxUnits;
-    uint64_t limit;
-  } cases[] = {{0, 65536}, {1, 65536}, {20, 20 * 65536}, {1000, 65536000}, {kMaxUnitsPerGroup, 65536000}};
-  for (const auto& c : cases) EXPECT_EQ(GroupFileLimit(c.maxUnits), c.limit) << c.maxUnits;
+    uint32_t groups;
+    uint64_t bytes;
+  } cases[] = {{0, 1, 65536},          {1, 1, 65536},          {20, 20, 20 * 65536},
+               {1000, 1000, 65536000}, {1001, 1000, 65536000}, {kMaxUnitsPerGroup, 1000, 65536000}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GroupCountLimit(c.maxUnits), c.groups) << c.maxUnits;
+    EXPECT_EQ(GroupFileLimit(c.maxUnits), c.bytes) << c.maxUnits;
+  }
+}
+
+// One-unit groups: `count` of them as a configuration file or a legacy
+// NTP file.
+std::string WriteGroups(const std::string& path, uint32_t count) {
+  if (GroupFileKindOf(path) == GroupFileKind::kConfiguration) {
+    std::vector<KRTRef<KRTUnitGroup>> groups;
+    for (uint32_t id = 1; id <= count; ++id) {
+      auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id, 0x024B));
+      auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+      auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "tester", 10, mac.get(), ip.get()));
+      while (group->GetUnitCount() > 1) group->RemoveUnitAt(group->GetUnitCount() - 1);
+      groups.push_back(group);
+    }
+    EXPECT_TRUE(SaveGroupConfiguration(path, groups).ok);
+    return path;
+  }
+  std::ofstream text(path);
+  text << "<ntp>\n";
+  for (uint32_t id = 1; id <= count; ++id)
+    text << "<id=\"" << id << "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:01\""
+         << " firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.9.9.9\" />\n";
+  text << "</ntp>\n";
+  return path;
+}
+
+// More groups than the service can be given: none is loaded, and the
+// message says how many the file holds and how many would do.
+TEST_F(GroupFileActionsTest, AFileWithMoreGroupsThanTheServiceCanBeGivenIsRefused) {
+  const uint32_t fullService = UnitCountLimit(*daemon);
+  ASSERT_GE(fullService, 1001u);
+  const struct {
+    uint32_t maxUnits;
+    uint32_t groups;
+    bool loaded;
+  } cases[] = {{20, 20, true}, {20, 21, false}, {fullService, 1000, true}, {fullService, 1001, false}};
+  for (const char* name : {"many.krt", "many.ntp"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(c.groups) + " for " + std::to_string(c.maxUnits));
+      LegacyGroupContext context = Context();
+      context.maxUnits = c.maxUnits;
+      const std::string path = WriteGroups(Path(name), c.groups);
+      const LoadedGroups loaded = LoadGroupConfiguration(path, context);
+      EXPECT_EQ(loaded.outcome.ok, c.loaded);
+      EXPECT_EQ(loaded.groups.size(), c.loaded ? c.groups : 0u);
+      if (!c.loaded) {
+        EXPECT_EQ(loaded.outcome.message, "'" + path + "'\nholds " + std::to_string(c.groups) +
+                                              " unit groups, more than this service\ncan be given (" +
+                                              std::to_string(GroupCountLimit(c.maxUnits)) +
+                                              " at most).\n\nThe current unit groups have been kept.");
+      }
+    }
+  }
 }
 
 // A file larger than the service's groups could fill is refused before a

@@ -187,7 +187,9 @@ TEST_F(GroupPageCommandsTest, AddQueuesTheRecordAndAStatisticsRequest) {
   ASSERT_EQ(daemon->GetUnitGroupCount(), 5u);
   EXPECT_EQ(daemon->GetUnitGroup(4), added);
   EXPECT_EQ(TakeCommands(connection), (Commands{{kKRTMsgUnitGroup, added}, {kKRTMsgRequestStatistics, added}}));
-  EXPECT_EQ(added->GetRefCount(), 1);  // the list's alone, once the commands are gone
+  // Once the commands are gone: the list's, and the page's, which selects it
+  // when its row comes.
+  EXPECT_EQ(added->GetRefCount(), 2);
   EXPECT_EQ(daemon->GetRowsDirty(), 1);
 }
 

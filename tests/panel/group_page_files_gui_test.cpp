@@ -193,6 +193,57 @@ TEST_F(GroupPageFilesTest, APathTypedIntoAnotherFolderIsTheFileWrittenAndRead) {
   EXPECT_EQ(Bytes(lab + "/stats.txt").empty(), false);
 }
 
+// A path typed into the real chooser's name field without ".krt" (the
+// toolkit gives it back so): the program adds the ending, and the file opens
+// again with all its groups. Saved again under that name, the file the
+// completed name names is replaced only after a Yes; the report's name gets
+// ".txt" the same way.
+TEST_F(GroupPageFilesTest, ANameTypedWithoutItsEndingIsSavedWithIt) {
+  const std::string folder = Home("x");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string typed = folder + "/many200", written = typed + ".krt";
+  ChooseFile(typed);
+  ClickTool(page, kBtnSaveConfiguration);
+  ASSERT_EQ(hook.Count(), 1u);  // the chooser; no question, no error
+  struct stat info;
+  EXPECT_NE(stat(typed.c_str(), &info), 0);
+  ASSERT_EQ(stat(written.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  std::vector<KRTRef<KRTUnitGroup>> old = ShareUnitGroups(*daemon);
+  hook.Answer(wxID_YES);
+  ChooseFile(written);
+  ClickTool(page, kBtnOpenConfiguration);
+  ASSERT_EQ(hook.Count(), 3u);  // the chooser, the question; no error
+  ASSERT_EQ(daemon->GetUnitGroupCount(), old.size());
+  for (size_t i = 0; i < old.size(); ++i) {
+    EXPECT_NE(daemon->GetUnitGroup(i), old[i].get());
+    EXPECT_EQ(daemon->GetUnitGroup(i)->GetId(), old[i]->GetId());
+    EXPECT_EQ(daemon->GetUnitGroup(i)->GetName(), old[i]->GetName());
+  }
+
+  const std::vector<uint8_t> before = Bytes(written);
+  daemon->RemoveUnitGroupAt(2);
+  const std::string question = "'" + written + "'\nalready exists.\nDo you want to replace it?";
+  hook.Answer(wxID_NO);
+  ChooseFile(typed);
+  ClickTool(page, kBtnSaveConfiguration);
+  ASSERT_EQ(hook.Count(), 5u);
+  EXPECT_EQ(hook.Last().title, "Attention");
+  EXPECT_EQ(hook.Last().message, question);
+  EXPECT_EQ(Bytes(written), before);
+  hook.Answer(wxID_YES);
+  ClickTool(page, kBtnSaveConfiguration);
+  ASSERT_EQ(hook.Count(), 7u);
+  EXPECT_EQ(hook.Last().message, question);
+  EXPECT_LT(Bytes(written).size(), before.size());
+
+  ChooseFile(folder + "/report");
+  ClickButton(SaveStatisticsButtonOf(page));
+  ASSERT_EQ(hook.Count(), 8u);
+  EXPECT_FALSE(Bytes(folder + "/report.txt").empty());
+}
+
 TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
   const std::string path = Home("lab.krt");
   ChooseFile(path);
@@ -205,20 +256,31 @@ TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
   EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
 }
 
-// A file that gives no group, or one far larger than a service's groups
-// could fill (a sparse file of 2 GiB, refused before it is read), asks
-// nothing and keeps the groups.
+// A file that gives no group, one far larger than a service's groups could
+// fill (a sparse file of 2 GiB, refused before it is read) or one with more
+// groups than the service can be given asks nothing and keeps the groups.
 TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
-  const std::string broken = Home("broken.krt"), huge = Home("huge.krt");
+  const std::string broken = Home("broken.krt"), huge = Home("huge.krt"), many = Home("many.ntp");
   std::ofstream(broken) << "no records in here";
   std::ofstream(huge) << "";
   ASSERT_EQ(truncate(huge.c_str(), off_t(2) << 30), 0);
+  const uint32_t most = GroupCountLimit(UnitCountLimit(*daemon));
+  {
+    std::ofstream text(many);
+    text << "<ntp>";
+    for (uint32_t id = 1; id <= most + 1; ++id)
+      text << "<id=\"" << id << "\" cntUnits=\"1\" isIPv4=\"1\" firstMACAddress=\"02:4B:52:FF:00:01\""
+           << " firstIPAddress=\"10.0.0.1\" serverIPAddress=\"10.9.9.9\" />";
+    text << "</ntp>";
+  }
   const struct {
     std::string path, said;
   } cases[] = {
       {broken, "holds no unit group that could be loaded."},
       {huge, "is too large for a unit group configuration\nof this service (more than " +
                  std::to_string(GroupFileLimit(UnitCountLimit(*daemon))) + " bytes)."},
+      {many, "holds " + std::to_string(most + 1) + " unit groups, more than this service\ncan be given (" +
+                 std::to_string(most) + " at most)."},
   };
   KRTUnitGroup* first = daemon->GetUnitGroup(0);
   for (const auto& c : cases) {

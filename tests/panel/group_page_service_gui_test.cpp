@@ -196,4 +196,48 @@ TEST_F(GroupPageServiceTest, AnEditReachesTheService) {
   EXPECT_EQ(service->CountFrames(kKRTMsgUnitGroup), 1u);
 }
 
+// On a laptop's screen the grid shows a few rows: a group added below them
+// is selected and scrolled to when it comes, and stays selected once the
+// service has reported it.
+TEST_F(GroupPageServiceTest, AnAddedGroupIsSelectedInViewOnceTheServiceHasIt) {
+  window->SetClientSize(1300, 650);
+  StartService([](KRTDaemon* model) {
+    for (uint32_t id = 1; id <= 30; ++id) {
+      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id * 16, 0x024B));
+      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + id * 16));
+      model->AddUnitGroup(new KRTUnitGroup(id, "test", 1, mac.get(), ip.get()));
+    }
+  });
+  KRTRCDaemonConfigPanel* page = LogIn(30);
+  ASSERT_NE(page, nullptr);
+  krtGrid* grid = GridOf(page);
+  ASSERT_FALSE(grid->IsVisible(29, kColId, false)) << "the last row shows already: nothing to scroll";
+  hook.OnOtherDialog(
+      [](wxDialog* dialog) { return dynamic_cast<KRTRCUnitGroupDialog*>(dialog) ? int(wxID_OK) : int(wxID_CANCEL); });
+  ClickTool(page, kBtnAddGroup);
+  hook.OnOtherDialog(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetNumberRows() == 31 && grid->IsInSelection(30, 0); }));
+  EXPECT_TRUE(grid->IsVisible(30, kColId, true));
+  KRTDaemon* model = service->Model();
+  ASSERT_TRUE(PumpUntil([&] {
+    KRTLock hold(model);
+    return model->GetUnitGroupCount() == 31;
+  }));
+  // Ticks enough for the service's report, sent as it took the group, to
+  // reach the page's rows; the selection stays whenever it came.
+  int ticks = 0;
+  int phase = MainWindowTestAccess::TickPhase(*window);
+  PumpUntil(
+      [&] {
+        const int now = MainWindowTestAccess::TickPhase(*window);
+        ticks += now != phase;
+        phase = now;
+        return ticks >= 8;
+      },
+      10000ms);
+  EXPECT_EQ(grid->GetSelectedRows(), wxArrayInt(1, 30));
+  EXPECT_TRUE(ToolButtonOf(page, kBtnEditGroup)->IsButtonEnabled());
+}
+
 }  // namespace

@@ -66,7 +66,9 @@ TEST_F(HiddenPageTest, NeverShownHoldsNoControlsUntilFirstShown) {
   EXPECT_EQ(window->GetNotebook()->FindPage(never), 2) << "its tab is there";
   EXPECT_FALSE(never->IsBuilt());
   EXPECT_TRUE(never->GetChildren().empty()) << "no windows for the layout passes and the closing to walk";
-  EXPECT_EQ(statistics, 2u) << "its requests keep their cadence";
+  // Asked as the page is made and on the tick's first phase: one request,
+  // since the group has one waiting.
+  EXPECT_EQ(statistics, 1u) << "its requests keep their cadence";
 
   // The model changes before anyone looks.
   second->GetDaemon()->GetUnitGroup(0)->SetName("Renamed");

@@ -1,7 +1,8 @@
 // The summed statistics of a unit-group page stand where a user reads them:
-// every value in its row, right of its label, wide enough for its text. A
-// value left where it was made (the top left of the statistics frame) or
-// squeezed out by its neighbours shows nothing or shows in the wrong place.
+// every value in its row, right of its label, wide enough for its text or
+// cut to its room with the whole text in its tooltip. A value left where it
+// was made (the top left of the statistics frame) or squeezed out by its
+// neighbours shows nothing or shows in the wrong place.
 #include <gtest/gtest.h>
 
 #include "model/KRTDaemon.h"
@@ -47,7 +48,8 @@ class StatisticsLayoutTest : public GroupPageTest, public ::testing::WithParamIn
           labelled = true;
       }
       const int needed = values[i]->GetTextExtent(values[i]->GetLabelText()).x;
-      if (!labelled || value.GetWidth() < needed)
+      const bool cutWithTip = values[i]->IsCut() && values[i]->GetToolTipText() == values[i]->GetLabelText();
+      if (!labelled || (value.GetWidth() < needed && !cutWithTip))
         misplaced.push_back(std::string(kSummaryRows[i].label) + " " + values[i]->GetLabelText().utf8_string());
     }
     // A label or title narrower than its text wraps or is cut.
@@ -101,13 +103,15 @@ TEST_P(StatisticsLayoutTest, EveryValueStandsInItsRowInTheSmallestWindow) {
   EXPECT_EQ(MisplacedValues(page), std::vector<std::string>());
 }
 
-// Billions of packets at millions a second, as a long run counts them: each
-// figure gets its whole width, however wide the room kept for it was.
-TEST_P(StatisticsLayoutTest, FiguresOfALongRunKeepTheirWholeWidth) {
+// Billions of packets at millions a second, as a long run counts them: a
+// figure wider than the room kept for it is cut to it, whole in its tooltip,
+// and the window keeps its size.
+TEST_P(StatisticsLayoutTest, FiguresOfALongRunAreReadableInTheirRoom) {
   KRTUnitGroup* group = AddLoggedIn("10.0.0.1", 2)->GetDaemon()->GetUnitGroup(0);
   Tick();
   KRTRCDaemonConfigPanel* page = Page(0);
   Settle();
+  const wxSize size = window->GetSize();
   const uint64_t billions = 12886142888ull;
   for (KRTStats* stats : {group->GetNTPStats(), group->GetPTPStats(), group->GetStats()}) {
     stats->SetRequestsSent(billions);
@@ -119,6 +123,7 @@ TEST_P(StatisticsLayoutTest, FiguresOfALongRunKeepTheirWholeWidth) {
   Tick();
   Settle();
   EXPECT_EQ(MisplacedValues(page), std::vector<std::string>());
+  EXPECT_EQ(window->GetSize(), size);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, StatisticsLayoutTest, ::testing::Values(wxDefaultSize, wxSize(1200, 800)),

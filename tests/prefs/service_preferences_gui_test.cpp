@@ -1,7 +1,8 @@
 // The service preferences window over a service model, without the
 // network: its pages show the model, its fields feed the working copy, OK
 // writes it and queues one configuration, and the user and interface pages
-// work on their copies.
+// work on their copies. The tests type, click and read as a user does, on
+// controls found by the window's ids.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include "support/GoldenFrames.h"
 #include "support/GuiTest.h"
 #include "support/MessageBoxHook.h"
+#include "support/ServicePreferencesControls.h"
 
 namespace service_preferences_gui_test {
 namespace {
@@ -89,41 +91,20 @@ class ServicePreferencesTest : public GuiTest {
     return dialog;
   }
 
+  ServicePreferencesControls Ui() const { return ServicePreferencesControls(dialog); }
   template <typename T>
   T* Control(int id) const {
-    return dynamic_cast<T*>(dialog->FindWindow(id));
+    return Ui().Find<T>(id);
   }
-  wxTextCtrl* Field(int id) const { return Control<wxTextCtrl>(id); }
-
-  void Type(int id, const wxString& text) { Field(id)->SetValue(text); }
-  void Check(int id, bool on) {
-    auto* box = Control<wxCheckBox>(id);
-    box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetEventObject(box);
-    event.SetInt(on ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(event);
-  }
-  void Press(int id) {
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    dialog->GetEventHandler()->ProcessEvent(event);
-  }
+  wxTextCtrl* Field(int id) const { return Ui().Field(id); }
+  void Type(int id, const wxString& text) { Ui().Type(id, text); }
+  void Check(int id, bool on) { Ui().Check(id, on); }
+  void Press(int id) { Ui().Press(id); }
   void PressOk() { Press(Dialog::kOkId); }
-  // True when the image button took the click (a disabled one drops it).
-  static bool Click(krtModernButton* button) {
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(4, 4));
-    up.SetEventObject(button);
-    return button->GetEventHandler()->ProcessEvent(up);
-  }
-  void Select(wxListCtrl* list, long row) { list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED); }
-  static std::vector<std::string> Column(wxListCtrl* list, int column) {
-    std::vector<std::string> texts;
-    for (long row = 0; row < list->GetItemCount(); ++row) texts.push_back(list->GetItemText(row, column).utf8_string());
-    return texts;
-  }
-  static long Selected(wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
-
+  bool Click(int id) { return Ui().Click(id); }
+  void Select(int listId, long row) { Ui().Select(listId, row); }
+  std::vector<std::string> Column(int listId, int column) const { return Ui().Column(listId, column); }
+  long Selected(int listId) const { return Ui().Selected(listId); }
   std::vector<int32_t> Queued() {
     std::vector<int32_t> types;
     while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
@@ -145,9 +126,9 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   Open();
   EXPECT_EQ(dialog->GetTitle(), "10.9.8.7 Preferences");
   EXPECT_EQ(dialog->GetId(), Dialog::kDialogId);
-  ASSERT_EQ(dialog->GetNotebook()->GetPageCount(), 5u);
+  ASSERT_EQ(Ui().Notebook()->GetPageCount(), 5u);
   const char* titles[] = {"General      ", "User Database  ", "Interfaces  ", "Addressing   ", "Statistics    "};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(dialog->GetNotebook()->GetPageText(i), titles[i]);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(Ui().Notebook()->GetPageText(i), titles[i]);
 
   EXPECT_EQ(Field(Dialog::kUdpSourcePortId)->GetValue(), "65352");
   EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "63624");
@@ -163,31 +144,30 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
                 "TCP Source Port (def.: 63624):"}));
   EXPECT_TRUE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
   // Loopback limits show as numbers and read back into the copy.
-  EXPECT_EQ(dialog->GetLimitField(kMinIPv4Limit)->GetValue(), "127.0.0.1");
-  EXPECT_EQ(dialog->GetLimitField(kMinIPv6Limit)->GetValue(), "::1");
+  EXPECT_EQ(Field(Dialog::kFirstLimitId + kMinIPv4Limit)->GetValue(), "127.0.0.1");
+  EXPECT_EQ(Field(Dialog::kFirstLimitId + kMinIPv6Limit)->GetValue(), "::1");
   EXPECT_EQ(dialog->GetWorkingCopy().limits[kMinIPv4Limit]->GetIPv4(), 0x7F000001u);
-  EXPECT_EQ(dialog->GetLimitField(kMaxMacLimit)->GetValue(), "02:00:00:00:00:FF");
+  EXPECT_EQ(Field(Dialog::kFirstLimitId + kMaxMacLimit)->GetValue(), "02:00:00:00:00:FF");
   EXPECT_EQ(Field(Dialog::kStatisticsFileId)->GetValue(), "stats.txt");
   EXPECT_TRUE(Field(Dialog::kStatisticsIntervalId)->IsEnabled());
 
   // Users sorted by role, the first selected and shown.
-  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "bob", "guest"}));
-  EXPECT_EQ(Column(dialog->GetUserList(), 1),
-            (std::vector<std::string>{"Administrator", "Default User", "Guest User"}));
-  EXPECT_EQ(Column(dialog->GetUserList(), 2), (std::vector<std::string>{" ", " ", "X"}));
-  EXPECT_EQ(Selected(dialog->GetUserList()), 0);
+  EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"root", "bob", "guest"}));
+  EXPECT_EQ(Column(Dialog::kUserListId, 1), (std::vector<std::string>{"Administrator", "Default User", "Guest User"}));
+  EXPECT_EQ(Column(Dialog::kUserListId, 2), (std::vector<std::string>{" ", " ", "X"}));
+  EXPECT_EQ(Selected(Dialog::kUserListId), 0);
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "root");
   EXPECT_FALSE(Field(Dialog::kUserNameId)->IsEnabled());
-  EXPECT_TRUE(dialog->GetExportUsersButton()->IsButtonEnabled());
+  EXPECT_TRUE(Ui().ImageButton(Dialog::kExportUsersId)->IsButtonEnabled());
   // The image buttons show their normal images from the start.
-  EXPECT_TRUE(dialog->GetAddUserButton()->GetCurrentBitmap().IsOk());
+  EXPECT_TRUE(Ui().ImageButton(Dialog::kAddUserId)->GetCurrentBitmap().IsOk());
 
-  EXPECT_EQ(Column(dialog->GetInterfaceList(), 0), (std::vector<std::string>{"2", "-1", "1"}));
-  EXPECT_EQ(Column(dialog->GetInterfaceList(), 2), (std::vector<std::string>{"02:4B:52:00:00:01", "", "localhost"}));
-  EXPECT_EQ(Column(dialog->GetInterfaceList(), 3), (std::vector<std::string>{"lab", "", ""}));
-  EXPECT_EQ(dialog->GetInterfaceAddressesField()->GetValue(), "10.0.0.1\n10.0.0.2\n2001:db8::1\n");
-  EXPECT_EQ(dialog->GetAliasField()->GetValue(), "lab");
-  EXPECT_FALSE(dialog->GetAliasField()->IsEnabled());
+  EXPECT_EQ(Column(Dialog::kInterfaceListId, 0), (std::vector<std::string>{"2", "-1", "1"}));
+  EXPECT_EQ(Column(Dialog::kInterfaceListId, 2), (std::vector<std::string>{"02:4B:52:00:00:01", "", "localhost"}));
+  EXPECT_EQ(Column(Dialog::kInterfaceListId, 3), (std::vector<std::string>{"lab", "", ""}));
+  EXPECT_EQ(Field(Dialog::kInterfaceAddressesId)->GetValue(), "10.0.0.1\n10.0.0.2\n2001:db8::1\n");
+  EXPECT_EQ(Field(Dialog::kInterfaceAliasId)->GetValue(), "lab");
+  EXPECT_FALSE(Field(Dialog::kInterfaceAliasId)->IsEnabled());
 }
 
 // Every tab shows in the row, none behind the row's scroll arrows: GTK
@@ -200,7 +180,7 @@ TEST_F(ServicePreferencesTest, OpensWithEveryTabInSight) {
   auto mapped = reinterpret_cast<FlagFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
   ASSERT_TRUE(tabLabel && childVisible && mapped);
   Open();
-  krtNotebook* notebook = dialog->GetNotebook();
+  wxBookCtrlBase* notebook = Ui().Notebook();
   ASSERT_TRUE(PumpUntil([&] { return mapped(notebook->GetHandle()) != 0; }));
   PumpEvents(100);  // laid out
   for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
@@ -231,8 +211,8 @@ TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
 
   // A fully written IPv6 limit (39 characters) fits its field.
   const wxString full = "2001:0db8:0000:0000:0000:0000:0000:0001";
-  dialog->GetLimitField(kMaxIPv6Limit)->SetValue(full);
-  EXPECT_EQ(dialog->GetLimitField(kMaxIPv6Limit)->GetValue(), full);
+  Field(Dialog::kFirstLimitId + kMaxIPv6Limit)->SetValue(full);
+  EXPECT_EQ(Field(Dialog::kFirstLimitId + kMaxIPv6Limit)->GetValue(), full);
   EXPECT_EQ(dialog->GetWorkingCopy().limits[kMaxIPv6Limit]->ToString(), "2001:db8::1");
   Type(Dialog::kFirstLimitId + kMinMacLimit, "00-1a-2b-3c-4d-5e");
   EXPECT_EQ(dialog->GetWorkingCopy().limits[kMinMacLimit]->ToString(), "00:1A:2B:3C:4D:5E");
@@ -347,29 +327,30 @@ TEST_F(ServicePreferencesTest, CloseAndCancel) {
 TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   LogInAs("root", kKRTRoleAdministrator);
   Open();
-  wxListCtrl* list = dialog->GetUserList();
-  ASSERT_TRUE(Click(dialog->GetAddUserButton()));
-  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::Add);
+  const int list = Dialog::kUserListId;
+  ASSERT_TRUE(Click(Dialog::kAddUserId));
   EXPECT_EQ(Control<wxChoice>(Dialog::kUserTypeId)->GetSelection(), kKRTRoleInfoUser);
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "");
-  EXPECT_FALSE(list->IsEnabled());
-  EXPECT_FALSE(Click(dialog->GetDeleteUserButton()));
+  EXPECT_TRUE(Field(Dialog::kUserNameId)->IsEnabled());
+  EXPECT_FALSE(Ui().List(list)->IsEnabled());
+  EXPECT_FALSE(Click(Dialog::kDeleteUserId));
   Type(Dialog::kUserNameId, "bob");
   Type(Dialog::kUserPasswordId, "pw");
   Type(Dialog::kUserConfirmationId, "pw");
   Press(Dialog::kSaveUserId);
   EXPECT_EQ(hook.Last().title, "Stop");
   EXPECT_EQ(hook.Last().message, "User bob already exists.");
-  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::Add);
+  EXPECT_TRUE(Field(Dialog::kUserNameId)->IsEnabled());  // still adding
   Type(Dialog::kUserNameId, "carol");
   Press(Dialog::kSaveUserId);
-  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::View);
+  EXPECT_TRUE(Ui().List(list)->IsEnabled());
+  EXPECT_FALSE(Field(Dialog::kUserNameId)->IsEnabled());
   EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"root", "bob", "guest", "carol"}));
   EXPECT_EQ(Selected(list), 0);
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "root");
 
   // The login user's own type cannot be changed; the others' can.
-  ASSERT_TRUE(Click(dialog->GetEditUserButton()));
+  ASSERT_TRUE(Click(Dialog::kEditUserId));
   EXPECT_FALSE(Control<wxChoice>(Dialog::kUserTypeId)->IsEnabled());
   EXPECT_TRUE(Field(Dialog::kUserPasswordId)->IsEnabled());
   Press(Dialog::kCancelUserId);
@@ -377,7 +358,7 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   // A guest user shows no type, and keeps its role when saved.
   Select(list, 2);
   EXPECT_EQ(Control<wxChoice>(Dialog::kUserTypeId)->GetSelection(), wxNOT_FOUND);
-  ASSERT_TRUE(Click(dialog->GetEditUserButton()));
+  ASSERT_TRUE(Click(Dialog::kEditUserId));
   EXPECT_TRUE(Control<wxChoice>(Dialog::kUserTypeId)->IsEnabled());
   Type(Dialog::kUserPasswordId, "new");
   Type(Dialog::kUserConfirmationId, "new");
@@ -390,11 +371,11 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   // A user in use stays; another goes after the question, and the next row is shown.
   Select(list, 1);
   const size_t boxes = hook.Count();
-  Click(dialog->GetDeleteUserButton());
+  Click(Dialog::kDeleteUserId);
   EXPECT_EQ(hook.Last().message, "User bob is logged in\nand can not be deleted.");
   hook.Answer(wxID_YES);
   Select(list, 2);
-  Click(dialog->GetDeleteUserButton());
+  Click(Dialog::kDeleteUserId);
   EXPECT_EQ(hook.Count(), boxes + 2);
   EXPECT_EQ(hook.Last().title, "Attention");
   EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"root", "bob", "carol"}));
@@ -405,69 +386,28 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
 
 TEST_F(ServicePreferencesTest, InterfaceAliases) {
   Open();
-  wxListCtrl* list = dialog->GetInterfaceList();
+  const int list = Dialog::kInterfaceListId;
   Select(list, 1);
   EXPECT_EQ(Field(Dialog::kInterfaceMacId)->GetValue(), "");  // no address at all
   Select(list, 0);
-  ASSERT_TRUE(Click(dialog->GetEditAliasButton()));
-  EXPECT_EQ(dialog->GetInterfacePageMode(), InterfacePageMode::EditAlias);
-  EXPECT_FALSE(list->IsEnabled());
-  EXPECT_TRUE(dialog->GetAliasField()->IsEnabled());
-  dialog->GetAliasField()->SetValue("typed");
-  wxCommandEvent cancel(wxEVT_BUTTON, Dialog::kCancelAliasId);
-  dialog->GetCancelAliasButton()->GetEventHandler()->ProcessEvent(cancel);
-  EXPECT_EQ(dialog->GetAliasField()->GetValue(), "typed");
+  ASSERT_TRUE(Click(Dialog::kEditAliasId));
+  EXPECT_FALSE(Ui().List(list)->IsEnabled());
+  EXPECT_TRUE(Field(Dialog::kInterfaceAliasId)->IsEnabled());
+  Type(Dialog::kInterfaceAliasId, "typed");
+  Press(Dialog::kCancelAliasId);
+  EXPECT_TRUE(Ui().List(list)->IsEnabled());
+  EXPECT_FALSE(Field(Dialog::kInterfaceAliasId)->IsEnabled());
+  EXPECT_EQ(Field(Dialog::kInterfaceAliasId)->GetValue(), "typed");
   EXPECT_EQ(dialog->GetWorkingCopy().interfaces[0]->GetDescription(), "lab");
 
-  Click(dialog->GetEditAliasButton());
-  dialog->GetAliasField()->SetValue("");
-  wxCommandEvent apply(wxEVT_BUTTON, Dialog::kApplyAliasId);
-  dialog->GetApplyAliasButton()->GetEventHandler()->ProcessEvent(apply);
-  EXPECT_EQ(dialog->GetInterfacePageMode(), InterfacePageMode::View);
+  Click(Dialog::kEditAliasId);
+  Type(Dialog::kInterfaceAliasId, "");
+  Press(Dialog::kApplyAliasId);
+  EXPECT_TRUE(Ui().List(list)->IsEnabled());
   EXPECT_EQ(dialog->GetWorkingCopy().interfaces[0]->GetDescription(), "");
   EXPECT_EQ(Column(list, 3)[0], "");
   EXPECT_EQ(Selected(list), 0);
   EXPECT_EQ(model->FindInterfaceByName("eth0")->GetDescription(), "lab");
-}
-
-TEST_F(ServicePreferencesTest, ExportAndImport) {
-  LogInAs("root", kKRTRoleAdministrator);
-  Open();
-  // The page's own edits are not exported: the model's users are.
-  dialog->GetWorkingCopy().users[1]->SetPassword("changed on the page");
-  const std::string path = home.Path() + "/users.krtu";
-  dialog->ExportUsersTo(path);
-  std::vector<uint8_t> bytes;
-  ASSERT_EQ(ReadUserDatabase(path, bytes).status, FileReadStatus::kRead);
-  const UserList read = ImportUserRecords(bytes, nullptr, {}, 777).users;
-  ASSERT_EQ(read.size(), 3u);
-  EXPECT_EQ(read[1]->GetPassword(), "bpw");
-
-  // A file with a doubled root, one new user and two unusable ones.
-  std::ofstream(home.Path() + "/import.krtu", std::ios::binary)
-      .write(reinterpret_cast<const char*>(Bytes(golden::User("root", 0, 0, 0, "other"))(golden::User(
-                 "zed", 1, 1, 0, "z"))(golden::User("", 1, 1, 0, "z"))(golden::User("nopw", 1, 1, 0, ""))
-                                               .Vector()
-                                               .data()),
-             4 * 84);
-  hook.Answer(wxID_NO);
-  dialog->ImportUsersFrom(home.Path() + "/import.krtu");
-  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "bob", "guest"}));
-  EXPECT_EQ(hook.Last().message,
-            "Do you really want to import user database?\nAll existing users (except root) will be deleted.");
-  hook.Answer(wxID_YES);
-  dialog->ImportUsersFrom(home.Path() + "/import.krtu");
-  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "zed"}));
-  EXPECT_EQ(dialog->GetWorkingCopy().users[0]->GetPassword(), "rpw");
-  EXPECT_EQ(hook.Last().title, "Warning");
-  EXPECT_EQ(hook.Last().message.Left(25), "2 users were not imported");
-
-  // A failed export says so and leaves the old file.
-  const std::string folder = home.Path() + "/plain";
-  std::ofstream(folder) << "x";
-  dialog->ExportUsersTo(folder + "/users.krtu");
-  EXPECT_EQ(hook.Last().title, "Error");
-  EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'"));
 }
 
 // The file buttons ask through a stand-in for the file dialog, which
@@ -482,8 +422,8 @@ class UserFileDialogTest : public ServicePreferencesTest {
     });
   }
   // The handlers pass the click on to the button: what they did shows.
-  void ClickImport() { Click(dialog->GetImportUsersButton()); }
-  void ClickExport() { Click(dialog->GetExportUsersButton()); }
+  void ClickImport() { Click(Dialog::kImportUsersId); }
+  void ClickExport() { Click(Dialog::kExportUsersId); }
   std::string Folder(const char* name) {
     const std::string folder = home.Path() + "/" + name;
     mkdir(folder.c_str(), 0700);
@@ -493,6 +433,54 @@ class UserFileDialogTest : public ServicePreferencesTest {
   std::vector<FileChoice> asked;
   std::vector<wxWindow*> parents;
 };
+
+TEST_F(UserFileDialogTest, ExportAndImport) {
+  LogInAs("root", kKRTRoleAdministrator);
+  Open();
+  // The page's own edits are not exported: the model's users are.
+  Select(Dialog::kUserListId, 1);
+  Click(Dialog::kEditUserId);
+  Type(Dialog::kUserPasswordId, "changed here");
+  Type(Dialog::kUserConfirmationId, "changed here");
+  Press(Dialog::kSaveUserId);
+  ASSERT_EQ(dialog->GetWorkingCopy().users[1]->GetPassword(), "changed here");
+  const std::string path = home.Path() + "/users.krtu";
+  Answer(path);
+  ClickExport();
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(ReadUserDatabase(path, bytes).status, FileReadStatus::kRead);
+  const UserList read = ImportUserRecords(bytes, nullptr, {}, 777).users;
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[1]->GetPassword(), "bpw");
+
+  // A file with a doubled root, one new user and two unusable ones.
+  std::ofstream(home.Path() + "/import.krtu", std::ios::binary)
+      .write(reinterpret_cast<const char*>(Bytes(golden::User("root", 0, 0, 0, "other"))(golden::User(
+                 "zed", 1, 1, 0, "z"))(golden::User("", 1, 1, 0, "z"))(golden::User("nopw", 1, 1, 0, ""))
+                                               .Vector()
+                                               .data()),
+             4 * 84);
+  Answer(home.Path() + "/import.krtu");
+  hook.Answer(wxID_NO);
+  ClickImport();
+  EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"root", "bob", "guest"}));
+  EXPECT_EQ(hook.Last().message,
+            "Do you really want to import user database?\nAll existing users (except root) will be deleted.");
+  hook.Answer(wxID_YES);
+  ClickImport();
+  EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"root", "zed"}));
+  EXPECT_EQ(dialog->GetWorkingCopy().users[0]->GetPassword(), "rpw");
+  EXPECT_EQ(hook.Last().title, "Warning");
+  EXPECT_EQ(hook.Last().message.Left(25), "2 users were not imported");
+
+  // A failed export says so and leaves the old file.
+  const std::string folder = home.Path() + "/plain";
+  std::ofstream(folder) << "x";
+  Answer(folder + "/users.krtu");
+  ClickExport();
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_TRUE(hook.Last().message.StartsWith("Could not write\n'"));
+}
 
 // The path the user chose is the one used, in whatever folder; both dialogs
 // list *.krtu in any case; an exported name gets its ending.
@@ -535,7 +523,7 @@ TEST_F(UserFileDialogTest, ThePathChosenIsThePathUsed) {
   EXPECT_EQ(asked.back().message, "Import user database");
   EXPECT_EQ(asked.back().wildcard, "KRT user database (*.krtu)|*.krtu;*.[kK][rR][tT][uU]");
   EXPECT_EQ(asked.back().style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"root", "bob", "zed", "guest"}));
+  EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"root", "bob", "zed", "guest"}));
 
   const size_t before = hook.Count();
   Answer(std::nullopt);  // cancelled: nothing asked, nothing changed
@@ -569,7 +557,7 @@ TEST_F(UserFileDialogTest, AnImportThatFindsNoUserChangesNothing) {
     EXPECT_EQ(hook.Count(), before + 1) << "no question before the error: " << c.path;
     EXPECT_EQ(hook.Last().title, "Error") << c.path;
     EXPECT_EQ(hook.Last().message, c.message) << c.path;
-    EXPECT_EQ(Column(dialog->GetUserList(), 0), users) << c.path;
+    EXPECT_EQ(Column(Dialog::kUserListId, 0), users) << c.path;
   }
 }
 
@@ -580,7 +568,7 @@ TEST_F(ServicePreferencesTest, UsersPastOneSettingsMessageAreRefused) {
   for (size_t i = model->GetUserCount(); i < room; ++i)
     model->AddUser(new KRTRemoteUser("u" + std::to_string(i), kKRTRoleInfoUser, 1, "pw", 0));
   Open();
-  ASSERT_TRUE(Click(dialog->GetAddUserButton()));
+  ASSERT_TRUE(Click(Dialog::kAddUserId));
   Type(Dialog::kUserNameId, "one more");
   Type(Dialog::kUserPasswordId, "pw");
   Type(Dialog::kUserConfirmationId, "pw");
@@ -628,13 +616,14 @@ TEST_F(ServicePreferencesTest, SettingsThatDoNotFitEvenWithoutUsersAreRefused) {
 TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {
   Open();
   Type(Dialog::kTcpPortId, "1234");
-  ASSERT_TRUE(Click(dialog->GetEditUserButton()));
+  ASSERT_TRUE(Click(Dialog::kEditUserId));
   model->SetTcpPort(4000);
   model->AddUser(new KRTRemoteUser("amy", kKRTRoleAdministrator, 0, "a", 0));
   dialog->Reload();
   EXPECT_EQ(Field(Dialog::kTcpPortId)->GetValue(), "4000");
-  EXPECT_EQ(Column(dialog->GetUserList(), 0), (std::vector<std::string>{"amy", "root", "bob", "guest"}));
-  EXPECT_EQ(dialog->GetUserPageMode(), UserPageMode::Edit);
+  EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"amy", "root", "bob", "guest"}));
+  EXPECT_TRUE(Field(Dialog::kUserPasswordId)->IsEnabled());  // still editing
+  EXPECT_FALSE(Ui().List(Dialog::kUserListId)->IsEnabled());
   EXPECT_EQ(dialog->GetConnection(), connection.get());
 }
 

@@ -26,6 +26,7 @@
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
+#include "support/ServicePreferencesControls.h"
 #include "support/ServiceSession.h"
 
 namespace service_preferences_service_gui_test {
@@ -93,7 +94,7 @@ class ServicePreferencesServiceTest : public GroupPageTest {
     KeptWindow* window = page->GetPreferencesWindow();
     return window ? dynamic_cast<Dialog*>(window->GetWindow()) : nullptr;
   }
-  static wxTextCtrl* Field(Dialog* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
+  static wxTextCtrl* Field(Dialog* dialog, int id) { return ServicePreferencesControls(dialog).Field(id); }
 
   ProgramWindows program;
   uint16_t udpPort = 0;
@@ -149,7 +150,7 @@ TEST_F(ServicePreferencesServiceTest, AConfigurationFromTheServiceAsksAndYesRelo
   EXPECT_EQ(hook.Last().title, "Attention");
   EXPECT_EQ(hook.Last().message, "Preferences have been changed.\nDiscard changes?");
   EXPECT_TRUE(PumpUntil([&] { return Field(dialog, Dialog::kStatisticsIntervalId)->GetValue() == "77"; }));
-  EXPECT_EQ(dialog->GetUserList()->GetItemCount(), 2);
+  EXPECT_EQ(ServicePreferencesControls(dialog).List(Dialog::kUserListId)->GetItemCount(), 2);
   EXPECT_EQ(Preferences(page), dialog);
 }
 
@@ -159,19 +160,15 @@ TEST_F(ServicePreferencesServiceTest, OkSendsTheNewSettingsToTheService) {
   ClickTool(page, kBtnPreferences);
   Dialog* dialog = Preferences(page);
   ASSERT_NE(dialog, nullptr);
-  Field(dialog, Dialog::kUdpDestinationPortId)->SetValue("60000");
-  Field(dialog, Dialog::kFirstLimitId + kDefaultIPv4Limit)->SetValue("10.0.0.9");
-  dialog->GetAliasField()->SetValue("uplink");
-  wxMouseEvent edit(wxEVT_LEFT_UP);
-  edit.SetPosition(wxPoint(4, 4));
-  dialog->GetEditAliasButton()->GetEventHandler()->ProcessEvent(edit);
-  dialog->GetAliasField()->SetValue("uplink");
-  wxCommandEvent apply(wxEVT_BUTTON, Dialog::kApplyAliasId);
-  dialog->GetApplyAliasButton()->GetEventHandler()->ProcessEvent(apply);
+  const ServicePreferencesControls ui(dialog);
+  ui.Type(Dialog::kUdpDestinationPortId, "60000");
+  ui.Type(Dialog::kFirstLimitId + kDefaultIPv4Limit, "10.0.0.9");
+  ui.Click(Dialog::kEditAliasId);
+  ui.Type(Dialog::kInterfaceAliasId, "uplink");
+  ui.Press(Dialog::kApplyAliasId);
   service->ClearFrames();
 
-  wxCommandEvent ok(wxEVT_BUTTON, Dialog::kOkId);
-  dialog->GetEventHandler()->ProcessEvent(ok);
+  ui.Press(Dialog::kOkId);
   EXPECT_EQ(page->GetPreferencesWindow(), nullptr);
 
   const std::optional<FakeFrame> frame = service->WaitForFrame(kKRTMsgConfiguration, 5000ms);
@@ -236,17 +233,14 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
       wxDialog chooser(parent, wxID_ANY, "file dialog");
       chooser.CallAfter([&] {
         service->CloseConnections();
-        retiredMeanwhile = PumpUntil([&] { return page && page->IsRetired(); });
+        retiredMeanwhile = PumpUntil([&] { return page && IsOutOfSight(page.get()); });
         chooser.EndModal(wxID_OK);
       });
       chooser.ShowModal();
       return chosen;
     });
     const size_t boxes = hook.Count();
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(wxPoint(4, 4));
-    krtModernButton* button = exporting ? dialog->GetExportUsersButton() : dialog->GetImportUsersButton();
-    button->GetEventHandler()->ProcessEvent(up);
+    ServicePreferencesControls(dialog.get()).Click(exporting ? Dialog::kExportUsersId : Dialog::kImportUsersId);
     hook.OnOtherDialog(nullptr);
     EXPECT_TRUE(retiredMeanwhile);
     EXPECT_EQ(hook.Count(), boxes + 1);  // the stand-in only: no question, no message

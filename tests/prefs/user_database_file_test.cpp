@@ -265,20 +265,6 @@ TEST_F(UserDatabaseFileTest, ImportStopsAtTheRoomOfTheSettingsMessage) {
   EXPECT_EQ(ImportNotesText(ImportUserRecords(file.Vector(), &login, {}, kRoom), kRoom), SkippedUsersText(1));
 }
 
-TEST_F(UserDatabaseFileTest, AnExportedNameEndsInKrtu) {
-  const struct {
-    const char* chosen;
-    const char* written;
-  } cases[] = {
-      {"/home/lab/users.krtu", "/home/lab/users.krtu"},      {"/home/lab/USERS.KRTU", "/home/lab/USERS.KRTU"},
-      {"/home/lab/users", "/home/lab/users.krtu"},           {"/home/lab/users.txt", "/home/lab/users.txt.krtu"},
-      {"/home/lab.krtu/users", "/home/lab.krtu/users.krtu"}, {"users", "users.krtu"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WithUserFileEnding(c.chosen), c.written) << c.chosen;
-  EXPECT_EQ(ReplaceFileQuestion("/home/lab/users.krtu"),
-            "'/home/lab/users.krtu'\nalready exists.\nDo you want to replace it?");
-}
-
 TEST_F(UserDatabaseFileTest, AFailedExportKeepsTheOldFile) {
   const std::string path = Path("users.krtu");
   std::ofstream(path, std::ios::binary) << "old";

@@ -3,6 +3,7 @@
 // window ids (KRTRCDaemonConfigPanel's table): clicks and menu choices
 // arrive as the toolkit delivers them, and the page's handlers stay its own.
 #include <wx/grid.h>
+#include <wx/notebook.h>
 
 #include <wx/krtWx.h>
 
@@ -76,4 +77,12 @@ inline wxString StatisticsValueOf(KRTRCDaemonConfigPanel* page, int row) {
 }
 inline krtStaticText* UserTextOf(KRTRCDaemonConfigPanel* page) {
   return PageControl<krtStaticText>(page, KRTRCDaemonConfigPanel::kUserTextId);
+}
+
+// Whether the page is gone from the user's sight, out of the notebook and
+// hidden, while it still exists: a page whose service dropped out while
+// something waited stays so until nothing waits any more.
+inline bool IsOutOfSight(KRTRCDaemonConfigPanel* page) {
+  auto* notebook = dynamic_cast<wxNotebook*>(page->GetParent());
+  return notebook != nullptr && notebook->FindPage(page) == wxNOT_FOUND && !page->IsShown();
 }

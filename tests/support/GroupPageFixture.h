@@ -83,7 +83,7 @@ class RecordingWindows : public PanelWindowProvider {
   }
   // A status window's tick.
   virtual void UpdateStatusDetails(int) {}
-  void ShowPopupMenu(wxWindow* page, wxMenu* menu) override {
+  void ShowPopupMenu(wxWindow* page, wxMenu* menu, const wxPoint& = wxDefaultPosition) override {
     menuItems.clear();
     for (wxMenuItem* item : menu->GetMenuItems()) {
       if (item->IsSeparator()) {

@@ -67,6 +67,22 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:06");
 }
 
+// A service of more groups than a tick passes over is summed on a thread of
+// its own: its figures come a tick or a second later.
+TEST_F(StatisticsSummaryTest, OverallSummaryOfAServiceOfManyGroups) {
+  for (uint32_t id = 1; id <= 1500; ++id) AddGroup(connection, id, 10)->SetRunning(id % 2 == 0);
+  connection->GetDaemon()->GetUnitGroup(0)->GetStats()->SetElapsed(3725000000);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  KRTRCStatsSummaryDialog* summary = Open(page, {});
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(PumpUntil([&] {
+    page->UpdateView(1);
+    return Figure(summary, kSummaryRuntime) == "01:02:05";
+  }));
+  EXPECT_EQ(Figure(summary, kSummaryUnits), "7500");
+}
+
 TEST_F(StatisticsSummaryTest, HeadingNamesTheGroupAsItStands) {
   KRTUnitGroup* group = AddGroup(connection, 1);
   group->SetName("R&D");

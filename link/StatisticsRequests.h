@@ -1,0 +1,87 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+class KRTRemoteControlPendingCmd;
+
+// The most statistics requests (0x7FA9) a connection sends in one second. A
+// service with more groups has them asked in turn, each less often than once
+// a second; a group file holds no more groups than this.
+constexpr uint32_t kKRTStatisticsRequestsPerSecond = 1000;
+
+// A connection's statistics requests, kept apart from its other commands so
+// that none of those waits behind them. The pages ask for every group's
+// statistics every second, whether or not the last answer has come: a group
+// has at most one request here, waiting or sent and not yet answered, so
+// that nothing piles up. Waiting requests leave in the order they were
+// asked, so that a group asked again goes behind the groups still waiting
+// (in turn), and no more than kKRTStatisticsRequestsPerSecond in a second.
+//
+// Holds no lock of its own: its connection's lock guards it. Times are
+// passed in, so that its decisions can be tested without waiting.
+class StatisticsRequests {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // A request whose answer has not come by then is given up: a service
+  // drops requests for groups it does not hold, and the group may be asked
+  // again.
+  static constexpr std::chrono::seconds kAnswerLimit{5};
+  // The most that leave at once, a tenth of a second's worth: a backlog
+  // leaves in a few sends a second, and a command given meanwhile never has
+  // more than these before it on the wire.
+  static constexpr uint32_t kBurst = kKRTStatisticsRequestsPerSecond / 10;
+
+  StatisticsRequests() = default;
+  StatisticsRequests(const StatisticsRequests&) = delete;
+  StatisticsRequests& operator=(const StatisticsRequests&) = delete;
+
+  // Whether group `id` may be asked now: it has no request waiting or
+  // unanswered.
+  bool MayQueue(uint32_t id, Clock::time_point now) const;
+  // Queues `command`, which asks for group `id`, taking over the caller's
+  // reference; false, nothing taken, when the group may not be asked now.
+  bool Queue(uint32_t id, KRTRemoteControlPendingCmd* command, Clock::time_point now);
+  // The oldest waiting request with its reference, now counted as sent,
+  // when the allowance lets one leave at `now`; else null.
+  KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now);
+  // The oldest waiting request whatever the allowance, not counted as sent:
+  // for whoever empties the queue without sending.
+  KRTRemoteControlPendingCmd* TakeAny();
+  // When TakeToSend gives at least as many requests as wait (up to
+  // kBurst), so that a backlog leaves in batches; Clock::time_point::max()
+  // while none waits.
+  Clock::time_point NextDue(Clock::time_point now) const;
+  // The answer for group `id` came: the group may be asked again.
+  void Answered(uint32_t id);
+  size_t Waiting() const { return waiting.size(); }
+  // Forgets every request; the waiting ones are handed to the caller, who
+  // releases them.
+  std::deque<KRTRemoteControlPendingCmd*> TakeAll();
+
+ private:
+  static constexpr Clock::duration kInterval =
+      Clock::duration(std::chrono::seconds(1)) / kKRTStatisticsRequestsPerSecond;
+  // Marks a request that waits (not sent yet) in `asked`.
+  static constexpr Clock::time_point kNotSent = Clock::time_point::max();
+
+  static bool IsGivenUp(Clock::time_point sent, Clock::time_point now);
+  // Where the allowance stands at `now`: what was not used within the last
+  // kBurst intervals is gone.
+  Clock::time_point AllowanceFrom(Clock::time_point now) const;
+  // Drops given-up requests of groups not asked since (groups deleted
+  // meanwhile), once the map has doubled since the last time.
+  void ForgetGivenUp(Clock::time_point now);
+
+  std::deque<std::pair<uint32_t, KRTRemoteControlPendingCmd*>> waiting;
+  // Every group with a request here: when it was sent, or kNotSent.
+  std::unordered_map<uint32_t, Clock::time_point> asked;
+  size_t forgetAt = 64;
+  // The allowance: how far ahead the requests sent so far have used it,
+  // one kInterval each. It never lags `now` by more than kBurst intervals.
+  Clock::time_point usedUntil{};
+};

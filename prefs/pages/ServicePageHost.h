@@ -1,0 +1,31 @@
+#pragma once
+// What a page of the service preferences may ask of the dialog that holds
+// it: the working copy it shows and edits, the connection of the service it
+// serves, whether the window still serves that service after a modal step,
+// how a file is chosen, and the window its boxes stand over. A page knows
+// nothing else of the dialog.
+#include "common/FileChooser.h"
+
+class KRTRemoteConnection;
+class wxWindow;
+struct ServiceWorkingCopy;
+
+class ServicePageHost {
+ public:
+  virtual ServiceWorkingCopy& WorkingCopy() = 0;
+  // The service's connection (its model, the login's name); null once the
+  // window has let go of it.
+  virtual KRTRemoteConnection* Connection() const = 0;
+  // After a modal step: the window is still there for its service. Its page
+  // hides it when the service drops out (and destroys it later), so a
+  // hidden window acts on nothing, and neither does one whose connection is
+  // no longer logged in.
+  virtual bool ServesItsService() const = 0;
+  // The toolkit's file dialog, or the stand-in a test set.
+  virtual const FileChooser& ChooseFile() const = 0;
+  // The parent of the pages' message boxes and file dialogs.
+  virtual wxWindow* Window() = 0;
+
+ protected:
+  ~ServicePageHost() = default;
+};

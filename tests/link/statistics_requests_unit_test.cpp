@@ -1,0 +1,159 @@
+// A connection's statistics requests: one per group until answered or given
+// up, asked in turn, no more than the allowance lets go.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "link/StatisticsRequests.h"
+#include "model/KRTRef.h"
+
+namespace statistics_requests_unit_test {
+namespace {
+
+using Clock = StatisticsRequests::Clock;
+using std::chrono::milliseconds;
+using CommandRef = KRTRef<KRTRemoteControlPendingCmd>;
+
+const Clock::time_point kStart = Clock::time_point() + std::chrono::hours(1);
+
+// The queue never looks into its commands: each carries its group's id as
+// its type, so that the order they leave in shows.
+KRTRemoteControlPendingCmd* NewRequest(uint32_t id) { return new KRTRemoteControlPendingCmd(int32_t(id), nullptr); }
+
+// Queues a request for each id; the ids whose request was taken.
+std::vector<uint32_t> Ask(StatisticsRequests& requests, const std::vector<uint32_t>& ids, Clock::time_point now) {
+  std::vector<uint32_t> queued;
+  for (uint32_t id : ids) {
+    auto command = CommandRef::Adopt(NewRequest(id));
+    if (requests.Queue(id, command.get(), now)) {
+      command.Detach();
+      queued.push_back(id);
+    }
+  }
+  return queued;
+}
+
+// The ids in the order they leave at `now`, as many as the allowance lets go.
+std::vector<uint32_t> Sent(StatisticsRequests& requests, Clock::time_point now) {
+  std::vector<uint32_t> ids;
+  while (auto command = CommandRef::Adopt(requests.TakeToSend(now))) ids.push_back(uint32_t(command->GetType()));
+  return ids;
+}
+
+size_t SendAll(StatisticsRequests& requests, Clock::time_point now) { return Sent(requests, now).size(); }
+
+TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
+  const struct {
+    const char* name;
+    bool send;                // the first request was sent
+    bool answer;              // and answered
+    milliseconds askedLater;  // when the group is asked again
+    bool queued;
+  } cases[] = {
+      {"waiting", false, false, milliseconds(0), false},
+      {"waiting for long", false, false, milliseconds(60000), false},
+      {"sent, unanswered", true, false, milliseconds(4999), false},
+      {"sent, answered", true, true, milliseconds(1), true},
+      {"sent, given up", true, false, milliseconds(5000), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StatisticsRequests requests;
+    ASSERT_EQ(Ask(requests, {7}, kStart).size(), 1u);
+    if (c.send) {
+      ASSERT_EQ(SendAll(requests, kStart), 1u);
+    }
+    if (c.answer) requests.Answered(7);
+    EXPECT_EQ(requests.MayQueue(7, kStart + c.askedLater), c.queued);
+    EXPECT_EQ(Ask(requests, {7}, kStart + c.askedLater).size(), c.queued ? 1u : 0u);
+    EXPECT_EQ(requests.Waiting(), !c.send || c.queued ? 1u : 0u);
+    for (const auto& command : requests.TakeAll()) command->Release();
+  }
+}
+
+// An answer to a given-up request while the group's next one waits leaves
+// that one waiting and alone.
+TEST(StatisticsRequests, ALateAnswerLeavesTheWaitingRequestAlone) {
+  StatisticsRequests requests;
+  Ask(requests, {7}, kStart);
+  SendAll(requests, kStart);
+  const Clock::time_point later = kStart + StatisticsRequests::kAnswerLimit;
+  ASSERT_EQ(Ask(requests, {7}, later).size(), 1u);
+  requests.Answered(7);
+  EXPECT_TRUE(Ask(requests, {7}, later).empty());
+  EXPECT_EQ(requests.Waiting(), 1u);
+  EXPECT_EQ(SendAll(requests, later), 1u);
+}
+
+TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
+  StatisticsRequests requests;
+  Ask(requests, {1, 2, 3, 4}, kStart);
+  EXPECT_EQ(Sent(requests, kStart).size(), 4u);
+  requests.Answered(1);
+  requests.Answered(2);
+  requests.Answered(3);
+  requests.Answered(4);
+  // A round asks them all, the next one comes before those were sent: only
+  // the groups answered since join, behind those still waiting.
+  Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(1000));
+  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000)));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetType(), 1);
+  requests.Answered(1);
+  EXPECT_EQ(Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(2000)), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(Sent(requests, kStart + milliseconds(2000)), (std::vector<uint32_t>{2, 3, 4, 1}));
+}
+
+TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
+  constexpr uint32_t kBurst = StatisticsRequests::kBurst;
+  const milliseconds interval(1000 / kKRTStatisticsRequestsPerSecond);
+  StatisticsRequests requests;
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 1; id <= 3 * kBurst; ++id) ids.push_back(id);
+  Ask(requests, ids, kStart);
+  EXPECT_EQ(requests.NextDue(kStart), kStart) << "a full allowance";
+  EXPECT_EQ(SendAll(requests, kStart), kBurst);
+  // A backlog waits for a batch, not for the next single request.
+  EXPECT_EQ(requests.NextDue(kStart), kStart + kBurst * interval);
+  EXPECT_EQ(SendAll(requests, kStart + 10 * interval), 10u);
+  EXPECT_EQ(SendAll(requests, kStart + 10 * interval), 0u);
+  // An allowance unused for long holds no more than a burst.
+  EXPECT_EQ(SendAll(requests, kStart + std::chrono::seconds(60)), kBurst);
+  EXPECT_EQ(requests.Waiting(), kBurst - 10);
+  // A short backlog waits only for its own size.
+  const Clock::time_point then = kStart + std::chrono::seconds(60);
+  EXPECT_EQ(requests.NextDue(then), then + (kBurst - 10) * interval);
+  // Over a second, no more than the rate.
+  StatisticsRequests steady;
+  ids.clear();
+  for (uint32_t id = 1; id <= 5000; ++id) ids.push_back(id);
+  Ask(steady, ids, kStart);
+  size_t sent = 0;
+  for (Clock::time_point now = kStart; now <= kStart + std::chrono::seconds(1); now += milliseconds(7))
+    sent += SendAll(steady, now);
+  EXPECT_LE(sent, kKRTStatisticsRequestsPerSecond + kBurst);
+  EXPECT_GE(sent, kKRTStatisticsRequestsPerSecond);
+  for (const auto& command : requests.TakeAll()) command->Release();
+  for (const auto& command : steady.TakeAll()) command->Release();
+  EXPECT_EQ(steady.NextDue(kStart), Clock::time_point::max()) << "none waits";
+}
+
+// Taken without being sent (a test, a queue emptied): the group may be
+// asked again at once. TakeAll forgets the unanswered ones too.
+TEST(StatisticsRequests, TakenUnsentOrClearedIsNoLongerAsked) {
+  StatisticsRequests requests;
+  Ask(requests, {1, 2}, kStart);
+  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart));
+  auto taken = CommandRef::Adopt(requests.TakeAny());
+  ASSERT_TRUE(taken);
+  EXPECT_FALSE(requests.MayQueue(1, kStart));
+  EXPECT_TRUE(requests.MayQueue(2, kStart));
+  EXPECT_EQ(requests.TakeAny(), nullptr);
+  requests.TakeAll();
+  EXPECT_TRUE(requests.MayQueue(1, kStart));
+}
+
+}  // namespace
+}  // namespace statistics_requests_unit_test
