@@ -4,10 +4,22 @@
 #include <cstring>
 
 #include "app/ProgramVersion.h"
+#include "model/Utf8Text.h"
 
 namespace {
 
 constexpr char kEndOfOptions[] = "--";
+
+// A long argument (a pasted file, a runaway script) would fill the terminal.
+constexpr size_t kShownArgumentCharacters = 200;
+
+// The argument as its note shows it: whole, or its first characters and a
+// word that it was cut.
+std::string ShownArgument(const std::string& argument) {
+  const std::string shown = CutUtf8ToCharacters(argument, kShownArgumentCharacters);
+  if (shown.size() == argument.size()) return "\"" + argument + "\"";
+  return "\"" + shown + "\" (cut to its first " + std::to_string(kShownArgumentCharacters) + " characters)";
+}
 
 }  // namespace
 
@@ -26,6 +38,7 @@ std::string HelpText() {
          ": finds the KRT services (krtd) on the local network and controls them.\n"
          "  -h, --help     print this text and exit\n"
          "  -V, --version  print the version and exit\n"
+         "      --         end the options: no argument after it is read as one\n"
          "Other arguments are ignored; the toolkit's own options (such as --display) are understood.\n";
 }
 
@@ -47,7 +60,7 @@ std::string IgnoredArgumentNotes(const std::vector<std::string>& arguments) {
       optionsEnded = true;
       continue;
     }
-    notes += "krtrc: ignoring argument \"" + argument + "\" (see krtrc --help)\n";
+    notes += "krtrc: ignoring argument " + ShownArgument(argument) + " (see krtrc --help)\n";
   }
   return notes;
 }

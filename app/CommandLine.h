@@ -21,5 +21,6 @@ std::string VersionText();
 int PrintText(const std::string& text, std::FILE* out, std::FILE* errors);
 
 // One line for each argument the program ignores: all of them but the
-// first "--", which only ends the options.
+// first "--", which only ends the options. An argument longer than 200
+// characters is shown cut, with a word that it was.
 std::string IgnoredArgumentNotes(const std::vector<std::string>& arguments);

@@ -2,8 +2,11 @@
 
 #include <wx/hyperlink.h>
 #include <wx/krtWx.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
+#include "app/VersionHintLinks.h"
 #include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/ScreenFit.h"
@@ -21,6 +24,13 @@ namespace {
 
 const char kStopIcon[] = "krtlib/graphics/64/stop.xpm";
 
+// The toolkit's own words on a failure would come as an error box over the
+// box: the box says it in its own.
+bool OpenOnDesktop(const wxString& url) {
+  wxLogNull quiet;
+  return wxLaunchDefaultBrowser(url);
+}
+
 }  // namespace
 
 KRTRCVersionHintDialog::KRTRCVersionHintDialog(wxWindow* parent, const wxString& serviceText)
@@ -28,6 +38,7 @@ KRTRCVersionHintDialog::KRTRCVersionHintDialog(wxWindow* parent, const wxString&
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   Create(parent, kDialogId, _("Outdated"), wxDefaultPosition, wxSize(400, 300),
          wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL, "dialog");
+  SetEscapeId(kOkId);
   CreateControls();
   FitToScreen(this);
 }
@@ -79,9 +90,12 @@ void KRTRCVersionHintDialog::CreateControls() {
     body->Add(line, 0, flags, 5);
   };
   auto addLink = [&](const wxString& label, const wxString& url) {
-    body->Add(new wxHyperlinkCtrl(panel, wxID_STATIC, label, url, wxDefaultPosition, wxDefaultSize,
-                                  wxHL_DEFAULT_STYLE, "hyperlink"),
-              0, sides, 5);
+    auto* link = new wxHyperlinkCtrl(panel, wxID_STATIC, label, url, wxDefaultPosition, wxDefaultSize,
+                                     wxHL_DEFAULT_STYLE, "hyperlink");
+    link->Bind(wxEVT_HYPERLINK, &KRTRCVersionHintDialog::OnLinkActivated, this);
+    link->Bind(wxEVT_LEFT_DOWN, &KRTRCVersionHintDialog::OnLinkPressed, this);
+    link->Bind(wxEVT_LEFT_UP, &KRTRCVersionHintDialog::OnLinkReleased, this);
+    body->Add(link, 0, sides, 5);
   };
   const wxFontStyle normal = wxFONTSTYLE_NORMAL, italic = wxFONTSTYLE_ITALIC;
   const wxFontWeight plain = wxFONTWEIGHT_NORMAL, bold = wxFONTWEIGHT_BOLD;
@@ -100,7 +114,12 @@ void KRTRCVersionHintDialog::CreateControls() {
   addText(_("After the successful update, you will be able to connect to KRT, again."), normal, plain, allSides);
   addText(_("If you experience any problems, please contact us at"), normal, plain, noTop);
   addLink(kSupportAddress, wxString("mailto:") + kSupportAddress);
-  body->Add(5, 20, 0, allSides, 5);
+  // Empty until a link cannot be opened; its line is kept from the start so
+  // that the words fit without the box changing its size.
+  linkNote = new krtStaticText(panel, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+  linkNote->SetFont(LookFont(9));
+  linkNote->SetMinSize(wxSize(-1, 20));
+  body->Add(linkNote, 0, allSides, 5);
 
   auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
   top->Add(buttonRow, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 10);
@@ -113,4 +132,31 @@ void KRTRCVersionHintDialog::CreateControls() {
 void KRTRCVersionHintDialog::OnOk(wxCommandEvent& event) {
   EndModal(wxID_OK);
   event.Skip();
+}
+
+// Whatever activated the link (a key or a click): handled, so that the
+// toolkit opens nothing itself. A click opens it from its release.
+void KRTRCVersionHintDialog::OnLinkActivated(wxHyperlinkEvent&) {}
+
+void KRTRCVersionHintDialog::OnLinkPressed(wxMouseEvent& event) {
+  pressedLink = static_cast<wxWindow*>(event.GetEventObject());
+  event.Skip();
+}
+
+// A click: pressed and released on the same link.
+void KRTRCVersionHintDialog::OnLinkReleased(wxMouseEvent& event) {
+  auto* link = static_cast<wxHyperlinkCtrl*>(event.GetEventObject());
+  const bool clicked = pressedLink == link && wxRect(link->GetClientSize()).Contains(event.GetPosition());
+  pressedLink = nullptr;
+  if (clicked) OpenLink(*link);
+  event.Skip();
+}
+
+void KRTRCVersionHintDialog::OpenLink(const wxHyperlinkCtrl& link) {
+  const wxString url = link.GetURL();
+  if (linkOpener ? linkOpener(url) : OpenOnDesktop(url)) return;
+  const wxString note = wxString::FromUTF8(LinkNotOpenedNote(url.utf8_string()));
+  if (linkNote->GetLabelText() == note) return;
+  linkNote->SetLabelText(note);
+  linkNote->GetContainingSizer()->Layout();
 }

@@ -43,20 +43,31 @@ foreach(option --version -V --help)
   endif()
 endforeach()
 
-# The manual page: compressed roff that names every option the program's
-# --help names.
+# The manual page: compressed roff, dated and naming this version, with
+# every option the program's --help names and a SEE ALSO.
 execute_process(COMMAND gzip -dc ${prefix}/share/man/man1/krtrc.1.gz
                 RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 OR NOT page MATCHES "^\\.TH KRTRC 1 ")
   fail("the manual page is no compressed roff page: ${errors}")
 endif()
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+if(NOT page MATCHES "^\\.TH KRTRC 1 \"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\" \"krtrc ${version_pattern}\" ")
+  string(REGEX MATCH "^[^\n]*" heading "${page}")
+  fail("the manual page's heading lacks its date or krtrc ${VERSION}: ${heading}")
+endif()
+if(NOT page MATCHES "\n\\.SH SEE ALSO\n")
+  fail("the manual page has no SEE ALSO")
+endif()
 execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc --help OUTPUT_VARIABLE help)
-string(REGEX MATCHALL "\n  -[A-Za-z], --[a-z]+" lines "${help}")
-string(REGEX MATCHALL "--?[A-Za-z]+" options "${lines}")
+# An option's line: "  -h, --help  ..." or, for one without a short form,
+# "      --  ..." ("--" alone ends the options).
+string(REGEX MATCHALL "\n(  -[A-Za-z], --[a-z]+|      --[a-z]*)" lines "${help}")
+string(REGEX MATCHALL "--?[A-Za-z]*" options "${lines}")
 if(NOT options)
   fail("krtrc --help names no option:\n${help}")
 endif()
-# In roff an option's dashes are written \-; "\-h" must not be found in "\-\-help".
+# In roff an option's dashes are written \-; "\-h" must not be found in
+# "\-\-help", nor "\-\-" there.
 foreach(option ${options})
   string(REPLACE "-" "\\\\-" written "${option}")
   if(NOT page MATCHES "[^-]${written}[^A-Za-z]")

@@ -43,12 +43,15 @@ install(DIRECTORY ${KRT_ICON_FOLDER} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 # The manual page and the changelog, compressed as Debian wants them: at the
 # most, and without a time stamp, so that two builds give the same bytes. The
-# changelog's one entry is this version's, dated the day of the configure
-# (or SOURCE_DATE_EPOCH's, for a reproducible build).
+# changelog's one entry is this version's, and the manual page names this
+# version; both are dated the day of the configure (or SOURCE_DATE_EPOCH's,
+# for a reproducible build).
 find_program(KRT_GZIP gzip REQUIRED)
 set(KRT_PACKAGE_FOLDER ${PROJECT_BINARY_DIR}/package-files)
 string(TIMESTAMP KRT_PACKAGE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
+string(TIMESTAMP KRT_MANUAL_DATE "%Y-%m-%d" UTC)
 configure_file(cmake/package/changelog.in ${KRT_PACKAGE_FOLDER}/changelog.Debian @ONLY)
+configure_file(docs/krtrc.1.in ${KRT_PACKAGE_FOLDER}/krtrc.1 @ONLY)
 # gzip replaces the file it compresses: it gets a copy of its own.
 function(krt_gzipped source name)
   set(copy ${KRT_PACKAGE_FOLDER}/gzipped/${name})
@@ -58,7 +61,7 @@ function(krt_gzipped source name)
                      DEPENDS ${source} VERBATIM)
   set_property(GLOBAL APPEND PROPERTY KRT_PACKAGE_DOCS ${copy}.gz)
 endfunction()
-krt_gzipped(${PROJECT_SOURCE_DIR}/docs/krtrc.1 krtrc.1)
+krt_gzipped(${KRT_PACKAGE_FOLDER}/krtrc.1 krtrc.1)
 krt_gzipped(${KRT_PACKAGE_FOLDER}/changelog.Debian changelog.Debian)
 get_property(KRT_PACKAGE_DOCS GLOBAL PROPERTY KRT_PACKAGE_DOCS)
 add_custom_target(krt_package_docs ALL DEPENDS ${KRT_PACKAGE_DOCS})

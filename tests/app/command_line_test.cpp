@@ -45,6 +45,8 @@ TEST(CommandLine, VersionIsTheOneTheWindowShows) {
   EXPECT_NE(HelpText().find(shown), std::string::npos);
   EXPECT_NE(HelpText().find("-h, --help"), std::string::npos);
   EXPECT_NE(HelpText().find("-V, --version"), std::string::npos);
+  EXPECT_NE(HelpText().find("\n      --         end the options: no argument after it is read as one\n"),
+            std::string::npos);
 }
 
 // Every argument is named as ignored but the "--" that ends the options.
@@ -54,6 +56,31 @@ TEST(CommandLine, IgnoredArgumentsAreNamed) {
             "krtrc: ignoring argument \"--verbose\" (see krtrc --help)\n"
             "krtrc: ignoring argument \"--\" (see krtrc --help)\n"
             "krtrc: ignoring argument \"-h\" (see krtrc --help)\n");
+}
+
+// An argument is shown whole up to 200 characters, else cut there with a
+// word that it was; a character of several bytes counts once and is never
+// split.
+TEST(CommandLine, ALongIgnoredArgumentIsCut) {
+  const std::string e = "\xC3\xA9";  // é
+  std::string twoHundredEs;
+  for (int i = 0; i < 200; ++i) twoHundredEs += e;
+  const std::string cut = " (cut to its first 200 characters)";
+  const struct {
+    std::string argument;
+    std::string shown;
+  } cases[] = {
+      {std::string(200, 'a'), "\"" + std::string(200, 'a') + "\""},
+      {std::string(201, 'a'), "\"" + std::string(200, 'a') + "\"" + cut},
+      {std::string(100000, 'a'), "\"" + std::string(200, 'a') + "\"" + cut},
+      {twoHundredEs, "\"" + twoHundredEs + "\""},
+      {twoHundredEs + "x", "\"" + twoHundredEs + "\"" + cut},
+      {std::string(199, 'a') + e + e, "\"" + std::string(199, 'a') + e + "\"" + cut},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IgnoredArgumentNotes({c.argument}), "krtrc: ignoring argument " + c.shown + " (see krtrc --help)\n")
+        << c.argument.size() << " bytes";
+  }
 }
 
 // A text that cannot be written (a full disk) ends the program with 1 and a

@@ -8,6 +8,8 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -61,6 +63,16 @@ class UnansweredDialogWatch : public wxModalDialogHook {
   std::map<wxDialog*, std::unique_ptr<wxTimer>> watched;
 };
 
+// GLib reads the user's folders once, at their first use, and keeps them.
+// Where a test's temporary home was the first, the toolkit's list of recent
+// files went on being saved there after the home was gone, with a warning in
+// whichever later test touched the list (the file choosers, the editor's
+// pages): read now, they are the entry's own home, which outlives the tests.
+void KeepToolkitFoldersInTheEntrysHome() {
+  using Folder = const char* (*)();
+  if (auto dataFolder = reinterpret_cast<Folder>(dlsym(RTLD_DEFAULT, "g_get_user_data_dir"))) dataFolder();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +84,7 @@ int main(int argc, char** argv) {
     ReportNoDisplay();
     return 1;
   }
+  KeepToolkitFoldersInTheEntrysHome();
   if (UnderWindowManager() && !WaitForWorkArea()) {
     fprintf(stderr, "the window manager published no work area within 5 s\n");
     return 1;
