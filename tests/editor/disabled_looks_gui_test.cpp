@@ -18,17 +18,35 @@
 namespace disabled_looks_gui_test {
 namespace {
 
-// The luminance (0..255) of the darkest pixel the screen shows of a window:
-// the ink of its text, which is what changes between enabled and disabled.
-int DarkestInk(wxWindow* window) {
-  const wxImage image = ScreenImage(window->GetScreenRect());
+// The luminance (0..255) of the darkest and the brightest pixel the screen
+// shows of a window. The darkest is the ink of its text, which is what changes
+// between enabled and disabled; the brightest tells a drawn control (a light
+// background) from one mapped but not yet drawn, which the server shows black.
+struct Luminance {
   int darkest = 255;
+  int brightest = 0;
+};
+
+Luminance LuminanceOf(wxWindow* window) {
+  const wxImage image = ScreenImage(window->GetScreenRect());
+  Luminance seen;
   for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x)
-      darkest =
-          std::min(darkest, (299 * image.GetRed(x, y) + 587 * image.GetGreen(x, y) + 114 * image.GetBlue(x, y)) / 1000);
-  return darkest;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      const int luminance = (299 * image.GetRed(x, y) + 587 * image.GetGreen(x, y) + 114 * image.GetBlue(x, y)) / 1000;
+      seen.darkest = std::min(seen.darkest, luminance);
+      seen.brightest = std::max(seen.brightest, luminance);
+    }
+  return seen;
 }
+
+// The ink of a control the toolkit has drawn: text on a light background.
+bool DrawnWithText(wxWindow& control) {
+  if (!control.IsShownOnScreen()) return false;
+  const Luminance seen = LuminanceOf(&control);
+  return seen.darkest < 200 && seen.brightest > 200;
+}
+
+int DarkestInk(wxWindow* window) { return LuminanceOf(window).darkest; }
 
 // Far enough apart for a user to see: the frame blue text is about 40, the
 // toolkit's insensitive grey well above 100.
@@ -46,13 +64,22 @@ class DisabledLooksTest : public EditorTest {
   // once the toolkit has drawn it again.
   void ExpectInkChanges(const char* name, wxWindow& control, const std::function<void()>& enable) {
     ASSERT_FALSE(control.IsEnabled()) << name;
-    // Drawn once its text has reached the screen.
-    ASSERT_TRUE(PumpUntil([&] { return control.IsShownOnScreen() && DarkestInk(&control) < 200; }, 20000)) << name;
-    PumpEvents(200);
-    const int disabled = DarkestInk(&control);
+    // Drawn once its text has reached the screen and stays as it is.
+    int disabled = -1;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          if (!DrawnWithText(control)) return false;
+          const int before = disabled;
+          disabled = DarkestInk(&control);
+          PumpEvents(100);
+          return disabled == before;
+        },
+        20000))
+        << name;
     enable();
     ASSERT_TRUE(control.IsEnabled()) << name;
-    PumpUntil([&] { return std::abs(DarkestInk(&control) - disabled) >= kVisibleDistance; }, 10000);
+    PumpUntil([&] { return DrawnWithText(control) && std::abs(DarkestInk(&control) - disabled) >= kVisibleDistance; },
+              10000);
     const int enabled = DarkestInk(&control);
     EXPECT_GE(std::abs(enabled - disabled), kVisibleDistance)
         << name << ": darkest ink " << disabled << " disabled, " << enabled << " enabled";
