@@ -239,9 +239,12 @@ void FakeService::Impl::CloseAll(bool sayingSo) {
 }
 
 std::vector<uint8_t> FakeService::Impl::BuildFrame(uint16_t type, KRTDefClass* payload) {
-  std::vector<uint8_t> frame(kKRTFrameBufferSize);
-  frame.resize(BuildCommandFrame(frame.data(), type, payload));
-  return frame;
+  // Built in a buffer of the largest frame's size, kept by the thread, and
+  // queued at its own size: a fresh 64 KiB a frame, kept while the frame
+  // waits, made a download of thousands of groups slow under the sanitizers.
+  thread_local std::vector<uint8_t> scratch(kKRTFrameBufferSize);
+  const size_t length = BuildCommandFrame(scratch.data(), type, payload);
+  return std::vector<uint8_t>(scratch.begin(), scratch.begin() + std::ptrdiff_t(length));
 }
 
 bool FakeService::Impl::Announce() {
