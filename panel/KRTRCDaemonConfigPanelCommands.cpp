@@ -32,8 +32,11 @@ void KRTRCDaemonConfigPanel::AddGroup() {
   KRTRCUnitGroupDialog editor(wxGetTopLevelParent(this), connection, last.get(), false);
   if (editor.ShowModal() != wxID_OK || retired) return;
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(editor.GetUnitGroup());
-  QueueGroupCommands(*connection, AddGroupCommands(group.get()));
+  // In the model before it is sent: the service's report of it can come
+  // back before this thread goes on, and must find it there to merge into,
+  // or the group would be listed twice.
   AppendUnitGroups(*daemon, {group});
+  QueueGroupCommands(*connection, AddGroupCommands(group.get()));
   // Its row may come below those in view: the user sees it come.
   FollowGroup(group.get(), true);
 }
