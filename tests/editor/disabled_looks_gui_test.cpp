@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "editor/FieldLabels.h"
 #include "editor/UnitGroupDialogIds.h"
@@ -39,14 +41,14 @@ Luminance LuminanceOf(wxWindow* window) {
   return seen;
 }
 
-// The ink of a control the toolkit has drawn: text on a light background.
-bool DrawnWithText(wxWindow& control) {
-  if (!control.IsShownOnScreen()) return false;
+// The ink of a control the toolkit has drawn (text on a light background),
+// or nothing while it is not drawn.
+std::optional<int> DrawnInk(wxWindow& control) {
+  if (!control.IsShownOnScreen()) return std::nullopt;
   const Luminance seen = LuminanceOf(&control);
-  return seen.darkest < 200 && seen.brightest > 200;
+  if (seen.darkest >= 200 || seen.brightest <= 200) return std::nullopt;
+  return seen.darkest;
 }
-
-int DarkestInk(wxWindow* window) { return LuminanceOf(window).darkest; }
 
 // Far enough apart for a user to see: the frame blue text is about 40, the
 // toolkit's insensitive grey well above 100.
@@ -68,9 +70,9 @@ class DisabledLooksTest : public EditorTest {
     int disabled = -1;
     ASSERT_TRUE(PumpUntil(
         [&] {
-          if (!DrawnWithText(control)) return false;
-          const int before = disabled;
-          disabled = DarkestInk(&control);
+          const std::optional<int> ink = DrawnInk(control);
+          if (!ink) return false;
+          const int before = std::exchange(disabled, *ink);
           PumpEvents(100);
           return disabled == before;
         },
@@ -78,9 +80,14 @@ class DisabledLooksTest : public EditorTest {
         << name;
     enable();
     ASSERT_TRUE(control.IsEnabled()) << name;
-    PumpUntil([&] { return DrawnWithText(control) && std::abs(DarkestInk(&control) - disabled) >= kVisibleDistance; },
-              10000);
-    const int enabled = DarkestInk(&control);
+    int enabled = disabled;
+    PumpUntil(
+        [&] {
+          const std::optional<int> ink = DrawnInk(control);
+          if (ink) enabled = *ink;
+          return ink && std::abs(enabled - disabled) >= kVisibleDistance;
+        },
+        10000);
     EXPECT_GE(std::abs(enabled - disabled), kVisibleDistance)
         << name << ": darkest ink " << disabled << " disabled, " << enabled << " enabled";
     EXPECT_LT(enabled, disabled) << name << ": the enabled text is the darker";
