@@ -38,6 +38,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/TimeOfDay.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 
 namespace {
@@ -201,7 +202,7 @@ void BM_StartWhileStatisticsOf5000GroupsAreAsked(benchmark::State& state) {
   page.join();
   state.counters["median_ms"] = Percentile(latencies, 0.5);
   state.counters["max_ms"] = Percentile(latencies, 1.0);
-  state.counters["waiting"] = double(connection->GetPendingCommandCount());
+  state.counters["waiting"] = double(ConnectionTestAccess::Waiting(*connection));
   state.SetLabel("target: max_ms <= 100");
   connection->Disconnect(true);
 }

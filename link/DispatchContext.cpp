@@ -99,3 +99,18 @@ std::vector<KRTRef<KRTUnitGroup>> DispatchContext::TakeEarlierGroups() {
 void DispatchContext::NoteStatisticsAnswered(uint32_t id) { connection->NoteStatisticsAnswered(id); }
 
 void DispatchContext::Queue(int32_t type, KRTDefClass* payload) { connection->QueueCommand(type, payload); }
+
+void DispatchContext::Answer(int32_t type, KRTDefClass* payload) { connection->QueueAnswer(type, payload); }
+
+void DispatchContext::AnswerAllGroups() {
+  // A service that asks again and again costs one look while its answer
+  // waits, not a pass over its groups.
+  if (connection->AllGroupsAnswerWaiting()) return;
+  std::vector<uint32_t> ids;
+  {
+    KRTLock hold(daemon.get());
+    ids.reserve(daemon->GetUnitGroupCount());
+    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) ids.push_back(daemon->GetUnitGroup(i)->GetId());
+  }
+  connection->QueueAllGroupsAnswer(std::move(ids));
+}

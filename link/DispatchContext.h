@@ -77,6 +77,11 @@ class DispatchContext {
   // The service answered the statistics request for group `id`.
   void NoteStatisticsAnswered(uint32_t id);
   void Queue(int32_t type, KRTDefClass* payload);
+  // An answer to the service's request: one of a kind waits at a time.
+  void Answer(int32_t type, KRTDefClass* payload);
+  // The answer for every group: merged into the one waiting, if any; else
+  // the groups the model holds now, in list order.
+  void AnswerAllGroups();
 
  private:
   // Empties the model's group list; the caller lets the groups go once no

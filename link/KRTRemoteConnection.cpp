@@ -220,12 +220,70 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   if (wasEmpty && waiting) wake.Signal();
 }
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeCommandToSend() {
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeCommandToSend() { return TakeNext(true); }
+
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced) {
+  for (;;) {
+    DispatchAnswers::Next answer;
+    {
+      KRTLock hold(this);
+      if (!pendingCommands.empty()) {
+        KRTRemoteControlPendingCmd* command = pendingCommands.front();
+        pendingCommands.pop_front();
+        return command;
+      }
+      KRTRemoteControlPendingCmd* request =
+          paced ? statisticsRequests.TakeToSend(std::chrono::steady_clock::now()) : statisticsRequests.DropOldest();
+      if (request) return request;
+      answer = answers.Take();
+    }
+    if (!answer || answer.command) return answer.command;
+    // A group of the answer for every group, found as it leaves: one the
+    // model no longer holds is left out.
+    KRTRef<KRTUnitGroup> group;
+    if (KRTRef<KRTDaemon> model = KRTRef<KRTDaemon>::Share(GetDaemon())) {
+      KRTLock hold(model.get());
+      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(answer.groupId));
+    }
+    if (group) return new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
+  }
+}
+
+void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
+  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(type, payload));
+  bool wasEmpty, queued;
+  {
+    KRTLock hold(this);
+    wasEmpty = answers.Waiting() == 0;
+    queued = answers.Queue(answer.get());
+  }
+  if (!queued) return;  // merged into the one waiting; released here, outside the lock
+  answer.Detach();
+  if (wasEmpty) wake.Signal();
+}
+
+bool KRTRemoteConnection::AllGroupsAnswerWaiting() const {
   KRTLock hold(this);
-  if (pendingCommands.empty()) return statisticsRequests.TakeToSend(std::chrono::steady_clock::now());
-  KRTRemoteControlPendingCmd* command = pendingCommands.front();
-  pendingCommands.pop_front();
-  return command;
+  return answers.AllGroupsWaiting();
+}
+
+void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids) {
+  bool wasEmpty;
+  {
+    KRTLock hold(this);
+    wasEmpty = answers.Waiting() == 0;
+    answers.QueueAllGroups(std::move(ids));
+  }
+  if (wasEmpty) wake.Signal();
+}
+
+bool KRTRemoteConnection::AnswersOverLimit() const {
+  KRTLock hold(this);
+  return answers.OverLimit();
+}
+
+size_t KRTRemoteConnection::WaitingCount() const {
+  return pendingCommands.size() + statisticsRequests.Waiting() + answers.Waiting();
 }
 
 std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequestDue() const {
@@ -236,19 +294,6 @@ std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequest
 void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
   KRTLock hold(this);
   statisticsRequests.Answered(id);
-}
-
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakePendingCommand() {
-  KRTLock hold(this);
-  if (pendingCommands.empty()) return statisticsRequests.TakeAny();
-  KRTRemoteControlPendingCmd* command = pendingCommands.front();
-  pendingCommands.pop_front();
-  return command;
-}
-
-size_t KRTRemoteConnection::GetPendingCommandCount() const {
-  KRTLock hold(this);
-  return pendingCommands.size() + statisticsRequests.Waiting();
 }
 
 void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
@@ -262,16 +307,32 @@ KRTRemoteConnection::UnsentCommands KRTRemoteConnection::TakeUnsentCommands() {
   return std::exchange(unsentCommands, UnsentCommands());
 }
 
-void KRTRemoteConnection::ClearPendingCommands() {
-  std::deque<KRTRemoteControlPendingCmd*> dropped;
-  {
-    KRTLock hold(this);
-    dropped.swap(pendingCommands);
-    std::deque<KRTRemoteControlPendingCmd*> requests = statisticsRequests.TakeAll();
-    dropped.insert(dropped.end(), requests.begin(), requests.end());
+KRTRemoteControlPendingCmd* KRTRemoteConnection::DropOne() {
+  if (!pendingCommands.empty()) {
+    KRTRemoteControlPendingCmd* command = pendingCommands.front();
+    pendingCommands.pop_front();
+    return command;
   }
-  // Released outside the lock: a payload's last release may take its own lock.
-  for (KRTRemoteControlPendingCmd* command : dropped) command->Release();
+  if (KRTRemoteControlPendingCmd* request = statisticsRequests.DropOldest()) return request;
+  return answers.Drop();
+}
+
+void KRTRemoteConnection::ClearPendingCommands() {
+  // One at a time, each released outside the lock (a payload's last release
+  // may take its own lock), and nothing allocated: this runs when a
+  // connection ends for want of memory too.
+  for (;;) {
+    KRTRemoteControlPendingCmd* command;
+    {
+      KRTLock hold(this);
+      command = DropOne();
+      if (!command) {
+        statisticsRequests.ForgetSent();
+        return;
+      }
+    }
+    command->Release();
+  }
 }
 
 uint32_t KRTRemoteConnection::GetScopeId() const {
@@ -322,6 +383,7 @@ bool KRTRemoteConnection::AwaitLogin() {
 int KRTRemoteConnection::Connect(uint16_t sourcePort, uint16_t servicePort) {
   // Two threads on one connection would share its FIFO and its state.
   if (!WaitForThreadEnd()) return 0;
+  ClearPendingCommands();  // what was queued for an earlier login is not this one's
   KRTTCPSock* socket = OpenServiceSocket(sourcePort, servicePort);
   if (!socket) return 0;
   SetState(kKRTStateConnecting);
@@ -336,6 +398,7 @@ int KRTRemoteConnection::Connect(uint16_t sourcePort, uint16_t servicePort) {
 
 bool KRTRemoteConnection::StartConnect(uint16_t sourcePort, uint16_t servicePort) {
   if (connectionThreads->Any()) return false;
+  ClearPendingCommands();  // what was queued for an earlier login is not this one's
   int32_t before;
   {
     KRTLock hold(this);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/ConnectionStanding.h"
+#include "link/DispatchAnswers.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTWakeEvent.h"
 #include "link/StatisticsRequests.h"
@@ -33,9 +34,12 @@ enum KRTConnectionState : int32_t {
 // One known service: its address, its model, the user it logs in with (null
 // for an anonymous login), its state and the commands waiting to be sent:
 // the FIFO of commands and, apart from it, the statistics requests (see
-// StatisticsRequests), which leave only when no other command waits.
+// StatisticsRequests), which leave only when no other command waits, and
+// the answers to the service's own requests (see DispatchAnswers), which
+// leave only when neither a command nor a statistics request may.
 // Everything reaches a service by queueing here; nothing is sent on the
-// caller's thread.
+// caller's thread. Commands queued while no connection thread runs are
+// dropped before the next login: they were meant for a login that is over.
 class KRTRemoteConnection : public KRTCommandQueue {
  public:
   KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address, KRTRemoteUser* user,
@@ -80,6 +84,13 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // Appends `command`, taking over the caller's reference. A statistics
   // request for a group that has one waiting or unanswered is dropped.
   void QueueCommand(KRTRemoteControlPendingCmd* command);
+  // Queues the answer `type` with `payload` to a request of the service,
+  // unless the same answer waits already (the request is merged into it).
+  void QueueAnswer(int32_t type, KRTDefClass* payload);
+  // Whether the answer for every group waits; queues it, for the groups
+  // `ids` in list order, when it does not.
+  bool AllGroupsAnswerWaiting() const;
+  void QueueAllGroupsAnswer(std::vector<uint32_t> ids);
   // A statistics request for each group, under one hold of the lock and
   // with one wake-up of the thread, so that it sends them together.
   void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
@@ -91,11 +102,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
   // The service answered the statistics request for group `id`.
   void NoteStatisticsAnswered(uint32_t id);
-  // As TakeCommandToSend, but a statistics request whenever one waits, not
-  // counted as sent: for whoever takes the commands without sending them.
-  KRTRemoteControlPendingCmd* TakePendingCommand();
-  size_t GetPendingCommandCount() const;
-  // Drops every waiting command and forgets the unanswered requests.
+  // Drops every waiting command and answer and forgets the unanswered
+  // requests. Allocates nothing: it also runs once memory ran out.
   void ClearPendingCommands();
 
   // A command the connection thread could not build (its frame would be
@@ -146,6 +154,21 @@ class KRTRemoteConnection : public KRTCommandQueue {
 
  private:
   friend class KRTRemoteControlTCPRemoteConnectionThread;
+  friend struct ConnectionTestAccess;
+
+  // The next command: the FIFO's oldest, else a statistics request (when
+  // `paced`, only one the allowance lets go, counted as sent; else any,
+  // not counted), else an answer. An answer for a group that has gone is
+  // skipped.
+  KRTRemoteControlPendingCmd* TakeNext(bool paced);
+  // The caller holds the lock. One waiting command or answer, for whoever
+  // empties the queues; null when none is left.
+  KRTRemoteControlPendingCmd* DropOne();
+  // The answers waiting are over their bound: the thread reads nothing
+  // more from the service until they are below it again.
+  bool AnswersOverLimit() const;
+  // The caller holds the lock: commands, statistics requests and answers.
+  size_t WaitingCount() const;
 
   // The socket connected to the service, or null.
   KRTTCPSock* OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const;
@@ -167,12 +190,15 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTDaemon* daemon = nullptr;
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
   StatisticsRequests statisticsRequests;
+  DispatchAnswers answers;
   bool handlingReceived = false;
   UnsentCommands unsentCommands;
   uint32_t scopeId = 0;
   std::shared_ptr<StandingWatch> standingWatch;
   // Ends the connection thread's wait for data when a command is queued.
-  KRTWakeEvent wake;
+  // Open only while the thread runs: a service that is not logged in holds
+  // no descriptor (a lab announces hundreds).
+  KRTWakeEvent wake{false};
   // Shared with the thread, which reports its end after releasing this object.
   std::shared_ptr<KRTLiveThreads> connectionThreads = std::make_shared<KRTLiveThreads>();
 };

@@ -1,7 +1,10 @@
 #include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <new>
@@ -60,13 +63,26 @@ KRTRemoteControlTCPRemoteConnectionThread::~KRTRemoteControlTCPRemoteConnectionT
   KRTReleaseRef(owner);
 }
 
+// A thread that could not be made for want of memory is a login that failed,
+// never an exception on the caller's thread.
 bool KRTRemoteControlTCPRemoteConnectionThread::Start(KRTRemoteConnection* owner, KRTTCPSock* socket) {
-  return Launch(new KRTRemoteControlTCPRemoteConnectionThread(owner, socket));
+  KRTRemoteControlTCPRemoteConnectionThread* thread;
+  try {
+    thread = new KRTRemoteControlTCPRemoteConnectionThread(owner, socket);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return Launch(thread);
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::StartConnecting(KRTRemoteConnection* owner, uint16_t sourcePort,
                                                                 uint16_t servicePort, int32_t stateBefore) {
-  auto* thread = new KRTRemoteControlTCPRemoteConnectionThread(owner, nullptr);
+  KRTRemoteControlTCPRemoteConnectionThread* thread;
+  try {
+    thread = new KRTRemoteControlTCPRemoteConnectionThread(owner, nullptr);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   thread->sourcePort = sourcePort;
   thread->servicePort = servicePort;
   thread->stateBefore = stateBefore;
@@ -79,7 +95,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::Launch(KRTRemoteControlTCPRemote
   try {
     std::thread([thread, live] { thread->Run(live); }).detach();
     return true;
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread (system_error) or no memory for one (bad_alloc)
     thread->Release();
     live->Ended();
     return false;
@@ -93,10 +109,13 @@ bool KRTRemoteControlTCPRemoteConnectionThread::IsLoggingInOrIn() const {
 
 void KRTRemoteControlTCPRemoteConnectionThread::Run(std::shared_ptr<KRTLiveThreads> live) {
   pthread_setname_np(pthread_self(), "krt-connection");  // for top -H, debuggers and the benchmarks
+  // Without a descriptor for it the thread wakes by its time limits only.
+  owner->wake.Open();
   if (socket || OpenSocket()) {
     Serve();
     Finish();
   } else {
+    owner->wake.Close();
     Release();  // lets go of the connection
   }
   live->Ended();  // the last act: the connection may be gone by now
@@ -117,6 +136,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::OpenSocket() {
 void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
   try {
     if (!IsLoggingInOrIn()) return;  // given up while the TCP connection was made
+    KeepLittleUnsent();
     SendLogin();
     const auto loginDeadline = Clock::now() + KRTRemoteConnection::kLoginLimit;
     while (IsLoggingInOrIn()) {
@@ -130,6 +150,15 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
     // and references in scope objects.
     owner->SetState(kKRTStateOnline);
   }
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::KeepLittleUnsent() {
+  // What the socket keeps unsent is a batch at most: the rest waits in the
+  // queues, where a command the user gives goes before the answers a
+  // flooding service asked for, not behind megabytes of them in the socket.
+  // Without the option (an old kernel) the socket keeps what it will.
+  int most = int(kOutboxBatch);
+  (void)setsockopt(socket->GetHandle(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &most, sizeof most);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_point deadline) {
@@ -206,13 +235,29 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
-  const short events = outboxSent < outboxEnd ? POLLIN | POLLOUT : POLLIN;
+  // While the answers the service asked for are over their bound, nothing
+  // more is read: its requests wait in the socket, and TCP holds it back.
+  const bool heldBack = owner->AnswersOverLimit();
+  if (heldBack) NoteHeldBackBytes();
+  short events = heldBack ? 0 : POLLIN;
+  if (outboxSent < outboxEnd) events |= POLLOUT;
   pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
   const bool wakes = waits[1].fd >= 0;
   const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
   if (count <= 0) return;  // the time is up, or a signal cut the wait short
   if (wakes && (waits[1].revents & POLLIN)) owner->wake.Drain();
-  if (waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReceiveWaiting();
+  const short ended = heldBack ? POLLHUP | POLLERR | POLLNVAL : POLLIN | POLLHUP | POLLERR | POLLNVAL;
+  if (waits[0].revents & ended) ReceiveWaiting();
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::NoteHeldBackBytes() {
+  // Bytes the service sent and this program holds back are no silence of
+  // the service.
+  bool arrived = false;
+  socket->WaitReadable(0, &arrived);
+  if (!arrived) return;
+  owner->BeginHandlingReceived();
+  owner->EndHandlingReceived(false);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
@@ -232,5 +277,6 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
 void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
   owner->ClearPendingCommands();
   owner->SetUser(nullptr);
+  owner->wake.Close();
   Release();  // lets go of the connection and closes the socket
 }

@@ -17,8 +17,11 @@ class KRTTCPSock;
 // lets go), sends what the socket takes of it without waiting, and then
 // waits for the service's bytes, for room in the socket, for a queued
 // command or for the statistics allowance, whichever comes first; what the
-// service sent is read and dispatched on every pass, however much waits to
-// be sent, so that no backlog starves its frames or its silence clock. With
+// service sent is read and dispatched on every pass, however much of the
+// program's own waits to be sent, so that no backlog starves its frames or
+// its silence clock; only while the answers to the service's own requests
+// are over their bound (DispatchAnswers) is nothing read. An allocation
+// that fails ends the connection, never the program. With
 // nothing to do it waits up to 100 ms while logging in, 1 s once logged in
 // (a queued command or a state change ends the wait at once). It ends once
 // the connection's state is below 4 after a pass (a disconnect was sent, the
@@ -65,6 +68,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   bool OpenSocket();
   void Serve();
   bool IsLoggingInOrIn() const;
+  // Bounds the bytes the socket keeps unsent.
+  void KeepLittleUnsent();
   // Gives up the login once its answer is later than the login limit.
   void EndLoginWhenLate(Clock::time_point deadline);
   void SendLogin();
@@ -83,6 +88,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void AwaitAndReceive(std::chrono::milliseconds limit);
   // Reads what the socket holds and dispatches what is whole.
   void ReceiveWaiting();
+  // While reading is held back: bytes waiting unread count as heard.
+  void NoteHeldBackBytes();
   void Finish();
 
   KRTRemoteConnection* owner = nullptr;

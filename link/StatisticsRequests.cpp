@@ -35,7 +35,7 @@ KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now
   return command;
 }
 
-KRTRemoteControlPendingCmd* StatisticsRequests::TakeAny() {
+KRTRemoteControlPendingCmd* StatisticsRequests::DropOldest() {
   if (waiting.empty()) return nullptr;
   const auto [id, command] = waiting.front();
   waiting.pop_front();
@@ -56,13 +56,9 @@ void StatisticsRequests::Answered(uint32_t id) {
   if (found != asked.end() && found->second != kNotSent) asked.erase(found);
 }
 
-std::deque<KRTRemoteControlPendingCmd*> StatisticsRequests::TakeAll() {
-  std::deque<KRTRemoteControlPendingCmd*> taken;
-  for (const auto& request : waiting) taken.push_back(request.second);
-  waiting.clear();
+void StatisticsRequests::ForgetSent() {
   asked.clear();
   forgetAt = 64;
-  return taken;
 }
 
 void StatisticsRequests::ForgetGivenUp(Clock::time_point now) {

@@ -49,9 +49,10 @@ class StatisticsRequests {
   // The oldest waiting request with its reference, now counted as sent,
   // when the allowance lets one leave at `now`; else null.
   KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now);
-  // The oldest waiting request whatever the allowance, not counted as sent:
-  // for whoever empties the queue without sending.
-  KRTRemoteControlPendingCmd* TakeAny();
+  // The oldest waiting request whatever the allowance, handed to the caller
+  // and forgotten (its group may be asked again): for whoever empties the
+  // queue without sending. Allocates nothing.
+  KRTRemoteControlPendingCmd* DropOldest();
   // When TakeToSend gives at least as many requests as wait (up to
   // kBurst), so that a backlog leaves in batches; Clock::time_point::max()
   // while none waits.
@@ -59,9 +60,9 @@ class StatisticsRequests {
   // The answer for group `id` came: the group may be asked again.
   void Answered(uint32_t id);
   size_t Waiting() const { return waiting.size(); }
-  // Forgets every request; the waiting ones are handed to the caller, who
-  // releases them.
-  std::deque<KRTRemoteControlPendingCmd*> TakeAll();
+  // Forgets every request sent and not answered; the waiting ones are taken
+  // first with DropOldest. Allocates nothing.
+  void ForgetSent();
 
  private:
   static constexpr Clock::duration kInterval =

@@ -14,6 +14,7 @@
 #include "app/KRTRCVersionHintDialog.h"
 #include "common/Look.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/GroupPageControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxHook.h"
@@ -276,7 +277,7 @@ TEST_F(MainWindowTest, DisconnectAsksOnlyWhileGroupsRun) {
   wxCommandEvent none(wxEVT_NULL, 0);
   Row(0)->OnDisconnect(none);
   EXPECT_EQ(hook.Count(), 0u);
-  EXPECT_EQ(service->GetPendingCommandCount(), 1u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*service), 1u);
 }
 
 TEST_F(MainWindowTest, ServicePageFollowsTheLoginAndSitsInConnectionOrder) {

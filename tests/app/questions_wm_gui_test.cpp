@@ -40,6 +40,7 @@
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/UserDatabaseFile.h"
 #include "prefs/UserPage.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/EditorGroups.h"
 #include "support/FileChooserTyping.h"
 #include "support/GroupPageFixture.h"
@@ -319,7 +320,7 @@ class QuestionsUnderWm : public GroupPageTest {
       EXPECT_TRUE(box.pressed) << "the box never had the keyboard";
       EXPECT_EQ(box.answer, wxID_NO);
       // Whatever was queued has gone out before the service is looked at.
-      EXPECT_TRUE(PumpUntil([&] { return connection->GetPendingCommandCount() == 0; }));
+      EXPECT_TRUE(PumpUntil([&] { return ConnectionTestAccess::Waiting(*connection) == 0; }));
       Pump(100ms);
       EXPECT_EQ(Snapshot(), before);
       if (question.leftAlone) question.leftAlone();
@@ -711,7 +712,7 @@ TEST_F(QuestionsUnderWm, TheEditorsQuestionsKeepTheValues) {
     EXPECT_EQ(asked, editing.questions);
     EXPECT_EQ(ProfileValues(*group), stored) << "No keeps the group's values";
     EXPECT_EQ(stayedOpen, !editing.saved);
-    EXPECT_TRUE(PumpUntil([&] { return connection->GetPendingCommandCount() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return ConnectionTestAccess::Waiting(*connection) == 0; }));
     if (editing.saved) {
       EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) == sent + 1; }));
     } else {

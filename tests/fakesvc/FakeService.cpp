@@ -141,11 +141,29 @@ void FakeService::Impl::RunTimers(Clock::time_point now) {
       connection->nextDaemonRecord = now + recordInterval;
     }
   }
+  RunFlood(now);
+}
+
+void FakeService::Impl::RunFlood(Clock::time_point now) {
+  if (floodFrame.empty()) return;
+  // At most this many a pass: a pass that came late does not make up for
+  // all of it at once.
+  constexpr int kMostAPass = 1000;
+  for (int pass = 0; pass < kMostAPass && now >= nextFlood; ++pass) {
+    for (auto& connection : connections) {
+      if (!connection->loggedIn || connection->IsClosed() || connection->Blocked()) continue;
+      QueueFrame(*connection, floodFrame, false, true);
+      ++floodSent;
+    }
+    nextFlood += floodInterval;
+  }
+  if (now >= nextFlood) nextFlood = now + floodInterval;
 }
 
 int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   Clock::time_point due = now + std::chrono::milliseconds(kMaxPollMs);
   if (options.announceIntervalMs > 0) due = std::min(due, nextAnnounce);
+  if (!floodFrame.empty()) due = std::min(due, nextFlood);
   for (const auto& connection : connections) {
     if (HasAnswersWaiting(*connection)) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
@@ -290,6 +308,20 @@ void FakeService::SetReading(bool on) {
   impl->Wake();
 }
 void FakeService::SetAnnouncePort(uint16_t port) { impl->announcePort = port; }
+
+void FakeService::SetRequestFlood(uint16_t type, int perSecond, const std::vector<uint8_t>& payload) {
+  impl->Post([this, type, perSecond, frame = MakeFrame(type, payload)] {
+    if (perSecond <= 0) {
+      impl->floodFrame.clear();
+      return;
+    }
+    impl->floodFrame = frame;
+    impl->floodInterval = std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::seconds(1)) / perSecond;
+    impl->nextFlood = Impl::Clock::now();
+  });
+}
+
+size_t FakeService::FloodRequestsSent() const { return impl->floodSent; }
 
 bool FakeService::Announce() { return impl->Announce(); }
 

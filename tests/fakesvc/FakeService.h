@@ -112,6 +112,14 @@ class FakeService {
   void SetReading(bool on);
   // 0 stops the announcements.
   void SetAnnouncePort(uint16_t port);
+  // Asks every logged-in peer `perSecond` times a second for `type`, with
+  // `payload` after the header (a group id for statistics), as a hostile or
+  // broken service might; 0 stops. No request is queued while a write to
+  // the peer would block: a peer that stops reading holds the flood back,
+  // as TCP holds a real service.
+  void SetRequestFlood(uint16_t type, int perSecond, const std::vector<uint8_t>& payload = {});
+  // Requests the flood has queued so far.
+  size_t FloodRequestsSent() const;
 
   // On demand. The sends go to every open connection, in the write mode in
   // force, and return once the frames are queued on the service thread.

@@ -46,6 +46,12 @@ class FakeService::Impl {
   std::atomic<bool> garbage;
   std::atomic<bool> reading;
   std::atomic<uint16_t> announcePort;
+  std::atomic<size_t> floodSent{0};
+  // The request flood, kept by the service thread: the frame (empty: none)
+  // and its pace.
+  std::vector<uint8_t> floodFrame;
+  Clock::duration floodInterval{};
+  Clock::time_point nextFlood{};
 
   // Called on the service thread.
   // `own`: the service's own doing (an answer, a periodic record), which
@@ -65,6 +71,7 @@ class FakeService::Impl {
   void Run();
   void RunTasks();
   void RunTimers(Clock::time_point now);
+  void RunFlood(Clock::time_point now);
   int PollTimeoutMs(Clock::time_point now) const;
   void Poll(int timeoutMs);
   void AcceptAll();

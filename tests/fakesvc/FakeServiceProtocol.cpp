@@ -6,6 +6,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
+#include "support/ConnectionTestAccess.h"
 
 // The service side of the protocol. A connection is served once its login
 // was answered; before that only the login counts. The service applies what
@@ -104,7 +105,7 @@ void FakeService::Impl::SendAnswers(FakeConnection& connection) {
   size_t answered = SendGroups(connection, kAnswersPerPass);
   if (connection.nextGroup) return;
   for (; answered < kAnswersPerPass; ++answered) {
-    auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.Link()->TakePendingCommand());
+    auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*connection.Link()));
     if (!command) return;
     std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
     if (!frame.empty()) QueueFrame(connection, frame, true);
@@ -132,7 +133,7 @@ size_t FakeService::Impl::SendGroups(FakeConnection& connection, size_t budget) 
 }
 
 bool FakeService::Impl::HasAnswersWaiting(const FakeConnection& connection) const {
-  return connection.loggedIn && (connection.nextGroup || connection.Link()->GetPendingCommandCount() > 0);
+  return connection.loggedIn && (connection.nextGroup || ConnectionTestAccess::Waiting(*connection.Link()) > 0);
 }
 
 std::vector<uint8_t> FakeService::Impl::DaemonRecordFrame() const {

@@ -15,6 +15,7 @@
 #include "link/FrameHeader.h"
 #include "model/RecordBytes.h"
 #include "model/UnitCountLimit.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/DispatchFixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ uint64_t HeldUnits(const KRTDaemon& daemon) {
 // Builds what the dispatcher queued, as the connection thread would send it.
 void SendQueued(DispatchFixture& fixture) {
   std::vector<uint8_t> buffer(kKRTFrameBufferSize);
-  while (KRTRemoteControlPendingCmd* command = fixture.connection->TakePendingCommand()) {
+  while (KRTRemoteControlPendingCmd* command = ConnectionTestAccess::TakeNext(*fixture.connection)) {
     uint32_t length = BuildCommandFrame(buffer.data(), command->GetType(), command->GetPayload());
     Check(length == 0 || (length >= kKRTFrameHeaderSize && length <= kKRTMaxFrameSize));
     command->Release();

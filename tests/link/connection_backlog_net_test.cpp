@@ -21,6 +21,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "model/TimeOfDay.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 
 namespace connection_backlog_net_test {
@@ -90,7 +91,7 @@ TEST_F(Backlog, TheServiceIsReadWhileTheQueueDrains) {
   connection->QueueStatisticsRequests(backlog);
   service.Send(kKRTMsgStopUnitGroup, service.Model()->GetUnitGroup(0));
   ASSERT_TRUE(WaitUntil([&] { return !group->IsRunning(); }, 5s));
-  EXPECT_GT(connection->GetPendingCommandCount(), 0u) << "dispatched before the backlog had left";
+  EXPECT_GT(ConnectionTestAccess::Waiting(*connection), 0u) << "dispatched before the backlog had left";
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }
 
@@ -109,7 +110,7 @@ TEST_F(Backlog, CommandsGoBeforeQueuedStatisticsRequests) {
     before += frame.type == kKRTMsgRequestStatistics;
   }
   EXPECT_LE(before, 2 * StatisticsRequests::kBurst + size_t(queuedAfter * kKRTStatisticsRequestsPerSecond));
-  EXPECT_GT(connection->GetPendingCommandCount(), 0u);
+  EXPECT_GT(ConnectionTestAccess::Waiting(*connection), 0u);
 }
 
 TEST_F(Backlog, AGroupIsAskedAgainOnlyOnceAnswered) {
@@ -187,7 +188,7 @@ TEST_F(Backlog, TheGoodbyeLeavesBeforeTheBacklog) {
   ASSERT_TRUE(service.WaitForFrame(kKRTMsgDisconnect, 2s));
   EXPECT_LE(service.CountFrames(kKRTMsgRequestStatistics),
             2 * StatisticsRequests::kBurst + size_t(took * kKRTStatisticsRequestsPerSecond));
-  EXPECT_EQ(connection->GetPendingCommandCount(), 0u) << "the rest dropped as the thread ended";
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*connection), 0u) << "the rest dropped as the thread ended";
 }
 
 }  // namespace

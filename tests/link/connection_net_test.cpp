@@ -20,6 +20,7 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 
 namespace connection_net_test {
@@ -239,7 +240,7 @@ TEST(BackPressure, DelaysButLosesNothing) {
   constexpr size_t kCount = 150;  // 6 MB: more than the send buffer takes (4 MB)
   for (size_t i = 0; i < kCount; ++i) connection->QueueCommand(kKRTMsgPTPUnitDetails, unit.get());
   std::this_thread::sleep_for(1000ms);
-  EXPECT_GT(connection->GetPendingCommandCount(), 0u) << "state " << connection->GetState();  // held up
+  EXPECT_GT(ConnectionTestAccess::Waiting(*connection), 0u) << "state " << connection->GetState();  // held up
   EXPECT_EQ(service.CountFrames(kKRTMsgPTPUnitDetails), 0u);
   service.SetReading(true);
   ASSERT_TRUE(service.WaitForFrame(kKRTMsgPTPUnitDetails, 30s, kCount)) << "state " << connection->GetState();
@@ -294,7 +295,7 @@ TEST_F(LoggedIn, DisconnectFromTheController) {
   }
   ASSERT_TRUE(connection->WaitForThreadEnd());
   EXPECT_EQ(connection->GetState(), kKRTStateOnline);
-  EXPECT_EQ(connection->GetPendingCommandCount(), 0u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*connection), 0u);
   EXPECT_EQ(group->GetRefCount(), 1);
   EXPECT_TRUE(service.WaitForFrame(kKRTMsgDisconnect, 1s));
   EXPECT_TRUE(WaitUntil([&] { return service.OpenConnections() == 0; }, 2s));

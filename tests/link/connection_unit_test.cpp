@@ -13,6 +13,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
 #include "model/TimeOfDay.h"
+#include "support/ConnectionTestAccess.h"
 
 namespace connection_unit_test {
 namespace {
@@ -38,7 +39,7 @@ TEST(Connection, NewConnectionHoldsWhatItIsGiven) {
   EXPECT_EQ(c->GetUser(), user.get());
   EXPECT_EQ(user->GetInUse(), 1);
   EXPECT_EQ(user->GetRefCount(), 2);
-  EXPECT_EQ(c->GetPendingCommandCount(), 0u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u);
   EXPECT_EQ(c->GetCreationTime().seconds, c->GetLastDaemonRecordTime().seconds);
 }
 
@@ -83,12 +84,12 @@ TEST(Connection, QueueTakesBothFormsInOrder) {
   c->QueueCommand(built);  // the FIFO takes over our reference
   EXPECT_EQ(built->GetRefCount(), 1);
   EXPECT_EQ(payload->GetRefCount(), 3);
-  auto first = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c->TakePendingCommand());
+  auto first = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*c));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->GetType(), 0x7FA9);
   EXPECT_EQ(first->GetPayload(), payload.get());
   c->ClearPendingCommands();
-  EXPECT_EQ(c->TakePendingCommand(), nullptr);
+  EXPECT_EQ(ConnectionTestAccess::TakeNext(*c), nullptr);
   EXPECT_EQ(payload->GetRefCount(), 2);  // ours and the command we took
 }
 
@@ -104,7 +105,7 @@ TEST(Connection, FifoFromSeveralThreadsKeepsEachThreadsOrder) {
   // A consumer takes while the producers append, as the connection thread does.
   std::vector<int32_t> taken;
   while (taken.size() < size_t(kThreads * kPerThread)) {
-    if (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c->TakePendingCommand()))
+    if (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*c)))
       taken.push_back(command->GetType());
   }
   for (auto& thread : threads) thread.join();
@@ -143,20 +144,20 @@ TEST(Connection, StatisticsRequestsGoBehindCommandsOnePerGroup) {
   c->QueueCommand(kKRTMsgRequestStatistics, groups[0].get());  // one waits already
   c->QueueCommand(kKRTMsgStartUnitGroup, groups[1].get());
   c->QueueStatisticsRequests(groups);
-  EXPECT_EQ(c->GetPendingCommandCount(), 3u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 3u);
   using Sent = std::vector<std::pair<int32_t, uint32_t>>;
   EXPECT_EQ(TakeToSend(*c),
             (Sent{{kKRTMsgStartUnitGroup, 2}, {kKRTMsgRequestStatistics, 1}, {kKRTMsgRequestStatistics, 2}}));
   // Sent, not answered: not asked again. Answered: asked again.
   c->QueueStatisticsRequests(groups);
-  EXPECT_EQ(c->GetPendingCommandCount(), 0u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u);
   c->NoteStatisticsAnswered(2);
   c->QueueStatisticsRequests(groups);
   EXPECT_EQ(TakeToSend(*c), (Sent{{kKRTMsgRequestStatistics, 2}}));
   // A new login starts with nothing asked; the queue's references go.
   c->ClearPendingCommands();
   c->QueueStatisticsRequests(groups);
-  EXPECT_EQ(c->GetPendingCommandCount(), 2u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 2u);
   EXPECT_EQ(groups[0]->GetRefCount(), 2);
   c->ClearPendingCommands();
   EXPECT_EQ(groups[0]->GetRefCount(), 1);

@@ -13,6 +13,7 @@
 #include "model/KRTUnit.h"
 #include "model/RecordCodec.h"
 #include "model/TimeOfDay.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/DispatchFixture.h"
 #include "support/GoldenFrames.h"
 #include "support/ModelSnapshot.h"
@@ -314,13 +315,13 @@ TEST(Dispatcher, AStatisticsReplyAnswersItsRequest) {
   connection.QueueStatisticsRequests(asked);
   KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.TakeCommandToSend());
   connection.QueueStatisticsRequests(asked);
-  EXPECT_EQ(connection.GetPendingCommandCount(), 0u) << "unanswered";
+  EXPECT_EQ(ConnectionTestAccess::Waiting(connection), 0u) << "unanswered";
   size_t index = 0;
   ASSERT_TRUE(fixture.daemon->FindUnitGroupById(2, &index));
   fixture.daemon->RemoveUnitGroupAt(index);
   fixture.Dispatch(Frame(0x7FAA, U32(2)(golden::Stats())).Vector());
   connection.QueueStatisticsRequests(asked);
-  EXPECT_EQ(connection.GetPendingCommandCount(), 1u);
+  EXPECT_EQ(ConnectionTestAccess::Waiting(connection), 1u);
 }
 
 TEST(Dispatcher, ResetStatistics) {
@@ -492,10 +493,11 @@ TEST(Dispatcher, RequestsAreAnswered) {
   fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x42)).Vector());
   fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x12)).Vector());
   fixture.Dispatch(Frame(0x7FB4).Vector());
+  // The answer for every group leaves behind the others, which are small.
   Queued expected = {
-      {0x7FA8, fixture.Group(1)},       {0x7FA8, fixture.Group(2)},       {0x7FAA, fixture.Group(2)},
-      {0x7FAD, fixture.Unit(1, 2)},     {0x7FAF, fixture.Group(2)},       {0x7FB1, fixture.Unit(2, 2)},
-      {0x7FB5, fixture.daemon.get()},
+      {0x7FAA, fixture.Group(2)},   {0x7FAD, fixture.Unit(1, 2)},   {0x7FAF, fixture.Group(2)},
+      {0x7FB1, fixture.Unit(2, 2)}, {0x7FB5, fixture.daemon.get()}, {0x7FA8, fixture.Group(1)},
+      {0x7FA8, fixture.Group(2)},
   };
   EXPECT_EQ(fixture.TakeQueued(), expected);
 }

@@ -3,7 +3,8 @@
 // refused before a unit is built and the connection goes on; the units held
 // for one service stay within that range however many groups it sends; so do
 // its interfaces, however many names it reports; an allocation that fails on
-// a connection thread ends that connection only.
+// a connection thread ends that connection only, at whichever step of
+// answering a request it fails.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
@@ -33,19 +35,38 @@
 // This test program replaces the global allocation functions (their
 // non-aligned forms, all of them, so that every new meets its delete): once
 // armed, the first allocation of at least the given size made on a
-// connection thread of the link fails.
+// connection thread of the link fails. Or, armed with a count, the
+// allocations a connection thread makes are counted down, and the one that
+// reaches 0 fails, and so does every later one of that thread, as they would
+// once memory is gone.
 
 namespace {
 
 std::atomic<size_t> failFromSize{0};  // 0: not armed
+std::atomic<long> failCountdown{-1};  // below 0: not armed
+std::atomic<bool> threadFailing{false};
+std::atomic<pthread_t> failingThread{};
+
+bool OnConnectionThread() {
+  char name[16] = {};
+  return pthread_getname_np(pthread_self(), name, sizeof name) == 0 && std::strcmp(name, "krt-connection") == 0;
+}
 
 bool FailsNow(size_t size) {
+  if (threadFailing.load() && pthread_equal(failingThread.load(), pthread_self())) return true;
+  if (failCountdown.load(std::memory_order_relaxed) >= 0 && OnConnectionThread() && failCountdown.fetch_sub(1) == 0) {
+    failingThread = pthread_self();
+    threadFailing = true;
+    return true;
+  }
   const size_t from = failFromSize.load(std::memory_order_relaxed);
-  if (from == 0 || size < from) return false;
-  char name[16] = {};
-  if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || std::strcmp(name, "krt-connection") != 0)
-    return false;
+  if (from == 0 || size < from || !OnConnectionThread()) return false;
   return failFromSize.exchange(0) != 0;  // once
+}
+
+void DisarmCountdown() {
+  failCountdown = -1;
+  threadFailing = false;
 }
 
 void* Allocate(size_t size) {
@@ -239,6 +260,82 @@ TEST_F(HostileService, InterfacesRenamedForeverKeepACurrentList) {
   }
   EXPECT_EQ(hostileLink->GetState(), kKRTStateConnected);
   ExpectTheCalmServiceServed();
+}
+
+std::vector<uint8_t> GroupIdPayload(uint32_t id) {
+  return {uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
+}
+
+ConnectionRef LoopbackConnection() {
+  auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
+  return ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
+}
+
+void AddOneUnitGroups(FakeService& service, uint32_t count) {
+  KRTDaemon* model = service.Model();
+  KRTLock hold(model);
+  for (uint32_t id = 1; id <= count; ++id) {
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id, 0x0200));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+    model->AddUnitGroup(new KRTUnitGroup(id, "tests", 1, mac.get(), ip.get()));
+  }
+}
+
+// Two services logged in to; the first asks for its groups and a group's
+// statistics while an allocation of its connection's thread fails, at each
+// of the first steps in turn. Its connection ends (or, where the thread made
+// fewer allocations, stays), the other goes on working, and the first logs
+// in again.
+TEST(ConnectionMemory, AnAllocationFailingAtAnyStepEndsOnlyItsConnection) {
+  FakeService failed, other;
+  AddOneUnitGroups(failed, 20);
+  AddOneUnitGroups(other, 1);
+  ASSERT_TRUE(failed.Start());
+  ASSERT_TRUE(other.Start());
+  ConnectionRef failedLink = LoopbackConnection(), otherLink = LoopbackConnection();
+  ASSERT_EQ(otherLink->Connect(0, other.TcpPort()), 1);
+  ASSERT_TRUE(WaitUntil([&] { return otherLink->GetDaemon()->GetUnitGroupCount() == 1; }, 5s));
+  KRTRef<KRTUnitGroup> otherGroup = KRTRef<KRTUnitGroup>::Share(otherLink->GetDaemon()->GetUnitGroup(0));
+
+  size_t ended = 0;
+  for (long step : {0L, 1L, 2L, 3L, 5L, 8L, 13L, 21L, 40L, 80L}) {
+    SCOPED_TRACE("allocation " + std::to_string(step));
+    ASSERT_EQ(failedLink->Connect(0, failed.TcpPort()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return failedLink->GetDaemon()->GetUnitGroupCount() == 20; }, 5s));
+    const size_t groupsBefore = failed.CountFrames(kKRTMsgUnitGroup);
+    const size_t logins = failed.LoginsAnswered();
+
+    failCountdown = step;
+    failed.SendFrames({FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups),
+                       FakeService::MakeFrame(kKRTMsgRequestStatistics, GroupIdPayload(7))});
+    // Either the thread ends, or it answers everything asked.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return failedLink->GetState() != kKRTStateConnected ||
+                 (failed.CountFrames(kKRTMsgUnitGroup) >= groupsBefore + 20 &&
+                  failed.CountFrames(kKRTMsgStatistics) > 0);
+        },
+        5s));
+    if (failedLink->GetState() != kKRTStateConnected) {
+      ++ended;
+      EXPECT_TRUE(failedLink->WaitForThreadEnd());
+      EXPECT_EQ(failedLink->GetState(), kKRTStateOnline);
+      EXPECT_TRUE(WaitUntil([&] { return failed.OpenConnections() == 0; }, 5s)) << "its socket was closed";
+    } else {
+      EXPECT_TRUE(failedLink->Disconnect(true));
+    }
+    DisarmCountdown();
+    failed.ClearFrames();
+    EXPECT_EQ(failed.LoginsAnswered(), logins);
+
+    // The other connection never noticed.
+    const size_t started = other.CountFrames(kKRTMsgStartUnitGroup);
+    otherLink->QueueCommand(kKRTMsgStartUnitGroup, otherGroup.get());
+    EXPECT_TRUE(other.WaitForFrame(kKRTMsgStartUnitGroup, 5s, started + 1));
+    EXPECT_EQ(otherLink->GetState(), kKRTStateConnected);
+  }
+  EXPECT_GE(ended, 5u) << "the first steps allocate: those failures end the connection";
+  EXPECT_TRUE(otherLink->Disconnect(true));
 }
 
 }  // namespace

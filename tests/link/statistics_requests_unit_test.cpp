@@ -44,6 +44,12 @@ std::vector<uint32_t> Sent(StatisticsRequests& requests, Clock::time_point now) 
 
 size_t SendAll(StatisticsRequests& requests, Clock::time_point now) { return Sent(requests, now).size(); }
 
+// Empties the queue as a connection that ends does.
+void DropAll(StatisticsRequests& requests) {
+  while (KRTRemoteControlPendingCmd* command = requests.DropOldest()) command->Release();
+  requests.ForgetSent();
+}
+
 TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
   const struct {
     const char* name;
@@ -69,7 +75,7 @@ TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
     EXPECT_EQ(requests.MayQueue(7, kStart + c.askedLater), c.queued);
     EXPECT_EQ(Ask(requests, {7}, kStart + c.askedLater).size(), c.queued ? 1u : 0u);
     EXPECT_EQ(requests.Waiting(), !c.send || c.queued ? 1u : 0u);
-    for (const auto& command : requests.TakeAll()) command->Release();
+    DropAll(requests);
   }
 }
 
@@ -135,23 +141,23 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
     sent += SendAll(steady, now);
   EXPECT_LE(sent, kKRTStatisticsRequestsPerSecond + kBurst);
   EXPECT_GE(sent, kKRTStatisticsRequestsPerSecond);
-  for (const auto& command : requests.TakeAll()) command->Release();
-  for (const auto& command : steady.TakeAll()) command->Release();
+  DropAll(requests);
+  DropAll(steady);
   EXPECT_EQ(steady.NextDue(kStart), Clock::time_point::max()) << "none waits";
 }
 
-// Taken without being sent (a test, a queue emptied): the group may be
-// asked again at once. TakeAll forgets the unanswered ones too.
+// Dropped without being sent (a queue emptied): the group may be asked
+// again at once. ForgetSent forgets the unanswered ones too.
 TEST(StatisticsRequests, TakenUnsentOrClearedIsNoLongerAsked) {
   StatisticsRequests requests;
   Ask(requests, {1, 2}, kStart);
   auto sent = CommandRef::Adopt(requests.TakeToSend(kStart));
-  auto taken = CommandRef::Adopt(requests.TakeAny());
+  auto taken = CommandRef::Adopt(requests.DropOldest());
   ASSERT_TRUE(taken);
   EXPECT_FALSE(requests.MayQueue(1, kStart));
   EXPECT_TRUE(requests.MayQueue(2, kStart));
-  EXPECT_EQ(requests.TakeAny(), nullptr);
-  requests.TakeAll();
+  EXPECT_EQ(requests.DropOldest(), nullptr);
+  requests.ForgetSent();
   EXPECT_TRUE(requests.MayQueue(1, kStart));
 }
 

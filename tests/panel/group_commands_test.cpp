@@ -6,6 +6,7 @@
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTStats.h"
 #include "panel/GroupCommands.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/PanelTestKit.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(GroupCommandsTest, QueueingKeepsTheOrderAndAReferencePerCommand) {
   QueueGroupCommands(*connection, AddGroupCommands(group.get()));
   EXPECT_EQ(group->GetRefCount(), 3);
   std::vector<int32_t> types;
-  while (auto* command = connection->TakePendingCommand()) {
+  while (auto* command = ConnectionTestAccess::TakeNext(*connection)) {
     EXPECT_EQ(command->GetPayload(), group.get());
     types.push_back(command->GetType());
     command->Release();

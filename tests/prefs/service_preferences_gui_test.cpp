@@ -27,6 +27,7 @@
 #include "model/KRTRemoteUser.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/UserDatabaseFile.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/GoldenFrames.h"
 #include "support/GuiTest.h"
 #include "support/MessageBoxHook.h"
@@ -107,7 +108,7 @@ class ServicePreferencesTest : public GuiTest {
   long Selected(int listId) const { return Ui().Selected(listId); }
   std::vector<int32_t> Queued() {
     std::vector<int32_t> types;
-    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+    while (KRTRemoteControlPendingCmd* command = ConnectionTestAccess::TakeNext(*connection)) {
       types.push_back(command->GetType());
       command->Release();
     }

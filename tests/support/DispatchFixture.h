@@ -18,6 +18,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
+#include "support/ConnectionTestAccess.h"
 
 class DispatchFixture {
  public:
@@ -48,7 +49,7 @@ class DispatchFixture {
   // The commands queued since the last call, oldest first.
   std::vector<std::pair<int32_t, KRTDefClass*>> TakeQueued() {
     std::vector<std::pair<int32_t, KRTDefClass*>> queued;
-    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+    while (KRTRemoteControlPendingCmd* command = ConnectionTestAccess::TakeNext(*connection)) {
       queued.emplace_back(command->GetType(), command->GetPayload());
       command->Release();  // the model still holds every payload we compare
     }

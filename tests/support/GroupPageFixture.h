@@ -20,6 +20,7 @@
 #include "model/KRTUnitGroup.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/GroupPageControls.h"
 #include "support/MainWindowFixture.h"
 
@@ -188,7 +189,7 @@ class GroupPageTest : public MainWindowTest {
   // (type, group) of every queued command, oldest first; the FIFO is emptied.
   static std::vector<std::pair<int32_t, KRTUnitGroup*>> TakeCommands(KRTRemoteConnection* connection) {
     std::vector<std::pair<int32_t, KRTUnitGroup*>> out;
-    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+    while (KRTRemoteControlPendingCmd* command = ConnectionTestAccess::TakeNext(*connection)) {
       out.push_back({command->GetType(), static_cast<KRTUnitGroup*>(command->GetPayload())});
       command->Release();
     }

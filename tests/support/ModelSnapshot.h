@@ -16,6 +16,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
+#include "support/ConnectionTestAccess.h"
 
 inline void SnapshotStats(std::ostream& out, const KRTStats& stats) {
   out << " stats " << stats.GetElapsed() << '/' << stats.GetSampleTime() << '/' << stats.GetStartTime().seconds;
@@ -66,7 +67,7 @@ inline void SnapshotSettings(std::ostream& out, const KRTDaemon& daemon) {
 inline std::string Snapshot(const KRTRemoteConnection& connection) {
   std::ostringstream out;
   const KRTDaemon& daemon = *connection.GetDaemon();
-  out << "state " << connection.GetState() << " queued " << connection.GetPendingCommandCount() << '\n';
+  out << "state " << connection.GetState() << " queued " << ConnectionTestAccess::Waiting(connection) << '\n';
   SnapshotSettings(out, daemon);
   for (size_t i = 0; i < daemon.GetUserCount(); ++i) {
     const KRTRemoteUser& user = *daemon.GetUser(i);

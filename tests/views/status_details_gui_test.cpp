@@ -13,6 +13,7 @@
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastSlave.h"
 #include "model/KRTUnit.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "views/KRTRCStatusDetailsDialog.h"
@@ -55,7 +56,7 @@ class StatusDetailsTest : public GroupPageTest {
 
   Commands TakeAll() {
     Commands out;
-    while (KRTRemoteControlPendingCmd* command = connection->TakePendingCommand()) {
+    while (KRTRemoteControlPendingCmd* command = ConnectionTestAccess::TakeNext(*connection)) {
       out.push_back({command->GetType(), command->GetPayload()});
       command->Release();
     }

@@ -1,0 +1,104 @@
+// The answers a connection owes its service: one of a kind waits at a time,
+// the answer for every group is one set of ids that leaves behind the
+// others, and what waits is counted in bytes for its bound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/DispatchAnswers.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+
+namespace dispatch_answers_unit_test {
+namespace {
+
+using CommandRef = KRTRef<KRTRemoteControlPendingCmd>;
+
+// True when `answers` took the answer; the caller's reference is handed
+// over then, and released here otherwise.
+bool Offer(DispatchAnswers& answers, int32_t type, KRTDefClass* payload) {
+  auto answer = CommandRef::Adopt(new KRTRemoteControlPendingCmd(type, payload));
+  if (!answers.Queue(answer.get())) return false;
+  answer.Detach();
+  return true;
+}
+
+// What leaves, in order: "type:object" for a command (objects by the index
+// of `objects`), "group:id" for a group of the set.
+std::vector<std::string> TakeAll(DispatchAnswers& answers, const std::vector<KRTDefClass*>& objects) {
+  std::vector<std::string> left;
+  while (DispatchAnswers::Next next = answers.Take()) {
+    if (next.isGroup) {
+      left.push_back("group:" + std::to_string(next.groupId));
+      continue;
+    }
+    auto command = CommandRef::Adopt(next.command);
+    size_t index = 0;
+    while (index < objects.size() && objects[index] != command->GetPayload()) ++index;
+    left.push_back(std::to_string(command->GetType()) + ":" + std::to_string(index));
+  }
+  return left;
+}
+
+TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsGoLast) {
+  auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
+  auto b = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(2u));
+  const std::vector<KRTDefClass*> objects = {a.get(), b.get()};
+  DispatchAnswers answers;
+  answers.QueueAllGroups({5, 6});
+  EXPECT_TRUE(answers.AllGroupsWaiting());
+  answers.QueueAllGroups({5, 6, 7});  // merged: the set that waits stays
+  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
+  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, b.get()));
+  EXPECT_TRUE(Offer(answers, kKRTMsgPortStateCounts, a.get()));
+  EXPECT_FALSE(Offer(answers, kKRTMsgStatistics, a.get())) << "asked again while its answer waits";
+  EXPECT_EQ(answers.Waiting(), 4u);
+  EXPECT_EQ(answers.Bytes(), 3 * DispatchAnswers::kAnswerBytes + 2 * sizeof(uint32_t));
+
+  const std::string statistics = std::to_string(kKRTMsgStatistics);
+  EXPECT_EQ(TakeAll(answers, objects),
+            (std::vector<std::string>{statistics + ":0", statistics + ":1",
+                                      std::to_string(kKRTMsgPortStateCounts) + ":0", "group:5", "group:6"}));
+  EXPECT_FALSE(answers.AllGroupsWaiting());
+  EXPECT_EQ(answers.Bytes(), 0u);
+  // Once left, the same answer may be queued again.
+  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
+  answers.QueueAllGroups({9});
+  EXPECT_EQ(TakeAll(answers, objects), (std::vector<std::string>{statistics + ":0", "group:9"}));
+}
+
+TEST(DispatchAnswers, DroppingEmptiesEverything) {
+  auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
+  DispatchAnswers answers;
+  answers.QueueAllGroups(std::vector<uint32_t>(1000, 1));
+  ASSERT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
+  EXPECT_GT(answers.Bytes(), 1000 * sizeof(uint32_t));
+  size_t dropped = 0;
+  while (KRTRemoteControlPendingCmd* command = answers.Drop()) {
+    command->Release();
+    ++dropped;
+  }
+  EXPECT_EQ(dropped, 1u);
+  EXPECT_EQ(answers.Waiting(), 0u);
+  EXPECT_EQ(answers.Bytes(), 0u);
+  EXPECT_FALSE(answers.AllGroupsWaiting());
+  EXPECT_EQ(a->GetRefCount(), 1) << "every answer let go of its object";
+}
+
+TEST(DispatchAnswers, TheBoundIsCountedInBytes) {
+  std::vector<KRTRef<KRTNetAddr>> objects;
+  DispatchAnswers answers;
+  while (!answers.OverLimit()) {
+    objects.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(objects.size()))));
+    ASSERT_TRUE(Offer(answers, kKRTMsgNTPUnitDetails, objects.back().get()));
+  }
+  EXPECT_EQ(objects.size(), DispatchAnswers::kBacklogLimit / DispatchAnswers::kAnswerBytes + 1);
+  while (KRTRemoteControlPendingCmd* command = answers.Drop()) command->Release();
+}
+
+}  // namespace
+}  // namespace dispatch_answers_unit_test

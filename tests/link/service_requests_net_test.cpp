@@ -1,0 +1,191 @@
+// A service that asks this program for data faster than it reads the
+// answers: what waits to be answered stays bounded, the program's own
+// commands and statistics requests still go out, and while the answers are
+// over their bound the service is not read, so that TCP holds it back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "fakesvc/FakeService.h"
+#include "link/CommandBuilder.h"
+#include "link/DispatchAnswers.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+#include "support/ConnectionTestAccess.h"
+#include "support/ControllerHome.h"
+
+namespace service_requests_net_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using GroupList = std::vector<KRTRef<KRTUnitGroup>>;
+
+KRTRef<KRTNetAddr> Addr(const char* text) { return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(text, kKRTParseAny)); }
+
+std::vector<uint8_t> IdPayload(uint32_t id) {
+  return {uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
+}
+
+// A service of `groups` one-unit groups of `kind`, logged in to and
+// downloaded; it only counts the frames it receives.
+class Requests : public ::testing::Test {
+ protected:
+  void LogIn(uint32_t groups, int32_t kind, int receiveBufferBytes = 0) {
+    FakeServiceOptions options;
+    options.keepFrames = false;
+    options.receiveBufferBytes = receiveBufferBytes;
+    service = std::make_unique<FakeService>(options);
+    {
+      KRTDaemon* model = service->Model();
+      KRTLock hold(model);
+      for (uint32_t id = 1; id <= groups; ++id) {
+        auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id, 0x0200));
+        auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+        auto* group = new KRTUnitGroup(id, "tests", 1, mac.get(), ip.get());
+        group->SetKind(kind);
+        model->AddUnitGroup(group);
+      }
+    }
+    ASSERT_TRUE(service->Start());
+    ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == groups; }, 20s));
+  }
+  void TearDown() override { connection->Disconnect(true); }
+
+  GroupList ControllerGroups() const {
+    GroupList groups;
+    KRTDaemon* model = connection->GetDaemon();
+    KRTLock hold(model);
+    for (size_t i = 0; i < model->GetUnitGroupCount(); ++i)
+      groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+    return groups;
+  }
+
+  std::unique_ptr<FakeService> service;
+  KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(
+      new KRTRemoteConnection(AnnouncedDaemon(0).get(), Addr("127.0.0.1").get(), nullptr, 0));
+};
+
+// Requests for all groups, a thousand a second: each is merged into the
+// answer that waits, which holds the groups' ids only; meanwhile the page's
+// statistics requests go out at their pace and a command given goes at once.
+TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
+  constexpr uint32_t kGroups = 2000;
+  LogIn(kGroups, kKRTKindNTP);
+  const GroupList groups = ControllerGroups();
+  const size_t groupsBefore = service->CountFrames(kKRTMsgUnitGroup);
+  service->SetRequestFlood(kKRTMsgRequestAllUnitGroups, 1000);
+
+  size_t mostBytes = 0, mostWaiting = 0;
+  double commandMs = -1;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point commandGiven{}, nextAsk = start;
+  while (Clock::now() < start + 3s) {
+    const Clock::time_point now = Clock::now();
+    if (now >= nextAsk) {  // the page's tick
+      connection->QueueStatisticsRequests(groups);
+      nextAsk = now + 250ms;
+    }
+    if (commandGiven == Clock::time_point{} && now >= start + 1s) {
+      commandGiven = now;
+      connection->QueueCommand(kKRTMsgStartUnitGroup, groups[kGroups / 2].get());
+    }
+    if (commandMs < 0 && commandGiven != Clock::time_point{} && service->CountFrames(kKRTMsgStartUnitGroup) > 0)
+      commandMs = std::chrono::duration<double, std::milli>(now - commandGiven).count();
+    mostBytes = std::max(mostBytes, ConnectionTestAccess::AnswerBytes(*connection));
+    mostWaiting = std::max(mostWaiting, ConnectionTestAccess::Waiting(*connection));
+    std::this_thread::sleep_for(5ms);
+  }
+  service->SetRequestFlood(kKRTMsgRequestAllUnitGroups, 0);
+
+  EXPECT_GT(service->FloodRequestsSent(), 1000u);
+  EXPECT_LE(mostBytes, kGroups * sizeof(uint32_t)) << "one answer set of ids at a time";
+  EXPECT_LE(mostWaiting, 2 * kGroups + 10) << "the requests and one answer set";
+  EXPECT_GE(service->CountFrames(kKRTMsgUnitGroup) - groupsBefore, kGroups) << "the groups were answered";
+  EXPECT_GE(service->CountFrames(kKRTMsgRequestStatistics), kKRTStatisticsRequestsPerSecond)
+      << "statistics requests kept their pace";
+  EXPECT_GE(commandMs, 0) << "the command never left";
+  EXPECT_LT(commandMs, 1000);
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
+// Thousands of requests for different groups while the service reads
+// nothing: the answers wait up to their bound and one read past it; nothing
+// more is read meanwhile (a start the service sends then is not seen); once
+// it reads again, everything is answered and read.
+TEST_F(Requests, AnswersOverTheirBoundStopTheReading) {
+  constexpr uint32_t kGroups = 6000;
+  LogIn(kGroups, kKRTKindPTP, 65536);
+  service->SetReading(false);
+  std::vector<std::vector<uint8_t>> frames;
+  for (uint32_t id = 1; id <= kGroups; ++id) {
+    frames.push_back(FakeService::MakeFrame(kKRTMsgRequestStatistics, IdPayload(id)));
+    frames.push_back(FakeService::MakeFrame(kKRTMsgRequestPortStateCounts, IdPayload(id)));
+  }
+  service->SendFrames(frames);
+  KRTRef<KRTUnitGroup> first;
+  {
+    KRTDaemon* model = connection->GetDaemon();
+    KRTLock hold(model);
+    first = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(1));
+  }
+  ASSERT_TRUE(first);
+
+  constexpr size_t kOneReadPast = kKRTFrameBufferSize / 16 * DispatchAnswers::kAnswerBytes;
+  size_t mostBytes = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        mostBytes = std::max(mostBytes, ConnectionTestAccess::AnswerBytes(*connection));
+        return mostBytes > DispatchAnswers::kBacklogLimit;
+      },
+      10s));
+  service->SendFrame(kKRTMsgStartUnitGroup, IdPayload(1));
+  for (const Clock::time_point end = Clock::now() + 500ms; Clock::now() < end;) {
+    mostBytes = std::max(mostBytes, ConnectionTestAccess::AnswerBytes(*connection));
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_LE(mostBytes, DispatchAnswers::kBacklogLimit + kOneReadPast);
+  EXPECT_FALSE(first->IsRunning()) << "read while the answers were over their bound";
+
+  service->SetReading(true);
+  EXPECT_TRUE(WaitUntil([&] { return first->IsRunning(); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgPortStateCounts) == kGroups; }, 20s));
+  EXPECT_EQ(service->CountFrames(kKRTMsgStatistics), kGroups);
+  EXPECT_EQ(ConnectionTestAccess::AnswerBytes(*connection), 0u);
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
+// The same request asked again before its answer left gets one answer.
+TEST_F(Requests, ARequestAskedAgainIsMergedIntoTheWaitingAnswer) {
+  LogIn(3, kKRTKindPTP);
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < 3; ++i) {
+    for (uint32_t id = 1; id <= 3; ++id) {
+      frames.push_back(FakeService::MakeFrame(kKRTMsgRequestStatistics, IdPayload(id)));
+      frames.push_back(FakeService::MakeFrame(kKRTMsgRequestPortStateCounts, IdPayload(id)));
+    }
+    frames.push_back(FakeService::MakeFrame(kKRTMsgRequestConfiguration));
+    frames.push_back(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));
+  }
+  const size_t groupsBefore = service->CountFrames(kKRTMsgUnitGroup);
+  // Held in one read: the thread answers none before it has read them all.
+  service->SetWriteMode(FakeWriteMode::kCoalesce);
+  service->SendFrames(frames);
+  ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgConfiguration) >= 1; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 1u);
+  EXPECT_EQ(service->CountFrames(kKRTMsgStatistics), 3u);
+  EXPECT_EQ(service->CountFrames(kKRTMsgPortStateCounts), 3u);
+  EXPECT_EQ(service->CountFrames(kKRTMsgUnitGroup) - groupsBefore, 3u);
+}
+
+}  // namespace
+}  // namespace service_requests_net_test
