@@ -68,11 +68,6 @@ void KRTRemoteConnection::SetNotDiscovered(uint8_t value) {
   TellStanding();
 }
 
-KRTTimeOfDay KRTRemoteConnection::GetCreationTime() const {
-  KRTLock hold(this);
-  return creationTime;
-}
-
 KRTTimeOfDay KRTRemoteConnection::GetLastDaemonRecordTime() const {
   KRTLock hold(this);
   if (!handlingReceived) return lastDaemonRecordTime;
@@ -333,11 +328,6 @@ void KRTRemoteConnection::ClearPendingCommands() {
     }
     command->Release();
   }
-}
-
-uint32_t KRTRemoteConnection::GetScopeId() const {
-  KRTLock hold(this);
-  return scopeId;
 }
 
 void KRTRemoteConnection::SetScopeId(uint32_t value) {

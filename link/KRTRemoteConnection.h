@@ -50,7 +50,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   int32_t GetRoleFlag() const;
   uint8_t GetNotDiscovered() const;
   void SetNotDiscovered(uint8_t value);
-  KRTTimeOfDay GetCreationTime() const;
   // When the service was last heard from, which its silence is counted
   // from: a daemon record it announced, or bytes on its TCP stream, stamped
   // as they are read, not as they are handled. While the connection thread
@@ -120,7 +119,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // The interface index through which an IPv6 link-local service is reached
   // (0 for every other address). Kept beside the address: it belongs to this
   // machine, not to the service, and no record carries it.
-  uint32_t GetScopeId() const;
   void SetScopeId(uint32_t value);
 
   // Opens the TCP connection from `sourcePort` to the service's `servicePort`

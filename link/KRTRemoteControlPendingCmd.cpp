@@ -12,11 +12,6 @@ int32_t KRTRemoteControlPendingCmd::GetType() const {
   return type;
 }
 
-void KRTRemoteControlPendingCmd::SetType(int32_t value) {
-  KRTLock hold(this);
-  type = value;
-}
-
 KRTDefClass* KRTRemoteControlPendingCmd::GetPayload() const {
   KRTLock hold(this);
   return payload;

@@ -11,7 +11,6 @@ class KRTRemoteControlPendingCmd : public KRTDefClass {
   KRTRemoteControlPendingCmd(int32_t type, KRTDefClass* payload);
 
   int32_t GetType() const;
-  void SetType(int32_t value);
   KRTDefClass* GetPayload() const;  // borrowed
   void SetPayload(KRTDefClass* value);
 

@@ -148,7 +148,12 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
     // that ends this connection as a broken stream would, never the program.
     // Whatever the model got so far is whole: each change holds its locks
     // and references in scope objects.
-    owner->SetState(kKRTStateOnline);
+    try {
+      owner->SetState(kKRTStateOnline);
+    } catch (const std::bad_alloc&) {
+      // The state is set before the discovered services' account hears of
+      // it; that account, short of memory too, catches up on the next change.
+    }
   }
 }
 

@@ -40,7 +40,7 @@ TEST(Connection, NewConnectionHoldsWhatItIsGiven) {
   EXPECT_EQ(user->GetInUse(), 1);
   EXPECT_EQ(user->GetRefCount(), 2);
   EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u);
-  EXPECT_EQ(c->GetCreationTime().seconds, c->GetLastDaemonRecordTime().seconds);
+  EXPECT_EQ(ConnectionTestAccess::CreationTime(*c).seconds, c->GetLastDaemonRecordTime().seconds);
 }
 
 TEST(Connection, SetUserMovesTheInUseFlag) {

@@ -22,6 +22,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
 #include "model/RecordCodec.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
 
@@ -393,16 +394,16 @@ TEST(Discovery, LinkLocalScopeIsKeptBesideTheAddress) {
   ConnectionRef restored =
       ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4006).get(), Addr("fe80::1").get(), nullptr, 1));
   ASSERT_TRUE(controller->AppendConnection(restored.get()));
-  EXPECT_EQ(restored->GetScopeId(), 0u);
+  EXPECT_EQ(ConnectionTestAccess::ScopeId(*restored), 0u);
   const Bytes announcement = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(4006).get());
   controller->HandleDatagram(announcement.data(), announcement.size(), Addr("fe80::1").get(), 7);
-  EXPECT_EQ(restored->GetScopeId(), 7u);
+  EXPECT_EQ(ConnectionTestAccess::ScopeId(*restored), 7u);
   EXPECT_EQ(restored->GetAddress()->ToString(true), "fe80::1");
   // A service first heard on a link-local address gets its scope at once.
   controller->HandleDatagram(announcement.data(), announcement.size(), Addr("fe80::2").get(), 3);
   ConnectionRef discovered = Find(controller, "fe80::2");
   ASSERT_TRUE(discovered);
-  EXPECT_EQ(discovered->GetScopeId(), 3u);
+  EXPECT_EQ(ConnectionTestAccess::ScopeId(*discovered), 3u);
 }
 
 TEST(Discovery, ListenersRebindWhenThePortChanges) {

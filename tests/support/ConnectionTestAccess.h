@@ -3,6 +3,7 @@
 // queues that the program reads only on its connection thread: a friend of
 // KRTRemoteConnection, kept out of the program.
 #include <cstddef>
+#include <cstdint>
 
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -17,6 +18,15 @@ struct ConnectionTestAccess {
   static size_t Waiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
     return connection.WaitingCount();
+  }
+  // The interface an IPv6 link-local service is reached through.
+  static uint32_t ScopeId(const KRTRemoteConnection& connection) {
+    KRTLock hold(&connection);
+    return connection.scopeId;
+  }
+  static KRTTimeOfDay CreationTime(const KRTRemoteConnection& connection) {
+    KRTLock hold(&connection);
+    return connection.creationTime;
   }
   // What the answers waiting hold, as their bound counts it.
   static size_t AnswerBytes(const KRTRemoteConnection& connection) {
