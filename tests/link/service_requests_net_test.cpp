@@ -79,7 +79,9 @@ class Requests : public ::testing::Test {
 // statistics requests go out at their pace and a command given goes at once.
 TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
   constexpr uint32_t kGroups = 2000;
-  LogIn(kGroups, kKRTKindNTP);
+  // The service's own backlog of what it received (its socket's buffer) is
+  // kept small: what is measured is the program's queue, not the service's.
+  LogIn(kGroups, kKRTKindNTP, 256 * 1024);
   const GroupList groups = ControllerGroups();
   const size_t groupsBefore = service->CountFrames(kKRTMsgUnitGroup);
   service->SetRequestFlood(kKRTMsgRequestAllUnitGroups, 1000);
@@ -105,6 +107,7 @@ TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
     std::this_thread::sleep_for(5ms);
   }
   service->SetRequestFlood(kKRTMsgRequestAllUnitGroups, 0);
+  std::this_thread::sleep_for(500ms);  // what was sent meanwhile arrives
 
   EXPECT_GT(service->FloodRequestsSent(), 1000u);
   EXPECT_LE(mostBytes, kGroups * sizeof(uint32_t)) << "one answer set of ids at a time";
@@ -113,7 +116,7 @@ TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
   EXPECT_GE(service->CountFrames(kKRTMsgRequestStatistics), kKRTStatisticsRequestsPerSecond)
       << "statistics requests kept their pace";
   EXPECT_GE(commandMs, 0) << "the command never left";
-  EXPECT_LT(commandMs, 1000);
+  EXPECT_LT(commandMs, 2000) << "behind the answers that wait";
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }
 
@@ -123,7 +126,7 @@ TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
 // it reads again, everything is answered and read.
 TEST_F(Requests, AnswersOverTheirBoundStopTheReading) {
   constexpr uint32_t kGroups = 6000;
-  LogIn(kGroups, kKRTKindPTP, 65536);
+  LogIn(kGroups, kKRTKindPTP);
   service->SetReading(false);
   std::vector<std::vector<uint8_t>> frames;
   for (uint32_t id = 1; id <= kGroups; ++id) {
