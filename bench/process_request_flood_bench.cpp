@@ -54,7 +54,7 @@ struct Run {
 };
 
 Run RunFor(int groups) {
-  if (BenchShortMode()) return {200, milliseconds(4000)};
+  if (BenchShortMode()) return {groups, milliseconds(4000)};
   return {groups, milliseconds(60000)};
 }
 
@@ -214,6 +214,10 @@ void BM_RequestFlood(benchmark::State& state) {
   state.counters["end_ms"] = program.Stop(milliseconds(30000));
   state.SetLabel("targets: alive 1, rss_growth_mb <= 150, worst_ping_ms <= 250");
 }
-BENCHMARK(BM_RequestFlood)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RequestFlood)
+    ->Apply([](benchmark::internal::Benchmark* run) { run->Arg(BenchShortMode() ? 200 : 5000); })
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace request_flood_bench

@@ -1,6 +1,7 @@
 #include "link/KRTRemoteConnection.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -172,20 +173,26 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
   if (const KRTUnitGroup* group = StatisticsGroupOf(*command)) {
     const uint32_t id = group->GetId();  // the group's lock, before the connection's
     bool wasEmpty, queued;
-    {
+    try {
       KRTLock hold(this);
       wasEmpty = statisticsRequests.Waiting() == 0;
       queued = statisticsRequests.Queue(id, command, std::chrono::steady_clock::now());
+    } catch (const std::bad_alloc&) {
+      command->Release();
+      throw;
     }
     if (!queued) command->Release();
     if (queued && wasEmpty) wake.Signal();
     return;
   }
   bool wasEmpty;
-  {
+  try {
     KRTLock hold(this);
     wasEmpty = pendingCommands.empty();
     pendingCommands.push_back(command);
+  } catch (const std::bad_alloc&) {
+    command->Release();  // taken over, and let go outside the lock
+    throw;
   }
   // The thread waits only once it has found the queue empty: a command
   // behind others is taken without a wake (the tick queues dozens at once).

@@ -19,8 +19,15 @@ bool StatisticsRequests::MayQueue(uint32_t id, Clock::time_point now) const {
 bool StatisticsRequests::Queue(uint32_t id, KRTRemoteControlPendingCmd* command, Clock::time_point now) {
   if (!MayQueue(id, now)) return false;
   if (asked.size() >= forgetAt) ForgetGivenUp(now);
-  asked[id] = kNotSent;
+  // Queued whole or not at all when memory runs out: a group marked as
+  // asked with no request waiting would never be asked again.
   waiting.emplace_back(id, command);
+  try {
+    asked[id] = kNotSent;
+  } catch (...) {
+    waiting.pop_back();
+    throw;
+  }
   return true;
 }
 
