@@ -20,7 +20,6 @@ class KRTFrameReassembler {
 
   uint8_t* FreeSpace() { return buffer.data() + kept; }
   size_t FreeSize() const { return buffer.size() - kept; }
-  size_t KeptSize() const { return kept; }
 
   // Takes `count` bytes written at FreeSpace() and hands over the frames.
   void Commit(size_t count, const FrameHandler& onFrame);

@@ -381,7 +381,12 @@ int KRTRemoteConnection::Connect(uint16_t sourcePort, uint16_t servicePort) {
   // Two threads on one connection would share its FIFO and its state.
   if (!WaitForThreadEnd()) return 0;
   ClearPendingCommands();  // what was queued for an earlier login is not this one's
-  KRTTCPSock* socket = OpenServiceSocket(sourcePort, servicePort);
+  KRTTCPSock* socket;
+  try {
+    socket = OpenServiceSocket(sourcePort, servicePort);
+  } catch (const std::bad_alloc&) {
+    return 0;  // no memory for a connection: one that was not made
+  }
   if (!socket) return 0;
   SetState(kKRTStateConnecting);
   bool started = KRTRemoteControlTCPRemoteConnectionThread::Start(this, socket);

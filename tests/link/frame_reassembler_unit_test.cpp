@@ -10,6 +10,9 @@
 namespace frame_reassembler_unit_test {
 namespace {
 
+// The bytes kept for a frame not yet whole: the room they take.
+size_t Kept(const KRTFrameReassembler& assembler) { return KRTFrameReassembler().FreeSize() - assembler.FreeSize(); }
+
 using Bytes = std::vector<uint8_t>;
 
 Bytes Frame(uint16_t type, size_t payloadSize, uint8_t fill = 0xA5) {
@@ -59,7 +62,7 @@ TEST(FrameReassembler, CutsAnyChunkingIntoTheSameFrames) {
     EXPECT_EQ(frames[1], b) << c0.name;
     EXPECT_EQ(frames[2], c) << c0.name;
     EXPECT_EQ(frames[3], a) << c0.name;
-    EXPECT_EQ(assembler.KeptSize(), 0u) << c0.name;
+    EXPECT_EQ(Kept(assembler), 0u) << c0.name;
   }
 }
 
@@ -76,7 +79,7 @@ TEST(FrameReassembler, DropsBytesWithoutAHeaderAndGoesOn) {
     KRTFrameReassembler assembler;
     // The bad bytes come alone: all of them go, and the next frame is found.
     EXPECT_TRUE(Feed(assembler, bad, {bad.size()}).empty());
-    EXPECT_EQ(assembler.KeptSize(), 0u);
+    EXPECT_EQ(Kept(assembler), 0u);
     std::vector<Bytes> frames = Feed(assembler, good, {good.size()});
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], good);
@@ -84,14 +87,14 @@ TEST(FrameReassembler, DropsBytesWithoutAHeaderAndGoesOn) {
   // Garbage in the same chunk as a frame takes the frame with it.
   KRTFrameReassembler assembler;
   EXPECT_TRUE(Feed(assembler, Join({badMagic, good}), {1000}).empty());
-  EXPECT_EQ(assembler.KeptSize(), 0u);
+  EXPECT_EQ(Kept(assembler), 0u);
 }
 
 TEST(FrameReassembler, PartialFrameWaitsWithRoomForItsRest) {
   KRTFrameReassembler assembler;
   const Bytes big = Frame(0x7FA8, 65535 - 12);
   EXPECT_TRUE(Feed(assembler, Bytes(big.begin(), big.end() - 1), {65534}).empty());
-  EXPECT_EQ(assembler.KeptSize(), big.size() - 1);
+  EXPECT_EQ(Kept(assembler), big.size() - 1);
   EXPECT_GE(assembler.FreeSize(), 1u);
   std::vector<Bytes> frames = Feed(assembler, Bytes(big.end() - 1, big.end()), {1});
   ASSERT_EQ(frames.size(), 1u);
