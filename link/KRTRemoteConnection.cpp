@@ -25,7 +25,6 @@ KRTRemoteConnection::KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address,
   SetAddress(address);
   SetUser(user);
   GetCurrentTimeOfDay(&creationTime);
-  lastDaemonRecordTime = creationTime;
 }
 
 KRTRemoteConnection::~KRTRemoteConnection() {
@@ -73,23 +72,26 @@ KRTTimeOfDay KRTRemoteConnection::GetCreationTime() const {
   return creationTime;
 }
 
-KRTTimeOfDay KRTRemoteConnection::GetLastDaemonRecordTime() const {
+int64_t KRTRemoteConnection::GetLastHeardMicros() const {
   KRTLock hold(this);
-  if (!handlingReceived) return lastDaemonRecordTime;
-  KRTTimeOfDay now;
-  GetCurrentTimeOfDay(&now);
-  return now;
+  return handlingReceived ? StandingClock::NowMicros() : lastHeardMicros;
 }
 
-void KRTRemoteConnection::SetLastDaemonRecordTime(const KRTTimeOfDay& value) {
+void KRTRemoteConnection::NoteDaemonRecordHeard() {
   KRTLock hold(this);
-  lastDaemonRecordTime = value;
+  lastHeardMicros = StandingClock::NowMicros();
+  heard = true;
   TellStanding();
+}
+
+bool KRTRemoteConnection::WasHeard() const {
+  KRTLock hold(this);
+  return heard;
 }
 
 ConnectionStanding KRTRemoteConnection::GetStanding() const {
   KRTLock hold(this);
-  return {state, notDiscovered, ToMicroseconds(lastDaemonRecordTime)};
+  return {state, notDiscovered, lastHeardMicros};
 }
 
 void KRTRemoteConnection::SetStandingWatch(std::shared_ptr<StandingWatch> value) {
@@ -103,14 +105,14 @@ void KRTRemoteConnection::TellStanding() const {
 
 void KRTRemoteConnection::BeginHandlingReceived() {
   KRTLock hold(this);
-  GetCurrentTimeOfDay(&lastDaemonRecordTime);
+  lastHeardMicros = StandingClock::NowMicros();
   handlingReceived = true;
   TellStanding();
 }
 
 void KRTRemoteConnection::EndHandlingReceived(bool moreArrived) {
   KRTLock hold(this);
-  if (moreArrived) GetCurrentTimeOfDay(&lastDaemonRecordTime);
+  if (moreArrived) lastHeardMicros = StandingClock::NowMicros();
   handlingReceived = false;
   TellStanding();
 }

@@ -13,6 +13,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnitGroup.h"
 #include "model/TimeOfDay.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace connection_unit_test {
 namespace {
@@ -39,7 +40,6 @@ TEST(Connection, NewConnectionHoldsWhatItIsGiven) {
   EXPECT_EQ(user->GetInUse(), 1);
   EXPECT_EQ(user->GetRefCount(), 2);
   EXPECT_EQ(c->GetPendingCommandCount(), 0u);
-  EXPECT_EQ(c->GetCreationTime().seconds, c->GetLastDaemonRecordTime().seconds);
 }
 
 TEST(Connection, SetUserMovesTheInUseFlag) {
@@ -168,17 +168,17 @@ TEST(Connection, StatisticsRequestsGoBehindCommandsOnePerGroup) {
 TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
   ConnectionRef c = NewConnection();
   constexpr int64_t kRead = 1800000000000000;
-  KRTClock::UseManual(kRead);
+  StandingClockTestAccess::UseManual(kRead);
   c->BeginHandlingReceived();
-  KRTClock::Advance(5 * kMicrosPerSecond);
-  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead + 5 * kMicrosPerSecond) << "handling: now";
+  StandingClockTestAccess::Advance(5 * kMicrosPerSecond);
+  EXPECT_EQ(c->GetLastHeardMicros(), kRead + 5 * kMicrosPerSecond) << "handling: now";
   c->EndHandlingReceived(false);
-  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead) << "nothing more came: from the read";
+  EXPECT_EQ(c->GetLastHeardMicros(), kRead) << "nothing more came: from the read";
   c->BeginHandlingReceived();
-  KRTClock::Advance(4 * kMicrosPerSecond);
+  StandingClockTestAccess::Advance(4 * kMicrosPerSecond);
   c->EndHandlingReceived(true);
-  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead + 9 * kMicrosPerSecond) << "more came meanwhile";
-  KRTClock::UseSystem();
+  EXPECT_EQ(c->GetLastHeardMicros(), kRead + 9 * kMicrosPerSecond) << "more came meanwhile";
+  StandingClockTestAccess::UseSteady();
 }
 
 }  // namespace
