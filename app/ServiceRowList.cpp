@@ -113,7 +113,11 @@ void ServiceRowList::Update(const Gathered& gathered, int phase, bool showIPv6, 
     }
     UpdateRows(services, gathered.first, refreshRows ? gathered.first : rows.size(), phase);
     if (ShowOrHideIPv6Rows(services, gathered.first, showIPv6)) changed = true;
-    if (changed) LayOut();
+    if (changed)
+      LayOut();
+    else if (redrawWhole)
+      window.Refresh(true);
+    redrawWhole = false;
   }
   const bool rowsToDelete = DeleteLeavingRows();
   QueueRowPass(gathered.first + services.size(), rowsToDelete || replacing);
@@ -137,6 +141,7 @@ bool ServiceRowList::ReplaceRowsOfGoneServices(const std::vector<GatheredService
       if (rows[i]->TakeOver(services[i].connection.get())) {
         LetGoOf(held.get());
         rows[i]->ShowService(services[i].service, phase);
+        redrawWhole = true;
         continue;
       }
     }

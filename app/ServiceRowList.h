@@ -132,6 +132,10 @@ class ServiceRowList {
   std::vector<bool> loginsAwaited;
   // Rows came or went since the list was last laid out.
   bool changed = false;
+  // Rows showed successors in place: the window is drawn whole once, as
+  // when rows come or go (what is drawn whole tells an onlooker that the
+  // list changed, not a row's figures).
+  bool redrawWhole = false;
   PassTimer passTimer;
   DiscoveryNotice discoveryNotice;
 };
