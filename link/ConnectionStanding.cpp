@@ -1,9 +1,9 @@
 #include "link/ConnectionStanding.h"
 
+#include <chrono>
+
 #include "link/KRTRemoteConnection.h"
 #include "link/LoginState.h"
-
-#include <chrono>
 
 std::atomic<StandingClock::Source> StandingClock::source{&StandingClock::SteadyMicros};
 
