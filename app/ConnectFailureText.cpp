@@ -1,5 +1,8 @@
 #include "app/ConnectFailureText.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 const char kReasonsIntro[] = "Could not connect.\nPossible reasons:\n";
 const char kNotRunning[] = "  - Daemon not running\n";
@@ -19,3 +22,8 @@ std::string UserLoginFailureText() {
 }
 
 std::string DiscoveredLoginFailureText() { return "Could not connect.\nNetwork unreachable?"; }
+
+std::string ConnectFailureText(const std::string& reasons, int shortage) {
+  if (shortage != EMFILE && shortage != ENFILE) return reasons;
+  return std::string("Could not connect:\n") + std::strerror(shortage) + ".";
+}

@@ -3,15 +3,15 @@
 #include "link/KRTRemoteConnection.h"
 #include "link/LoginState.h"
 
-KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros) {
+KRTAgeing AgeConnection(int32_t state, bool unheardByHand, int64_t silenceMicros) {
   KRTAgeing result{state, false};
   // A login in progress is its own thread's to end (the login limit): the
   // start's logins run while the tick does.
   if (state == kKRTStateConnecting) return result;
-  if (result.state < kKRTStateConnecting && enteredByHand) result.state = kKRTStateUnknown;
-  if (elapsedMicros < 0 || elapsedMicros <= kKRTSilenceLimitMicros) return result;
+  if (result.state < kKRTStateConnecting && unheardByHand) result.state = kKRTStateUnknown;
+  if (silenceMicros < 0 || silenceMicros <= kKRTSilenceLimitMicros) return result;
   if (result.state < kKRTStateConnected)
-    result.state = enteredByHand ? kKRTStateUnknown : kKRTStateOffline;
+    result.state = unheardByHand ? kKRTStateUnknown : kKRTStateOffline;
   else if (IsLoggedInState(result.state))
     result.queueDisconnect = true;
   return result;

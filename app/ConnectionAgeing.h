@@ -10,12 +10,13 @@ struct KRTAgeing {
   bool queueDisconnect;
 };
 
-// `elapsedMicros` is the time since the service was last heard from
-// (KRTRemoteConnection::GetLastDaemonRecordTime); a
-// negative value (clock stepped back) ages nothing, nor is a login in
-// progress aged. A connection entered by hand or restored that is neither
-// connecting nor connected shows "Unknown".
-KRTAgeing AgeConnection(int32_t state, bool enteredByHand, int64_t elapsedMicros);
+// `silenceMicros` is the time since the service was last heard from, on the
+// standing clock (KRTRemoteConnection::GetLastHeardMicros), which no step of
+// the computer's clock moves; a negative value ages nothing, nor is a login
+// in progress aged. A connection entered by hand or restored and not heard
+// from since (`unheardByHand`) that is neither connecting nor connected
+// shows "Unknown".
+KRTAgeing AgeConnection(int32_t state, bool unheardByHand, int64_t silenceMicros);
 
 // Whether the tick runs a row's connect action (the connect dialog) now, for
 // a connection entered by hand or restored that is neither connecting nor

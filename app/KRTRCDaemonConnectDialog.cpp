@@ -4,9 +4,10 @@
 #include <wx/sizer.h>
 
 #include "app/ConnectFailureText.h"
+#include "app/DescriptorBudget.h"
 #include "app/LoginPlan.h"
-#include "common/FieldFilter.h"
 #include "common/DialogShell.h"
+#include "common/FieldFilter.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
@@ -267,7 +268,8 @@ bool KRTRCDaemonConnectDialog::LogIn(KRTRemoteUser* user, uint16_t port) {
 bool KRTRCDaemonConnectDialog::LoginAnonymously(uint16_t port) {
   // A restored connection still carries its saved user: without clearing
   // it the login would not be anonymous.
-  if (!LogIn(nullptr, port)) ShowErrorBox(this, AnonymousLoginFailureText(enteredByHand));
+  if (!LogIn(nullptr, port))
+    ShowErrorBox(this, ConnectFailureText(AnonymousLoginFailureText(enteredByHand), DescriptorShortage()));
   return true;
 }
 
@@ -309,7 +311,7 @@ bool KRTRCDaemonConnectDialog::LoginWithUser(uint16_t port) {
   }
   if (!LogIn(user.get(), port)) {
     if (plan.createUser) RemoveUser(daemon.get(), user.get());
-    ShowErrorBox(this, plan.failureText);
+    ShowErrorBox(this, ConnectFailureText(plan.failureText, DescriptorShortage()));
   }
   return true;
 }

@@ -126,6 +126,15 @@ void KRTRCDaemonOverviewPanel::SetConnection(KRTRemoteConnection* value) {
   connection = value;
 }
 
+bool KRTRCDaemonOverviewPanel::TakeOver(KRTRemoteConnection* successor) {
+  if (page) return false;
+  SetConnection(successor);
+  // Nothing of the service before: the next refresh draws it whole.
+  hasView = false;
+  if (pointed != RowPart::kNone) ShowTipOf(RowPart::kNone);
+  return true;
+}
+
 bool KRTRCDaemonOverviewPanel::Create(wxWindow* parent) {
   if (!krtPanel::Create(parent, kRowId, wxDefaultPosition, wxSize(kRowWidth, -1),
                         wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN, "panel"))
@@ -144,8 +153,6 @@ void KRTRCDaemonOverviewPanel::CreateControls() {
   metrics.lineHeight = line.y;
   metrics.menuImage = MenuImage().GetSize();
   metrics.stateIcon = KRTGetServiceIcon(KRTServiceIcon::StarYellow).GetSize();
-  mainWindow->AddRow(this, index);
-  UpdateStatus(0);
 }
 
 void KRTRCDaemonOverviewPanel::MeasureTitle() {
@@ -321,6 +328,8 @@ void KRTRCDaemonOverviewPanel::ShowVersionHint() {
 void KRTRCDaemonOverviewPanel::OnConnect(wxCommandEvent&) { ConnectService(); }
 
 void KRTRCDaemonOverviewPanel::ConnectService() {
+  // The connection may be about to go, its place in the link's list taken.
+  if (leftList) return;
   if (!IsEnteredByHand(connection) && IsServiceOutdated()) {
     ShowVersionHint();
     return;
@@ -335,6 +344,7 @@ void KRTRCDaemonOverviewPanel::ConnectService() {
 void KRTRCDaemonOverviewPanel::OnDisconnect(wxCommandEvent&) { Disconnect(); }
 
 bool KRTRCDaemonOverviewPanel::Disconnect() {
+  if (leftList) return false;
   uint32_t runningGroups = 0;
   uint64_t runningUnits = 0;
   if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {

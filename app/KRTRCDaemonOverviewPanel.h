@@ -30,8 +30,9 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   };
   static const int kRowWidth = 275;
 
-  // The creator sets the main window, the connection and the index, then
-  // calls Create and CreateControls.
+  // The creator (the Main page's row list) sets the main window, the
+  // connection and the index, calls Create and CreateControls, puts the row
+  // in its list and refreshes it.
   KRTRCDaemonOverviewPanel() = default;
   ~KRTRCDaemonOverviewPanel() override;
 
@@ -47,6 +48,16 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   // gathered; UpdateStatus reads the service first.
   void UpdateStatus(int phase);
   void ShowService(const RowSnapshot& service, int phase);
+
+  // The row's service gave its place: the row has left the list, and
+  // whatever of it is still open (a menu, a key) acts on nothing.
+  void LeaveList() { leftList = true; }
+  // The row shows `successor` from its next refresh on, in place of a
+  // service that gave its place to it: false, and nothing changed, while the
+  // row has a page (its service is logged in). Only while no dialog or menu
+  // is open: a handler of the row may wait in one, for the service it began
+  // with.
+  bool TakeOver(KRTRemoteConnection* successor);
 
   uint32_t GetIndex() const { return index; }
   KRTRemoteConnection* GetConnection() const override { return connection; }
@@ -108,6 +119,7 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   bool focused = false;
   // The text under the pointer, whose tooltip the row shows if it is cut.
   RowPart pointed = RowPart::kNone;
+  bool leftList = false;
 
   wxDECLARE_CLASS(KRTRCDaemonOverviewPanel);
   wxDECLARE_EVENT_TABLE();

@@ -27,11 +27,11 @@
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
+#include "link/HostNameLookups.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/ListenFailure.h"
 #include "link/LoginState.h"
-#include "model/HostNameLookups.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/RecordCodec.h"
@@ -377,8 +377,6 @@ void KRTRCMainDialog::FitPages() {
 }
 
 // ---- modal work and termination
-
-void KRTRCMainDialog::AddRow(KRTRCDaemonOverviewPanel* row, size_t index) { rows->Add(row, index); }
 
 std::vector<PanelRow*> KRTRCMainDialog::GetPanelRows() const {
   return std::vector<PanelRow*>(rows->Rows().begin(), rows->Rows().end());

@@ -75,10 +75,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   std::vector<PanelRow*> GetPanelRows() const override;
   void FitPages() override;
 
-  // A new row takes its place in the service list at `index` and registers
-  // itself, before its connect action can run. The page is not laid out:
-  // the tick or pass does that once for all the rows it added.
-  void AddRow(KRTRCDaemonOverviewPanel* row, size_t index);
   // Runs modal work (a dialog, a question) now, or, while a tick holds the
   // link's lock, right after the tick has let go of it. Work of a window
   // that is gone by then is dropped.

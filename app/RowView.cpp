@@ -31,6 +31,11 @@ RowSnapshot ReadRowSnapshot(const KRTRemoteConnection* connection) {
   return service;
 }
 
+// The guard of RowView::Tie: C++17 cannot list an aggregate's members, but it
+// can count them, as the most initialisers a brace-initialisation of it
+// takes. The count must equal the members Tie names, or this file does not
+// build: a member added to RowView and left out of Tie would compare equal
+// in every view, and the row would draw its first value for good.
 namespace {
 
 // Converts to any member's type, so that braces of N of them initialise an

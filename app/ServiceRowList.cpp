@@ -88,9 +88,8 @@ ServiceRowList::Gathered ServiceRowList::Gather(bool age, size_t first) {
     KRTRemoteConnection* connection = remoteControl->GetConnection(i);
     if (age) {
       KRTLock hold(connection);
-      KRTTimeOfDay lastRecord = connection->GetLastDaemonRecordTime();
-      const KRTAgeing ageing =
-          AgeConnection(connection->GetState(), IsEnteredByHand(connection), GetElapsedMicroseconds(&lastRecord));
+      const int64_t silence = StandingClock::NowMicros() - connection->GetLastHeardMicros();
+      const KRTAgeing ageing = AgeConnection(connection->GetState(), IsUnheardByHand(connection), silence);
       if (ageing.state != connection->GetState()) connection->SetState(ageing.state);
       if (ageing.queueDisconnect) connection->QueueCommand(kKRTMsgDisconnect, nullptr);
     }
@@ -110,17 +109,21 @@ void ServiceRowList::Update(const Gathered& gathered, int phase, bool showIPv6, 
     if (replace || gathered.first + services.size() > rows.size()) frozen.emplace(&list);
     if (replace) {
       givenUpSeen = gathered.givenUp;
-      replacing = ReplaceRowsOfGoneServices(services);
+      replacing = ReplaceRowsOfGoneServices(services, phase);
     }
     UpdateRows(services, gathered.first, refreshRows ? gathered.first : rows.size(), phase);
     if (ShowOrHideIPv6Rows(services, gathered.first, showIPv6)) changed = true;
-    if (changed) LayOut();
+    if (changed)
+      LayOut();
+    else if (redrawWhole)
+      window.Refresh(true);
+    redrawWhole = false;
   }
   const bool rowsToDelete = DeleteLeavingRows();
   QueueRowPass(gathered.first + services.size(), rowsToDelete || replacing);
 }
 
-bool ServiceRowList::ReplaceRowsOfGoneServices(const std::vector<GatheredService>& services) {
+bool ServiceRowList::ReplaceRowsOfGoneServices(const std::vector<GatheredService>& services, int phase) {
   // Row i is the row of service i: a row whose service is not the one at
   // its index belongs to a service that gave its place there.
   const auto started = std::chrono::steady_clock::now();
@@ -128,14 +131,27 @@ bool ServiceRowList::ReplaceRowsOfGoneServices(const std::vector<GatheredService
   for (size_t i = 0; i < rows.size() && i < services.size(); ++i) {
     if (rows[i]->GetConnection() == services[i].connection.get()) continue;
     if (replaced && std::chrono::steady_clock::now() - started >= kRowMakingTime) return true;
+    replaced = true;
+    loginsAwaited[i] = false;
+    // A flood of new senders turns the list over many times a second: the
+    // row shows its successor where nothing of it may be waiting, and costs
+    // no more than a refresh then (no window made or laid out).
+    if (!AnyModalDialogOpen() && !AnyPopupMenuOpen()) {
+      const auto held = KRTRef<KRTRemoteConnection>::Share(rows[i]->GetConnection());
+      if (rows[i]->TakeOver(services[i].connection.get())) {
+        LetGoOf(held.get());
+        rows[i]->ShowService(services[i].service, phase);
+        redrawWhole = true;
+        continue;
+      }
+    }
     KRTRCDaemonOverviewPanel* gone = rows[i];
     list.GetSizer()->Detach(gone);
+    gone->LeaveList();
     gone->Hide();
     leaving.push_back(gone);
     rows.erase(rows.begin() + long(i));
-    loginsAwaited[i] = false;
     MakeRow(i, services[i]);  // in the same place: no other row moves
-    replaced = true;
   }
   return false;
 }
@@ -193,13 +209,16 @@ void ServiceRowList::MakeRow(size_t index, const GatheredService& gathered) {
   row->SetConnection(gathered.connection.get());
   row->SetIndex(static_cast<uint32_t>(index));
   row->Create(&list);
-  row->CreateControls();  // registers the row
+  row->CreateControls();
+  // In the list before its first refresh: a page it makes finds its row.
+  Insert(row, index);
+  row->UpdateStatus(0);
   // A row's size is fixed by its layout: the list's layout takes it as it
   // stands instead of asking every row.
   row->SetMinSize(row->GetBestSize());
 }
 
-void ServiceRowList::Add(KRTRCDaemonOverviewPanel* row, size_t index) {
+void ServiceRowList::Insert(KRTRCDaemonOverviewPanel* row, size_t index) {
   list.GetSizer()->Insert(index, row, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 10);
   changed = true;
   rows.insert(rows.begin() + long(std::min(index, rows.size())), row);

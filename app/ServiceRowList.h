@@ -54,8 +54,6 @@ class ServiceRowList {
   // Stops the passes: the window is going.
   void StopPasses();
 
-  // A new row takes its place in the list at `index` (its own registration).
-  void Add(KRTRCDaemonOverviewPanel* row, size_t index);
   const std::vector<KRTRCDaemonOverviewPanel*>& Rows() const { return rows; }
   // The row of a connection, or null while it has none.
   KRTRCDaemonOverviewPanel* Find(const KRTRemoteConnection* connection) const;
@@ -85,14 +83,17 @@ class ServiceRowList {
   // makes rows only).
   void Update(const Gathered& gathered, int phase, bool showIPv6, bool refreshRows);
   // Rows of services that gave their place (`services` is the whole list)
-  // leave the list's window, to be deleted later (DeleteLeavingRows), and
-  // their successors' rows take their places, for a bounded time. True when
+  // show their successors, or, while a dialog or menu is open, leave the
+  // list's window, to be deleted later (DeleteLeavingRows), and their
+  // successors' new rows take their places; for a bounded time. True when
   // some are left for the next pass.
-  bool ReplaceRowsOfGoneServices(const std::vector<GatheredService>& services);
+  bool ReplaceRowsOfGoneServices(const std::vector<GatheredService>& services, int phase);
   // Rows from `from` on (at least `first`): made when missing, then
   // refreshed.
   void UpdateRows(const std::vector<GatheredService>& services, size_t first, size_t from, int phase);
   void MakeRow(size_t index, const GatheredService& gathered);
+  // A new row takes its place at `index`, before its connect action can run.
+  void Insert(KRTRCDaemonOverviewPanel* row, size_t index);
   // Whether a row was shown or hidden.
   bool ShowOrHideIPv6Rows(const std::vector<GatheredService>& services, size_t first, bool show);
   // Deletes leaving rows for a bounded time, none while a dialog or menu is
@@ -131,6 +132,10 @@ class ServiceRowList {
   std::vector<bool> loginsAwaited;
   // Rows came or went since the list was last laid out.
   bool changed = false;
+  // Rows showed successors in place: the window is drawn whole once, as
+  // when rows come or go (what is drawn whole tells an onlooker that the
+  // list changed, not a row's figures).
+  bool redrawWhole = false;
   PassTimer passTimer;
   DiscoveryNotice discoveryNotice;
 };

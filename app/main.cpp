@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DescriptorBudget.h"
 #include "app/KRTRC.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KRTRC);
@@ -16,5 +17,9 @@ int main(int argc, char** argv) {
     case CommandLineAction::kVersion: return PrintText(VersionText(), stdout, stderr);
     case CommandLineAction::kRun: break;
   }
+  // A lab's logins, the files and the toolkit's own need more descriptors
+  // than a desktop's soft limit may give; the hard limit is the system's
+  // word. Without it the program runs all the same, within the soft one.
+  RaiseDescriptorLimit();
   return wxEntry(argc, argv);
 }

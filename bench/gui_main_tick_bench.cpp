@@ -29,6 +29,7 @@
 #include "model/TimeOfDay.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ BENCHMARK(BM_TickLoggedInWithPages)->Arg(64)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   // A clock that stands still: no service falls silent during the run.
   KRTClock::UseManual(GetCurrentTimeOfDayMicros());
+  StandingClockTestAccess::Hold();
   const int result = RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder);
   KRTClock::UseSystem();
+  StandingClockTestAccess::UseSteady();
   return result;
 }

@@ -28,6 +28,7 @@
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace rows_burst_bench {
 
@@ -113,7 +114,9 @@ BENCHMARK(BM_RowsBurst)->Arg(250)->Arg(1000)->Arg(1024)->UseManualTime()->Iterat
 int main(int argc, char** argv) {
   // A clock that stands still: no service falls silent during the run.
   KRTClock::UseManual(GetCurrentTimeOfDayMicros());
+  StandingClockTestAccess::Hold();
   const int result = RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder);
   KRTClock::UseSystem();
+  StandingClockTestAccess::UseSteady();
   return result;
 }

@@ -40,6 +40,7 @@
 #include "model/TimeOfDay.h"
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace {
 
@@ -295,8 +296,8 @@ void BM_NewSenderPastTheCap(benchmark::State& state) {
   for (size_t i = 0; i < limit; ++i)
     link->HandleDatagram(announcement.data(), announcement.size(), LabAddress(i).get(), 0);
   // Heard an hour ahead: none falls silent, none gives its place.
-  const KRTTimeOfDay ahead = FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond);
-  for (const ConnectionRef& connection : link->GetConnections()) connection->SetLastDaemonRecordTime(ahead);
+  for (const ConnectionRef& connection : link->GetConnections())
+    StandingClockTestAccess::HeardAgo(*connection, -3600 * kMicrosPerSecond);
   std::vector<KRTRef<KRTNetAddr>> senders;
   for (size_t i = 0; i < 4000; ++i) senders.push_back(LabAddress(limit + i));
   size_t next = 0;

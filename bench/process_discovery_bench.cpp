@@ -45,6 +45,23 @@
 // service's coming makes rows come or go: the first whole drawing of the
 // window after the flood's end is the real service's row shown.
 //
+// BM_NewSendersFlood: senders never heard before, 5,000 a second for 60 s,
+// each announcing once: past the 1,024 listed, every new sender takes the
+// place of one fallen silent, and the window's rows follow. Figures, each
+// with its target:
+//   main_cpu_percent   the main thread's CPU, per cent of a core, over the
+//                      flood                                      <= 10
+//   worst_ping_ms      the longest the window took to answer a ping <= 100
+// and the whole process's CPU (process_cpu_percent), for what the link's
+// threads take.
+//
+// BM_DescriptorsAfterBurst: the program started under a limit of 1,024
+// descriptors (soft and hard, as a desktop's usual soft limit), then a burst
+// of 1,100 spoofed senders announcing every second. Figure, with its target:
+//   descriptors_free   1,024 less the descriptors the program holds once
+//                      its rows are made                          >= 64
+// so that a later login and the close's save find theirs.
+//
 // Pin the run to two cores (taskset -c 0,1) for figures to compare.
 // KRT_BENCH_SHORT=1 makes it a check that it works: 8 sources only for
 // BM_Burst, 1,100 flooding for 4 s for BM_FloodThenService, and shorter
@@ -55,7 +72,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -240,13 +259,16 @@ class RowsShown {
 // Starts the program and waits until it listens and its window answers
 // pings, and a moment more: the figures are those of what follows, not of
 // the start. Its window, or 0 with the state's error set.
-XSession::Window StartSettled(benchmark::State& state, uint16_t udpPort, XSession& x, ChildProcess& program) {
+XSession::Window StartSettled(benchmark::State& state, uint16_t udpPort, XSession& x, ChildProcess& program,
+                              const std::vector<std::string>& launcher = {}) {
   const auto failed = [&state](const char* why) {
     state.SkipWithError(why);
     return XSession::Window(0);
   };
   if (!x.Ok() || !x.CanPing()) return failed("no display, or it cannot ping");
-  if (!program.Start({ProgramPath()})) return failed("the program did not start");
+  std::vector<std::string> argv = launcher;
+  argv.push_back(ProgramPath());
+  if (!program.Start(argv)) return failed("the program did not start");
   const XSession::Window window = x.WaitForMappedWindow(milliseconds(30000));
   if (window == 0) return failed("the program showed no window");
   if (!WaitUntil([&] { return ReadListenerQueue(udpPort).found; }, milliseconds(30000)))
@@ -405,5 +427,151 @@ void BM_FloodThenService(benchmark::State& state) {
   state.SetLabel("targets: listed_s <= 5, worst_ping_ms <= 100");
 }
 BENCHMARK(BM_FloodThenService)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// utime + stime of one thread of `pid` so far, in seconds; negative once
+// gone. The fields after the command name, which may hold spaces, start at
+// ")": utime and stime are the 12th and 13th of them.
+double ThreadCpuSeconds(pid_t pid, pid_t thread) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 0; i < 13 && fields >> field; ++i)
+    if (i >= 11) ticks += std::stod(field);
+  return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// Descriptors the program holds now; -1 once gone.
+long OpenDescriptors(pid_t pid) {
+  std::error_code error;
+  long count = 0;
+  for (std::filesystem::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end;
+       !error && entry != end; entry.increment(error))
+    ++count;
+  return error ? -1 : count;
+}
+
+// Sources never heard before, `perSecond` a second, each announcing once,
+// from 127.64.0.0 on.
+class NewSenders {
+ public:
+  NewSenders(int perSecond, uint16_t port) : perSecond(perSecond), port(port) {}
+  ~NewSenders() { Stop(); }
+  NewSenders(const NewSenders&) = delete;
+  NewSenders& operator=(const NewSenders&) = delete;
+
+  void Start() {
+    thread = std::thread([this] { Run(); });
+  }
+  void Stop() {
+    stopping = true;
+    if (thread.joinable()) thread.join();
+  }
+  uint64_t Sent() const { return sent.load(); }
+  bool SendFailed() const { return sendFailed.load(); }
+
+ private:
+  static constexpr milliseconds kSlice{50};
+
+  void Run() {
+    const std::vector<uint8_t> frame = RecordFrame(kKRTMsgDaemonRecord, AnnouncedDaemon(20000).get());
+    const int perSlice = int(perSecond * kSlice.count() / 1000);
+    auto next = Clock::now();
+    uint32_t index = 0;
+    while (!stopping) {
+      for (int i = 0; i < perSlice; ++i, ++index) {
+        const std::string from = "127." + std::to_string(64 + (index >> 16)) + "." +
+                                 std::to_string((index >> 8) & 255) + "." + std::to_string(index & 255);
+        if (SendDatagram(from.c_str(), port, frame)) ++sent;
+        else sendFailed = true;
+      }
+      next += kSlice;
+      std::this_thread::sleep_until(next);
+    }
+  }
+
+  const int perSecond;
+  const uint16_t port;
+  std::atomic<bool> stopping{false};
+  std::atomic<uint64_t> sent{0};
+  std::atomic<bool> sendFailed{false};
+  std::thread thread;
+};
+
+void BM_NewSendersFlood(benchmark::State& state) {
+  const int perSecond = BenchShortMode() ? 1100 : 5000;
+  const milliseconds flood = BenchShortMode() ? milliseconds(4000) : milliseconds(60000);
+  ControllerHome home;
+  XSession x;
+  ChildProcess program;
+  const XSession::Window window = StartSettled(state, home.UdpPort(), x, program);
+  if (window == 0) return;
+  Pinger pinger(x, window);
+  const pid_t pid = program.Pid();
+
+  for (auto _ : state) {
+    NewSenders senders(perSecond, home.UdpPort());
+    const double mainBefore = ThreadCpuSeconds(pid, pid), processBefore = program.CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    senders.Start();
+    while (Clock::now() < start + flood && program.Running()) pinger.Step(kPingEvery);
+    const double mainAfter = ThreadCpuSeconds(pid, pid), processAfter = program.CpuSeconds();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    senders.Stop();
+    if (!program.Running()) return state.SkipWithError(("the program ended (" + program.HowItEnded() + ")").c_str());
+    if (senders.SendFailed()) return state.SkipWithError("a sender could not send its announcement");
+    state.SetIterationTime(seconds);
+    state.counters["senders_per_s"] = perSecond;
+    state.counters["sent"] = double(senders.Sent());
+    state.counters["main_cpu_percent"] = 100.0 * (mainAfter - mainBefore) / seconds;
+    state.counters["process_cpu_percent"] = 100.0 * (processAfter - processBefore) / seconds;
+    state.counters["worst_ping_ms"] = pinger.WorstMilliseconds();
+  }
+  state.SetLabel("targets: main_cpu_percent <= 10, worst_ping_ms <= 100");
+}
+BENCHMARK(BM_NewSendersFlood)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_DescriptorsAfterBurst(benchmark::State& state) {
+  constexpr long kLimit = 1024;
+  const int senders = 1100;
+  ControllerHome home;
+  XSession x;
+  ChildProcess program;
+  const XSession::Window window =
+      StartSettled(state, home.UdpPort(), x, program, {"/usr/bin/prlimit", "--nofile=1024:1024", "--"});
+  if (window == 0) return;
+  Pinger pinger(x, window);
+  const pid_t pid = program.Pid();
+  const long before = OpenDescriptors(pid);
+
+  for (auto _ : state) {
+    AnnouncingSources announcing(senders, home.UdpPort());
+    const Clock::time_point start = Clock::now();
+    announcing.Start();
+    // Every sender listed or turned away, and its row made: the descriptors
+    // a listed service holds are held by then.
+    const milliseconds settle = BenchShortMode() ? milliseconds(8000) : milliseconds(5000);
+    long most = before;
+    while (Clock::now() < start + settle && program.Running()) {
+      pinger.Step(kPingEvery);
+      most = std::max(most, OpenDescriptors(pid));
+    }
+    const long after = OpenDescriptors(pid);
+    announcing.Stop();
+    if (!program.Running()) return state.SkipWithError(("the program ended (" + program.HowItEnded() + ")").c_str());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["senders"] = senders;
+    state.counters["descriptors_before"] = double(before);
+    state.counters["descriptors_after"] = double(after);
+    state.counters["descriptors_most"] = double(most);
+    state.counters["descriptors_free"] = double(kLimit - most);
+    state.counters["worst_ping_ms"] = pinger.WorstMilliseconds();
+  }
+  state.SetLabel("targets: descriptors_free >= 64 (under a limit of 1,024)");
+}
+BENCHMARK(BM_DescriptorsAfterBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace discovery_bench

@@ -22,6 +22,11 @@ std::string GetAddressText(const KRTRemoteConnection* connection) {
 
 bool IsEnteredByHand(const KRTRemoteConnection* connection) { return connection->GetNotDiscovered() != 0; }
 
+bool IsUnheardByHand(const KRTRemoteConnection* connection) {
+  KRTLock hold(connection);
+  return IsEnteredByHand(connection) && !connection->WasHeard();
+}
+
 bool GetLoginName(const KRTRemoteConnection* connection, std::string* name) {
   KRTLock hold(connection);
   const KRTRemoteUser* user = connection->GetUser();

@@ -14,8 +14,11 @@ KRTRef<KRTDaemon> ShareDaemon(const KRTRemoteConnection* connection);
 KRTRef<KRTNetAddr> ShareAddress(const KRTRemoteConnection* connection);
 // The service's address text ("localhost" for loopback); empty without one.
 std::string GetAddressText(const KRTRemoteConnection* connection);
-// Entered by hand or restored, and not heard from since.
+// Entered by hand or restored (or a service the user said announces
+// nothing): no datagram changes that.
 bool IsEnteredByHand(const KRTRemoteConnection* connection);
+// ... and no daemon record of it arrived since it was listed: "Unknown".
+bool IsUnheardByHand(const KRTRemoteConnection* connection);
 // The login user's name, copied under the connection's lock; false for an
 // anonymous login.
 bool GetLoginName(const KRTRemoteConnection* connection, std::string* name);

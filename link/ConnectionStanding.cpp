@@ -1,7 +1,16 @@
 #include "link/ConnectionStanding.h"
 
+#include <chrono>
+
 #include "link/KRTRemoteConnection.h"
 #include "link/LoginState.h"
+
+std::atomic<StandingClock::Source> StandingClock::source{&StandingClock::SteadyMicros};
+
+int64_t StandingClock::SteadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool IsSilentPastLimit(int64_t lastRecordMicros, int64_t nowMicros) {
   const int64_t elapsed = nowMicros - lastRecordMicros;

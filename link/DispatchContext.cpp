@@ -6,7 +6,6 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
-#include "model/TimeOfDay.h"
 #include "model/UnitCountLimit.h"
 #include "model/records/UnitGroupRecord.h"
 
@@ -67,11 +66,7 @@ void DispatchContext::SetState(int32_t state) { connection->SetState(state); }
 void DispatchContext::NoteDaemonRecord() {
   std::vector<KRTRef<KRTUnitGroup>> earlier;  // released after the locks
   KRTLock hold(connection);
-  if (transport != kKRTTransportTCP) {
-    KRTTimeOfDay now;
-    GetCurrentTimeOfDay(&now);
-    connection->SetLastDaemonRecordTime(now);
-  }
+  if (transport != kKRTTransportTCP) connection->NoteDaemonRecordHeard();
   if (connection->GetState() < kKRTStateOnline) connection->SetState(kKRTStateOnline);
   if (transport != kKRTTransportTCP || connection->GetState() != kKRTStateConnecting) return;
   // Gone before the state says "logged in", so that no window sees them

@@ -26,7 +26,6 @@ KRTRemoteConnection::KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address,
   SetAddress(address);
   SetUser(user);
   GetCurrentTimeOfDay(&creationTime);
-  lastDaemonRecordTime = creationTime;
 }
 
 KRTRemoteConnection::~KRTRemoteConnection() {
@@ -69,23 +68,26 @@ void KRTRemoteConnection::SetNotDiscovered(uint8_t value) {
   TellStanding();
 }
 
-KRTTimeOfDay KRTRemoteConnection::GetLastDaemonRecordTime() const {
+int64_t KRTRemoteConnection::GetLastHeardMicros() const {
   KRTLock hold(this);
-  if (!handlingReceived) return lastDaemonRecordTime;
-  KRTTimeOfDay now;
-  GetCurrentTimeOfDay(&now);
-  return now;
+  return handlingReceived ? StandingClock::NowMicros() : lastHeardMicros;
 }
 
-void KRTRemoteConnection::SetLastDaemonRecordTime(const KRTTimeOfDay& value) {
+void KRTRemoteConnection::NoteDaemonRecordHeard() {
   KRTLock hold(this);
-  lastDaemonRecordTime = value;
+  lastHeardMicros = StandingClock::NowMicros();
+  heard = true;
   TellStanding();
+}
+
+bool KRTRemoteConnection::WasHeard() const {
+  KRTLock hold(this);
+  return heard;
 }
 
 ConnectionStanding KRTRemoteConnection::GetStanding() const {
   KRTLock hold(this);
-  return {state, notDiscovered, ToMicroseconds(lastDaemonRecordTime)};
+  return {state, notDiscovered, lastHeardMicros};
 }
 
 void KRTRemoteConnection::SetStandingWatch(std::shared_ptr<StandingWatch> value) {
@@ -99,14 +101,14 @@ void KRTRemoteConnection::TellStanding() const {
 
 void KRTRemoteConnection::BeginHandlingReceived() {
   KRTLock hold(this);
-  GetCurrentTimeOfDay(&lastDaemonRecordTime);
+  lastHeardMicros = StandingClock::NowMicros();
   handlingReceived = true;
   TellStanding();
 }
 
 void KRTRemoteConnection::EndHandlingReceived(bool moreArrived) {
   KRTLock hold(this);
-  if (moreArrived) GetCurrentTimeOfDay(&lastDaemonRecordTime);
+  if (moreArrived) lastHeardMicros = StandingClock::NowMicros();
   handlingReceived = false;
   TellStanding();
 }

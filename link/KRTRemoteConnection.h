@@ -50,14 +50,18 @@ class KRTRemoteConnection : public KRTCommandQueue {
   int32_t GetRoleFlag() const;
   uint8_t GetNotDiscovered() const;
   void SetNotDiscovered(uint8_t value);
-  // When the service was last heard from, which its silence is counted
-  // from: a daemon record it announced, or bytes on its TCP stream, stamped
-  // as they are read, not as they are handled. While the connection thread
-  // is handling what it read, that is now: bytes behind the frame in hand
-  // have not been looked at yet, and the program's own work is no silence
-  // of the service.
-  KRTTimeOfDay GetLastDaemonRecordTime() const;
-  void SetLastDaemonRecordTime(const KRTTimeOfDay& value);
+  // When the service was last heard from (StandingClock), which its silence
+  // is counted from: a daemon record it announced, or bytes on its TCP
+  // stream, stamped as they are read, not as they are handled. While the
+  // connection thread is handling what it read, that is now: bytes behind
+  // the frame in hand have not been looked at yet, and the program's own
+  // work is no silence of the service.
+  int64_t GetLastHeardMicros() const;
+  // A daemon record of the service arrived now.
+  void NoteDaemonRecordHeard();
+  // Whether a daemon record of the service arrived since it was listed: a
+  // service entered by hand shows "Unknown" until then.
+  bool WasHeard() const;
   // State, flag and last record as the cap on discovered services reads
   // them. The watch, while set (the remote control's account of discovered
   // services), is told of every change of them under this lock.
@@ -183,7 +187,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTNetAddr* address = nullptr;
   KRTRemoteUser* user = nullptr;
   KRTTimeOfDay creationTime;
-  KRTTimeOfDay lastDaemonRecordTime;
+  int64_t lastHeardMicros = StandingClock::NowMicros();
+  bool heard = false;
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;

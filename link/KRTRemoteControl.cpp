@@ -10,6 +10,7 @@
 #include "link/DiscoveredServices.h"
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
+#include "link/HostNameLookups.h"
 #include "link/IPv4Loopback.h"
 #include "link/KRTConnectionRecord.h"
 #include "link/KRTRemoteConnection.h"
@@ -34,6 +35,8 @@ constexpr char kSavedConnectionsFileName[] = "rc_connec.krtc";
 
 KRTRemoteControl::KRTRemoteControl()
     : KRTDefClass(kKRTClassRemoteControl), discovered(std::make_shared<DiscoveredServices>()) {
+  // The services' host names are looked up here, on the link's threads.
+  HostNameLookups::Install();
   RemoveLeftoverTemporaryFiles(GetAppFolder(kFolderControllerData));
   localInterfaces = EnumerateLocalInterfaces();
   settings.defaultConfigurationLocation = GetAppFolder(kFolderSavefiles);
@@ -268,8 +271,9 @@ void KRTRemoteControl::HandleDatagram(const uint8_t* data, size_t size, const KR
     if (!connection) return;  // listed now, as its announcement tells it
   }
   DispatchFrame(data, size, connection.get(), kKRTTransportUDP);
+  // Whether a service was entered by hand or restored is the user's to say:
+  // anyone on the LAN can send a datagram from its address.
   KRTLock hold(connection.get());
-  connection->SetNotDiscovered(0);
   // A link-local service is reached through the interface its datagrams came by.
   if (scopeId != 0) connection->SetScopeId(scopeId);
 }
@@ -281,7 +285,7 @@ bool KRTRemoteControl::IsDiscoveredListFullLocked() const {
 bool KRTRemoteControl::HasRoomForNewSender(const KRTNetAddr* sender) {
   KRTLock hold(this);
   if (FindLocked(sender) || !IsDiscoveredListFullLocked() ||
-      discovered->LongestSilent(GetCurrentTimeOfDayMicros()) != nullptr)
+      discovered->LongestSilent(StandingClock::NowMicros()) != nullptr)
     return true;
   ++ignoredAnnouncements;
   return false;
@@ -303,7 +307,7 @@ KRTRef<KRTRemoteConnection> KRTRemoteControl::ListDiscovered(KRTRemoteConnection
 }
 
 KRTRef<KRTRemoteConnection> KRTRemoteControl::GiveUpLongestSilentLocked(KRTRemoteConnection* successor) {
-  const int64_t now = GetCurrentTimeOfDayMicros();
+  const int64_t now = StandingClock::NowMicros();
   const KRTRemoteConnection* longest = discovered->LongestSilent(now);
   if (!longest) return {};
   // A scan of pointers, no lock taken: only the one given up is looked at.
@@ -340,8 +344,6 @@ uint64_t KRTRemoteControl::GetIgnoredAnnouncementCount() const {
   KRTLock hold(this);
   return ignoredAnnouncements;
 }
-
-size_t KRTRemoteControl::GetDiscoveredCount() const { return discovered->CountTowardCap(); }
 
 uint64_t KRTRemoteControl::GetGivenUpCount() const {
   KRTLock hold(this);

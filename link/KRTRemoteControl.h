@@ -122,8 +122,6 @@ class KRTRemoteControl : public KRTDefClass {
   // How many announcements of new services the limit has turned away; the
   // window polls it to say so.
   uint64_t GetIgnoredAnnouncementCount() const;
-  // How many listed services count toward the limit now.
-  size_t GetDiscoveredCount() const;
   // How many services have given their place in the list (the successor
   // takes the same index); the window polls it to let their rows go.
   uint64_t GetGivenUpCount() const;
@@ -136,6 +134,7 @@ class KRTRemoteControl : public KRTDefClass {
 
  private:
   friend class KRTRemoteControlUDPListeningThread;
+  friend class RemoteControlTestAccess;
 
   static std::string ControllerFile(const char* name);
   // Unlocked look-up; the caller holds the lock.

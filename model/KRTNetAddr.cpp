@@ -1,7 +1,6 @@
 #include "model/KRTNetAddr.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -10,9 +9,6 @@
 
 #include "model/BigEndian.h"
 #include "model/HexGroups.h"
-#include "model/HostNameLookups.h"
-#include "model/KRTRef.h"
-#include "model/SockAddr.h"
 
 namespace {
 
@@ -291,36 +287,24 @@ void KRTNetAddr::Subtract(uint64_t count) {
 }
 
 namespace {
-std::atomic<KRTNetAddr::HostNameResolver> hostNameResolver{&KRTNetAddr::ReverseLookup};
+std::atomic<KRTNetAddr::HostNameLookup> hostNameLookup{nullptr};
 }  // namespace
 
-void KRTNetAddr::SetHostNameResolver(HostNameResolver resolver) {
-  hostNameResolver = resolver ? resolver : &KRTNetAddr::ReverseLookup;
-}
+void KRTNetAddr::SetHostNameLookup(HostNameLookup lookup) { hostNameLookup = lookup; }
 
 std::string KRTNetAddr::GetHostName() {
-  KRTLock hold(this);
-  if (!lookupStarted) {
-    lookupStarted = true;
-    // The job holds a reference: the address outlives its owner's release
-    // until its lookup has ended or been dropped. Not queued: the name
-    // simply stays unknown.
-    KRTRef<KRTNetAddr> self = KRTRef<KRTNetAddr>::Share(this);
-    HostNameLookups::Shared().Queue([self] { self->StoreHostName(hostNameResolver.load()(self.get())); });
+  bool ask = false;
+  std::string name;
+  {
+    KRTLock hold(this);
+    const HostNameLookup lookup = hostNameLookup.load();
+    ask = lookup != nullptr && !lookupStarted;
+    lookupStarted = lookupStarted || ask;
+    name = hostName;
   }
-  return hostName;
-}
-
-std::string KRTNetAddr::ReverseLookup(const KRTNetAddr* address) {
-  sockaddr_storage storage;
-  const socklen_t length = ToSockAddr(address, 0, &storage);
-  char host[256];
-  if (!length ||
-      getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0, NI_NAMEREQD) != 0)
-    return std::string();
-  host[sizeof host - 1] = '\0';
-  const std::string name(host);
-  return name.substr(0, name.find('.'));
+  // Outside the lock: the lookup may store its name at once.
+  if (ask) hostNameLookup.load()(this);
+  return name;
 }
 
 void KRTNetAddr::StoreHostName(const std::string& name) {

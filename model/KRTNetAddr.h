@@ -69,14 +69,16 @@ class KRTNetAddr : public KRTDefClass {
   void Subtract(uint64_t count);
 
   // The host name found so far ("" until a lookup gave one). The first call
-  // queues the one reverse lookup of this address with the shared pool of
-  // lookup threads (model/HostNameLookups.h).
+  // asks for the one reverse lookup of this address, from whoever looks
+  // names up (the link's pool of lookup threads, link/HostNameLookups.h);
+  // while nobody does, the name stays unknown.
   std::string GetHostName();
-  // What looks a name up: the system's reverse lookup unless a test puts a
-  // stand-in here. Gives the first label of the name, or "" for none.
-  using HostNameResolver = std::string (*)(const KRTNetAddr* address);
-  static void SetHostNameResolver(HostNameResolver resolver);
-  static std::string ReverseLookup(const KRTNetAddr* address);
+  // A name a lookup found ("" changes nothing).
+  void StoreHostName(const std::string& name);
+  // Whoever looks names up: called once per address, it looks the name up
+  // on a thread of its own and stores what it found.
+  using HostNameLookup = void (*)(KRTNetAddr* address);
+  static void SetHostNameLookup(HostNameLookup lookup);
 
   static int ByteWidth(int32_t type);
 
@@ -95,7 +97,6 @@ class KRTNetAddr : public KRTDefClass {
   void SetHalves(uint64_t high, uint64_t low);
   uint64_t Value48() const;
   void SetValue48(uint64_t value);
-  void StoreHostName(const std::string& name);
 
   std::string hostName;
   int32_t type = kKRTAddrUnknown;

@@ -17,8 +17,8 @@ const int64_t kLimit = kKRTSilenceLimitMicros;
 
 TEST(ConnectionAgeing, StatesByHandAndSilence) {
   const AgeingCase cases[] = {
-      // Heard from recently: only a connection entered by hand that is not
-      // connecting or connected turns "Unknown".
+      // Heard from recently: only a connection entered by hand and unheard
+      // since that is not connecting or connected turns "Unknown".
       {kKRTStateError, false, 0, kKRTStateError, false},
       {kKRTStateError, true, 0, kKRTStateUnknown, false},
       {kKRTStateOffline, true, 10, kKRTStateUnknown, false},
@@ -38,7 +38,7 @@ TEST(ConnectionAgeing, StatesByHandAndSilence) {
       {kKRTStateConnected, true, 100 * kLimit, kKRTStateConnected, true},
       // A state outside the known ones is left alone.
       {7, false, kLimit + 1, 7, false},
-      // A clock stepped back ages nothing.
+      // Heard "after now" (a test's stamp ahead) ages nothing.
       {kKRTStateOnline, false, -1, kKRTStateOnline, false},
       {kKRTStateConnected, false, -5 * kLimit, kKRTStateConnected, false},
   };

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "app/DiscoveryNotice.h"
+#include "app/RowView.h"
 #include "app/ServiceRowList.h"
 #include "app/StatusBarText.h"
 #include "common/OpenModalDialogs.h"
 #include "support/ControllerHome.h"
 #include "support/MainWindowFixture.h"
+#include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 
 namespace discovery_gui_test {
@@ -33,9 +35,8 @@ class DiscoveryWindowTest : public MainWindowTest {
   // that none falls silent while the test runs.
   void FillTheList() {
     for (size_t i = 0; i < KRTRemoteControl::kDiscoveredServiceLimit; ++i) Announce(i);
-    const KRTTimeOfDay ahead = FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond);
     for (const KRTRef<KRTRemoteConnection>& connection : window->GetRemoteControl()->GetConnections())
-      connection->SetLastDaemonRecordTime(ahead);
+      StandingClockTestAccess::HeardAgo(*connection, -3600 * kMicrosPerSecond);
   }
   // The listed service of LabAddress(index), or null.
   KRTRef<KRTRemoteConnection> Listed(size_t index) const {
@@ -115,7 +116,7 @@ TEST_F(DiscoveryWindowTest, AServiceThatGivesItsPlaceLosesItsRow) {
   // The first listed falls silent; a new sender takes its place.
   const wxPoint nextPlace = Row(1)->GetPosition();
   KRTRef<KRTRemoteConnection> silent = Listed(0);
-  silent->SetLastDaemonRecordTime(FromMicroseconds(GetCurrentTimeOfDayMicros() - 4 * kMicrosPerSecond));
+  StandingClockTestAccess::HeardAgo(*silent, 4 * kMicrosPerSecond);
   Announce(limit);
   EXPECT_FALSE(Listed(0));
   KRTRef<KRTRemoteConnection> newcomer = Listed(limit);
@@ -135,6 +136,15 @@ TEST_F(DiscoveryWindowTest, AServiceThatGivesItsPlaceLosesItsRow) {
   EXPECT_EQ(rows[1]->GetPosition(), nextPlace);
   EXPECT_TRUE(gone);
   EXPECT_FALSE(gone->IsShown());
+  // A menu left open on it acts on nothing; its successor's row acts.
+  {
+    MessageBoxHook hook;
+    wxCommandEvent connect(wxEVT_MENU, KRTRCDaemonOverviewPanel::kConnectMenuId);
+    gone->ProcessWindowEvent(connect);
+    EXPECT_EQ(hook.Count(), 0u) << "no dialog for a service that went";
+    rows[0]->ProcessWindowEvent(connect);
+    EXPECT_EQ(hook.Count(), 1u);
+  }
   wait.reset();
   Tick();
   EXPECT_FALSE(gone);
@@ -142,6 +152,29 @@ TEST_F(DiscoveryWindowTest, AServiceThatGivesItsPlaceLosesItsRow) {
   EXPECT_EQ(silent->GetRefCount(), 1);
   EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 0u);
   EXPECT_TRUE(StatusText().StartsWith("Scanning network")) << StatusText();
+}
+
+// With nothing open that may wait for it, the row of a service that gave
+// its place shows its successor in place: no window made, none deleted.
+TEST_F(DiscoveryWindowTest, WithNothingOpenTheRowShowsItsSuccessor) {
+  OpenMainWindow();
+  const size_t limit = KRTRemoteControl::kDiscoveredServiceLimit;
+  FillTheList();
+  Tick();
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == limit; }, 60000));
+  const std::vector<KRTRCDaemonOverviewPanel*> before = ListedRows(*window);
+  for (size_t i = 0; i < 3; ++i) StandingClockTestAccess::HeardAgo(*Listed(i), 4 * kMicrosPerSecond);
+  for (size_t i = 0; i < 3; ++i) Announce(limit + i);
+  KRTRef<KRTRemoteConnection> newcomer = Listed(limit);
+  ASSERT_TRUE(newcomer);
+  const std::string title = before[0]->GetView().title;
+  Tick();
+  EXPECT_EQ(ListedRows(*window), before) << "the same row windows, in the same places";
+  const std::vector<KRTRemoteConnection*> successors = {newcomer.get(), Listed(limit + 1).get(),
+                                                        Listed(limit + 2).get()};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(before[i]->GetConnection(), successors[i]) << i;
+  EXPECT_NE(before[0]->GetView().title, title) << "it shows its successor";
+  EXPECT_EQ(before[0]->GetView().title, MakeRowView(ReadRowSnapshot(newcomer.get())).title);
 }
 
 TEST_F(DiscoveryWindowTest, APortThatCannotBeHeardIsSaidWhileItLasts) {

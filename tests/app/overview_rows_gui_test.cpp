@@ -17,9 +17,10 @@
 
 #include "common/Look.h"
 #include "link/ConnectionAccess.h"
-#include "model/HostNameLookups.h"
+#include "link/HostNameLookups.h"
 #include "model/KRTNetAddr.h"
 #include "panel/PanelWindows.h"
+#include "support/HostNameLookupsTestAccess.h"
 #include "support/MainWindowFixture.h"
 #include "support/PumpEvents.h"
 #include "support/WaitUntil.h"
@@ -275,7 +276,7 @@ TEST_F(MainWindowTest, TheFocusedRowShowsAMarkAUserSeesAtAGlance) {
 std::string WideHostName(const KRTNetAddr*) { return std::string(23, 'W'); }
 
 TEST_F(MainWindowTest, ACutTitleOrValueEndsWithAnEllipsisAndIsWholeInItsTooltip) {
-  KRTNetAddr::SetHostNameResolver(&WideHostName);
+  HostNameLookupsTestAccess::UseResolver(&WideHostName);
   OpenMainWindow();
   KRTRemoteConnection* service = AddService({"10.0.0.1"});
   ShareDaemon(service)->SetVersionSuffix(std::string(40, 'W').c_str());
@@ -286,7 +287,7 @@ TEST_F(MainWindowTest, ACutTitleOrValueEndsWithAnEllipsisAndIsWholeInItsTooltip)
     return row->GetView().title == WideHostName(nullptr);
   }));
   EXPECT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, std::chrono::seconds(10)));
-  KRTNetAddr::SetHostNameResolver(nullptr);
+  HostNameLookupsTestAccess::UseResolver(nullptr);
   const RowLayout& layout = row->GetLayout();
   const auto point = [row](wxEventType type, wxPoint at) {
     wxMouseEvent event(type);

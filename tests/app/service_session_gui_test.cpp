@@ -146,6 +146,32 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
   ASSERT_TRUE(PumpUntil([&] { return row->GetView().state == "Offline"; }, 5000ms));
 }
 
+// The labs step the computer's clock: a step of it alone (the steady clock
+// runs on) logs out no healthy service, and a hung one is still logged out.
+TEST_F(ServiceSessionTest, AStepOfTheWallClockLogsOutNothingAndKeepsNoHungServiceAlive) {
+  StartController(false);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
+  MessageBoxHook hook;
+  LogInThroughTheRow(hook, *service);
+  KRTRemoteConnection* connection = Row(0)->GetConnection();
+  ASSERT_EQ(connection->GetState(), kKRTStateConnected);
+  struct SystemClockAfter {
+    ~SystemClockAfter() { KRTClock::UseSystem(); }
+  } systemClockAfter;
+  const int64_t wall = GetCurrentTimeOfDayMicros();
+  for (const int64_t step : {5 * kMicrosPerSecond, 3600 * kMicrosPerSecond, -3600 * kMicrosPerSecond}) {
+    SCOPED_TRACE(step);
+    KRTClock::UseManual(wall + step);
+    PumpEvents(1000);  // four ticks
+    EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+    EXPECT_EQ(service->CountFrames(kKRTMsgDisconnect), 0u);
+  }
+  // Stepped back an hour, and the service hangs: logged out all the same.
+  service->SetSilent(true);
+  EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgDisconnect) == 1; }, 6000ms));
+}
+
 TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) {
   StartController(true);
   auto service = StartService("127.0.0.1");

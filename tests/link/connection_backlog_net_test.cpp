@@ -23,6 +23,7 @@
 #include "model/TimeOfDay.h"
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace connection_backlog_net_test {
 namespace {
@@ -49,8 +50,7 @@ GroupList Groups(uint32_t first, uint32_t count) {
 
 // Microseconds since the service was last heard from, as the tick counts them.
 int64_t Silence(KRTRemoteConnection& connection) {
-  KRTTimeOfDay last = connection.GetLastDaemonRecordTime();
-  return GetElapsedMicroseconds(&last);
+  return StandingClock::NowMicros() - connection.GetLastHeardMicros();
 }
 
 // Logged in to a test service that holds group 1 and sends nothing of its

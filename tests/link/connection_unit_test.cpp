@@ -14,6 +14,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/TimeOfDay.h"
 #include "support/ConnectionTestAccess.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace connection_unit_test {
 namespace {
@@ -40,7 +41,6 @@ TEST(Connection, NewConnectionHoldsWhatItIsGiven) {
   EXPECT_EQ(user->GetInUse(), 1);
   EXPECT_EQ(user->GetRefCount(), 2);
   EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u);
-  EXPECT_EQ(ConnectionTestAccess::CreationTime(*c).seconds, c->GetLastDaemonRecordTime().seconds);
 }
 
 TEST(Connection, SetUserMovesTheInUseFlag) {
@@ -169,17 +169,17 @@ TEST(Connection, StatisticsRequestsGoBehindCommandsOnePerGroup) {
 TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
   ConnectionRef c = NewConnection();
   constexpr int64_t kRead = 1800000000000000;
-  KRTClock::UseManual(kRead);
+  StandingClockTestAccess::UseManual(kRead);
   c->BeginHandlingReceived();
-  KRTClock::Advance(5 * kMicrosPerSecond);
-  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead + 5 * kMicrosPerSecond) << "handling: now";
+  StandingClockTestAccess::Advance(5 * kMicrosPerSecond);
+  EXPECT_EQ(c->GetLastHeardMicros(), kRead + 5 * kMicrosPerSecond) << "handling: now";
   c->EndHandlingReceived(false);
-  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead) << "nothing more came: from the read";
+  EXPECT_EQ(c->GetLastHeardMicros(), kRead) << "nothing more came: from the read";
   c->BeginHandlingReceived();
-  KRTClock::Advance(4 * kMicrosPerSecond);
+  StandingClockTestAccess::Advance(4 * kMicrosPerSecond);
   c->EndHandlingReceived(true);
-  EXPECT_EQ(ToMicroseconds(c->GetLastDaemonRecordTime()), kRead + 9 * kMicrosPerSecond) << "more came meanwhile";
-  KRTClock::UseSystem();
+  EXPECT_EQ(c->GetLastHeardMicros(), kRead + 9 * kMicrosPerSecond) << "more came meanwhile";
+  StandingClockTestAccess::UseSteady();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace discovered_services_unit_test {
 namespace {
@@ -56,14 +57,15 @@ class DiscoveredServicesTest : public testing::Test {
     auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.0.0.9", kKRTParseIPv4));
     ConnectionRef connection =
         ConnectionRef::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, notDiscovered));
-    connection->SetLastDaemonRecordTime(FromMicroseconds(now - silentFor));
+    StandingClockTestAccess::HeardAgo(*connection, silentFor);
     KRTLock hold(connection.get());
     if (account->Enter(connection.get(), connection->GetStanding())) connection->SetStandingWatch(account);
     listed.push_back(connection);
     return connection;
   }
 
-  const int64_t now = GetCurrentTimeOfDayMicros();
+  HeldStandingClock held;
+  const int64_t now = StandingClock::NowMicros();
   std::shared_ptr<DiscoveredServices> account = std::make_shared<DiscoveredServices>();
   std::vector<ConnectionRef> listed;
 };
@@ -86,7 +88,7 @@ TEST_F(DiscoveredServicesTest, TheCountFollowsEveryChangeOfTheConnections) {
   b->SetNotDiscovered(1);
   EXPECT_EQ(account->CountTowardCap(), 2u);
   b->SetNotDiscovered(0);
-  b->SetLastDaemonRecordTime(FromMicroseconds(now - 60 * kSecond));
+  StandingClockTestAccess::HeardAgo(*b, 60 * kSecond);
   EXPECT_EQ(account->CountTowardCap(), 2u);
   EXPECT_EQ(account->LongestSilent(now), nullptr);
 
@@ -110,7 +112,7 @@ TEST_F(DiscoveredServicesTest, TheLongestSilentGivesItsPlaceFirst) {
   account->Forget(longest.get());
   EXPECT_EQ(account->LongestSilent(now), next.get());
   // Heard again: none is silent past the rule any more.
-  next->SetLastDaemonRecordTime(FromMicroseconds(now));
+  StandingClockTestAccess::HeardAgo(*next, 0);
   EXPECT_EQ(account->LongestSilent(now), nullptr);
   // The login ends without success: silent since before it, it may go.
   loggingIn->SetState(kKRTStateOnline);

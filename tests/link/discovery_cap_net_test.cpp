@@ -21,6 +21,8 @@
 #include "model/TimeOfDay.h"
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
+#include "support/RemoteControlTestAccess.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace discovery_cap_net_test {
 namespace {
@@ -55,7 +57,7 @@ class CapTest : public testing::Test {
     for (const ConnectionRef& connection : link->GetConnections()) SilentFor(connection.get(), -3600);
   }
   static void SilentFor(KRTRemoteConnection* connection, int seconds) {
-    connection->SetLastDaemonRecordTime(FromMicroseconds(GetCurrentTimeOfDayMicros() - seconds * kMicrosPerSecond));
+    StandingClockTestAccess::HeardAgo(*connection, seconds * kMicrosPerSecond);
   }
 
   ControllerHome home;
@@ -65,7 +67,7 @@ class CapTest : public testing::Test {
 TEST_F(CapTest, NewServicesBeyondTheLimitAreCountedAndIgnored) {
   ListLab(kLimit);
   ASSERT_EQ(link->GetConnectionCount(), kLimit);
-  EXPECT_EQ(link->GetDiscoveredCount(), kLimit);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), kLimit);
   EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 0u);
 
   AnnounceLab(kLimit);
@@ -89,7 +91,7 @@ TEST_F(CapTest, NewServicesBeyondTheLimitAreCountedAndIgnored) {
   const Bytes saved = SavedConnection("10.9.9.10", ClosedTcpPort());
   link->RestoreConnections(saved.data(), saved.size());
   EXPECT_EQ(link->GetConnectionCount(), kLimit + 2);
-  EXPECT_EQ(link->GetDiscoveredCount(), kLimit);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), kLimit);
 
   // A discovered service that is logged in leaves room for a new one.
   first->SetState(kKRTStateConnected);
@@ -100,6 +102,32 @@ TEST_F(CapTest, NewServicesBeyondTheLimitAreCountedAndIgnored) {
   EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 4u);
   EXPECT_EQ(link->GetGivenUpCount(), 0u);
   first->SetState(kKRTStateOffline);  // no disconnect at shutdown
+}
+
+// The cap reads the services' silence from the steady clock: a step of the
+// computer's clock frees no place, nor keeps one a silent service holds.
+TEST_F(CapTest, AStepOfTheWallClockFreesNoPlaceAndKeepsNone) {
+  ListLab(kLimit);
+  ConnectionRef first = FindLab(0);
+  StandingClockTestAccess::HeardAgo(*first, 0);
+  const int64_t wall = GetCurrentTimeOfDayMicros();
+  struct SystemClockAfter {
+    ~SystemClockAfter() { KRTClock::UseSystem(); }
+  } systemClockAfter;
+  for (const int64_t step : {5 * kMicrosPerSecond, 3600 * kMicrosPerSecond, -3600 * kMicrosPerSecond}) {
+    SCOPED_TRACE(step);
+    KRTClock::UseManual(wall + step);
+    AnnounceLab(kLimit);
+    EXPECT_EQ(FindLab(0).get(), first.get());
+    EXPECT_FALSE(FindLab(kLimit));
+  }
+  EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 3u);
+  // Stepped back an hour, a service silent past the rule still gives its place.
+  StandingClockTestAccess::HeardAgo(*first, kKRTSilenceLimitMicros + kMicrosPerSecond);
+  AnnounceLab(kLimit);
+  EXPECT_FALSE(FindLab(0));
+  EXPECT_TRUE(FindLab(kLimit));
+  EXPECT_EQ(link->GetGivenUpCount(), 1u);
 }
 
 // Only a discovered service that is not logging in or logged in, was never
@@ -116,7 +144,7 @@ TEST_F(CapTest, TheLongestSilentGivesItsPlaceAndNoOtherDoes) {
   link->RestoreConnections(saved.data(), saved.size());
   // Three places freed: taken by new senders, so that the list is full again.
   for (size_t i = 0; i < 3; ++i) AnnounceLab(kLimit + i);
-  ASSERT_EQ(link->GetDiscoveredCount(), kLimit);
+  ASSERT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), kLimit);
   ASSERT_EQ(link->GetConnectionCount(), kLimit + 3);
   const std::vector<std::pair<KRTRemoteConnection*, int>> silences = {
       {loggedIn.get(), 60}, {loggingIn.get(), 50}, {byHand.get(), 40}, {restored.get(), 30},
@@ -138,7 +166,7 @@ TEST_F(CapTest, TheLongestSilentGivesItsPlaceAndNoOtherDoes) {
   EXPECT_EQ(listed.at(6).get(), recent.get());
   EXPECT_EQ(link->GetGivenUpCount(), 2u);
   EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 1u);
-  EXPECT_EQ(link->GetDiscoveredCount(), kLimit);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), kLimit);
   EXPECT_EQ(link->GetConnectionCount(), kLimit + 3);
   // The list let go of them; a service heard again is listed anew, once a
   // place is free.
@@ -158,31 +186,31 @@ TEST_F(CapTest, TheCountFollowsLoginsAndTheUsersEntries) {
   ASSERT_TRUE(service.Start());
   Announce(Addr("127.0.0.1").get(), service.TcpPort());
   ListLab(2);
-  ASSERT_EQ(link->GetDiscoveredCount(), 3u);
+  ASSERT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 3u);
   ConnectionRef local = Find(Addr("127.0.0.1").get());
   ASSERT_TRUE(local);
 
   // A login on the connect dialog's path, and a logout.
   ASSERT_EQ(local->Connect(0, service.TcpPort()), 1);
-  EXPECT_EQ(link->GetDiscoveredCount(), 2u);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 2u);
   ASSERT_TRUE(local->Disconnect(true));
   EXPECT_EQ(local->GetState(), kKRTStateOnline);
-  EXPECT_EQ(link->GetDiscoveredCount(), 3u);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 3u);
   // A login on the start's path that finds nobody: counted throughout.
   ConnectionRef lab = FindLab(0);
   ASSERT_TRUE(lab->StartConnect(0, ClosedTcpPort()));
-  EXPECT_EQ(link->GetDiscoveredCount(), 3u);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 3u);
   EXPECT_TRUE(WaitUntil([&] { return lab->GetState() != kKRTStateConnecting; }, 5s));
-  EXPECT_EQ(link->GetDiscoveredCount(), 3u);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 3u);
   // Entered by hand: no longer counted, even once heard again.
   FindLab(1)->SetNotDiscovered(1);
-  EXPECT_EQ(link->GetDiscoveredCount(), 2u);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 2u);
   AnnounceLab(1);
-  EXPECT_EQ(FindLab(1)->GetNotDiscovered(), 0);
-  EXPECT_EQ(link->GetDiscoveredCount(), 2u);
+  EXPECT_EQ(FindLab(1)->GetNotDiscovered(), 1) << "no datagram changes what the user said";
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 2u);
 
   link->Shutdown();
-  EXPECT_EQ(link->GetDiscoveredCount(), 0u);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), 0u);
 }
 
 // Holds a connection's lock on a thread of its own until the object goes.
@@ -224,7 +252,7 @@ TEST_F(CapTest, ANewSenderPastTheCapWaitsForNoOtherConnection) {
   EXPECT_FALSE(Find(silent->GetAddress()));
   EXPECT_TRUE(FindLab(kLimit));
   EXPECT_EQ(link->GetIgnoredAnnouncementCount(), 2u);
-  EXPECT_EQ(link->GetDiscoveredCount(), kLimit);
+  EXPECT_EQ(RemoteControlTestAccess::DiscoveredCount(*link), kLimit);
 }
 
 }  // namespace

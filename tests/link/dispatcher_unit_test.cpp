@@ -17,6 +17,7 @@
 #include "support/DispatchFixture.h"
 #include "support/GoldenFrames.h"
 #include "support/ModelSnapshot.h"
+#include "support/StandingClockTestAccess.h"
 
 namespace dispatcher_unit_test {
 namespace {
@@ -88,15 +89,14 @@ TEST(Dispatcher, DaemonRecordStateTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " over " << c.transport);
     DispatchFixture fixture(c.before);
-    const int64_t before = fixture.connection->GetLastDaemonRecordTime().seconds;
-    KRTClock::UseManual(1800000000000000);
+    const int64_t before = fixture.connection->GetLastHeardMicros();
+    StandingClockTestAccess::UseManual(1800000000000000);
     fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector(), c.transport);
-    KRTClock::UseSystem();
+    StandingClockTestAccess::UseSteady();
     EXPECT_EQ(fixture.connection->GetState(), c.after);
     // An announcement is stamped as it is dispatched; the TCP stream's bytes
     // were stamped as the connection thread read them.
-    EXPECT_EQ(fixture.connection->GetLastDaemonRecordTime().seconds,
-              c.transport == kKRTTransportUDP ? 1800000000 : before);
+    EXPECT_EQ(fixture.connection->GetLastHeardMicros(), c.transport == kKRTTransportUDP ? 1800000000000000 : before);
     EXPECT_EQ(fixture.TakeQueued().size(), c.after == kKRTStateConnected && c.before == kKRTStateConnecting ? 2u : 0u);
   }
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "fakesvc/FakeService.h"
+#include "link/ConnectionAccess.h"
+#include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
 #include "link/ListenFailure.h"
@@ -371,7 +373,10 @@ TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
   EXPECT_EQ(ListedAddresses(controller), std::vector<std::string>{"127.0.0.1"});
 }
 
-TEST(Discovery, KnownServiceDatagramsAreDispatchedAndClearNotDiscovered) {
+// A datagram from the address of a service entered by hand is dispatched
+// (it is heard, no longer "Unknown"), but it stays entered by hand: anyone on
+// the LAN can send one from that address.
+TEST(Discovery, KnownServiceDatagramsAreDispatchedAndKeepItEnteredByHand) {
   ControllerHome home;
   Controller controller;
   // Entered by hand: known, not yet heard.
@@ -379,13 +384,21 @@ TEST(Discovery, KnownServiceDatagramsAreDispatchedAndClearNotDiscovered) {
       ConnectionRef::Adopt(new KRTRemoteConnection(AnnouncedDaemon(4005).get(), Addr("127.0.0.5").get(), nullptr, 1));
   ASSERT_TRUE(controller->AppendConnection(byHand.get()));
   byHand->SetState(kKRTStateOffline);
+  EXPECT_TRUE(IsUnheardByHand(byHand.get()));
   KRTRef<KRTDaemon> announced = AnnouncedDaemon(4005);
   announced->SetCpuLoad(42);
   ASSERT_TRUE(SendDatagram("127.0.0.5", home.UdpPort(), RecordFrame(kKRTMsgDaemonRecord, announced.get())));
-  ASSERT_TRUE(WaitUntil([&] { return byHand->GetNotDiscovered() == 0; }, 2s));
+  ASSERT_TRUE(WaitUntil([&] { return byHand->WasHeard(); }, 2s));
   EXPECT_EQ(controller->GetConnectionCount(), 1u);
   EXPECT_EQ(byHand->GetDaemon()->GetCpuLoad(), 42);
   EXPECT_EQ(byHand->GetState(), kKRTStateOnline);  // a daemon record raises Offline
+  EXPECT_EQ(byHand->GetNotDiscovered(), 1);
+  EXPECT_TRUE(IsEnteredByHand(byHand.get()));
+  EXPECT_FALSE(IsUnheardByHand(byHand.get()));
+  // Any datagram, not only an announcement.
+  ASSERT_TRUE(SendDatagram("127.0.0.5", home.UdpPort(), Bytes(kKRTFrameHeaderSize + 4, 0xFF)));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(byHand->GetNotDiscovered(), 1);
 }
 
 TEST(Discovery, LinkLocalScopeIsKeptBesideTheAddress) {

@@ -177,11 +177,21 @@ TEST(NetAddr, ConstructorsAndAssign) {
   EXPECT_STREQ(KRTNetAddrTypeName(9), "Unknown");
 }
 
-TEST(NetAddr, HostNameLookupStartsOnceAndHoldsAReference) {
-  KRTNetAddr* a = new KRTNetAddr("127.0.0.1", kKRTParseIPv4);
-  EXPECT_EQ(a->GetHostName(), "");  // nothing yet, lookup running
+// The model looks no name up itself: the link's lookups do, once per address.
+int lookupsAsked = 0;
+void CountLookup(KRTNetAddr* address) {
+  ++lookupsAsked;
+  address->StoreHostName("found");
+}
+
+TEST(NetAddr, HostNameIsAskedForOnceFromWhoeverLooksNamesUp) {
+  KRTRef<KRTNetAddr> a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseIPv4));
+  EXPECT_EQ(a->GetHostName(), "");  // nobody looks names up
+  KRTNetAddr::SetHostNameLookup(&CountLookup);
   a->GetHostName();
-  a->Release();  // the lookup's own reference keeps it alive until it ends
+  EXPECT_EQ(a->GetHostName(), "found");
+  EXPECT_EQ(lookupsAsked, 1);
+  KRTNetAddr::SetHostNameLookup(nullptr);
 }
 
 TEST(HexGroups, ClockIdentityWidth) {

@@ -24,10 +24,6 @@ struct ConnectionTestAccess {
     KRTLock hold(&connection);
     return connection.scopeId;
   }
-  static KRTTimeOfDay CreationTime(const KRTRemoteConnection& connection) {
-    KRTLock hold(&connection);
-    return connection.creationTime;
-  }
   // What the answers waiting hold, as their bound counts it.
   static size_t AnswerBytes(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);

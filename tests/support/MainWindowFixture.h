@@ -22,6 +22,7 @@
 #include "support/GuiTest.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/ServiceSession.h"
+#include "support/StandingClockTestAccess.h"
 
 struct ServiceSetup {
   std::string address = "10.0.0.1";
@@ -52,7 +53,7 @@ class MainWindowTest : public GuiTest {
     // No thread stamps its daemon records: stamped an hour ahead, so that a
     // slow run does not let it fall silent (the tick would then age it and
     // send disconnects).
-    connection->SetLastDaemonRecordTime(FromMicroseconds(GetCurrentTimeOfDayMicros() + 3600 * kMicrosPerSecond));
+    StandingClockTestAccess::HeardAgo(*connection, -3600 * kMicrosPerSecond);
     window->GetRemoteControl()->AppendConnection(connection.get());
     return connection.get();  // the list keeps it
   }

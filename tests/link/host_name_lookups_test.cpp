@@ -13,9 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "model/HostNameLookups.h"
+#include "link/HostNameLookups.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "support/HostNameLookupsTestAccess.h"
 #include "support/WaitUntil.h"
 
 namespace host_name_lookups_test {
@@ -64,12 +65,12 @@ class SlowLookups : public testing::Test {
   SlowLookups() {
     gate = &open;
     lookups = 0;
-    KRTNetAddr::SetHostNameResolver(&SlowResolver);
+    HostNameLookupsTestAccess::UseResolver(&SlowResolver);
   }
   ~SlowLookups() override {
     open.Open();
     EXPECT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
-    KRTNetAddr::SetHostNameResolver(nullptr);
+    HostNameLookupsTestAccess::UseResolver(nullptr);
     gate = nullptr;
   }
   Gate open;
@@ -96,14 +97,23 @@ TEST_F(SlowLookups, TwoThousandAddressesQueueOnAFewThreads) {
   EXPECT_TRUE(WaitUntil([] { return LookupThreadsAlive() == 0; }, 10s));  // an idle pool holds no thread
 }
 
-TEST_F(SlowLookups, AnAddressReleasedWhileQueuedLivesUntilItsLookupEnds) {
+// A flood of senders lists and drops addresses by the thousand: one that
+// nobody holds by the time its turn comes is not looked up, as nobody will
+// show its name; its job held it until then.
+TEST_F(SlowLookups, AnAddressReleasedWhileQueuedIsNotLookedUp) {
+  std::vector<KRTRef<KRTNetAddr>> addresses;
   for (uint32_t i = 0; i < 10; ++i) {
-    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xC6130000u + i));
-    address->GetHostName();
-  }  // each released by its caller at once; the queued job holds it
+    addresses.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0xC6130000u + i)));
+    addresses.back()->GetHostName();
+  }
   ASSERT_TRUE(WaitUntil([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
+  // All but one of those still queued are released; the queued jobs hold them.
+  KRTRef<KRTNetAddr> kept = addresses[HostNameLookups::kMaxThreads + 1];
+  addresses.clear();
   open.Open();
-  EXPECT_TRUE(WaitUntil([] { return lookups == 10; }, 10s));
+  ASSERT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+  EXPECT_EQ(lookups, int(HostNameLookups::kMaxThreads) + 1) << "the ones under way, and the one still held";
+  EXPECT_EQ(kept->GetHostName(), "host-198.19.0." + std::to_string(HostNameLookups::kMaxThreads + 1));
 }
 
 TEST(HostNameLookupPool, StopDropsTheQueueAndLaterJobsStillRun) {

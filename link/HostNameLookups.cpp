@@ -1,10 +1,18 @@
-#include "model/HostNameLookups.h"
+#include "link/HostNameLookups.h"
 
+#include <netdb.h>
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/SockAddr.h"
+
+std::atomic<HostNameLookups::Resolver> HostNameLookups::resolver{&HostNameLookups::ReverseLookup};
 
 HostNameLookups::HostNameLookups(size_t maxThreads) : maxThreads(maxThreads > 0 ? maxThreads : 1) {}
 
@@ -14,6 +22,33 @@ HostNameLookups& HostNameLookups::Shared() {
   // Never destroyed: a lookup may still return while the program exits.
   static auto* shared = new HostNameLookups();
   return *shared;
+}
+
+void HostNameLookups::Install() { KRTNetAddr::SetHostNameLookup(&HostNameLookups::LookUp); }
+
+void HostNameLookups::LookUp(KRTNetAddr* address) {
+  // The job holds a reference: the address outlives its owner's release
+  // until its job has run or been dropped. Not queued: the name simply
+  // stays unknown.
+  KRTRef<KRTNetAddr> self = KRTRef<KRTNetAddr>::Share(address);
+  Shared().Queue([self] {
+    // Nobody holds the address but the job: its service is gone (a flood of
+    // new senders lists and drops them by the thousand), and nobody will
+    // show its name.
+    if (self->GetRefCount() > 1) self->StoreHostName(resolver.load()(self.get()));
+  });
+}
+
+std::string HostNameLookups::ReverseLookup(const KRTNetAddr* address) {
+  sockaddr_storage storage;
+  const socklen_t length = ToSockAddr(address, 0, &storage);
+  char host[256];
+  if (!length ||
+      getnameinfo(reinterpret_cast<sockaddr*>(&storage), length, host, sizeof host, nullptr, 0, NI_NAMEREQD) != 0)
+    return std::string();
+  host[sizeof host - 1] = '\0';
+  const std::string name(host);
+  return name.substr(0, name.find('.'));
 }
 
 bool HostNameLookups::Queue(std::function<void()> job) {

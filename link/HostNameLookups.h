@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -6,12 +7,20 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+
+class KRTNetAddr;
 
 // A small pool of threads that run queued jobs, the reverse lookups of host
 // names: a lookup can block for seconds where DNS does not answer, and a
 // LAN of thousands of services must not make a thread (and its stack) for
 // each. At most `maxThreads` run; the rest wait in order. A thread ends when
-// the queue is empty, so an idle pool holds no thread.
+// the queue is empty, so an idle pool holds no thread, and no descriptor: a
+// lookup's socket is its thread's while it runs, so that the lookups hold
+// at most `maxThreads` descriptors, however many services are listed.
+//
+// The model keeps the names (KRTNetAddr::GetHostName); the network is the
+// link's, which looks them up for it once Install has run.
 class HostNameLookups {
  public:
   static constexpr size_t kMaxThreads = 4;
@@ -36,8 +45,20 @@ class HostNameLookups {
 
   // The pool of the program's addresses (KRTNetAddr::GetHostName).
   static HostNameLookups& Shared();
+  // Makes the model's addresses ask the shared pool for their names, each
+  // address once (the remote control does, as it starts).
+  static void Install();
 
  private:
+  friend class HostNameLookupsTestAccess;
+  // What looks a name up: the system's reverse lookup unless a test puts a
+  // stand-in here. Gives the first label of the name, or "" for none.
+  using Resolver = std::string (*)(const KRTNetAddr* address);
+  static std::atomic<Resolver> resolver;
+  static std::string ReverseLookup(const KRTNetAddr* address);
+  // Queues the lookup of `address` with the shared pool.
+  static void LookUp(KRTNetAddr* address);
+
   struct State {
     mutable std::mutex mutex;
     std::condition_variable ended;

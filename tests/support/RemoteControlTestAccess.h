@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>
+
+#include "link/DiscoveredServices.h"
+#include "link/KRTRemoteControl.h"
+
+// What the remote control keeps and no window shows: how many listed
+// services count toward the cap on discovered ones now.
+class RemoteControlTestAccess {
+ public:
+  static size_t DiscoveredCount(const KRTRemoteControl& link) { return link.discovered->CountTowardCap(); }
+};
