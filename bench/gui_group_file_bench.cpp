@@ -168,7 +168,7 @@ void BM_65536GroupsRefused(benchmark::State& state) {
       parts.firstIPAddress = ip.get();
       groups.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts)));
     }
-    if (!SaveGroupConfiguration(path, groups).ok) return state.SkipWithError("no file");
+    if (!SaveGroupConfiguration(path, groups, kMaxUnitsPerGroup).ok) return state.SkipWithError("no file");
   }
   for (auto _ : state) {
     const Refusal refusal = MeasureInChild([&] { return Refuse(path, said.c_str()); }, Refusal());
