@@ -121,7 +121,7 @@ LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupCo
     loaded.outcome = ReadFailed(path, read, limit);
     if (!loaded.outcome.ok) return loaded;
     // Small groups fit the bytes by the thousand: the groups past what the
-    // service can be given are counted, not built, and none is loaded.
+    // service may hold are counted, not built, and none is loaded.
     const uint32_t most = GroupCountLimit(context.maxUnits);
     DecodedGroups decoded = DecodeGroupFileUpTo(std::move(data), GroupFileReadAs(path), context, most);
     if (decoded.count > most) {

@@ -39,8 +39,13 @@ void KRTRCDaemonConfigPanel::ShowStatisticsSummary() {
 
 void KRTRCDaemonConfigPanel::OpenCountedWindows(WindowKind kind, std::deque<WindowRequest> requests) {
   HandlerScope scope(this);
-  const WindowCountVerdict verdict = DecideWindowCount(requests.size(), kind);
-  if (verdict.ask && (!AskQuestion(this, verdict.question, verdict.title) || retired)) return;
+  const size_t kept = statusWindows.size() + summaryWindows.size() + windowPasses.Waiting();
+  const WindowCountVerdict verdict = DecideWindowCount(requests.size(), kept, kind);
+  if (verdict.open == 0) {
+    if (!verdict.text.empty()) ShowWarningBox(this, verdict.text, verdict.title);
+    return;
+  }
+  if (verdict.ask && (!AskQuestion(this, verdict.text, verdict.title) || retired)) return;
   requests.resize(verdict.open);
   windowPasses.Open(std::move(requests), [this](const WindowRequest& request) {
     // A page that went while windows were still to come opens no more.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <wx/stopwatch.h>
+
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTUnitGroup.h"
 
@@ -24,7 +26,9 @@ void WindowsInPasses::Stop() {
 }
 
 void WindowsInPasses::RunPass() {
-  for (size_t made = 0; made < kWindowsPerPass && !waiting.empty(); ++made) {
+  const wxStopWatch pass;
+  for (size_t made = 0; made < kWindowsPerPass && !waiting.empty() && (made == 0 || pass.Time() < kPassBudgetMs);
+       ++made) {
     // Taken off the queue first: the opener may show a message box, in whose
     // loop a pass of the timer could run.
     const WindowRequest request = std::move(waiting.front());

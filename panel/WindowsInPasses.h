@@ -25,9 +25,12 @@ class WindowsInPasses {
  public:
   using Opener = std::function<void(const WindowRequest&)>;
 
-  // Windows made in one pass: a status window takes a few milliseconds in a
-  // release build, so a pass stays well inside a ping's answer.
+  // A pass makes one window at least and goes on while it has taken less
+  // than kPassBudgetMs, up to kWindowsPerPass: a status window takes tens of
+  // milliseconds on a busy machine, and a pass stays well inside the time a
+  // ping of the window may wait.
   static constexpr size_t kWindowsPerPass = 3;
+  static constexpr long kPassBudgetMs = 40;
   // The pause between passes, in which the tick and the drawing run.
   static constexpr int kPassPauseMs = 20;
 

@@ -285,7 +285,7 @@ TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
 
 // A file that gives no group, one far larger than a service's groups could
 // fill (a sparse file of 2 GiB, refused before it is read) or one with more
-// groups than the service can be given asks nothing and keeps the groups.
+// groups than the service may hold asks nothing and keeps the groups.
 TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
   const std::string broken = Home("broken.krt"), huge = Home("huge.krt"), many = Home("many.ntp");
   std::ofstream(broken) << "no records in here";

@@ -53,42 +53,48 @@ TEST_F(GroupPageWindowsTest, ManyRowsAskFirstAndNoOpensNone) {
     ClickTool(page, c.button);
     ASSERT_EQ(hook.Count(), boxes + 1) << c.rows;
     EXPECT_EQ(hook.Last().title, c.button == kBtnStatusDetails ? "Status Details" : "Statistics Summary");
-    EXPECT_EQ(hook.Last().message,
-              DecideWindowCount(size_t(c.rows), c.button == kBtnStatusDetails ? WindowKind::kStatusDetails
-                                                                              : WindowKind::kStatisticsSummary)
-                  .question);
+    const WindowKind kind = c.button == kBtnStatusDetails ? WindowKind::kStatusDetails : WindowKind::kStatisticsSummary;
+    EXPECT_EQ(hook.Last().message, DecideWindowCount(size_t(c.rows), 0, kind).text);
     PumpEvents(100);
     EXPECT_TRUE(windows.opened.empty()) << c.rows;
   }
 }
 
-// Yes opens the selection's windows up to the ceiling, the first rows in
-// order: a few with the click, the rest in passes.
+// Yes opens the selection's windows up to what the page may keep open, the
+// first rows in order: a few with the click, the rest in passes. A page
+// that keeps as many as it may opens no more.
 TEST_F(GroupPageWindowsTest, YesOpensTheBoundedCountInPasses) {
-  SelectFirst(60);
-  hook.Answer(wxID_YES);
-  ClickTool(page, kBtnStatusDetails);
-  EXPECT_EQ(hook.Count(), 1u);
-  EXPECT_EQ(windows.opened.size(), WindowsInPasses::kWindowsPerPass);
-  ASSERT_TRUE(PumpUntil([&] { return windows.opened.size() >= kWindowsOpenedAtMost; }, 30000));
-  PumpEvents(100);
-  ASSERT_EQ(windows.opened.size(), kWindowsOpenedAtMost);
-  KRTDaemon* daemon = connection->GetDaemon();
-  for (size_t i = 0; i < windows.opened.size(); ++i) {
-    EXPECT_EQ(windows.opened[i].kind, "status");
-    EXPECT_EQ(windows.opened[i].group, daemon->GetUnitGroup(i)) << i;
-    EXPECT_TRUE(windows.opened[i].window->IsShown()) << i;
-  }
-  EXPECT_EQ(page->GetStatusWindows().size(), kWindowsOpenedAtMost);
-
-  // Below the ceiling the count asked about is the count opened.
   SelectFirst(11);
   hook.Answer(wxID_YES);
   ClickTool(page, kBtnStatisticsSummary);
+  EXPECT_GE(windows.opened.size(), 1u);
+  EXPECT_LE(windows.opened.size(), WindowsInPasses::kWindowsPerPass);
   ASSERT_TRUE(PumpUntil([&] { return Opened("summary") >= 11; }, 30000));
-  PumpEvents(100);
-  EXPECT_EQ(Opened("summary"), 11u);
   EXPECT_EQ(page->GetSummaryWindows().size(), 11u);
+
+  SelectFirst(60);
+  hook.Answer(wxID_YES);
+  ClickTool(page, kBtnStatusDetails);
+  EXPECT_EQ(hook.Last().message, DecideWindowCount(60, 11, WindowKind::kStatusDetails).text);
+  const size_t room = kWindowsOpenedAtMost - 11;
+  ASSERT_TRUE(PumpUntil([&] { return Opened("status") >= room; }, 30000));
+  PumpEvents(100);
+  ASSERT_EQ(Opened("status"), room);
+  KRTDaemon* daemon = connection->GetDaemon();
+  for (size_t i = 0; i < room; ++i) {
+    const RecordingWindows::Opened& opened = windows.opened[11 + i];
+    EXPECT_EQ(opened.kind, "status");
+    EXPECT_EQ(opened.group, daemon->GetUnitGroup(i)) << i;
+    EXPECT_TRUE(opened.window->IsShown()) << i;
+  }
+  EXPECT_EQ(page->GetStatusWindows().size(), room);
+
+  SelectFirst(1);
+  ClickTool(page, kBtnStatusDetails);
+  EXPECT_EQ(hook.Count(), 3u);
+  EXPECT_EQ(hook.Last().message, DecideWindowCount(1, kWindowsOpenedAtMost, WindowKind::kStatusDetails).text);
+  PumpEvents(100);
+  EXPECT_EQ(windows.opened.size(), kWindowsOpenedAtMost);
 }
 
 TEST_F(GroupPageWindowsTest, AFewOpenWithoutAQuestion) {
