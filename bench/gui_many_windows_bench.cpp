@@ -9,6 +9,7 @@
 // the question answered Yes:
 //   windows        the windows opened                               <= 50
 //   worst_gap_ms   the loop's longest hold, click included          <= 250
+//   worst_gap_open_ms  the same over two seconds with all open      <= 250
 //   open_s         from the click to the last window shown          none
 //   rss_growth_mb  resident memory the windows added                none
 //   close_ms       the main window's close with them all open       <= 2000
@@ -219,7 +220,7 @@ KRTRef<KRTUnitGroup> OneUnitGroup(uint32_t id) {
 }
 
 void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
-  const int rows = BenchShortMode() ? 60 : int(state.range(0));
+  const int rows = int(state.range(0));
   ProgramWindows program;
   SetPanelWindowProvider(&program);
   auto* window = new KRTRCMainDialog(nullptr, "bench");
@@ -246,13 +247,16 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
     const size_t wanted = std::min<size_t>(size_t(rows), 50);
     const bool all = RunUntil([&] { return page->GetStatusWindows().size() >= wanted; }, std::chrono::seconds(60));
     const double openSeconds = std::chrono::duration<double>(Clock::now() - click).count();
-    RunFor(std::chrono::milliseconds(1000));  // ticks with every window open
+    const double worstOpening = watch.WorstMilliseconds();
+    watch.Forget();
+    RunFor(std::chrono::milliseconds(2000));  // ticks with every window open
     state.SetIterationTime(openSeconds);
     state.counters["rows"] = rows;
     state.counters["asked"] = answers.questions;
     state.counters["windows"] = double(page->GetStatusWindows().size());
     state.counters["open_s"] = all ? openSeconds : -1;
-    state.counters["worst_gap_ms"] = watch.WorstMilliseconds();
+    state.counters["worst_gap_ms"] = worstOpening;
+    state.counters["worst_gap_open_ms"] = watch.WorstMilliseconds();
     state.counters["rss_growth_mb"] = StatusMegabytes("VmRSS:") - rssBefore;
   }
   const Clock::time_point closing = Clock::now();
@@ -263,11 +267,15 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
   RunPendingWork();
   state.counters["close_ms"] = Milliseconds(Clock::now() - closing);
   SetPanelWindowProvider(nullptr);
-  state.SetLabel("targets: windows <= 50, worst_gap_ms <= 250, close_ms <= 2000");
+  state.SetLabel("targets: windows <= 50, worst_gap_ms and worst_gap_open_ms <= 250, close_ms <= 2000");
 }
 BENCHMARK(BM_StatusDetailsOfSelectedRows)
-    ->Arg(200)
-    ->Arg(5000)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      if (BenchShortMode())
+        run->Arg(60);
+      else
+        run->Arg(200)->Arg(5000);
+    })
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
@@ -282,7 +290,7 @@ std::vector<uint32_t> ReceivedGroupIds(const FakeService& service) {
 }
 
 void BM_OpenGroupFile(benchmark::State& state) {
-  const uint32_t count = BenchShortMode() ? 2000 : uint32_t(state.range(0));
+  const uint32_t count = uint32_t(state.range(0));
   FakeServiceOptions options;
   FakeService service(options);
   {
@@ -347,7 +355,11 @@ void BM_OpenGroupFile(benchmark::State& state) {
   RunPendingWork();
   state.SetLabel("targets: worst_gap_ms <= 100, in_order 1, kept 1");
 }
-BENCHMARK(BM_OpenGroupFile)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenGroupFile)
+    ->Arg(BenchShortMode() ? 2000 : 20000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace many_windows_bench
 
