@@ -12,8 +12,8 @@
 //   worst_gap_open_ms  the same over two seconds with all open      <= 250
 //   open_s         from the click to the last window shown          none
 //   rss_growth_mb  resident memory the windows added                none
-//   close_ms       the main window's close with them all open       <= 2000
-//                  (what a SIGTERM waits for)
+//   end_ms         SIGTERM to the main window gone, all of them      <= 2000
+//                  open (the program's own handler and close)
 // A group file of 20,000 one-unit groups opened over a logged-in test
 // service's one group, through the real file chooser and question:
 //   worst_gap_ms   the loop's longest hold, from the question's Yes  <= 100
@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -219,22 +220,79 @@ KRTRef<KRTUnitGroup> OneUnitGroup(uint32_t id) {
   return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
 }
 
+// A test service on 127.0.0.1 with its interface and these groups,
+// logged in to the program's main window (its tick and SIGTERM handler
+// running) and its page shown once the page has every group as a row.
+class LoggedInPage {
+ public:
+  explicit LoggedInPage(const std::vector<KRTUnitGroup*>& groups) {
+    KRTDaemon* model = service.Model();
+    model->SetAnonymousLogin(1);
+    auto* netIf = new KRTNetIf("eth1", 3, "");
+    netIf->AddAddress(new KRTNetAddr(0x0A000001u));
+    model->InsertInterfaceSorted(netIf);
+    for (KRTUnitGroup* group : groups) model->AddUnitGroup(group);
+    if (!service.Start()) return;
+    window = new KRTRCMainDialog(nullptr, "bench");
+    alive = window;
+    window->SetClientSize(1280, 900);
+    window->Show();
+    if (!window->WatchTerminationSignals()) return;
+    KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+    window->GetRemoteControl()->AppendConnection(connection.get());
+    if (connection->Connect(0, service.TcpPort()) != 1) return;
+    RunUntil(
+        [&] {
+          page = ShowServicePage(*window, connection.get());
+          auto* grid = page ? dynamic_cast<wxGrid*>(page->FindWindow(KRTRCDaemonConfigPanel::kGridId)) : nullptr;
+          return grid && grid->GetNumberRows() == int(groups.size());
+        },
+        std::chrono::seconds(120));
+    RunFor(std::chrono::milliseconds(600));  // the buttons follow the rows
+  }
+  ~LoggedInPage() {
+    if (alive) {
+      alive->Destroy();
+      RunPendingWork();
+    }
+  }
+  LoggedInPage(const LoggedInPage&) = delete;
+  LoggedInPage& operator=(const LoggedInPage&) = delete;
+
+  // The page when its rows came; null when something failed.
+  KRTRCDaemonConfigPanel* Page() const { return page; }
+  wxGrid* Grid() const { return dynamic_cast<wxGrid*>(page->FindWindow(KRTRCDaemonConfigPanel::kGridId)); }
+  bool Kept() const { return service.OpenConnections() == 1 && connection->GetState() == kKRTStateConnected; }
+
+  // SIGTERM, as the program's window takes it: the signal's pipe read by
+  // the loop, the close (its goodbye to the service), the window destroyed.
+  // The milliseconds until the window is gone; -1 when it stays.
+  double EndBySignal() {
+    const Clock::time_point signalled = Clock::now();
+    raise(SIGTERM);
+    if (!RunUntil([&] { return !alive; }, std::chrono::seconds(30))) return -1;
+    return Milliseconds(Clock::now() - signalled);
+  }
+
+  FakeService service;
+  KRTRef<KRTDaemon> daemon = NewBenchService();  // the program's model of it
+  KRTRCMainDialog* window = nullptr;
+  wxWeakRef<KRTRCMainDialog> alive{nullptr};
+  KRTRef<KRTRemoteConnection> connection;
+  KRTRCDaemonConfigPanel* page = nullptr;
+};
+
 void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
   const int rows = int(state.range(0));
   ProgramWindows program;
   SetPanelWindowProvider(&program);
-  auto* window = new KRTRCMainDialog(nullptr, "bench");
-  window->SetClientSize(1280, 900);
-  window->Show();
-  KRTRef<KRTDaemon> daemon = NewBenchService();
-  for (int id = 1; id <= rows; ++id) daemon->AddUnitGroup(TenUnitGroup(uint32_t(id)));
-  KRTRemoteConnection* connection = LogInWithoutNetwork(*window, daemon.get());
-  KRTRCDaemonConfigPanel* page = ShowServicePage(*window, connection);
-  if (page == nullptr) return state.SkipWithError("the service's page was not shown");
-  RunFor(std::chrono::milliseconds(600));  // shown, its rows built by the tick
-  auto* grid = dynamic_cast<wxGrid*>(page->FindWindow(KRTRCDaemonConfigPanel::kGridId));
-  if (grid == nullptr || grid->GetNumberRows() != rows) return state.SkipWithError("no rows");
-  grid->SelectBlock(0, 0, rows - 1, 0);
+  std::vector<KRTUnitGroup*> groups;
+  for (int id = 1; id <= rows; ++id) groups.push_back(TenUnitGroup(uint32_t(id)));
+  LoggedInPage scene(groups);
+  KRTRCDaemonConfigPanel* page = scene.Page();
+  if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  scene.Grid()->SelectBlock(0, 0, rows - 1, 0);
   RunFor(std::chrono::milliseconds(600));  // the buttons follow the selection
 
   for (auto _ : state) {
@@ -259,15 +317,9 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
     state.counters["worst_gap_open_ms"] = watch.WorstMilliseconds();
     state.counters["rss_growth_mb"] = StatusMegabytes("VmRSS:") - rssBefore;
   }
-  const Clock::time_point closing = Clock::now();
-  connection->ClearPendingCommands();
-  connection->Release();
-  window->Destroy();
-  wxTheApp->ProcessIdle();
-  RunPendingWork();
-  state.counters["close_ms"] = Milliseconds(Clock::now() - closing);
+  state.counters["end_ms"] = scene.EndBySignal();
   SetPanelWindowProvider(nullptr);
-  state.SetLabel("targets: windows <= 50, worst_gap_ms and worst_gap_open_ms <= 250, close_ms <= 2000");
+  state.SetLabel("targets: windows <= 50, worst_gap_ms and worst_gap_open_ms <= 250, end_ms <= 2000");
 }
 BENCHMARK(BM_StatusDetailsOfSelectedRows)
     ->Apply([](benchmark::internal::Benchmark* run) {
@@ -291,17 +343,11 @@ std::vector<uint32_t> ReceivedGroupIds(const FakeService& service) {
 
 void BM_OpenGroupFile(benchmark::State& state) {
   const uint32_t count = uint32_t(state.range(0));
-  FakeServiceOptions options;
-  FakeService service(options);
-  {
-    KRTDaemon* model = service.Model();
-    model->SetAnonymousLogin(1);
-    auto* netIf = new KRTNetIf("eth1", 3, "");
-    netIf->AddAddress(new KRTNetAddr(0x0A000001u));
-    model->InsertInterfaceSorted(netIf);
-    model->AddUnitGroup(TenUnitGroup(count + 1));  // replaced by the file's
-  }
-  if (!service.Start()) return state.SkipWithError("the test service did not start");
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene({TenUnitGroup(count + 1)});  // replaced by the file's groups
+  FakeService& service = scene.service;
+  KRTRCDaemonConfigPanel* page = scene.Page();
+  if (page == nullptr) return state.SkipWithError("the service's page was not shown with its group");
   const std::string path = std::string(getenv("HOME")) + "/many.krt";
   {
     std::vector<KRTRef<KRTUnitGroup>> groups;
@@ -309,21 +355,6 @@ void BM_OpenGroupFile(benchmark::State& state) {
     if (!SaveGroupConfiguration(path, groups, UnitCountLimit(*service.Model())).ok)
       return state.SkipWithError("no file");
   }
-
-  SetPanelWindowProvider(nullptr);
-  auto* window = new KRTRCMainDialog(nullptr, "bench");
-  window->SetClientSize(1280, 900);
-  window->Show();
-  KRTRef<KRTDaemon> daemon = NewBenchService();
-  KRTRef<KRTNetAddr> address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
-  KRTRef<KRTRemoteConnection> connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
-  window->GetRemoteControl()->AppendConnection(connection.get());
-  if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("no login");
-  KRTRCDaemonConfigPanel* page = nullptr;
-  RunUntil([&] { return (page = ShowServicePage(*window, connection.get())) != nullptr; }, std::chrono::seconds(10));
-  if (page == nullptr) return state.SkipWithError("the service's page was not shown");
-  RunFor(std::chrono::milliseconds(1000));  // its group in the rows, the buttons enabled
 
   for (auto _ : state) {
     Answers answers(path);
@@ -347,12 +378,8 @@ void BM_OpenGroupFile(benchmark::State& state) {
     state.counters["worst_gap_ms"] = watch.WorstMilliseconds();
     state.counters["all_s"] = all ? allSeconds : -1;
     state.counters["in_order"] = inOrder ? 1 : 0;
-    state.counters["kept"] = service.OpenConnections() == 1 && connection->GetState() == kKRTStateConnected ? 1 : 0;
+    state.counters["kept"] = scene.Kept() ? 1 : 0;
   }
-  connection->Disconnect(true);
-  window->Destroy();
-  wxTheApp->ProcessIdle();
-  RunPendingWork();
   state.SetLabel("targets: worst_gap_ms <= 100, in_order 1, kept 1");
 }
 BENCHMARK(BM_OpenGroupFile)
