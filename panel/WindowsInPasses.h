@@ -2,8 +2,8 @@
 // Opens a page's status and summary windows a few at a time. Making a
 // window takes the toolkit a while; dozens made in one handler would keep
 // the tick, the drawing and a termination request waiting until the last.
-// A click opens the first few at once; the rest follow in passes between
-// the tick's events, in the order asked.
+// A click opens the first at once (a few, when they are quick to make); the
+// rest follow in passes between the tick's events, in the order asked.
 #include <cstddef>
 #include <deque>
 #include <functional>
