@@ -4,8 +4,8 @@
 // file of 2 GiB) is refused, in a process of its own: the wall time from
 // the open to the message's text, and the growth of the process's peak
 // resident memory. Targets: <= 1 s, <= 20 MB. And a file within that size
-// that holds 65,536 groups of one unit, more than a service can be given,
-// is refused the same way: target <= 1 s.
+// that holds 65,536 groups of one unit, more than a service of 1,000 units
+// may hold, is refused the same way: target <= 1 s.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -104,13 +104,16 @@ struct Refusal {
 };
 
 // The peak set back to what the process holds now, then the file opened as
-// the page opens it; refused with a message that says `why`.
-Refusal Refuse(const std::string& path, const char* why) {
+// the page opens it for a service that may hold `maxUnits` units (none: its
+// MAC range); refused with a message that says `why`.
+Refusal Refuse(const std::string& path, const char* why, uint32_t maxUnits = 0) {
   std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
   KRTRef<KRTDaemon> daemon = NewService();
+  LegacyGroupContext context = ContextFor(*daemon);
+  if (maxUnits != 0) context.maxUnits = maxUnits;
   const double before = StatusBytes("VmRSS:");
   const auto start = std::chrono::steady_clock::now();
-  const LoadedGroups loaded = LoadGroupConfiguration(path, ContextFor(*daemon));
+  const LoadedGroups loaded = LoadGroupConfiguration(path, context);
   Refusal refusal;
   refusal.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   refusal.peakGrowth = StatusBytes("VmHWM:") - before;
@@ -168,10 +171,10 @@ void BM_65536GroupsRefused(benchmark::State& state) {
       parts.firstIPAddress = ip.get();
       groups.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts)));
     }
-    if (!SaveGroupConfiguration(path, groups).ok) return state.SkipWithError("no file");
+    if (!SaveGroupConfiguration(path, groups, kMaxUnitsPerGroup).ok) return state.SkipWithError("no file");
   }
   for (auto _ : state) {
-    const Refusal refusal = MeasureInChild([&] { return Refuse(path, said.c_str()); }, Refusal());
+    const Refusal refusal = MeasureInChild([&] { return Refuse(path, said.c_str(), 1000); }, Refusal());
     if (refusal.seconds < 0) {
       state.SkipWithError("the file was not refused");
       break;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "common/FileMessages.h"
-#include "link/StatisticsRequests.h"
 #include "model/AppFolders.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
@@ -21,14 +20,14 @@ namespace {
 constexpr mode_t kPrivateFile = 0600;
 constexpr mode_t kSharedFile = 0666;  // less the umask
 
-// How many groups one service can be given. Every group has a unit at
-// least, so no more than the service may hold units; and no more than its
-// connection serves: the page asks for every group's statistics once a
-// second, and the connection asks no more groups than this in a second, so
-// the figures of more groups would be older than a second.
-constexpr uint32_t kServedGroups = kKRTStatisticsRequestsPerSecond;
+// A group file is read whole and decoded in memory: whatever the service's
+// unit cap, no file of more bytes is read or written. It holds 65,536 groups
+// of 4 KiB each, and a group's record takes a few hundred bytes unless it
+// lists many masters.
+constexpr uint64_t kGroupFileBytesAtMost = uint64_t(256) << 20;
 
 constexpr char kGroupsKept[] = "\n\nThe current unit groups have been kept.";
+constexpr char kFileNotWritten[] = "\n\nThe file has not been written.";
 
 FileOutcome WriteFailed(const std::string& path, int error) { return {false, WriteFailedText(path, error)}; }
 
@@ -48,10 +47,16 @@ FileOutcome ReadFailed(const std::string& path, const FileReadResult& result, ui
   return {};
 }
 
+// Save and open name the one limit, and why it is what it is.
+std::string GroupLimitText(uint32_t limit) {
+  return "A unit group configuration of this service holds\nat most " + std::to_string(limit) +
+         " groups: the service holds no more\nthan " + std::to_string(limit) +
+         " units, and each group has one at least.";
+}
+
 FileOutcome TooManyGroups(const std::string& path, uint32_t count, uint32_t limit) {
-  return {false, Quoted(path) + "holds " + std::to_string(count) +
-                     " unit groups, more than this service\ncan be given (" + std::to_string(limit) + " at most)." +
-                     kGroupsKept};
+  return {false,
+          Quoted(path) + "holds " + std::to_string(count) + " unit groups.\n\n" + GroupLimitText(limit) + kGroupsKept};
 }
 
 // A file read as a configuration for want of a known ending says so: it may
@@ -74,11 +79,21 @@ std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon) {
   return groups;
 }
 
-FileOutcome SaveGroupConfiguration(const std::string& path, const std::vector<KRTRef<KRTUnitGroup>>& groups) {
+FileOutcome SaveGroupConfiguration(const std::string& path, const std::vector<KRTRef<KRTUnitGroup>>& groups,
+                                   uint32_t maxUnits) {
+  const uint32_t most = GroupCountLimit(maxUnits);
+  if (groups.size() > most)
+    return {false, "The service holds " + std::to_string(groups.size()) + " unit groups.\n\n" + GroupLimitText(most) +
+                       kFileNotWritten};
   EncodedGroups encoded = EncodeGroupFile(groups);
   if (encoded.status != kKRTStatusSuccess)
     return {false, "The unit group \"" + encoded.refusedGroupName +
                        "\" could not be written\nto the configuration file.\n\nThe file has not been changed."};
+  const uint64_t bytes = GroupFileLimit(maxUnits);
+  if (encoded.bytes.size() > bytes)
+    return {false, "The service's unit groups take " + std::to_string(encoded.bytes.size()) +
+                       " bytes, more than a unit\ngroup configuration of this service may take (" +
+                       std::to_string(bytes) + ")." + kFileNotWritten};
   if (!WriteWholeFile(path, encoded.bytes.data(), encoded.bytes.size(), kPrivateFile)) return WriteFailed(path, errno);
   return {};
 }
@@ -88,13 +103,13 @@ FileOutcome SaveTextFile(const std::string& path, const std::string& text) {
   return {};
 }
 
-uint32_t GroupCountLimit(uint32_t maxUnits) { return std::min(std::max<uint32_t>(maxUnits, 1), kServedGroups); }
+uint32_t GroupCountLimit(uint32_t maxUnits) { return std::max<uint32_t>(maxUnits, 1); }
 
 uint64_t GroupFileLimit(uint32_t maxUnits) {
   // Each group is one record of at most kRecordLimit bytes, what one frame
   // carries; a legacy group element, a hundred items at most of a key and a
-  // short value, is far shorter. At most 1,000 records: 62.5 MiB.
-  return uint64_t(GroupCountLimit(maxUnits)) * kRecordLimit;
+  // short value, is far shorter.
+  return std::min(uint64_t(GroupCountLimit(maxUnits)) * kRecordLimit, kGroupFileBytesAtMost);
 }
 
 LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupContext& context) {
@@ -106,7 +121,7 @@ LoadedGroups LoadGroupConfiguration(const std::string& path, const LegacyGroupCo
     loaded.outcome = ReadFailed(path, read, limit);
     if (!loaded.outcome.ok) return loaded;
     // Small groups fit the bytes by the thousand: the groups past what the
-    // service can be given are counted, not built, and none is loaded.
+    // service may hold are counted, not built, and none is loaded.
     const uint32_t most = GroupCountLimit(context.maxUnits);
     DecodedGroups decoded = DecodeGroupFileUpTo(std::move(data), GroupFileReadAs(path), context, most);
     if (decoded.count > most) {

@@ -20,9 +20,12 @@ struct FileOutcome {
 std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon);
 
 // Writes the configuration file whole or not at all, readable by its owner
-// only (the records may hold keys). A group whose record cannot be written
-// stops the save before the file is touched.
-FileOutcome SaveGroupConfiguration(const std::string& path, const std::vector<KRTRef<KRTUnitGroup>>& groups);
+// only (the records may hold keys). What the open would refuse for a
+// service that may hold `maxUnits` units (more groups than GroupCountLimit,
+// more bytes than GroupFileLimit), and a group whose record cannot be
+// written, stop the save before the file is touched.
+FileOutcome SaveGroupConfiguration(const std::string& path, const std::vector<KRTRef<KRTUnitGroup>>& groups,
+                                   uint32_t maxUnits);
 
 // Writes a text file whole or not at all.
 FileOutcome SaveTextFile(const std::string& path, const std::string& text);
@@ -32,13 +35,14 @@ struct LoadedGroups {
   FileOutcome outcome;  // not ok when the file gave no group
 };
 
-// The most groups a service that may hold `maxUnits` units (UnitCountLimit)
-// can be given from a file: one unit each at least, and no more than its
-// connection asks statistics of in a second.
+// The most groups a group file for a service that may hold `maxUnits` units
+// (UnitCountLimit) holds: each group has one unit at least. Save and open
+// share it.
 uint32_t GroupCountLimit(uint32_t maxUnits);
 
-// The largest group file read for such a service; a larger one is refused
-// before a byte of it is read.
+// The largest group file read or written for such a service: what that many
+// groups' records can take, within what is read whole into memory. A larger
+// one is refused before a byte of it is read.
 uint64_t GroupFileLimit(uint32_t maxUnits);
 
 // Reads and decodes a configuration or legacy file, by its ending, when it

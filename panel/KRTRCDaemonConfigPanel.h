@@ -15,12 +15,15 @@
 #include "panel/GroupCommands.h"
 #include "panel/GroupGridColumns.h"
 #include "panel/GroupsTick.h"
+#include "panel/LaterStep.h"
 #include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
 #include "panel/StatisticsArea.h"
 #include "panel/SummarizedStatistics.h"
 #include "panel/ToolButtonStates.h"
 #include "panel/ToolRow.h"
+#include "panel/WindowCountRule.h"
+#include "panel/WindowsInPasses.h"
 
 class GroupGridTable;
 class KeptWindow;
@@ -220,6 +223,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void ResetAllStatistics();
   void ShowStatusDetails();
   void ShowStatisticsSummary();
+  // Opens the windows a click asked for, as many as DecideWindowCount
+  // allows, in passes (WindowsInPasses).
+  void OpenCountedWindows(WindowKind kind, std::deque<WindowRequest> requests);
   void OpenPreferences();
   void DisconnectService();
   void OpenConfiguration();
@@ -248,6 +254,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   std::vector<KeptWindow*> statusWindows;
   std::vector<KeptWindow*> summaryWindows;
   KeptWindow* preferencesWindow = nullptr;
+  WindowsInPasses windowPasses;
+  LaterStep openedFileStep;  // an opened file's groups, after the deletes
 
   wxBoxSizer* pageSizer = nullptr;
   krtPanel* groupPanel = nullptr;

@@ -114,28 +114,6 @@ void KRTRCDaemonConfigPanel::ResetAllStatistics() {
   ResetGroupStatistics(commands);
 }
 
-void KRTRCDaemonConfigPanel::ShowStatusDetails() {
-  HandlerScope scope(this);
-  KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
-  if (!daemon) return;
-  // A refused group's message is modal: the page may be retired meanwhile.
-  for (int row : SortIndicesAscending(SelectedGroupRows(grid))) {
-    KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
-    if (group && MayShowStatusDetails(this, *group) && !retired) OpenStatusDetails(this, group.get(), connection);
-    if (retired) return;
-  }
-}
-
-void KRTRCDaemonConfigPanel::ShowStatisticsSummary() {
-  KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
-  if (!daemon) return;
-  const GroupRows rows = SortIndicesAscending(SelectedGroupRows(grid));
-  if (rows.empty()) OpenStatisticsSummary(this, connection, nullptr);
-  for (int row : rows) {
-    if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) OpenStatisticsSummary(this, connection, group.get());
-  }
-}
-
 void KRTRCDaemonConfigPanel::OpenPreferences() {
   if (!connection || LoginRole(connection) != kKRTRoleAdministrator) return;
   if (KeptWindow* old = preferencesWindow) {

@@ -2,7 +2,6 @@
 // files included) and the statistics report.
 #include <wx/filedlg.h>
 #include <wx/intl.h>
-#include <wx/utils.h>
 
 #include <wx/krtWx.h>
 
@@ -70,7 +69,8 @@ void KRTRCDaemonConfigPanel::SaveConfiguration() {
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon) return;
   std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*daemon);
-  const FileOutcome saved = RunOffGuiThread([&] { return SaveGroupConfiguration(*path, groups); });
+  const uint32_t maxUnits = UnitCountLimit(*daemon);
+  const FileOutcome saved = RunOffGuiThread([&] { return SaveGroupConfiguration(*path, groups, maxUnits); });
   if (!retired) Report(this, saved);
 }
 
@@ -105,8 +105,12 @@ void KRTRCDaemonConfigPanel::OpenConfiguration() {
   const std::vector<KRTUnitGroup*> old = CommandGroups(removed);
   CloseStatusWindows(this, &old);
   QueueGroupCommands(*connection, removed);
-  if (!removed.empty()) wxMilliSleep(kOpenPauseMs);
-  QueueGroupCommands(*connection, AppendLoadedGroups(*daemon, loaded.groups));
+  auto append = [this, daemon, groups = std::move(loaded.groups)] {
+    // The service may have dropped meanwhile: its page is retired then.
+    if (!retired) QueueGroupCommands(*connection, AppendLoadedGroups(*daemon, groups));
+  };
+  if (removed.empty()) return append();
+  openedFileStep.RunAfter(kOpenPauseMs, std::move(append));
 }
 
 void KRTRCDaemonConfigPanel::SaveStatistics() {

@@ -125,7 +125,8 @@ void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
     group = found->group;
     service = found->connection;
   }
-  if (group && MayShowStatusDetails(this, *group)) OpenStatusDetails(this, group.get(), service.get());
+  if (group && MayShowStatusDetails(this, *group))
+    OpenCountedWindows(WindowKind::kStatusDetails, {{false, group, service}});
 }
 
 void KRTRCDaemonConfigPanel::OnMenuStatisticsSummary(wxCommandEvent& event) {
@@ -133,5 +134,6 @@ void KRTRCDaemonConfigPanel::OnMenuStatisticsSummary(wxCommandEvent& event) {
   if (!connection || row < 0 || row >= kMenuRowCount) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   KRTRef<KRTUnitGroup> group = daemon ? GroupAtRow(*daemon, row) : KRTRef<KRTUnitGroup>();
-  if (group) OpenStatisticsSummary(this, connection, group.get());
+  if (group)
+    OpenCountedWindows(WindowKind::kStatisticsSummary, {{true, group, KRTRef<KRTRemoteConnection>::Share(connection)}});
 }

@@ -71,10 +71,30 @@ bool CheckUsableInterfaces(wxWindow* asking, const KRTRemoteConnection* connecti
   return false;
 }
 
+void ShowStatusDetailsRefused(wxWindow* asking) {
+  ShowErrorBox(asking, "Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
+}
+
 bool MayShowStatusDetails(wxWindow* asking, const KRTUnitGroup& group) {
   if (group.GetUnitCount() <= kStatusDetailsUnitLimit) return true;
-  ShowErrorBox(asking, "Status Details are not available\nfor groups bigger than 1000 units.\n", "Stop");
+  ShowStatusDetailsRefused(asking);
   return false;
+}
+
+std::deque<WindowRequest> SelectedRowWindows(WindowKind kind, const KRTDaemon& daemon, const GroupRows& rows,
+                                             KRTRemoteConnection* service, bool* refused) {
+  std::deque<WindowRequest> requests;
+  const bool summary = kind == WindowKind::kStatisticsSummary;
+  for (int row : SortIndicesAscending(rows)) {
+    KRTRef<KRTUnitGroup> group = GroupAtRow(daemon, row);
+    if (!group) continue;
+    if (!summary && group->GetUnitCount() > kStatusDetailsUnitLimit) {
+      *refused = true;
+      continue;
+    }
+    requests.push_back({summary, std::move(group), KRTRef<KRTRemoteConnection>::Share(service)});
+  }
+  return requests;
 }
 
 void OpenStatusDetails(KRTRCDaemonConfigPanel* page, KRTUnitGroup* group, KRTRemoteConnection* service) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small steps the page's command handlers share: the selection, the login
 // role, the questions and messages, and closing a group's status windows.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 
 #include "model/KRTRef.h"
 #include "panel/GroupCommands.h"
+#include "panel/WindowCountRule.h"
+#include "panel/WindowsInPasses.h"
 
 class krtGrid;
 class KRTDaemon;
@@ -45,6 +48,14 @@ bool CheckUsableInterfaces(wxWindow* asking, const KRTRemoteConnection* connecti
 // details serve: its unit choice would hold an item per unit, and a toolkit
 // choice of thousands of items takes seconds to fill.
 bool MayShowStatusDetails(wxWindow* asking, const KRTUnitGroup& group);
+// That message alone, said once for a selection however many it refuses.
+void ShowStatusDetailsRefused(wxWindow* asking);
+
+// The windows of one kind the selected rows ask for, rows ascending, each
+// with its group and service. Status details leave out the groups of more
+// units than they serve, setting `refused`.
+std::deque<WindowRequest> SelectedRowWindows(WindowKind kind, const KRTDaemon& daemon, const GroupRows& rows,
+                                             KRTRemoteConnection* service, bool* refused);
 
 // Opens a status-details window (of the group's own service) or a
 // statistics-summary window (of one group, or of the whole service for none)

@@ -375,7 +375,7 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
   ASSERT_EQ(privateQuestions, 2);
 
   const std::string configuration = std::string(getenv("HOME")) + "/groups.krt";
-  ASSERT_TRUE(SaveGroupConfiguration(configuration, ShareUnitGroups(*connection->GetDaemon())).ok);
+  ASSERT_TRUE(SaveGroupConfiguration(configuration, ShareUnitGroups(*connection->GetDaemon()), kMaxUnitsPerGroup).ok);
   const std::string saved = FileText(configuration);
   FileChooserTyping typing;
   const std::string disconnect = FormatDisconnectQuestion(1, 10);

@@ -43,7 +43,7 @@ class GroupFileActionsTest : public ::testing::Test {
 TEST_F(GroupFileActionsTest, SaveIsPrivateAndLoadsBack) {
   AddGroups(*daemon, {1, 2});
   const std::string path = Path("config.krt");
-  FileOutcome saved = SaveGroupConfiguration(path, ShareUnitGroups(*daemon));
+  FileOutcome saved = SaveGroupConfiguration(path, ShareUnitGroups(*daemon), UnitCountLimit(*daemon));
   ASSERT_TRUE(saved.ok) << saved.message;
   struct stat info;
   ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -59,7 +59,7 @@ TEST_F(GroupFileActionsTest, SaveIsPrivateAndLoadsBack) {
 TEST_F(GroupFileActionsTest, AFileWithoutAKnownEndingLoadsAsAConfiguration) {
   AddGroups(*daemon, {1, 2, 3});
   for (const char* name : {"many200", "groups.bak"}) {
-    ASSERT_TRUE(SaveGroupConfiguration(Path(name), ShareUnitGroups(*daemon)).ok);
+    ASSERT_TRUE(SaveGroupConfiguration(Path(name), ShareUnitGroups(*daemon), UnitCountLimit(*daemon)).ok);
     LoadedGroups loaded = LoadGroupConfiguration(Path(name), Context());
     EXPECT_TRUE(loaded.outcome.ok) << name;
     EXPECT_EQ(loaded.groups.size(), 3u) << name;
@@ -71,7 +71,7 @@ TEST_F(GroupFileActionsTest, ARefusedGroupLeavesTheOldFile) {
   std::ofstream(path) << "old";
   KRTRef<KRTUnitGroup> hollow = NewGroup(3, "hollow");
   while (hollow->GetUnitCount() > 0) hollow->RemoveUnitAt(0);
-  FileOutcome saved = SaveGroupConfiguration(path, {NewGroup(1), hollow});
+  FileOutcome saved = SaveGroupConfiguration(path, {NewGroup(1), hollow}, kMaxUnitsPerGroup);
   EXPECT_FALSE(saved.ok);
   EXPECT_NE(saved.message.find("\"hollow\""), std::string::npos);
   EXPECT_EQ(Contents(path), "old");
@@ -80,7 +80,7 @@ TEST_F(GroupFileActionsTest, ARefusedGroupLeavesTheOldFile) {
 TEST_F(GroupFileActionsTest, AnUnwritableFolderGivesAMessage) {
   const std::string notAFolder = Path("plain");
   std::ofstream(notAFolder) << "x";
-  FileOutcome saved = SaveGroupConfiguration(notAFolder + "/config.krt", {NewGroup(1)});
+  FileOutcome saved = SaveGroupConfiguration(notAFolder + "/config.krt", {NewGroup(1)}, kMaxUnitsPerGroup);
   EXPECT_FALSE(saved.ok);
   EXPECT_EQ(saved.message.rfind("Could not write\n'" + notAFolder + "/config.krt':\n", 0), 0u) << saved.message;
   EXPECT_FALSE(SaveTextFile(notAFolder + "/stats.txt", "report").ok);
@@ -138,15 +138,21 @@ TEST_F(GroupFileActionsTest, FilesThatGiveNoGroup) {
   }
 }
 
-// A group of one unit at least each, up to the groups a connection serves;
-// room for a record of the largest size per group.
+// A group of one unit at least each; room for a record of the largest size
+// per group, within what is read whole.
 TEST(GroupFileLimit, WhatTheServiceCouldHold) {
+  constexpr uint64_t kWhole = uint64_t(256) << 20;
   const struct {
     uint32_t maxUnits;
     uint32_t groups;
     uint64_t bytes;
-  } cases[] = {{0, 1, 65536},          {1, 1, 65536},          {20, 20, 20 * 65536},
-               {1000, 1000, 65536000}, {1001, 1000, 65536000}, {kMaxUnitsPerGroup, 1000, 65536000}};
+  } cases[] = {{0, 1, 65536},
+               {1, 1, 65536},
+               {20, 20, 20 * 65536},
+               {1001, 1001, 1001 * 65536},
+               {4096, 4096, kWhole},
+               {65536, 65536, kWhole},
+               {kMaxUnitsPerGroup, kMaxUnitsPerGroup, kWhole}};
   for (const auto& c : cases) {
     EXPECT_EQ(GroupCountLimit(c.maxUnits), c.groups) << c.maxUnits;
     EXPECT_EQ(GroupFileLimit(c.maxUnits), c.bytes) << c.maxUnits;
@@ -165,7 +171,7 @@ std::string WriteGroups(const std::string& path, uint32_t count) {
       while (group->GetUnitCount() > 1) group->RemoveUnitAt(group->GetUnitCount() - 1);
       groups.push_back(group);
     }
-    EXPECT_TRUE(SaveGroupConfiguration(path, groups).ok);
+    EXPECT_TRUE(SaveGroupConfiguration(path, groups, kMaxUnitsPerGroup).ok);
     return path;
   }
   std::ofstream text(path);
@@ -177,16 +183,17 @@ std::string WriteGroups(const std::string& path, uint32_t count) {
   return path;
 }
 
-// More groups than the service can be given: none is loaded, and the
-// message says how many the file holds and how many would do.
-TEST_F(GroupFileActionsTest, AFileWithMoreGroupsThanTheServiceCanBeGivenIsRefused) {
+// More groups than the service may hold: none is loaded, and the message
+// says how many the file holds and how many would do. What a service of
+// the whole MAC range may hold loads whole.
+TEST_F(GroupFileActionsTest, AFileWithMoreGroupsThanTheServiceMayHoldIsRefused) {
   const uint32_t fullService = UnitCountLimit(*daemon);
   ASSERT_GE(fullService, 1001u);
   const struct {
     uint32_t maxUnits;
     uint32_t groups;
     bool loaded;
-  } cases[] = {{20, 20, true}, {20, 21, false}, {fullService, 1000, true}, {fullService, 1001, false}};
+  } cases[] = {{20, 20, true}, {20, 21, false}, {1000, 1000, true}, {1000, 1001, false}, {fullService, 1001, true}};
   for (const char* name : {"many.krt", "many.ntp"}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(c.groups) + " for " + std::to_string(c.maxUnits));
@@ -196,14 +203,48 @@ TEST_F(GroupFileActionsTest, AFileWithMoreGroupsThanTheServiceCanBeGivenIsRefuse
       const LoadedGroups loaded = LoadGroupConfiguration(path, context);
       EXPECT_EQ(loaded.outcome.ok, c.loaded);
       EXPECT_EQ(loaded.groups.size(), c.loaded ? c.groups : 0u);
+      const std::string most = std::to_string(c.maxUnits);
       if (!c.loaded) {
         EXPECT_EQ(loaded.outcome.message, "'" + path + "'\nholds " + std::to_string(c.groups) +
-                                              " unit groups, more than this service\ncan be given (" +
-                                              std::to_string(GroupCountLimit(c.maxUnits)) +
-                                              " at most).\n\nThe current unit groups have been kept.");
+                                              " unit groups.\n\nA unit group configuration of this service "
+                                              "holds\nat most " +
+                                              most + " groups: the service holds no more\nthan " + most +
+                                              " units, and each group has one at least.\n\nThe current unit "
+                                              "groups have been kept.");
       }
     }
   }
+}
+
+// The save refuses what the open would: more groups than the service may
+// hold, before the file is touched, naming the same limit.
+TEST_F(GroupFileActionsTest, SaveRefusesWhatOpenWouldRefuse) {
+  const std::string path = Path("config.krt");
+  std::ofstream(path) << "old";
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  for (uint32_t id = 1; id <= 21; ++id) groups.push_back(NewGroup(id));
+  FileOutcome saved = SaveGroupConfiguration(path, groups, 20);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.message,
+            "The service holds 21 unit groups.\n\nA unit group configuration of this service holds\nat most 20 "
+            "groups: the service holds no more\nthan 20 units, and each group has one at least.\n\nThe file has "
+            "not been written.");
+  EXPECT_EQ(Contents(path), "old");
+  groups.pop_back();
+  EXPECT_TRUE(SaveGroupConfiguration(path, groups, 20).ok);
+}
+
+// Twenty thousand one-unit groups saved for a service that may hold them
+// load again whole, in order.
+TEST_F(GroupFileActionsTest, TwentyThousandGroupsLoadWhole) {
+  LegacyGroupContext context = Context();
+  context.maxUnits = 20000;
+  const std::string path = WriteGroups(Path("lab.krt"), 20000);
+  const LoadedGroups loaded = LoadGroupConfiguration(path, context);
+  ASSERT_TRUE(loaded.outcome.ok) << loaded.outcome.message;
+  ASSERT_EQ(loaded.groups.size(), 20000u);
+  EXPECT_EQ(loaded.groups.front()->GetId(), 1u);
+  EXPECT_EQ(loaded.groups.back()->GetId(), 20000u);
 }
 
 // A file larger than the service's groups could fill is refused before a
@@ -214,7 +255,7 @@ TEST_F(GroupFileActionsTest, AFileLargerThanTheGroupsCouldFillIsRefusedUnread) {
   context.maxUnits = 20;
   const uint64_t limit = GroupFileLimit(context.maxUnits);
   const std::string path = Path("config.krt");
-  ASSERT_TRUE(SaveGroupConfiguration(path, {NewGroup(1)}).ok);
+  ASSERT_TRUE(SaveGroupConfiguration(path, {NewGroup(1)}, context.maxUnits).ok);
   ASSERT_EQ(truncate(path.c_str(), off_t(limit)), 0);  // the record, then zeros
   LoadedGroups loaded = LoadGroupConfiguration(path, context);
   EXPECT_TRUE(loaded.outcome.ok) << loaded.outcome.message;

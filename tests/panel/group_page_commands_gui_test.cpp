@@ -115,6 +115,7 @@ TEST_F(GroupPageCommandsTest, DeleteClosesOnlyTheDeletedGroupsStatusWindows) {
   hook.Answer(wxID_YES);
   Select(page, {0, 2});
   ClickTool(page, kBtnStatusDetails);
+  ASSERT_TRUE(WindowsOpened(2));
   ASSERT_EQ(windows.opened.size(), 2u);
   EXPECT_EQ(windows.opened[0].group, groups[0]);
   EXPECT_EQ(windows.opened[1].group, groups[2]);
@@ -133,6 +134,7 @@ TEST_F(GroupPageCommandsTest, AGroupGoneFromTheModelClosesItsStatusWindows) {
   ClickTool(page, kBtnStatusDetails);
   Select(page, {1});
   ClickTool(page, kBtnStatusDetails);  // a second one of the same group
+  ASSERT_TRUE(WindowsOpened(4));
   ASSERT_EQ(windows.opened.size(), 4u);
   Tick();
   EXPECT_TRUE(windows.closed.empty());  // every group is there
@@ -155,6 +157,7 @@ TEST_F(GroupPageCommandsTest, WindowsOfTheSelection) {
   EXPECT_EQ(windows.opened[0].group, nullptr);  // the whole service
   Select(page, {3, 0, 2});
   ClickTool(page, kBtnStatusDetails);
+  ASSERT_TRUE(WindowsOpened(4));
   ASSERT_EQ(windows.opened.size(), 4u);
   EXPECT_EQ(windows.opened[1].group, groups[0]);
   EXPECT_EQ(windows.opened[2].group, groups[2]);
@@ -254,6 +257,7 @@ TEST_F(GroupPageCommandsTest, RolesTwoAndThreeChangeNothingByAnyPath) {
   // Looking is allowed.
   Select(page, {0, 1});
   ClickTool(page, kBtnStatusDetails);
+  EXPECT_TRUE(WindowsOpened(2));
   EXPECT_EQ(windows.opened.size(), 2u);
 }
 

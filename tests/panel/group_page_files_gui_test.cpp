@@ -91,6 +91,32 @@ class GroupPageFilesTest : public GroupPageTest {
 
   std::string Home(const std::string& name) { return std::string(getenv("HOME")) + "/" + name; }
 
+  // An opened file's groups join the model a moment after the deletes of
+  // the groups they replace were sent; the next tick shows them.
+  bool OpenedGroupsArrive(size_t count) {
+    const bool arrived = PumpUntil([&] { return daemon->GetUnitGroupCount() == count; });
+    Tick();
+    return arrived;
+  }
+
+  // The service may hold `units` units (its MAC range) and holds `groups`
+  // groups of one unit each, ids 1, 2, ...
+  void OneUnitGroups(uint32_t groups, uint32_t units) {
+    KRTRef<KRTNetAddr> high = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(daemon->GetMinMacAddress()));
+    high->Add(units - 1);
+    daemon->GetMaxMacAddress()->Assign(high.get());
+    daemon->ClearUnitGroups();
+    for (uint32_t id = 1; id <= groups; ++id) {
+      auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id, 0x024B));
+      auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+      auto* group = new KRTUnitGroup(id, "tester", 3, mac.get(), ip.get());
+      while (group->GetUnitCount() > 1) group->RemoveUnitAt(group->GetUnitCount() - 1);
+      daemon->AddUnitGroup(group);
+    }
+    Tick();
+    TakeCommands(connection);
+  }
+
   std::vector<uint8_t> Bytes(const std::string& path) {
     std::vector<uint8_t> data;
     ReadWholeFile(path, data);
@@ -139,6 +165,7 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
   std::vector<KRTRef<KRTUnitGroup>> old = ShareUnitGroups(*daemon);
   hook.Answer(wxID_YES);
   ClickTool(page, kBtnOpenConfiguration);
+  EXPECT_TRUE(OpenedGroupsArrive(3));
   EXPECT_EQ(fileDialogs[1].title, "Open saved unit group configuration");
   EXPECT_EQ(fileDialogs[1].wildcard,
             "KRT configuration file (*.krt;*.ntp;*.ptpu;*.ptpm)|*.krt;*.[kK][rR][tT];*.ntp;*.[nN][tT][pP];"
@@ -163,7 +190,7 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
                                                 {kKRTMsgUnitGroup, loaded[0]},
                                                 {kKRTMsgUnitGroup, loaded[1]},
                                                 {kKRTMsgUnitGroup, loaded[2]}}));
-  EXPECT_EQ(daemon->GetRowsDirty(), 1);
+  EXPECT_EQ(GridOf(page)->GetNumberRows(), 3);
 }
 
 // As with the real chooser: a path typed into another folder than the one
@@ -185,7 +212,7 @@ TEST_F(GroupPageFilesTest, APathTypedIntoAnotherFolderIsTheFileWrittenAndRead) {
   hook.Answer(wxID_YES);
   ClickTool(page, kBtnOpenConfiguration);
   ASSERT_EQ(hook.Count(), 3u);  // two file dialogs, the question; no error
-  EXPECT_EQ(daemon->GetUnitGroupCount(), 3u);
+  EXPECT_TRUE(OpenedGroupsArrive(3));
 
   ChooseFile(lab + "/stats.txt");
   ClickButton(SaveStatisticsButtonOf(page));
@@ -215,7 +242,7 @@ TEST_F(GroupPageFilesTest, ANameTypedWithoutItsEndingIsSavedWithIt) {
   ChooseFile(written);
   ClickTool(page, kBtnOpenConfiguration);
   ASSERT_EQ(hook.Count(), 3u);  // the chooser, the question; no error
-  ASSERT_EQ(daemon->GetUnitGroupCount(), old.size());
+  ASSERT_TRUE(OpenedGroupsArrive(old.size()));
   for (size_t i = 0; i < old.size(); ++i) {
     EXPECT_NE(daemon->GetUnitGroup(i), old[i].get());
     EXPECT_EQ(daemon->GetUnitGroup(i)->GetId(), old[i]->GetId());
@@ -258,13 +285,17 @@ TEST_F(GroupPageFilesTest, AnsweringNoOrCancellingChangesNothing) {
 
 // A file that gives no group, one far larger than a service's groups could
 // fill (a sparse file of 2 GiB, refused before it is read) or one with more
-// groups than the service can be given asks nothing and keeps the groups.
+// groups than the service may hold asks nothing and keeps the groups.
 TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
   const std::string broken = Home("broken.krt"), huge = Home("huge.krt"), many = Home("many.ntp");
   std::ofstream(broken) << "no records in here";
   std::ofstream(huge) << "";
   ASSERT_EQ(truncate(huge.c_str(), off_t(2) << 30), 0);
+  KRTRef<KRTNetAddr> high = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(daemon->GetMinMacAddress()));
+  high->Add(999);
+  daemon->GetMaxMacAddress()->Assign(high.get());  // a service of 1,000 units
   const uint32_t most = GroupCountLimit(UnitCountLimit(*daemon));
+  ASSERT_EQ(most, 1000u);
   {
     std::ofstream text(many);
     text << "<ntp>";
@@ -279,8 +310,9 @@ TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
       {broken, "holds no unit group that could be loaded."},
       {huge, "is too large for a unit group configuration\nof this service (more than " +
                  std::to_string(GroupFileLimit(UnitCountLimit(*daemon))) + " bytes)."},
-      {many, "holds " + std::to_string(most + 1) + " unit groups, more than this service\ncan be given (" +
-                 std::to_string(most) + " at most)."},
+      {many,
+       "holds 1001 unit groups.\n\nA unit group configuration of this service holds\nat most 1000 "
+       "groups: the service holds no more\nthan 1000 units, and each group has one at least."},
   };
   KRTUnitGroup* first = daemon->GetUnitGroup(0);
   for (const auto& c : cases) {
@@ -293,6 +325,59 @@ TEST_F(GroupPageFilesTest, AFileThatGivesNothingKeepsTheGroups) {
     EXPECT_EQ(daemon->GetUnitGroup(0), first);
     EXPECT_TRUE(TakeChanges().empty());
   }
+}
+
+// What the page saves for a service it opens again for that service, whole
+// and in order, however many one-unit groups the service may hold.
+TEST_F(GroupPageFilesTest, WhatIsSavedForAServiceOpensForItWhole) {
+  for (uint32_t count : {1001u, 5000u}) {
+    SCOPED_TRACE(count);
+    OneUnitGroups(count, count);
+    const std::string path = Home("many" + std::to_string(count) + ".krt");
+    ChooseFile(path, false);
+    const size_t boxes = hook.Count();
+    ClickTool(page, kBtnSaveConfiguration);
+    ASSERT_EQ(hook.Count(), boxes + 1);  // the chooser; no error
+    hook.Answer(wxID_YES);
+    ChooseFile(path);
+    ClickTool(page, kBtnOpenConfiguration);
+    ASSERT_EQ(hook.Count(), boxes + 3) << hook.Last().message;  // the chooser, the question
+    ASSERT_TRUE(OpenedGroupsArrive(count));
+    const Commands sent = TakeChanges();
+    ASSERT_EQ(sent.size(), 2 * size_t(count));
+    for (uint32_t i = 0; i < count; ++i) {
+      EXPECT_EQ(sent[i].first, kKRTMsgDeleteUnitGroup);
+      ASSERT_EQ(sent[count + i], (std::make_pair(int32_t(kKRTMsgUnitGroup), daemon->GetUnitGroup(i))));
+      ASSERT_EQ(daemon->GetUnitGroup(i)->GetId(), i + 1);
+    }
+  }
+}
+
+// Past what the service may hold, the save writes nothing and the open
+// sends nothing, and both name the same limit.
+TEST_F(GroupPageFilesTest, SaveAndOpenNameTheSameLimit) {
+  OneUnitGroups(1001, 1000);
+  const std::string path = Home("over.krt");
+  ChooseFile(path, false);
+  ClickTool(page, kBtnSaveConfiguration);
+  ASSERT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(hook.Last().title, "Error");
+  const wxString limit =
+      "A unit group configuration of this service holds\nat most 1000 groups: the service holds no more\nthan "
+      "1000 units, and each group has one at least.";
+  EXPECT_EQ(hook.Last().message,
+            "The service holds 1001 unit groups.\n\n" + limit + "\n\nThe file has not been written.");
+  struct stat info;
+  EXPECT_NE(stat(path.c_str(), &info), 0);
+
+  ASSERT_TRUE(SaveGroupConfiguration(path, ShareUnitGroups(*daemon), kMaxUnitsPerGroup).ok);
+  ChooseFile(path);
+  ClickTool(page, kBtnOpenConfiguration);
+  ASSERT_EQ(hook.Count(), 4u);  // the chooser, the refusal; no question
+  EXPECT_EQ(hook.Last().message,
+            "'" + path + "'\nholds 1001 unit groups.\n\n" + limit + "\n\nThe current unit groups have been kept.");
+  EXPECT_TRUE(TakeChanges().empty());
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 1001u);
 }
 
 TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {

@@ -186,6 +186,12 @@ class GroupPageTest : public MainWindowTest {
     page->UpdateView(1);
   }
 
+  // The windows a click asks for open a few at a time between the ticks:
+  // true once `count` have opened in all.
+  bool WindowsOpened(size_t count) {
+    return PumpUntil([&] { return windows.opened.size() >= count; });
+  }
+
   // (type, group) of every queued command, oldest first; the FIFO is emptied.
   static std::vector<std::pair<int32_t, KRTUnitGroup*>> TakeCommands(KRTRemoteConnection* connection) {
     std::vector<std::pair<int32_t, KRTUnitGroup*>> out;

@@ -83,6 +83,7 @@ TEST_F(StatusDetailsTest, BothEntryPointsServeUpToAThousandUnits) {
   EXPECT_EQ(hook.Last().title, "Stop");
   EXPECT_EQ(hook.Last().message, "Status Details are not available\nfor groups bigger than 1000 units.\n");
   EXPECT_TRUE(hook.Last().style & wxICON_ERROR);
+  ASSERT_TRUE(PumpUntil([&] { return page->GetStatusWindows().size() >= 2; }));  // made in passes
   ASSERT_EQ(page->GetStatusWindows().size(), 2u);
   auto* thousand = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows()[0]->GetWindow());
   ASSERT_NE(thousand, nullptr);
