@@ -112,6 +112,11 @@ class FakeService {
   void SetReading(bool on);
   // 0 stops the announcements.
   void SetAnnouncePort(uint16_t port);
+  // Traffic at a fixed rate: every statistics answer of a running group
+  // gives its NTP requests sent and responses received as these rates times
+  // the group's counting time, to the microsecond the answer is stamped.
+  // 0 and 0: the model's counters as they stand.
+  void SetFixedRates(uint64_t sentPerSecond, uint64_t receivedPerSecond);
 
   // On demand. The sends go to every open connection, in the write mode in
   // force, and return once the frames are queued on the service thread.
