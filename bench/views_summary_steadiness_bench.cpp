@@ -8,6 +8,9 @@
 //                   redraw to the next, per cent
 //   worst_off_pct   the largest distance of either from the traffic,        <= 1
 //                   per cent
+// and, without a target, sums_step_pct: the same step of the rule the window
+// had before, the difference of the service's sums at two redraws, which
+// holds some groups' new answer and others' old one.
 // KRT_BENCH_SHORT=1 makes it a check that it works: 200 groups, 8 redraws.
 #include <benchmark/benchmark.h>
 
@@ -66,7 +69,7 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
     return state.SkipWithError("download incomplete");
 
   const double sentRate = double(kSentPerGroup) * groups, receivedRate = double(kReceivedPerGroup) * groups;
-  double worstStep = 0, worstOff = 0;
+  double worstStep = 0, worstOff = 0, sumsStep = 0;
   for (auto _ : state) {
     std::atomic<bool> asking{true};
     std::thread page([&] {
@@ -78,12 +81,18 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
     GroupRates rates;
     SummaryFigures figures;
     std::vector<std::pair<double, double>> shown;
+    std::vector<double> sumsDifference;  // of the sent sums, redraw to redraw
+    uint64_t lastSent = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(samples * 2 + 30);
     while (shown.size() < samples + 4 && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(250ms);  // the window's tick
-      if (auto texts = figures.Update(SumServiceStatistics(*model, rates)))
+      const SummaryTotals totals = SumServiceStatistics(*model, rates);
+      if (auto texts = figures.Update(totals)) {
         shown.emplace_back(std::stod((*texts)[kSummarySentLastSecond]),
                            std::stod((*texts)[kSummaryReceivedLastSecond]));
+        sumsDifference.push_back(double(totals.sent - lastSent));
+        lastSent = totals.sent;
+      }
     }
     asking = false;
     page.join();
@@ -91,9 +100,11 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
     // The first redraws come before every group has answered twice.
     for (size_t i = 4; i < shown.size(); ++i) {
       worstOff = std::max({worstOff, PercentOff(shown[i].first, sentRate), PercentOff(shown[i].second, receivedRate)});
-      if (i > 4)
+      if (i > 4) {
         worstStep = std::max({worstStep, PercentOff(shown[i].first, shown[i - 1].first),
                               PercentOff(shown[i].second, shown[i - 1].second)});
+        sumsStep = std::max(sumsStep, PercentOff(sumsDifference[i], sumsDifference[i - 1]));
+      }
     }
   }
   connection->Disconnect(true);
@@ -101,6 +112,7 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   state.counters["samples"] = double(samples);
   state.counters["worst_step_pct"] = worstStep;
   state.counters["worst_off_pct"] = worstOff;
+  state.counters["sums_step_pct"] = sumsStep;
   state.SetLabel("target: worst_step_pct <= 1, worst_off_pct <= 1");
 }
 BENCHMARK(BM_SummaryOfSteadyTraffic)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);

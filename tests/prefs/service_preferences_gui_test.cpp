@@ -12,11 +12,13 @@
 #include <wx/filedlg.h>
 #include <wx/krtWx.h>
 #include <wx/listctrl.h>
+#include <wx/weakref.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/MessageBoxes.h"
 #include "link/ConfigurationRoom.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
@@ -336,6 +338,36 @@ TEST_F(ServicePreferencesTest, AYesAfterTheServiceWentWritesNothingAndSaysSo) {
   EXPECT_EQ(model->GetUdpSourcePort(), 65352);
   EXPECT_TRUE(Queued().empty());
   EXPECT_EQ(closed, 0);
+}
+
+// The window hidden while a box of its own is up (its page went with its
+// service): the box ends as No, and is not left over a hidden window with
+// every other window disabled under it.
+TEST(ServicePreferencesQuestionTest, HidingTheWindowEndsItsQuestionAsNo) {
+  auto model = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+  auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.8.7", kKRTParseIPv4));
+  auto connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
+  auto* dialog = new Dialog(nullptr, connection.get());
+  dialog->Show();
+  bool hidden = false;
+  wxWeakRef<Dialog> weak(dialog);
+  dialog->CallAfter([&] {
+    dialog->Hide();
+    hidden = true;
+    // A box left open would wait for good: it is answered Yes, which fails.
+    wxTheApp->CallAfter([weak] {
+      if (!weak) return;
+      for (wxWindow* child : weak->GetChildren()) {
+        auto* box = dynamic_cast<wxDialog*>(child);
+        if (box && box->IsModal()) box->EndModal(wxID_YES);
+      }
+    });
+  });
+  const bool yes = AskQuestion(dialog, "Question?", "Attention");
+  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(yes);
+  dialog->Destroy();
+  wxTheApp->ProcessIdle();
 }
 
 TEST_F(ServicePreferencesTest, AStatisticsFileNameOfOtherBytesStaysAsItCame) {
