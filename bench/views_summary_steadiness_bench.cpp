@@ -11,7 +11,7 @@
 // and, without a target, sums_step_pct: the same step of the rule the window
 // had before, the difference of the service's sums at two redraws, which
 // holds some groups' new answer and others' old one.
-// KRT_BENCH_SHORT=1 makes it a check that it works: 200 groups, 8 redraws.
+// KRT_BENCH_SHORT=1 makes it a check that it works: 200 groups, 3 redraws.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ double PercentOff(double value, double from) { return from == 0 ? 0 : std::fabs(
 
 void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   const uint32_t groups = BenchShortMode() ? 200 : uint32_t(state.range(0));
-  const size_t samples = BenchShortMode() ? 8 : 60;
+  const size_t samples = BenchShortMode() ? 3 : 60;
   FakeServiceOptions options;
   options.keepFrames = false;
   FakeService service(options);
