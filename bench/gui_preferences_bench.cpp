@@ -86,13 +86,13 @@ class Scene {
   }
   ServicePreferencesControls Ui() const { return ServicePreferencesControls(dialog); }
   void SelectUser(long row) { Ui().Select(KRTRCDaemonPreferencesDialog::kUserListId, row); }
-  void Click(int id) { Ui().Click(id); }
+  void Click(PrefsImage which) { Ui().Click(which); }
   void Press(int id) { Ui().Press(id); }
   void Type(int id, const wxString& text) { Ui().Type(id, text); }
   // The import button with a file chooser that answers `path`.
   void ImportUsersFrom(const std::string& path) {
     dialog->SetFileChooser([path](wxWindow*, const FileChoice&) { return std::optional<std::string>(path); });
-    Click(KRTRCDaemonPreferencesDialog::kImportUsersId);
+    Click(PrefsImage::kImportUsers);
   }
   // Answers every question Yes.
   void AnswerYes(int count) {
@@ -126,7 +126,7 @@ void BM_UserSaveWithRefill(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     scene.SelectUser(kMiddleRow);
-    scene.Click(KRTRCDaemonPreferencesDialog::kEditUserId);
+    scene.Click(PrefsImage::kEditUser);
     const wxString password = "changed" + std::to_string(++round);
     scene.Type(KRTRCDaemonPreferencesDialog::kUserPasswordId, password);
     scene.Type(KRTRCDaemonPreferencesDialog::kUserConfirmationId, password);
@@ -146,7 +146,7 @@ void BM_UserDeleteWithRefill(benchmark::State& state) {
     scene.SelectUser(kMiddleRow);
     scene.AnswerYes(1);
     state.ResumeTiming();
-    scene.Click(KRTRCDaemonPreferencesDialog::kDeleteUserId);
+    scene.Click(PrefsImage::kDeleteUser);
   }
 }
 BENCHMARK(BM_UserDeleteWithRefill)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "common/MessageBoxes.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 // After msgdlg.h, which declares its base.
@@ -39,6 +40,20 @@ bool AskQuestion(wxWindow* asking, const wxString& text, const wxString& title) 
 bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title, bool yesDefault) {
   const long buttons = wxYES_NO | (yesDefault ? wxYES_DEFAULT : wxNO_DEFAULT);
   return RunBox(asking, text, title, buttons | wxICON_EXCLAMATION) == wxID_YES;
+}
+
+void EndBoxesOver(wxWindow* asking) {
+  if (!asking) return;
+  for (wxWindow* child : asking->GetChildren()) {
+    auto* box = dynamic_cast<wxGenericMessageDialog*>(child);
+    if (box && box->IsModal()) box->EndModal(box->GetEscapeId());
+  }
+}
+
+void ShowServiceGoneBox() {
+  RunBox(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+         "The connection to the service was lost\nwhile the question was open:\nnothing was changed.", "Error",
+         wxOK | wxICON_ERROR);
 }
 
 int CloseAnswer(long style) {

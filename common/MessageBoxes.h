@@ -20,6 +20,15 @@ bool AskQuestion(wxWindow* asking, const wxString& text, const wxString& title);
 // `yesDefault`; true for Yes.
 bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title = "Warning", bool yesDefault = false);
 
+// Ends every box open over `asking` as its Escape key would (No on a
+// question): the window it asks for is going, and a box left over a hidden
+// window sinks behind the others while it keeps them disabled.
+void EndBoxesOver(wxWindow* asking);
+// The service a window acted on was dropped while it asked: nothing was
+// written. Told over the program's main window, since the window that
+// asked is hidden by then.
+void ShowServiceGoneBox();
+
 // What a box's Escape key and close box answer: Cancel where the box has
 // it, No on a question without it, else OK. Nothing is deleted, stopped,
 // sent or saved unless the user chose Yes; the toolkit would take Yes.

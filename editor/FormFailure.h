@@ -25,7 +25,16 @@ struct FormFailure {
   std::string label;       // kInvalidValue, kEqualValues: the (first) field's label
   std::string otherLabel;  // kEqualValues: the second field's label
   FailureIcon icon = FailureIcon::kError;
+  // The control that holds what was refused (an id of UnitGroupDialogIds.h),
+  // which the dialog shows and focuses before the box; 0: none.
+  int field = 0;
 };
+
+// `failure` as refusing the control `field`, unless it names one already.
+inline std::optional<FormFailure> OnField(int field, std::optional<FormFailure> failure) {
+  if (failure && failure->field == 0) failure->field = field;
+  return failure;
+}
 
 // The invalid-value box for `value` of the field labelled `label` (as the
 // page shows it, with its colon).

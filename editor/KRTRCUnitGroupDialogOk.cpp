@@ -2,6 +2,9 @@
 // against a snapshot of the service, the working group written. No model
 // lock is held while a message box is up.
 #include <wx/intl.h>
+#include <wx/scrolwin.h>
+
+#include <algorithm>
 
 #include "common/MessageBoxes.h"
 #include "editor/FormReading.h"
@@ -11,6 +14,7 @@
 #include "editor/UnitGroupFormCheck.h"
 #include "editor/UnitGroupFormSave.h"
 #include "link/ConnectionAccess.h"
+#include "link/LoginState.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
@@ -18,6 +22,31 @@
 namespace {
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+
+// The control of `id` under `root` that shows, else any: two controls of
+// the editor share an id where only one of them shows at a time.
+wxWindow* ShownControl(wxWindow* root, int id) {
+  wxWindow* any = nullptr;
+  for (wxWindow* child : root->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    wxWindow* found = child->GetId() == id ? child : ShownControl(child, id);
+    if (found && found->IsShown()) return found;
+    if (!any) any = found;
+  }
+  return any;
+}
+
+// Scrolls `page` so that `control` is in view, with a little room above it.
+void ScrollIntoView(wxScrolledWindow& page, wxWindow& control) {
+  const int top = control.GetScreenPosition().y - page.GetScreenPosition().y;
+  const int height = page.GetClientSize().y;
+  if (top >= 0 && top + control.GetSize().y <= height) return;
+  int unitX = 0, unitY = 0;
+  page.GetScrollPixelsPerUnit(&unitX, &unitY);
+  if (unitY <= 0) return;
+  const int startY = page.GetViewStart().y * unitY;
+  page.Scroll(-1, std::max(0, startY + top - 10) / unitY);
+}
 
 }  // namespace
 
@@ -41,6 +70,13 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
     ShowFailure(*refused);
     return;  // the answers given are asked again on the next OK
   }
+  // The questions may have been open while the service went: the group is
+  // no longer any service's to change.
+  if (!IsLoggedIn(connection)) {
+    ShowServiceGoneBox();
+    EndModal(wxID_CANCEL);
+    return;
+  }
   // The connection's lock comes before the group's.
   const std::string owner = LoginOwner(connection);
   SaveUnitGroupForm(form, check.keys, owner, *workingGroup);
@@ -49,6 +85,7 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
 }
 
 void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
+  TurnToField(failure.field);
   switch (failure.kind) {
     case FailureKind::kInvalidValue:
       ShowInvalidValueError(FromUtf8(failure.value), wxGetTranslation(FromUtf8(failure.label)));
@@ -64,6 +101,18 @@ void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
         ShowErrorBox(this, FromUtf8(failure.text), FromUtf8(failure.title));
       break;
   }
+}
+
+void KRTRCUnitGroupDialog::TurnToField(int field) {
+  wxWindow* control = field != 0 ? ShownControl(this, field) : nullptr;
+  if (!control) return;
+  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+    wxWindow* page = notebook->GetPage(i);
+    if (!page->IsDescendant(control)) continue;
+    notebook->SetSelection(i);
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(page)) ScrollIntoView(*scrolled, *control);
+  }
+  control->SetFocus();
 }
 
 void KRTRCUnitGroupDialog::ShowInvalidValueError(const wxString& value, const wxString& label) {

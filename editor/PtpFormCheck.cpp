@@ -7,6 +7,7 @@
 #include "editor/PtpChoiceLists.h"
 #include "editor/PtpFieldText.h"
 #include "editor/PtpVisibility.h"
+#include "editor/UnitGroupDialogIds.h"
 #include "model/PTPTextForms.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct ShownInterval {
   PtpShown row;
   int8_t value;
   const char* label;
+  int field;
 };
 
 // The PTP page's choices after the version, transmission type, clock type
@@ -61,19 +63,21 @@ std::optional<FormFailure> CheckPtpRowChoices(const PtpPageForm& page, const Ptp
   if (shown.Shows(S::ProfileVersionRow))
     if (auto f =
             CheckListed(PtpItemOf(page.profileVersion, 2), std::to_string(page.profileVersion), kProfileVersionLabel))
-      return f;
+      return OnField(kIdPtpProfileVersion, f);
   if (shown.Shows(S::ScopeRow))
     if (auto f = CheckListed(PtpItemOf(page.ipv6Scope, 16), std::to_string(page.ipv6Scope), kMulticastScopeLabel))
-      return f;
-  const ShownInterval intervals[] = {{S::AnnounceRow, page.announceInterval, kAnnounceIntervalLabel},
-                                     {S::SyncRow, page.syncInterval, kSyncIntervalLabel},
-                                     {S::DelayRequestRow, page.delayReqInterval, kDelayRequestIntervalLabel}};
+      return OnField(kIdPtpMulticastScope, f);
+  const ShownInterval intervals[] = {
+      {S::AnnounceRow, page.announceInterval, kAnnounceIntervalLabel, kIdPtpAnnounceInterval},
+      {S::SyncRow, page.syncInterval, kSyncIntervalLabel, kIdPtpSyncInterval},
+      {S::DelayRequestRow, page.delayReqInterval, kDelayRequestIntervalLabel, kIdPtpDelayRequestInterval}};
   for (const ShownInterval& interval : intervals)
     if (shown.Shows(interval.row))
       if (auto f = CheckListed(PtpIntervalItem(interval.value), std::to_string(interval.value), interval.label))
-        return f;
+        return OnField(interval.field, f);
   if (shown.Shows(S::DelayMechanismRow))
-    return CheckListed(PtpItemOf(page.delayMechanism, 2), std::to_string(page.delayMechanism), kDelayMechanismLabel);
+    return OnField(kIdPtpDelayMechanism, CheckListed(PtpItemOf(page.delayMechanism, 2),
+                                                     std::to_string(page.delayMechanism), kDelayMechanismLabel));
   return std::nullopt;
 }
 
@@ -119,17 +123,21 @@ uint64_t ReadParentClockIdentity(const PtpQualityForm& quality) {
 
 std::optional<FormFailure> CheckPtpChoices(const PtpForm& form, int protocol) {
   const PtpPageForm& page = form.page;
-  if (auto f = CheckListed(PtpVersionItem(page.version), std::to_string(page.version), kPtpVersionLabel)) return f;
+  if (auto f = CheckListed(PtpVersionItem(page.version), std::to_string(page.version), kPtpVersionLabel))
+    return OnField(kIdPtpVersion, f);
   if (auto f = CheckListed(PtpItemOf(page.transmission, 2), std::to_string(page.transmission), kTransmissionTypeLabel))
-    return f;
-  if (!page.clockTypeListed) return InvalidValueFailure(std::to_string(page.clockType), kClockTypeLabel);
-  if (!page.profileListed) return InvalidValueFailure(std::to_string(page.profile), kProfileLabel);
+    return OnField(kIdPtpTransmissionType, f);
+  if (!page.clockTypeListed)
+    return OnField(kIdPtpClockType, InvalidValueFailure(std::to_string(page.clockType), kClockTypeLabel));
+  if (!page.profileListed)
+    return OnField(kIdPtpProfile, InvalidValueFailure(std::to_string(page.profile), kProfileLabel));
   return CheckPtpRowChoices(page, VisibilityOf(form, protocol));
 }
 
 std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask) {
   if (page.version == 1) {
-    if (page.subdomain.empty()) return ErrorFailure("Error", "Subdomain may not be empty!");
+    if (page.subdomain.empty())
+      return OnField(kIdPtpCustomSubdomain, ErrorFailure("Error", "Subdomain may not be empty!"));
     if (page.delayReqInterval < 0 &&
         ask({"Attention",
              "Delay Request Intervals smaller than\n1/s are not supported in PTPv1.\nShall it be changed?"}))
@@ -137,7 +145,7 @@ std::optional<FormFailure> CheckPtpVersion(PtpPageForm& page, const FormAsk& ask
   }
   if (page.version == kPtpVersion21) {
     const std::optional<uint64_t> sdoId = ReadHexNumber(page.sdoId, 0xFFFF);
-    if (!sdoId) return InvalidValueFailure(page.sdoId, kSdoIdLabel);
+    if (!sdoId) return OnField(kIdPtpSdoId, InvalidValueFailure(page.sdoId, kSdoIdLabel));
     if (SdoIdOutsideRange(*sdoId)) {
       if (!ask({"Attention", SdoIdQuestion(*sdoId)})) {
         FormFailure stay;
@@ -157,9 +165,11 @@ std::optional<FormFailure> CheckPtpMulticast(const PtpForm& form) {
   if (PtpV2OrLater(page.version)) {
     const std::optional<uint64_t> timeout = ReadNumber(page.announceReceiptTimeout, 255);
     if (!timeout || *timeout < 2 || *timeout > 10)
-      return InvalidValueFailure(page.announceReceiptTimeout, kAnnounceReceiptTimeoutLabel);
+      return OnField(kIdPtpAnnounceReceiptTimeout,
+                     InvalidValueFailure(page.announceReceiptTimeout, kAnnounceReceiptTimeoutLabel));
   }
-  if (page.clockType == kPtpMaster || page.clockType == kPtpControllerOrAuto) return CheckGmClockIdentity(form.quality);
+  if (page.clockType == kPtpMaster || page.clockType == kPtpControllerOrAuto)
+    return OnField(kIdGmClockIdText, CheckGmClockIdentity(form.quality));
   return std::nullopt;
 }
 
@@ -167,10 +177,11 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol) {
   const PtpPageForm& page = form.page;
   if (page.transmission != kPtpUnicast) return std::nullopt;
   if (page.clockType == kPtpMaster) {
-    if (auto f = CheckNumber(page.capacity, UINT32_MAX, false, kCapacityLabel)) return f;
-    return CheckGmClockIdentity(form.quality);
+    if (auto f = CheckNumber(page.capacity, UINT32_MAX, false, kCapacityLabel)) return OnField(kIdPtpCapacity, f);
+    return OnField(kIdGmClockIdText, CheckGmClockIdentity(form.quality));
   }
-  if (auto f = CheckNumber(page.transmissionDuration, UINT32_MAX, false, kTransmissionDurationLabel)) return f;
+  if (auto f = CheckNumber(page.transmissionDuration, UINT32_MAX, false, kTransmissionDurationLabel))
+    return OnField(kIdPtpTransmissionDuration, f);
   if (page.clockType == kPtpSlave) return CheckPtpUnicastSlave(page, protocol);
   return std::nullopt;
 }
@@ -178,51 +189,62 @@ std::optional<FormFailure> CheckPtpUnicast(const PtpForm& form, int protocol) {
 std::optional<FormFailure> CheckPtpUnicastSlave(const PtpPageForm& page, int protocol) {
   if (page.loadBalancing) {
     const std::optional<std::vector<uint8_t>> ids = ParseGroupIds(page.groupIds);
-    if (!ids || ids->empty()) return InvalidValueFailure(page.groupIds, kGroupIdsLabel);
-    if (auto f = CheckNumber(page.recommendationValidity, 255, false, kRecommendationValidityLabel)) return f;
+    if (!ids || ids->empty()) return OnField(kIdPtpGroupIds, InvalidValueFailure(page.groupIds, kGroupIdsLabel));
+    if (auto f = CheckNumber(page.recommendationValidity, 255, false, kRecommendationValidityLabel))
+      return OnField(kIdPtpRecommendationValidity, f);
   }
   // The labels read as the load-balancing box has set them.
   const PtpMasterLabels labels = PtpMasterLabelsFor(page.loadBalancing);
+  const int family = protocol == kProtocolItemIPv4 ? 1 : protocol == kProtocolItemIPv6 ? 2 : 0;
   if (ReadMasterAddress(page.primaryMaster, protocol)->IsZero())
-    return InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary);
+    return OnField(kIdPtpPrimaryMasterMac + family,
+                   InvalidValueFailure(MasterAddressText(page.primaryMaster, protocol), labels.primary));
   if (page.alternateMasterOn && ReadMasterAddress(page.alternateMaster, protocol)->IsZero())
-    return InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate);
+    return OnField(kIdPtpAlternateMasterMac + family,
+                   InvalidValueFailure(MasterAddressText(page.alternateMaster, protocol), labels.alternate));
   return std::nullopt;
 }
 
 std::optional<FormFailure> CheckPtpNumbers(const PtpForm& form, int protocol) {
   const PtpPageForm& page = form.page;
-  if (auto f = CheckNumber(page.sdoId, 0xFFFF, true, kSdoIdLabel, true)) return f;
-  if (auto f = CheckNumber(page.domain, 255, true, kDomainLabel)) return f;
-  if (auto f = CheckNumber(page.announceReceiptTimeout, 255, true, kAnnounceReceiptTimeoutLabel)) return f;
+  if (auto f = CheckNumber(page.sdoId, 0xFFFF, true, kSdoIdLabel, true)) return OnField(kIdPtpSdoId, f);
+  if (auto f = CheckNumber(page.domain, 255, true, kDomainLabel)) return OnField(kIdPtpDomain, f);
+  if (auto f = CheckNumber(page.announceReceiptTimeout, 255, true, kAnnounceReceiptTimeoutLabel))
+    return OnField(kIdPtpAnnounceReceiptTimeout, f);
   if (page.version == 1) {
-    if (auto f = CheckNumber(page.clockStratumV1, 255, true, kClockStratumV1Label)) return f;
-    if (auto f = CheckVariance(page.clockVarianceV1, kClockVarianceV1Label)) return f;
+    if (auto f = CheckNumber(page.clockStratumV1, 255, true, kClockStratumV1Label))
+      return OnField(kIdPtpClockStratumV1, f);
+    if (auto f = CheckVariance(page.clockVarianceV1, kClockVarianceV1Label)) return OnField(kIdPtpClockVarianceV1, f);
   }
-  if (auto f = CheckNumber(page.messageTypeSpecific, UINT32_MAX, true, kMessageTypeSpecificLabel, true)) return f;
-  if (auto f = CheckNumber(page.utcOffset, 65535, true, kUtcOffsetLabel)) return f;
+  if (auto f = CheckNumber(page.messageTypeSpecific, UINT32_MAX, true, kMessageTypeSpecificLabel, true))
+    return OnField(kIdPtpMessageTypeSpecific, f);
+  if (auto f = CheckNumber(page.utcOffset, 65535, true, kUtcOffsetLabel)) return OnField(kIdPtpUtcOffset, f);
   if (!IsPtpMaster(page)) return std::nullopt;
   const PtpQualityForm& quality = form.quality;
   const PtpVisibility shown = VisibilityOf(form, protocol);
-  if (auto f = CheckNumber(quality.gmClockStratumV1, 255, true, kGmClockStratumV1Label)) return f;
-  if (auto f = CheckVariance(quality.gmClockVarianceV1, kGmClockVarianceLabel)) return f;
-  if (auto f = CheckNumber(quality.priority1, 255, true, kGmPriority1Label)) return f;
-  if (auto f = CheckNumber(quality.clockClass, 255, true, kGmClockClassLabel)) return f;
+  if (auto f = CheckNumber(quality.gmClockStratumV1, 255, true, kGmClockStratumV1Label))
+    return OnField(kIdGmClockStratumV1, f);
+  if (auto f = CheckVariance(quality.gmClockVarianceV1, kGmClockVarianceLabel)) return OnField(kIdGmClockVarianceV1, f);
+  if (auto f = CheckNumber(quality.priority1, 255, true, kGmPriority1Label)) return OnField(kIdGmPriority1, f);
+  if (auto f = CheckNumber(quality.clockClass, 255, true, kGmClockClassLabel)) return OnField(kIdGmClockClass, f);
   if (shown.Shows(PtpShown::QualityBlock))
     if (auto f = CheckListed(PtpAccuracyItem(quality.clockAccuracy), HexByteText(quality.clockAccuracy),
                              kGmClockAccuracyLabel))
-      return f;
-  if (auto f = CheckNumber(quality.clockVariance, 65535, true, kGmClockVarianceLabel)) return f;
-  if (auto f = CheckNumber(quality.priority2, 255, true, kGmPriority2Label)) return f;
-  if (auto f = CheckNumber(quality.stepsRemoved, 65535, true, kStepsRemovedLabel)) return f;
+      return OnField(kIdGmClockAccuracy, f);
+  if (auto f = CheckNumber(quality.clockVariance, 65535, true, kGmClockVarianceLabel))
+    return OnField(kIdGmClockVariance, f);
+  if (auto f = CheckNumber(quality.priority2, 255, true, kGmPriority2Label)) return OnField(kIdGmPriority2, f);
+  if (auto f = CheckNumber(quality.stepsRemoved, 65535, true, kStepsRemovedLabel)) return OnField(kIdGmStepsRemoved, f);
   if (shown.Shows(PtpShown::TimeSourceRow))
     if (auto f = CheckListed(PtpItemOf(quality.timeSourceChoice, kCustomTimeSourceItem + 1),
                              std::to_string(quality.timeSourceChoice), kGmTimeSourceLabel))
-      return f;
+      return OnField(kIdGmTimeSource, f);
   if (quality.timeSourceChoice == kCustomTimeSourceItem)
-    if (auto f = CheckNumber(quality.customTimeSource, 255, true, kCustomTimeSourceLabel, true)) return f;
+    if (auto f = CheckNumber(quality.customTimeSource, 255, true, kCustomTimeSourceLabel, true))
+      return OnField(kIdGmCustomTimeSource, f);
   if (shown.Shows(PtpShown::TimeScaleRow))
-    return CheckListed(PtpItemOf(quality.timeScale, 2), std::to_string(quality.timeScale), kTimeScaleLabel);
+    return OnField(kIdGmTimeScale,
+                   CheckListed(PtpItemOf(quality.timeScale, 2), std::to_string(quality.timeScale), kTimeScaleLabel));
   return std::nullopt;
 }
 
@@ -231,14 +253,16 @@ std::optional<FormFailure> CheckPtpSmpte(const PtpForm& form) {
   const PtpSmpteForm& smpte = form.smpte;
   if (auto f = CheckListed(PtpItemOf(smpte.frameRate, kCustomFrameRateItem + 1), std::to_string(smpte.frameRate),
                            kFrameRateLabel))
-    return f;
+    return OnField(kIdFrameRate, f);
   if (smpte.frameRate == kCustomFrameRateItem)
-    if (auto f = CheckNumber(smpte.customFrameRate, 65535, false, kFrameRateLabel)) return f;
+    if (auto f = CheckNumber(smpte.customFrameRate, 65535, false, kFrameRateLabel))
+      return OnField(kIdCustomFrameRate, f);
   if (auto f = CheckListed(PtpItemOf(smpte.lockingStatus, kLockingStatusItems), std::to_string(smpte.lockingStatus),
                            kLockingStatusLabel))
-    return f;
-  if (auto f = CheckOffset(smpte.localOffsetSign, smpte.localOffset, kLocalOffsetLabel)) return f;
-  return CheckNumber(smpte.dailyJamTime, 255, true, kDailyJamTimeLabel);
+    return OnField(kIdLockingStatus, f);
+  if (auto f = CheckOffset(smpte.localOffsetSign, smpte.localOffset, kLocalOffsetLabel))
+    return OnField(kIdLocalOffset, f);
+  return OnField(kIdDailyJamTime, CheckNumber(smpte.dailyJamTime, 255, true, kDailyJamTimeLabel));
 }
 
 std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
@@ -250,9 +274,11 @@ std::optional<FormFailure> CheckPtpC37238(const PtpForm& form) {
   // The 2011 edition's IDs are one byte but 0x00-0x02 and 0xFF; either
   // edition keeps 16 bits.
   const bool refused = !id || *id > 0xFFFF || (page.profileVersion == 0 && (*id < 3 || *id > 254));
-  if (refused) return InvalidValueFailure(c37238.grandmasterId, kGrandmasterIdLabel);
-  if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kTimeInaccuracyLabel)) return f;
-  return CheckOffset(c37238.alternateOffsetSign, c37238.alternateOffset, kAlternateOffsetLabel);
+  if (refused) return OnField(kIdGrandmasterId, InvalidValueFailure(c37238.grandmasterId, kGrandmasterIdLabel));
+  if (auto f = CheckNumber(c37238.timeInaccuracy, UINT32_MAX, true, kTimeInaccuracyLabel))
+    return OnField(kIdTimeInaccuracy, f);
+  return OnField(kIdAlternateOffset,
+                 CheckOffset(c37238.alternateOffsetSign, c37238.alternateOffset, kAlternateOffsetLabel));
 }
 
 std::optional<FormFailure> CheckPtpPages(PtpForm& form, int protocol, const FormAsk& ask,

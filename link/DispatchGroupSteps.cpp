@@ -66,6 +66,7 @@ void OnStatistics(DispatchContext& context) {
   for (KRTStats* target : group->GetAllStats()) {
     if (KRTRef<KRTStats> received = context.Read<KRTStats>(kKRTClassStats)) target->CopyFrom(*received);
   }
+  group->NoteStatisticsReceived();
 }
 
 void OnResetStatistics(DispatchContext& context) {

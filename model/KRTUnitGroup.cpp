@@ -1,6 +1,7 @@
 #include "model/KRTUnitGroup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "model/KRTDateSimParams.h"
@@ -256,6 +257,19 @@ void KRTUnitGroup::GetPortStateCounts(uint32_t out[kKRTPortStateCount]) const {
 void KRTUnitGroup::SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]) {
   KRTLock hold(this);
   for (int i = 0; i < kKRTPortStateCount; ++i) portStateCounts[i] = counts[i];
+}
+
+uint64_t KRTUnitGroup::GetStatisticsReceived() const {
+  KRTLock hold(this);
+  return statisticsReceived;
+}
+
+void KRTUnitGroup::NoteStatisticsReceived() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  const auto micros = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+  KRTLock hold(this);
+  // Two answers within one microsecond are still two.
+  statisticsReceived = std::max(micros, statisticsReceived + 1);
 }
 
 #define KRT_GROUP_REF(Type, member, Name) \

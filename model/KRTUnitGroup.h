@@ -119,6 +119,13 @@ class KRTUnitGroup : public KRTDefClass {
   uint32_t GetPortStateCount(int state) const;  // 0 past the nine states
   void GetPortStateCounts(uint32_t out[kKRTPortStateCount]) const;
   void SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]);
+  // When the service's last statistics answer for the group was taken in, in
+  // microseconds of the steady clock, each later than the one before; 0
+  // before the first. The answers of a service's groups come spread over a
+  // second or more, so a figure per second is made of each group's own two
+  // last answers, told apart by this.
+  uint64_t GetStatisticsReceived() const;
+  void NoteStatisticsReceived();
 
   // Borrowed, never null.
   KRTNetAddr* GetGateway() const;
@@ -192,6 +199,7 @@ class KRTUnitGroup : public KRTDefClass {
   KRT_UNIT_GROUP_FIELDS(KRT_FIELD_MEMBER)
   uint8_t running = 0;
   uint32_t portStateCounts[kKRTPortStateCount] = {};
+  uint64_t statisticsReceived = 0;
   KRTNetAddr* gateway = nullptr;
   KRTDateSimParams* dateSimParams = nullptr;
   KRTFailSimParams* failSimParams = nullptr;

@@ -71,14 +71,6 @@ std::string NoGroupText(const std::string& path) {
 
 }  // namespace
 
-std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon) {
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  KRTLock hold(&daemon);
-  for (size_t i = 0, n = daemon.GetUnitGroupCount(); i < n; ++i)
-    groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon.GetUnitGroup(i)));
-  return groups;
-}
-
 FileOutcome SaveGroupConfiguration(const std::string& path, const std::vector<KRTRef<KRTUnitGroup>>& groups,
                                    uint32_t maxUnits) {
   const uint32_t most = GroupCountLimit(maxUnits);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/KRTRef.h"
+#include "model/ServiceGroups.h"
 
 class KRTDaemon;
 class KRTUnitGroup;
@@ -15,9 +16,6 @@ struct FileOutcome {
   bool ok = true;
   std::string message;  // for an "Error" box when not ok
 };
-
-// The service's groups in list order, each with a reference of the caller's.
-std::vector<KRTRef<KRTUnitGroup>> ShareUnitGroups(const KRTDaemon& daemon);
 
 // Writes the configuration file whole or not at all, readable by its owner
 // only (the records may hold keys). What the open would refuse for a

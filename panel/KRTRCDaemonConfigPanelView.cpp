@@ -94,14 +94,7 @@ void KRTRCDaemonConfigPanel::RequestStatistics(KRTDaemon* daemon) {
   // The groups are gathered under the model's lock and queued after it is
   // released: the connection's lock never nests inside a model lock. The
   // connection asks each group in turn, once its last answer has come.
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  {
-    KRTLock hold(daemon);
-    groups.reserve(daemon->GetUnitGroupCount());
-    for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
-      groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
-  }
-  connection->QueueStatisticsRequests(groups);
+  connection->QueueStatisticsRequests(ShareUnitGroups(*daemon));
 }
 
 void KRTRCDaemonConfigPanel::CheckChangedSettings(KRTDaemon* daemon) {

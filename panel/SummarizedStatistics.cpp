@@ -80,6 +80,11 @@ StatisticsSummer::StatisticsSummer()
       ntp(KRTRef<KRTStats>::Adopt(new KRTStats)),
       ptp(KRTRef<KRTStats>::Adopt(new KRTStats)) {}
 
+// Each group counts under its own protocol (address resolution for all):
+// the area and the report show a section per protocol, with rates per unit
+// of that protocol's groups, so an NTP group's PTP set may not add to them.
+// The summary window sums all three sets of every group instead
+// (views/SummaryFigures.cpp): it counts every packet sent or received.
 void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& groupAddressResolution,
                                 const KRTStats& groupNTP, const KRTStats& groupPTP) {
   const uint64_t elapsed = groupAddressResolution.GetElapsed();

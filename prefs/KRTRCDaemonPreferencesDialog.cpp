@@ -105,6 +105,20 @@ void KRTRCDaemonPreferencesDialog::LoadPages() {
 
 void KRTRCDaemonPreferencesDialog::OnClose(wxCloseEvent&) { CloseWindow(); }
 
+bool KRTRCDaemonPreferencesDialog::Show(bool show) {
+  if (!show) EndBoxesOver(this);
+  return wxDialog::Show(show);
+}
+
+void KRTRCDaemonPreferencesDialog::TurnToField(int field) {
+  wxWindow* control = field != 0 ? FindWindow(field) : nullptr;
+  if (!control) return;
+  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+    if (notebook->GetPage(i)->IsDescendant(control)) notebook->SetSelection(i);
+  }
+  control->SetFocus();
+}
+
 void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!model) return;
@@ -113,12 +127,19 @@ void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   const ServiceOkVerdict verdict =
       CheckServiceOk(copy, generalPage.PortTexts(), model->GetAnonymousLogin() != 0, users);
   if (verdict.kind == ServiceOkVerdict::Kind::Refuse) {
+    // The user is to change the field, which may be on another page than
+    // the one open.
+    TurnToField(verdict.field);
     ShowErrorBox(this, wxString::FromUTF8(verdict.message), "Error");
     return;
   }
-  if (verdict.kind == ServiceOkVerdict::Kind::AskAnonymous &&
-      !AskQuestion(this, wxString::FromUTF8(verdict.message), "Attention"))
-    return;
+  if (verdict.kind == ServiceOkVerdict::Kind::AskAnonymous) {
+    const bool yes = AskQuestion(this, wxString::FromUTF8(verdict.message), "Attention");
+    // The edits belong to a connection that may have gone with the question
+    // open: its model is no longer the service's.
+    if (!ServesItsService()) return ShowServiceGoneBox();
+    if (!yes) return;
+  }
   ApplyServicePreferences(*connection, copy);
   CloseWindow();
   event.Skip();

@@ -50,11 +50,13 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   // stand-in is set.
   void SetFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
 
-  KRTRemoteConnection* GetConnection() const { return connection; }
-  // What the pages hold, which no control shows whole.
-  const ServiceWorkingCopy& GetWorkingCopy() const { return copy; }
+  // Hidden (its page went with its service, or Cancel): a question of its
+  // own still open ends as No.
+  bool Show(bool show = true) override;
 
  private:
+  friend struct ServicePreferencesTestAccess;  // tests/support: the working copy, which no control shows whole
+
   void CreateControls();
   // A notebook page of `id` built by `page`.
   void AddPage(ServicePage& page, int id, const wxString& title);
@@ -63,6 +65,8 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   // Nothing is written: the edits are dropped with the window.
   void OnClose(wxCloseEvent& event);
   void OnOK(wxCommandEvent& event);
+  // Shows the page that holds the control `field` and focuses it.
+  void TurnToField(int field);
 
   // ServicePageHost.
   ServiceWorkingCopy& WorkingCopy() override { return copy; }

@@ -9,7 +9,14 @@
 
 namespace {
 
-using Problem = std::optional<std::string>;
+using Ids = ServicePreferencesIds;
+
+// A refusal and the control that holds what it refuses.
+struct Refusal {
+  std::string text;
+  int field = 0;
+};
+using Problem = std::optional<Refusal>;
 
 // The service's interfaces alone make its settings longer than one message.
 constexpr char kInterfacesFillTheSettings[] =
@@ -23,14 +30,17 @@ constexpr const char* kRangeTexts[3] = {"Invalid MAC address range!", "Invalid I
 Problem CheckPorts(const ServicePortTexts& texts) {
   const std::string* fields[3] = {&texts.udpSource, &texts.udpDestination, &texts.tcp};
   const char* const labels[3] = {kUdpSourcePortLabel, kUdpDestinationPortLabel, kTcpPortLabel};
+  const int ids[3] = {Ids::kUdpSourcePortId, Ids::kUdpDestinationPortId, Ids::kTcpPortId};
   uint16_t ports[3] = {};
   for (int i = 0; i < 3; ++i) {
     const std::optional<uint16_t> port = ParsePortText(*fields[i]);
-    if (!port) return InvalidPortText(labels[i], *fields[i]);
+    if (!port) return Refusal{InvalidPortText(labels[i], *fields[i]), ids[i]};
     ports[i] = *port;
   }
-  if (ports[0] == ports[1] || ports[0] == ports[2] || ports[1] == ports[2])
-    return std::string("UDP/TCP ports may not be equal!");
+  // The later of two equal ports is the one to change.
+  const char kEqual[] = "UDP/TCP ports may not be equal!";
+  if (ports[0] == ports[1]) return Refusal{kEqual, ids[1]};
+  if (ports[0] == ports[2] || ports[1] == ports[2]) return Refusal{kEqual, ids[2]};
   return std::nullopt;
 }
 
@@ -38,9 +48,12 @@ Problem CheckPorts(const ServicePortTexts& texts) {
 // file; there the service needs both (an empty interval reads as 0).
 Problem CheckStatisticsFile(const ServiceWorkingCopy& copy) {
   if (!copy.statisticsToFile) return std::nullopt;
-  if (copy.statisticsInterval == 0) return "\"" + FieldNameOf(kIntervalLabel) + "\" must be at least 1 sec!";
-  if (copy.statisticsFile.empty()) return "\"" + FieldNameOf(kStatisticsFileLabel) + "\" may not be empty!";
-  if (copy.statisticsFile.size() > kStatisticsFileBytes) return TooLongText(kStatisticsFileLabel, kStatisticsFileBytes);
+  if (copy.statisticsInterval == 0)
+    return Refusal{"\"" + FieldNameOf(kIntervalLabel) + "\" must be at least 1 sec!", Ids::kStatisticsIntervalId};
+  if (copy.statisticsFile.empty())
+    return Refusal{"\"" + FieldNameOf(kStatisticsFileLabel) + "\" may not be empty!", Ids::kStatisticsFileId};
+  if (copy.statisticsFile.size() > kStatisticsFileBytes)
+    return Refusal{TooLongText(kStatisticsFileLabel, kStatisticsFileBytes), Ids::kStatisticsFileId};
   return std::nullopt;
 }
 
@@ -50,12 +63,14 @@ Problem CheckFamily(const ServiceWorkingCopy& copy, int family) {
   const KRTNetAddr* limit[3];
   for (int i = 0; i < 3; ++i) {
     limit[i] = copy.limits[size_t(3 * family + i)].get();
-    if (limit[i]->IsZero()) return "Invalid " + FieldNameOf(kLimitLabels[3 * family + i]) + "!";
+    if (limit[i]->IsZero())
+      return Refusal{"Invalid " + FieldNameOf(kLimitLabels[3 * family + i]) + "!", Ids::kFirstLimitId + 3 * family + i};
   }
   const KRTNetAddr *min = limit[0], *def = limit[1], *max = limit[2];
-  if (!max->IsInRange(min, max)) return std::string(kRangeTexts[family]);
+  if (!max->IsInRange(min, max)) return Refusal{kRangeTexts[family], Ids::kFirstLimitId + 3 * family + 2};
   if (!def->IsInRange(min, max))
-    return FieldNameOf(kLimitLabels[3 * family + 1]) + " is not\nwithin the allowed address range.";
+    return Refusal{FieldNameOf(kLimitLabels[3 * family + 1]) + " is not\nwithin the allowed address range.",
+                   Ids::kFirstLimitId + 3 * family + 1};
   return std::nullopt;
 }
 
@@ -66,9 +81,9 @@ ServiceOkVerdict CheckServiceOk(const ServiceWorkingCopy& copy, const ServicePor
   Problem problem = CheckPorts(ports);
   if (!problem) problem = CheckStatisticsFile(copy);
   for (int family = 0; family < 3 && !problem; ++family) problem = CheckFamily(copy, family);
-  if (!problem && !users.settingsFit) problem = std::string(kInterfacesFillTheSettings);
-  if (!problem && users.users > users.room) problem = TooManyUsersText(users.room);
-  if (problem) return {ServiceOkVerdict::Kind::Refuse, *problem};
+  if (!problem && !users.settingsFit) problem = Refusal{kInterfacesFillTheSettings, Ids::kInterfaceListId};
+  if (!problem && users.users > users.room) problem = Refusal{TooManyUsersText(users.room), Ids::kUserListId};
+  if (problem) return {ServiceOkVerdict::Kind::Refuse, problem->text, problem->field};
   if (copy.anonymousLogin && !serviceAllowsAnonymous)
     return {ServiceOkVerdict::Kind::AskAnonymous,
             "Do you really want to enable anonymous login?\nUser authentication will be disabled."};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "prefs/ServicePreferencesIds.h"
 #include "prefs/ServiceWorkingCopy.h"
 
 // The port fields as they stand: OK reads them again.
@@ -22,6 +23,9 @@ struct ServiceOkVerdict {
   };
   Kind kind = Kind::Pass;
   std::string message;
+  // Refuse: the control that holds what was refused (an id of
+  // ServicePreferencesIds), which the dialog shows and focuses first.
+  int field = 0;
 };
 
 // The users the service would have after OK (UsersAfterWrite), how many its

@@ -21,12 +21,6 @@ struct ServicePreferencesIds {
     kUserConfirmationId = 25205,
     kSaveUserId = 25206,
     kCancelUserId = 25207,
-    // The image buttons beside the user list, top to bottom.
-    kAddUserId = 25210,
-    kEditUserId = 25211,
-    kDeleteUserId = 25212,
-    kImportUsersId = 25213,
-    kExportUsersId = 25214,
     kUserListId = 25220,
     kStatisticsPageId = 25300,
     kStatisticsStdoutId = 25301,
@@ -44,7 +38,6 @@ struct ServicePreferencesIds {
     kInterfaceAliasId = 25504,
     kApplyAliasId = 25503,
     kCancelAliasId = 25504,
-    kEditAliasId = 25510,
     kInterfaceListId = 25520,
   };
 };

@@ -13,6 +13,7 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnitGroup.h"
+#include "model/ServiceGroups.h"
 
 wxIMPLEMENT_CLASS(KRTRCStatsSummaryDialog, wxDialog);
 
@@ -30,17 +31,6 @@ wxString ServiceName(const KRTRemoteConnection* connection) {
   if (!address) return wxString();
   const std::string name = address->GetHostName();
   return ToDisplayText(name.empty() ? address->ToString() : name);
-}
-
-// Every group of the service, each with a reference, gathered under the
-// model's lock and summed after it is given back.
-std::vector<KRTRef<KRTUnitGroup>> ServiceGroups(const KRTDaemon& daemon) {
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  KRTLock hold(&daemon);
-  groups.reserve(daemon.GetUnitGroupCount());
-  for (size_t i = 0; i < daemon.GetUnitGroupCount(); ++i)
-    groups.push_back(KRTRef<KRTUnitGroup>::Share(daemon.GetUnitGroup(i)));
-  return groups;
 }
 
 }  // namespace
@@ -129,13 +119,13 @@ void KRTRCStatsSummaryDialog::AddFigureRow(wxBoxSizer* sizer, const wxString& la
 }
 
 SummaryTotals KRTRCStatsSummaryDialog::SumTotals() {
-  if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)});
+  if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)}, tickRates);
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon) return SummaryTotals();
-  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) return SumServiceStatistics(*daemon);
+  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) return SumServiceStatistics(*daemon, tickRates);
   // Too many for the tick: the sums come from a thread of their own, a
   // second old at most.
-  servicePass.Request([daemon] { return SumGroupStatistics(ServiceGroups(*daemon)); });
+  servicePass.Request([daemon, rates = passRates] { return SumGroupStatistics(ShareUnitGroups(*daemon), *rates); });
   return servicePass.Latest().value_or(SummaryTotals());
 }
 

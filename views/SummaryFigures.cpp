@@ -1,5 +1,6 @@
 #include "views/SummaryFigures.h"
 
+#include <array>
 #include <cstdio>
 
 #include "model/KRTDaemon.h"
@@ -37,50 +38,79 @@ uint64_t SummaryReceivedTotal(const KRTStats& addressResolution, const KRTStats&
 
 namespace {
 
-// The three sets summed and the running units, group by group.
+// The units of the running groups, and each group's totals and rates. A
+// group's packets are those of all three of its sets, whatever its kind:
+// the window counts every packet its units sent or received. The page's
+// statistics area sums each group under its own protocol instead
+// (panel/SummarizedStatistics.cpp), for its sections per protocol.
 class GroupSums {
  public:
-  void Add(const KRTUnitGroup& group) {
+  explicit GroupSums(GroupRates& rates) : rates(rates) {}
+
+  void Add(KRTUnitGroup& group) {
     KRTLock hold(&group);
-    if (group.IsRunning()) units += group.GetUnitCount();
-    addressResolution->Accumulate(*group.GetStats());
-    ntp->Accumulate(*group.GetNTPStats());
-    ptp->Accumulate(*group.GetPTPStats());
+    if (group.IsRunning()) totals.units += group.GetUnitCount();
+    const GroupAnswer answer = ReadAnswer(group);
+    totals.sent += answer.sent;
+    totals.received += answer.received;
+    if (answer.elapsedUs > totals.elapsedUs) totals.elapsedUs = answer.elapsedUs;
+    const PacketRates groupRates = rates.Note(group, answer);
+    totals.perSecond.sent += groupRates.sent;
+    totals.perSecond.received += groupRates.received;
   }
-  SummaryTotals Totals() const {
-    SummaryTotals totals;
-    totals.units = units;
-    totals.sent = SummarySentTotal(*addressResolution, *ntp, *ptp);
-    totals.received = SummaryReceivedTotal(*addressResolution, *ntp, *ptp);
-    totals.elapsedUs = addressResolution->GetElapsed();
+
+  SummaryTotals Totals() {
+    rates.EndPass();
     return totals;
   }
 
  private:
-  KRTRef<KRTStats> addressResolution = KRTRef<KRTStats>::Adopt(new KRTStats);
-  KRTRef<KRTStats> ntp = KRTRef<KRTStats>::Adopt(new KRTStats);
-  KRTRef<KRTStats> ptp = KRTRef<KRTStats>::Adopt(new KRTStats);
-  uint64_t units = 0;
+  // The group's three sets as one answer left them: the dispatcher writes
+  // them one after another and then the time the answer came, so a read
+  // that saw that time change under it is read again.
+  GroupAnswer ReadAnswer(const KRTUnitGroup& group) {
+    GroupAnswer answer;
+    for (int tries = 0; tries < 3; ++tries) {
+      answer.receivedAt = group.GetStatisticsReceived();
+      const std::array<KRTStats*, 3> sets = group.GetAllStats();
+      for (size_t i = 0; i < sets.size(); ++i) copies[i]->CopyFrom(*sets[i]);
+      if (group.GetStatisticsReceived() == answer.receivedAt) break;
+      answer.receivedAt = 0;  // no rate from a mixed read
+    }
+    answer.sent = SummarySentTotal(*copies[0], *copies[1], *copies[2]);
+    answer.received = SummaryReceivedTotal(*copies[0], *copies[1], *copies[2]);
+    answer.elapsedUs = copies[0]->GetElapsed();
+    return answer;
+  }
+
+  GroupRates& rates;
+  SummaryTotals totals;
+  std::array<KRTRef<KRTStats>, 3> copies = {KRTRef<KRTStats>::Adopt(new KRTStats),
+                                            KRTRef<KRTStats>::Adopt(new KRTStats),
+                                            KRTRef<KRTStats>::Adopt(new KRTStats)};
 };
 
 }  // namespace
 
-SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups) {
-  GroupSums sums;
+SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups, GroupRates& rates) {
+  GroupSums sums(rates);
   for (const KRTRef<KRTUnitGroup>& group : groups) sums.Add(*group);
   return sums.Totals();
 }
 
-SummaryTotals SumServiceStatistics(const KRTDaemon& daemon) {
-  GroupSums sums;
+SummaryTotals SumServiceStatistics(const KRTDaemon& daemon, GroupRates& rates) {
+  GroupSums sums(rates);
   KRTLock hold(&daemon);
   for (size_t i = 0, count = daemon.GetUnitGroupCount(); i < count; ++i) sums.Add(*daemon.GetUnitGroup(i));
   return sums.Totals();
 }
 
-uint64_t LastSecondFigure(uint64_t total, uint64_t previousTotal) {
-  if (previousTotal == 0) return 0;
-  return total >= previousTotal ? total - previousTotal : total;
+uint64_t PerSecondFigure(double rate) {
+  if (!(rate > 0)) return 0;
+  const double rounded = rate + 0.5;
+  // 2^64: converting a double at or above it is undefined.
+  if (rounded >= 18446744073709551616.0) return UINT64_MAX;
+  return uint64_t(rounded);
 }
 
 uint64_t AverageFigure(uint64_t total, uint64_t elapsedUs) {
@@ -104,12 +134,10 @@ std::optional<SummaryTexts> SummaryFigures::Update(const SummaryTotals& totals) 
   shownSecond = uint32_t(second);
   SummaryTexts texts;
   texts[kSummaryUnits] = std::to_string(totals.units);
-  texts[kSummarySentLastSecond] = std::to_string(LastSecondFigure(totals.sent, previousSent));
+  texts[kSummarySentLastSecond] = std::to_string(PerSecondFigure(totals.perSecond.sent));
   texts[kSummarySentAverage] = std::to_string(AverageFigure(totals.sent, totals.elapsedUs));
-  texts[kSummaryReceivedLastSecond] = std::to_string(LastSecondFigure(totals.received, previousReceived));
+  texts[kSummaryReceivedLastSecond] = std::to_string(PerSecondFigure(totals.perSecond.received));
   texts[kSummaryReceivedAverage] = std::to_string(AverageFigure(totals.received, totals.elapsedUs));
   texts[kSummaryRuntime] = SummaryRuntimeText(shownSecond);
-  previousSent = totals.sent;
-  previousReceived = totals.received;
   return texts;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/KRTRef.h"
+#include "views/GroupRates.h"
 
 class KRTDaemon;
 class KRTStats;
@@ -20,6 +21,7 @@ struct SummaryTotals {
   uint64_t sent = 0;       // packets, modulo 2^64
   uint64_t received = 0;   // packets, modulo 2^64
   uint64_t elapsedUs = 0;  // the longest address-resolution elapsed time
+  PacketRates perSecond;   // the sum of the groups' own rates
 };
 
 // Packets sent: requests and responses of address resolution and NTP, and
@@ -28,16 +30,16 @@ uint64_t SummarySentTotal(const KRTStats& addressResolution, const KRTStats& ntp
 // Packets received; unrelatable responses count for NTP and PTP, not for
 // address resolution.
 uint64_t SummaryReceivedTotal(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp);
-// Sums the groups' three sets into fresh ones (KRTStats::Accumulate), each
-// group read under its own locks.
-SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups);
+// Sums the groups' three sets, each group read under its own locks, and
+// their rates as `rates` has them with this pass's answers.
+SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups, GroupRates& rates);
 // The same over every group of a service, under the model's lock without a
 // reference each: the window sums a service of a few groups on every tick.
-SummaryTotals SumServiceStatistics(const KRTDaemon& daemon);
+SummaryTotals SumServiceStatistics(const KRTDaemon& daemon, GroupRates& rates);
 
-// Against the total of the last redraw: 0 at the first, the difference while
-// counting on, the total itself after the counters went back (a reset).
-uint64_t LastSecondFigure(uint64_t total, uint64_t previousTotal);
+// A rate as the window shows it: rounded to a whole packet, the largest
+// value when it does not fit 64 bits.
+uint64_t PerSecondFigure(double rate);
 // Packets per second, rounded; the total itself for no elapsed time; the
 // largest value when the rate does not fit 64 bits.
 uint64_t AverageFigure(uint64_t total, uint64_t elapsedUs);
@@ -63,7 +65,5 @@ class SummaryFigures {
   std::optional<SummaryTexts> Update(const SummaryTotals& totals);
 
  private:
-  uint64_t previousSent = 0;      // 0: no redraw yet
-  uint64_t previousReceived = 0;  // 0: no redraw yet
   uint32_t shownSecond = UINT32_MAX;
 };

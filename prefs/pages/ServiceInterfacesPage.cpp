@@ -28,7 +28,7 @@ void ServiceInterfacesPage::Build(ServicePageRows& rows) {
   list->AppendColumn(_("Name"), wxLIST_FORMAT_CENTRE, 70, 1);
   list->AppendColumn(_("MAC Address"), wxLIST_FORMAT_LEFT, 140, 0);
   list->AppendColumn(_("Alias"), wxLIST_FORMAT_LEFT, 115, 0);
-  editAliasButton = rows.ImageButton(row, kEditAliasId, kEditImage, wxEmptyString, wxALIGN_TOP);
+  editAliasButton = rows.ImageButton(row, wxID_ANY, kEditImage, wxEmptyString, wxALIGN_TOP);
   rows.Space(5, 5);
 
   FitWhileTyped(*aliasField, kAliasBytes);

@@ -90,7 +90,7 @@ void ServiceUsersPage::ImportUsersFrom(const std::string& path) {
     return ShowErrorBox(host.Window(), Shown(NothingImportedText(path, found)), "Error");
   }
   const bool yes = AskWarning(host.Window(), Shown(ImportQuestion(login)), "Attention");
-  if (!host.ServesItsService()) return;  // the service went while the question was open
+  if (!host.ServesItsService()) return ShowServiceGoneBox();  // the service went while the question was open
   if (!yes) return Show(true);
   // Read against the list as it is now: a reload may have come with the
   // question.

@@ -38,11 +38,11 @@ void ServiceUsersPage::Build(ServicePageRows& rows) {
   auto* images = new wxBoxSizer(wxVERTICAL);
   row->Add(images, 0, wxALIGN_TOP | wxALL, 2);
   const int centre = wxALIGN_CENTER_HORIZONTAL;
-  addButton = rows.ImageButton(images, kAddUserId, kPlusImage, _("Add User"), centre);
-  editButton = rows.ImageButton(images, kEditUserId, kEditImage, _("Edit User"), centre);
-  deleteButton = rows.ImageButton(images, kDeleteUserId, kDeleteImage, _("Delete User"), centre);
-  importButton = rows.ImageButton(images, kImportUsersId, kLoadImage, _("Import User Database"), centre);
-  exportButton = rows.ImageButton(images, kExportUsersId, kExportImage, _("Export User Database"), centre);
+  addButton = rows.ImageButton(images, wxID_ANY, kPlusImage, _("Add User"), centre);
+  editButton = rows.ImageButton(images, wxID_ANY, kEditImage, _("Edit User"), centre);
+  deleteButton = rows.ImageButton(images, wxID_ANY, kDeleteImage, _("Delete User"), centre);
+  importButton = rows.ImageButton(images, wxID_ANY, kLoadImage, _("Import User Database"), centre);
+  exportButton = rows.ImageButton(images, wxID_ANY, kExportImage, _("Export User Database"), centre);
 
   for (krtTextCtrl* field : {nameField, passwordField, confirmationField}) FitWhileTyped(*field, kUserTextBytes);
   list->Bind(wxEVT_LIST_ITEM_SELECTED, &ServiceUsersPage::OnSelected, this);
@@ -182,7 +182,9 @@ void ServiceUsersPage::OnDeleteUser(wxMouseEvent& event) {
     ShowErrorBox(host.Window(), wxString::FromUTF8(*refusal), "Stop");
     return;
   }
-  if (!AskQuestion(host.Window(), wxString::FromUTF8(DeleteUserQuestion(*user)), "Attention")) return;
+  const bool yes = AskQuestion(host.Window(), wxString::FromUTF8(DeleteUserQuestion(*user)), "Attention");
+  if (!host.ServesItsService()) return ShowServiceGoneBox();  // the service went while the question was open
+  if (!yes) return;
   // The list may have been refilled while the question was open.
   UserList& users = Copy().users;
   if (size_t(row) >= users.size() || users[size_t(row)].get() != user.get()) return;

@@ -47,6 +47,7 @@
 #include "support/OwnDisplay.h"
 #include "support/QuestionPresser.h"
 #include "support/ServicePreferencesControls.h"
+#include "support/ServicePreferencesTestAccess.h"
 #include "support/ServiceSession.h"
 #include "support/ToolkitCall.h"
 #include "support/WindowManager.h"
@@ -339,7 +340,8 @@ class QuestionsUnderWm : public GroupPageTest {
   }
   static std::vector<std::string> UserNames(const Preferences* dialog) {
     std::vector<std::string> names;
-    for (const KRTRef<KRTRemoteUser>& user : dialog->GetWorkingCopy().users) names.push_back(user->GetName());
+    for (const KRTRef<KRTRemoteUser>& user : ServicePreferencesTestAccess::WorkingCopy(*dialog).users)
+      names.push_back(user->GetName());
     return names;
   }
 
@@ -466,7 +468,7 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
   std::ofstream(exported) << "an older export";
   const std::vector<std::string> users = UserNames(dialog);
   ASSERT_EQ(users, (std::vector<std::string>{"root", "alice"}));
-  const KRTRef<KRTRemoteUser> alice = dialog->GetWorkingCopy().users[1];
+  const KRTRef<KRTRemoteUser> alice = ServicePreferencesTestAccess::WorkingCopy(*dialog).users[1];
   const std::string root = "root";
   auto usersStay = [&] {
     ASSERT_TRUE(dialog);
@@ -499,14 +501,14 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
        [&] {
          ASSERT_TRUE(dialog);
          ServicePreferencesControls(dialog.get()).Select(Preferences::kUserListId, 1);
-         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kDeleteUserId));
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(PrefsImage::kDeleteUser));
        },
        usersStay},
       {"import users", ImportQuestion(&root),
        [&] {
          ASSERT_TRUE(dialog);
          dialog->SetFileChooser([&](wxWindow*, const FileChoice&) { return std::optional<std::string>(import); });
-         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kImportUsersId));
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(PrefsImage::kImportUsers));
        },
        usersStay},
       {"export over a file", ReplaceFileQuestion(exported),
@@ -514,7 +516,7 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
          ASSERT_TRUE(dialog);
          dialog->SetFileChooser(
              [&](wxWindow*, const FileChoice&) { return std::optional<std::string>(home + "/users"); });
-         Click(ServicePreferencesControls(dialog.get()).ImageButton(Preferences::kExportUsersId));
+         Click(ServicePreferencesControls(dialog.get()).ImageButton(PrefsImage::kExportUsers));
        },
        [&] { EXPECT_EQ(FileText(exported), "an older export"); }},
   };

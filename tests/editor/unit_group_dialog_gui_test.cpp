@@ -13,6 +13,7 @@
 #include "model/KRTRemoteUser.h"
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
+#include "support/MessageBoxHook.h"
 
 namespace {
 
@@ -233,6 +234,28 @@ TEST_F(UnitGroupDialogTest, OkCancelEscapeAndTheCloseBox) {
   EXPECT_EQ(RunWith(*dialog, click(KRTRCUnitGroupDialog::kCancelId)), wxID_CANCEL);
   EXPECT_EQ(RunWith(*dialog, escape), wxID_CANCEL);
   EXPECT_EQ(RunWith(*dialog, [this] { dialog->Close(); }), wxID_CANCEL);
+}
+
+// The service went while the editor was open (with a question of its OK
+// up, say): OK then changes nothing, ends as Cancel and says so.
+TEST_F(UnitGroupDialogTest, OkAfterTheServiceWentChangesNothingAndSaysSo) {
+  KRTUnitGroup* group = AddGroup(0);
+  const std::vector<uint8_t> before = Record(group);
+  Open(group);
+  Type(kIdGroupName, "renamed");
+  MessageBoxHook boxes;
+  boxes.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });  // the editor itself runs
+  connection->SetState(kKRTStateOnline);
+  const int ended = RunWith(*dialog, [this] {
+    wxCommandEvent event(wxEVT_BUTTON, KRTRCUnitGroupDialog::kOkId);
+    event.SetEventObject(dialog->FindWindow(KRTRCUnitGroupDialog::kOkId));
+    dialog->FindWindow(KRTRCUnitGroupDialog::kOkId)->GetEventHandler()->ProcessEvent(event);
+  });
+  EXPECT_EQ(ended, wxID_CANCEL);
+  ASSERT_TRUE(boxes.Last().isMessageBox);
+  EXPECT_EQ(boxes.Last().message,
+            "The connection to the service was lost\nwhile the question was open:\nnothing was changed.");
+  EXPECT_EQ(Record(group), before);
 }
 
 // Every control of the Main and the Special page changed, then the dialog

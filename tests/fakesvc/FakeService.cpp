@@ -303,6 +303,11 @@ void FakeService::SetTcpDaemonRecords(bool on) {
 }
 void FakeService::SetSilent(bool on) { impl->silent = on; }
 void FakeService::SetGarbage(bool on) { impl->garbage = on; }
+void FakeService::SetFixedRates(uint64_t sentPerSecond, uint64_t receivedPerSecond) {
+  impl->sentPerSecond = sentPerSecond;
+  impl->receivedPerSecond = receivedPerSecond;
+}
+
 void FakeService::SetReading(bool on) {
   impl->reading = on;
   impl->Wake();

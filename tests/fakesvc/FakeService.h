@@ -120,6 +120,11 @@ class FakeService {
   void SetRequestFlood(uint16_t type, int perSecond, const std::vector<uint8_t>& payload = {});
   // Requests the flood has queued so far.
   size_t FloodRequestsSent() const;
+  // Traffic at a fixed rate: every statistics answer of a running group
+  // gives its NTP requests sent and responses received as these rates times
+  // the group's counting time, to the microsecond the answer is stamped.
+  // 0 and 0: the model's counters as they stand.
+  void SetFixedRates(uint64_t sentPerSecond, uint64_t receivedPerSecond);
 
   // On demand. The sends go to every open connection, in the write mode in
   // force, and return once the frames are queued on the service thread.

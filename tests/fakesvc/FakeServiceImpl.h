@@ -52,6 +52,8 @@ class FakeService::Impl {
   std::vector<uint8_t> floodFrame;
   Clock::duration floodInterval{};
   Clock::time_point nextFlood{};
+  std::atomic<uint64_t> sentPerSecond{0};
+  std::atomic<uint64_t> receivedPerSecond{0};
 
   // Called on the service thread.
   // `own`: the service's own doing (an answer, a periodic record), which
@@ -99,6 +101,8 @@ class FakeService::Impl {
   bool HasAnswersWaiting(const FakeConnection& connection) const;
   static constexpr size_t kAnswersPerPass = 256;
   std::vector<uint8_t> DaemonRecordFrame() const;
+  // A statistics answer's counters as fixed rates make them at its moment.
+  void CountAtFixedRates(KRTDefClass* payload) const;
 
   std::thread thread;
   std::atomic<bool> stopping{false};

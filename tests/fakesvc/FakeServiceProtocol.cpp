@@ -4,6 +4,7 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 #include "support/ConnectionTestAccess.h"
@@ -107,9 +108,24 @@ void FakeService::Impl::SendAnswers(FakeConnection& connection) {
   for (; answered < kAnswersPerPass; ++answered) {
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*connection.Link()));
     if (!command) return;
+    if (command->GetType() == kKRTMsgStatistics) CountAtFixedRates(command->GetPayload());
     std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
     if (!frame.empty()) QueueFrame(connection, frame, true);
   }
+}
+
+void FakeService::Impl::CountAtFixedRates(KRTDefClass* payload) const {
+  const uint64_t sent = sentPerSecond, received = receivedPerSecond;
+  auto* group = static_cast<KRTUnitGroup*>(payload);
+  if ((sent == 0 && received == 0) || !group || group->GetClassId() != kKRTClassUnitGroup) return;
+  // Stamped here as the builder stamps it a moment later: the counters
+  // follow the counting time within microseconds.
+  KRTStats* timing = group->GetStats();
+  timing->SetTimes(group->IsRunning(), 0, 0);
+  const uint64_t elapsed = timing->GetElapsed();
+  KRTStats* ntp = group->GetNTPStats();
+  ntp->SetRequestsSent(uint64_t(static_cast<unsigned __int128>(sent) * elapsed / 1000000));
+  ntp->SetResponsesReceived(uint64_t(static_cast<unsigned __int128>(received) * elapsed / 1000000));
 }
 
 size_t FakeService::Impl::SendGroups(FakeConnection& connection, size_t budget) {

@@ -141,6 +141,54 @@ TEST(ServiceOkCheck, FirstFailureInOrder) {
   }
 }
 
+// A refusal names the control that holds what it refuses, so that the
+// dialog can turn to it.
+TEST(ServiceOkCheck, EachRefusalNamesItsField) {
+  using Ids = ServicePreferencesIds;
+  struct Case {
+    const char* what;
+    std::function<void(ServiceWorkingCopy&, ServicePortTexts&)> change;
+    ServiceUserRoom users;
+    int field;
+  };
+  auto limit = [](int index, const char* text) {
+    return [index, text](ServiceWorkingCopy& copy, ServicePortTexts&) {
+      ParseLimitText(text, *copy.limits[size_t(index)]);
+    };
+  };
+  const auto none = [](ServiceWorkingCopy&, ServicePortTexts&) {};
+  const Case cases[] = {
+      {"udp source", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.udpSource = "x"; }, kFits, Ids::kUdpSourcePortId},
+      {"tcp", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = ""; }, kFits, Ids::kTcpPortId},
+      {"destination equals source", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.udpDestination = "65352"; }, kFits,
+       Ids::kUdpDestinationPortId},
+      {"tcp equals destination", [](ServiceWorkingCopy&, ServicePortTexts& p) { p.tcp = "65353"; }, kFits,
+       Ids::kTcpPortId},
+      {"interval", [](ServiceWorkingCopy& c, ServicePortTexts&) { c.statisticsToFile = 1; }, kFits,
+       Ids::kStatisticsIntervalId},
+      {"file",
+       [](ServiceWorkingCopy& c, ServicePortTexts&) {
+         c.statisticsToFile = 1;
+         c.statisticsInterval = 1;
+       },
+       kFits, Ids::kStatisticsFileId},
+      {"max IPv4", limit(kMaxIPv4Limit, ""), kFits, Ids::kFirstLimitId + kMaxIPv4Limit},
+      {"inverted MAC", limit(kMaxMacLimit, "01:FF:FF:FF:FF:FF"), kFits, Ids::kFirstLimitId + kMaxMacLimit},
+      {"default IPv6 outside", limit(kDefaultIPv6Limit, "2000::1:0"), kFits, Ids::kFirstLimitId + kDefaultIPv6Limit},
+      {"interfaces fill the settings", none, {0, 0, false}, Ids::kInterfaceListId},
+      {"users past the room", none, {778, 777}, Ids::kUserListId},
+  };
+  for (const Case& c : cases) {
+    ServiceWorkingCopy copy;
+    MakeValid(copy);
+    ServicePortTexts ports = kPorts;
+    c.change(copy, ports);
+    const ServiceOkVerdict verdict = CheckServiceOk(copy, ports, false, c.users);
+    EXPECT_EQ(verdict.kind, ServiceOkVerdict::Kind::Refuse) << c.what;
+    EXPECT_EQ(verdict.field, c.field) << c.what;
+  }
+}
+
 // Settings that do not fit one message are refused before anything changes,
 // saying how many users fit; the address limits are checked first, and the
 // question comes only for settings that fit.

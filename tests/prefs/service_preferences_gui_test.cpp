@@ -12,11 +12,13 @@
 #include <wx/filedlg.h>
 #include <wx/krtWx.h>
 #include <wx/listctrl.h>
+#include <wx/weakref.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/MessageBoxes.h"
 #include "link/ConfigurationRoom.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
@@ -31,7 +33,9 @@
 #include "support/GoldenFrames.h"
 #include "support/GuiTest.h"
 #include "support/MessageBoxHook.h"
+#include "support/OwnDisplay.h"
 #include "support/ServicePreferencesControls.h"
+#include "support/ServicePreferencesTestAccess.h"
 
 namespace service_preferences_gui_test {
 namespace {
@@ -102,7 +106,7 @@ class ServicePreferencesTest : public GuiTest {
   void Check(int id, bool on) { Ui().Check(id, on); }
   void Press(int id) { Ui().Press(id); }
   void PressOk() { Press(Dialog::kOkId); }
-  bool Click(int id) { return Ui().Click(id); }
+  bool Click(PrefsImage which) { return Ui().Click(which); }
   void Select(int listId, long row) { Ui().Select(listId, row); }
   std::vector<std::string> Column(int listId, int column) const { return Ui().Column(listId, column); }
   long Selected(int listId) const { return Ui().Selected(listId); }
@@ -147,7 +151,7 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   // Loopback limits show as numbers and read back into the copy.
   EXPECT_EQ(Field(Dialog::kFirstLimitId + kMinIPv4Limit)->GetValue(), "127.0.0.1");
   EXPECT_EQ(Field(Dialog::kFirstLimitId + kMinIPv6Limit)->GetValue(), "::1");
-  EXPECT_EQ(dialog->GetWorkingCopy().limits[kMinIPv4Limit]->GetIPv4(), 0x7F000001u);
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).limits[kMinIPv4Limit]->GetIPv4(), 0x7F000001u);
   EXPECT_EQ(Field(Dialog::kFirstLimitId + kMaxMacLimit)->GetValue(), "02:00:00:00:00:FF");
   EXPECT_EQ(Field(Dialog::kStatisticsFileId)->GetValue(), "stats.txt");
   EXPECT_TRUE(Field(Dialog::kStatisticsIntervalId)->IsEnabled());
@@ -159,9 +163,9 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   EXPECT_EQ(Selected(Dialog::kUserListId), 0);
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "root");
   EXPECT_FALSE(Field(Dialog::kUserNameId)->IsEnabled());
-  EXPECT_TRUE(Ui().ImageButton(Dialog::kExportUsersId)->IsButtonEnabled());
+  EXPECT_TRUE(Ui().ImageButton(PrefsImage::kExportUsers)->IsButtonEnabled());
   // The image buttons show their normal images from the start.
-  EXPECT_TRUE(Ui().ImageButton(Dialog::kAddUserId)->GetCurrentBitmap().IsOk());
+  EXPECT_TRUE(Ui().ImageButton(PrefsImage::kAddUser)->GetCurrentBitmap().IsOk());
 
   EXPECT_EQ(Column(Dialog::kInterfaceListId, 0), (std::vector<std::string>{"2", "-1", "1"}));
   EXPECT_EQ(Column(Dialog::kInterfaceListId, 2), (std::vector<std::string>{"02:4B:52:00:00:01", "", "localhost"}));
@@ -197,7 +201,7 @@ TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
   EXPECT_FALSE(Field(Dialog::kUdpSourcePortId)->IsEnabled());
   EXPECT_FALSE(Field(Dialog::kUdpDestinationPortId)->IsEnabled());
   EXPECT_TRUE(Field(Dialog::kTcpPortId)->IsEnabled());
-  EXPECT_EQ(dialog->GetWorkingCopy().announcements, 0);
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).announcements, 0);
 
   // A letter goes when the key is released; the member follows the field.
   wxTextCtrl* tcp = Field(Dialog::kTcpPortId);
@@ -208,21 +212,21 @@ TEST_F(ServicePreferencesTest, FieldsFeedTheWorkingCopy) {
   tcp->GetEventHandler()->ProcessEvent(up);
   EXPECT_EQ(tcp->GetValue(), "63625");
   EXPECT_EQ(tcp->GetInsertionPoint(), 4);
-  EXPECT_EQ(dialog->GetWorkingCopy().tcpPort, 63625);
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).tcpPort, 63625);
 
   // A fully written IPv6 limit (39 characters) fits its field.
   const wxString full = "2001:0db8:0000:0000:0000:0000:0000:0001";
   Field(Dialog::kFirstLimitId + kMaxIPv6Limit)->SetValue(full);
   EXPECT_EQ(Field(Dialog::kFirstLimitId + kMaxIPv6Limit)->GetValue(), full);
-  EXPECT_EQ(dialog->GetWorkingCopy().limits[kMaxIPv6Limit]->ToString(), "2001:db8::1");
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).limits[kMaxIPv6Limit]->ToString(), "2001:db8::1");
   Type(Dialog::kFirstLimitId + kMinMacLimit, "00-1a-2b-3c-4d-5e");
-  EXPECT_EQ(dialog->GetWorkingCopy().limits[kMinMacLimit]->ToString(), "00:1A:2B:3C:4D:5E");
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).limits[kMinMacLimit]->ToString(), "00:1A:2B:3C:4D:5E");
 
   Check(Dialog::kStatisticsFileCheckId, false);
   EXPECT_FALSE(Field(Dialog::kStatisticsIntervalId)->IsEnabled());
   EXPECT_FALSE(Field(Dialog::kStatisticsFileId)->IsEnabled());
   Type(Dialog::kStatisticsIntervalId, "");
-  EXPECT_EQ(dialog->GetWorkingCopy().statisticsInterval, 0u);
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).statisticsInterval, 0u);
 
   // Names and passwords are cut at 16 bytes of UTF-8 while typed.
   Type(Dialog::kUserNameId,
@@ -261,6 +265,110 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(dialog->IsShown());
   EXPECT_TRUE(wxPendingDelete.Member(dialog));
+}
+
+// A refusal shows the page that holds the refused field, with the field
+// focused, before its box: the user meets the field to change, whichever
+// page was open.
+TEST_F(ServicePreferencesTest, ARefusedOkTurnsToTheField) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  const struct {
+    const char* what;
+    int field;
+    const char* text;
+    int page;
+  } cases[] = {
+      {"max IPv4 limit, General open", Dialog::kFirstLimitId + kMaxIPv4Limit, "1.2.3", Dialog::kAddressingPageId},
+      {"TCP port, Addressing open", Dialog::kTcpPortId, "70000", Dialog::kGeneralPageId},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type(c.field, c.text);
+    wxBookCtrlBase* notebook = Ui().Notebook();
+    notebook->ChangeSelection(c.page == Dialog::kGeneralPageId ? 3 : 0);
+    struct WhereTheBoxCame : wxModalDialogHook {
+      WhereTheBoxCame(wxBookCtrlBase* notebook) : notebook(notebook) { Register(); }
+      ~WhereTheBoxCame() override { Unregister(); }
+      int Enter(wxDialog*) override {
+        page = notebook->GetCurrentPage();
+        focus = wxWindow::FindFocus();
+        return wxID_NONE;  // the fixture's hook answers it
+      }
+      void Exit(wxDialog*) override {}
+      wxBookCtrlBase* notebook;
+      wxWindow* page = nullptr;
+      wxWindow* focus = nullptr;
+    } where(notebook);
+    const size_t before = hook.Count();
+    PressOk();
+    ASSERT_EQ(hook.Count(), before + 1);
+    EXPECT_EQ(hook.Last().title, "Error");
+    EXPECT_EQ(where.page, dialog->FindWindow(c.page));
+    EXPECT_EQ(where.focus, Field(c.field));
+    Type(c.field, c.field == Dialog::kTcpPortId ? "63624" : "127.0.255.255");
+  }
+}
+
+// The service went while the anonymous-login question was open: a Yes then
+// writes nothing into the model of the connection that is gone, sends
+// nothing, and says so.
+TEST_F(ServicePreferencesTest, AYesAfterTheServiceWentWritesNothingAndSaysSo) {
+  Open();
+  Check(Dialog::kAnonymousLoginId, true);
+  Type(Dialog::kUdpSourcePortId, "65000");
+  struct DropOnQuestion : wxModalDialogHook {
+    explicit DropOnQuestion(KRTRemoteConnection* connection) : connection(connection) { Register(); }
+    ~DropOnQuestion() override { Unregister(); }
+    int Enter(wxDialog* box) override {
+      if (box->GetTitle() == "Attention") connection->SetState(kKRTStateOnline);  // logged out meanwhile
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    KRTRemoteConnection* connection;
+  } drop(connection.get());
+  hook.Answer(wxID_YES);
+  PressOk();
+  ASSERT_EQ(hook.Count(), 2u);
+  EXPECT_EQ(hook.Boxes()[0].title, "Attention");
+  EXPECT_EQ(hook.Boxes()[0].parent, dialog);  // above its own window
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message,
+            "The connection to the service was lost\nwhile the question was open:\nnothing was changed.");
+  EXPECT_EQ(model->GetAnonymousLogin(), 0);
+  EXPECT_EQ(model->GetUdpSourcePort(), 65352);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_EQ(closed, 0);
+}
+
+// The window hidden while a box of its own is up (its page went with its
+// service): the box ends as No, and is not left over a hidden window with
+// every other window disabled under it.
+TEST(ServicePreferencesQuestionTest, HidingTheWindowEndsItsQuestionAsNo) {
+  auto model = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+  auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.9.8.7", kKRTParseIPv4));
+  auto connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
+  auto* dialog = new Dialog(nullptr, connection.get());
+  dialog->Show();
+  bool hidden = false;
+  wxWeakRef<Dialog> weak(dialog);
+  dialog->CallAfter([&] {
+    dialog->Hide();
+    hidden = true;
+    // A box left open would wait for good: it is answered Yes, which fails.
+    wxTheApp->CallAfter([weak] {
+      if (!weak) return;
+      for (wxWindow* child : weak->GetChildren()) {
+        auto* box = dynamic_cast<wxDialog*>(child);
+        if (box && box->IsModal()) box->EndModal(wxID_YES);
+      }
+    });
+  });
+  const bool yes = AskQuestion(dialog, "Question?", "Attention");
+  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(yes);
+  dialog->Destroy();
+  wxTheApp->ProcessIdle();
 }
 
 TEST_F(ServicePreferencesTest, AStatisticsFileNameOfOtherBytesStaysAsItCame) {
@@ -329,12 +437,12 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   LogInAs("root", kKRTRoleAdministrator);
   Open();
   const int list = Dialog::kUserListId;
-  ASSERT_TRUE(Click(Dialog::kAddUserId));
+  ASSERT_TRUE(Click(PrefsImage::kAddUser));
   EXPECT_EQ(Control<wxChoice>(Dialog::kUserTypeId)->GetSelection(), kKRTRoleInfoUser);
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "");
   EXPECT_TRUE(Field(Dialog::kUserNameId)->IsEnabled());
   EXPECT_FALSE(Ui().List(list)->IsEnabled());
-  EXPECT_FALSE(Click(Dialog::kDeleteUserId));
+  EXPECT_FALSE(Click(PrefsImage::kDeleteUser));
   Type(Dialog::kUserNameId, "bob");
   Type(Dialog::kUserPasswordId, "pw");
   Type(Dialog::kUserConfirmationId, "pw");
@@ -351,7 +459,7 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "root");
 
   // The login user's own type cannot be changed; the others' can.
-  ASSERT_TRUE(Click(Dialog::kEditUserId));
+  ASSERT_TRUE(Click(PrefsImage::kEditUser));
   EXPECT_FALSE(Control<wxChoice>(Dialog::kUserTypeId)->IsEnabled());
   EXPECT_TRUE(Field(Dialog::kUserPasswordId)->IsEnabled());
   Press(Dialog::kCancelUserId);
@@ -359,12 +467,12 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   // A guest user shows no type, and keeps its role when saved.
   Select(list, 2);
   EXPECT_EQ(Control<wxChoice>(Dialog::kUserTypeId)->GetSelection(), wxNOT_FOUND);
-  ASSERT_TRUE(Click(Dialog::kEditUserId));
+  ASSERT_TRUE(Click(PrefsImage::kEditUser));
   EXPECT_TRUE(Control<wxChoice>(Dialog::kUserTypeId)->IsEnabled());
   Type(Dialog::kUserPasswordId, "new");
   Type(Dialog::kUserConfirmationId, "new");
   Press(Dialog::kSaveUserId);
-  const KRTRemoteUser& guest = *dialog->GetWorkingCopy().users[2];
+  const KRTRemoteUser& guest = *ServicePreferencesTestAccess::WorkingCopy(*dialog).users[2];
   EXPECT_EQ(guest.GetRole(), kKRTRoleGuestUser);
   EXPECT_EQ(guest.GetPassword(), "new");
   EXPECT_EQ(Selected(list), 2);
@@ -372,11 +480,11 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   // A user in use stays; another goes after the question, and the next row is shown.
   Select(list, 1);
   const size_t boxes = hook.Count();
-  Click(Dialog::kDeleteUserId);
+  Click(PrefsImage::kDeleteUser);
   EXPECT_EQ(hook.Last().message, "User bob is logged in\nand can not be deleted.");
   hook.Answer(wxID_YES);
   Select(list, 2);
-  Click(Dialog::kDeleteUserId);
+  Click(PrefsImage::kDeleteUser);
   EXPECT_EQ(hook.Count(), boxes + 2);
   EXPECT_EQ(hook.Last().title, "Attention");
   EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"root", "bob", "carol"}));
@@ -391,7 +499,7 @@ TEST_F(ServicePreferencesTest, InterfaceAliases) {
   Select(list, 1);
   EXPECT_EQ(Field(Dialog::kInterfaceMacId)->GetValue(), "");  // no address at all
   Select(list, 0);
-  ASSERT_TRUE(Click(Dialog::kEditAliasId));
+  ASSERT_TRUE(Click(PrefsImage::kEditAlias));
   EXPECT_FALSE(Ui().List(list)->IsEnabled());
   EXPECT_TRUE(Field(Dialog::kInterfaceAliasId)->IsEnabled());
   Type(Dialog::kInterfaceAliasId, "typed");
@@ -399,13 +507,13 @@ TEST_F(ServicePreferencesTest, InterfaceAliases) {
   EXPECT_TRUE(Ui().List(list)->IsEnabled());
   EXPECT_FALSE(Field(Dialog::kInterfaceAliasId)->IsEnabled());
   EXPECT_EQ(Field(Dialog::kInterfaceAliasId)->GetValue(), "typed");
-  EXPECT_EQ(dialog->GetWorkingCopy().interfaces[0]->GetDescription(), "lab");
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).interfaces[0]->GetDescription(), "lab");
 
-  Click(Dialog::kEditAliasId);
+  Click(PrefsImage::kEditAlias);
   Type(Dialog::kInterfaceAliasId, "");
   Press(Dialog::kApplyAliasId);
   EXPECT_TRUE(Ui().List(list)->IsEnabled());
-  EXPECT_EQ(dialog->GetWorkingCopy().interfaces[0]->GetDescription(), "");
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).interfaces[0]->GetDescription(), "");
   EXPECT_EQ(Column(list, 3)[0], "");
   EXPECT_EQ(Selected(list), 0);
   EXPECT_EQ(model->FindInterfaceByName("eth0")->GetDescription(), "lab");
@@ -423,8 +531,8 @@ class UserFileDialogTest : public ServicePreferencesTest {
     });
   }
   // The handlers pass the click on to the button: what they did shows.
-  void ClickImport() { Click(Dialog::kImportUsersId); }
-  void ClickExport() { Click(Dialog::kExportUsersId); }
+  void ClickImport() { Click(PrefsImage::kImportUsers); }
+  void ClickExport() { Click(PrefsImage::kExportUsers); }
   std::string Folder(const char* name) {
     const std::string folder = home.Path() + "/" + name;
     mkdir(folder.c_str(), 0700);
@@ -440,11 +548,11 @@ TEST_F(UserFileDialogTest, ExportAndImport) {
   Open();
   // The page's own edits are not exported: the model's users are.
   Select(Dialog::kUserListId, 1);
-  Click(Dialog::kEditUserId);
+  Click(PrefsImage::kEditUser);
   Type(Dialog::kUserPasswordId, "changed here");
   Type(Dialog::kUserConfirmationId, "changed here");
   Press(Dialog::kSaveUserId);
-  ASSERT_EQ(dialog->GetWorkingCopy().users[1]->GetPassword(), "changed here");
+  ASSERT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users[1]->GetPassword(), "changed here");
   const std::string path = home.Path() + "/users.krtu";
   Answer(path);
   ClickExport();
@@ -470,7 +578,7 @@ TEST_F(UserFileDialogTest, ExportAndImport) {
   hook.Answer(wxID_YES);
   ClickImport();
   EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"root", "zed"}));
-  EXPECT_EQ(dialog->GetWorkingCopy().users[0]->GetPassword(), "rpw");
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users[0]->GetPassword(), "rpw");
   EXPECT_EQ(hook.Last().title, "Warning");
   EXPECT_EQ(hook.Last().message.Left(25), "2 users were not imported");
 
@@ -569,7 +677,7 @@ TEST_F(ServicePreferencesTest, UsersPastOneSettingsMessageAreRefused) {
   for (size_t i = model->GetUserCount(); i < room; ++i)
     model->AddUser(new KRTRemoteUser("u" + std::to_string(i), kKRTRoleInfoUser, 1, "pw", 0));
   Open();
-  ASSERT_TRUE(Click(Dialog::kAddUserId));
+  ASSERT_TRUE(Click(PrefsImage::kAddUser));
   Type(Dialog::kUserNameId, "one more");
   Type(Dialog::kUserPasswordId, "pw");
   Type(Dialog::kUserConfirmationId, "pw");
@@ -578,7 +686,7 @@ TEST_F(ServicePreferencesTest, UsersPastOneSettingsMessageAreRefused) {
   EXPECT_EQ(hook.Last().title, "Stop");
   EXPECT_EQ(hook.Last().message,
             "Too many users:\nat most " + std::to_string(room) + " users fit into\nthe service's settings.");
-  EXPECT_EQ(dialog->GetWorkingCopy().users.size(), room);
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users.size(), room);
 
   // A list past the room (the service's own, say) is refused at OK.
   model->AddUser(new KRTRemoteUser("extra", kKRTRoleInfoUser, 1, "pw", 0));
@@ -617,7 +725,7 @@ TEST_F(ServicePreferencesTest, SettingsThatDoNotFitEvenWithoutUsersAreRefused) {
 TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {
   Open();
   Type(Dialog::kTcpPortId, "1234");
-  ASSERT_TRUE(Click(Dialog::kEditUserId));
+  ASSERT_TRUE(Click(PrefsImage::kEditUser));
   model->SetTcpPort(4000);
   model->AddUser(new KRTRemoteUser("amy", kKRTRoleAdministrator, 0, "a", 0));
   dialog->Reload();
@@ -625,7 +733,7 @@ TEST_F(ServicePreferencesTest, ReloadReplacesTheCopyAndKeepsThePageModes) {
   EXPECT_EQ(Column(Dialog::kUserListId, 0), (std::vector<std::string>{"amy", "root", "bob", "guest"}));
   EXPECT_TRUE(Field(Dialog::kUserPasswordId)->IsEnabled());  // still editing
   EXPECT_FALSE(Ui().List(Dialog::kUserListId)->IsEnabled());
-  EXPECT_EQ(dialog->GetConnection(), connection.get());
+  EXPECT_EQ(ServicePreferencesTestAccess::Connection(*dialog), connection.get());
 }
 
 }  // namespace

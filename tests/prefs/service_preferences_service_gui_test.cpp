@@ -27,6 +27,7 @@
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 #include "support/ServicePreferencesControls.h"
+#include "support/ServicePreferencesTestAccess.h"
 #include "support/ServiceSession.h"
 
 namespace service_preferences_service_gui_test {
@@ -163,7 +164,7 @@ TEST_F(ServicePreferencesServiceTest, OkSendsTheNewSettingsToTheService) {
   const ServicePreferencesControls ui(dialog);
   ui.Type(Dialog::kUdpDestinationPortId, "60000");
   ui.Type(Dialog::kFirstLimitId + kDefaultIPv4Limit, "10.0.0.9");
-  ui.Click(Dialog::kEditAliasId);
+  ui.Click(PrefsImage::kEditAlias);
   ui.Type(Dialog::kInterfaceAliasId, "uplink");
   ui.Press(Dialog::kApplyAliasId);
   service->ClearFrames();
@@ -240,7 +241,7 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
       return chosen;
     });
     const size_t boxes = hook.Count();
-    ServicePreferencesControls(dialog.get()).Click(exporting ? Dialog::kExportUsersId : Dialog::kImportUsersId);
+    ServicePreferencesControls(dialog.get()).Click(exporting ? PrefsImage::kExportUsers : PrefsImage::kImportUsers);
     hook.OnOtherDialog(nullptr);
     EXPECT_TRUE(retiredMeanwhile);
     EXPECT_EQ(hook.Count(), boxes + 1);  // the stand-in only: no question, no message
@@ -248,7 +249,7 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
       EXPECT_NE(access(chosen.c_str(), F_OK), 0);
     } else {
       ASSERT_TRUE(dialog);
-      EXPECT_EQ(dialog->GetWorkingCopy().users.size(), 1u);
+      EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users.size(), 1u);
     }
     EXPECT_TRUE(PumpUntil([&] { return !page && !dialog; }));
     service->Stop();

@@ -31,6 +31,7 @@ class EditorTest : public GuiTest {
   void SetUp() override {
     address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000005u));
     connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));
+    connection->SetState(kKRTStateConnected);  // the editor opens for a service logged in to
   }
 
   // A group of the service, in its list; the editor edits it in place.

@@ -15,6 +15,10 @@
 
 #include "prefs/ServicePreferencesIds.h"
 
+// The image buttons beside the user list and the alias's edit button. They
+// carry no id of the table: the tests find them as a user does.
+enum class PrefsImage { kAddUser, kEditUser, kDeleteUser, kImportUsers, kExportUsers, kEditAlias };
+
 class ServicePreferencesControls : public ServicePreferencesIds {
  public:
   explicit ServicePreferencesControls(wxWindow* dialog) : dialog(dialog) {}
@@ -27,7 +31,14 @@ class ServicePreferencesControls : public ServicePreferencesIds {
   }
   wxTextCtrl* Field(wxWindowID id) const { return Find<wxTextCtrl>(id); }
   wxListCtrl* List(wxWindowID id) const { return Find<wxListCtrl>(id); }
-  krtModernButton* ImageButton(wxWindowID id) const { return Find<krtModernButton>(id); }
+  // By its tooltip; the alias's edit button, which has none, as the one
+  // image button of the Interfaces page.
+  krtModernButton* ImageButton(PrefsImage which) const {
+    static const char* const kTips[] = {"Add User", "Edit User", "Delete User", "Import User Database",
+                                        "Export User Database"};
+    if (which == PrefsImage::kEditAlias) return FindFirst<krtModernButton>(dialog->FindWindow(kInterfacePageId), "");
+    return FindFirst<krtModernButton>(dialog->FindWindow(kUserPageId), kTips[int(which)]);
+  }
   wxBookCtrlBase* Notebook() const {
     return dynamic_cast<wxBookCtrlBase*>(dialog->FindWindow(kGeneralPageId)->GetParent());
   }
@@ -51,8 +62,8 @@ class ServicePreferencesControls : public ServicePreferencesIds {
   }
   // An image button's release over it; false when the button dropped it
   // (a disabled one does).
-  bool Click(wxWindowID id) const {
-    krtModernButton* button = ImageButton(id);
+  bool Click(PrefsImage which) const {
+    krtModernButton* button = ImageButton(which);
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(wxPoint(4, 4));
     up.SetEventObject(button);
@@ -72,6 +83,15 @@ class ServicePreferencesControls : public ServicePreferencesIds {
   }
 
  private:
+  template <typename Control>
+  static Control* FindFirst(wxWindow* window, const wxString& tip) {
+    for (wxWindow* child : window->GetChildren()) {
+      auto* control = dynamic_cast<Control*>(child);
+      if (control && control->GetToolTipText() == tip) return control;
+      if (Control* found = FindFirst<Control>(child, tip)) return found;
+    }
+    return nullptr;
+  }
   template <typename Control>
   static Control* FindIn(wxWindow* window, wxWindowID id) {
     for (wxWindow* child : window->GetChildren()) {

@@ -38,6 +38,7 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   running->GetStats()->SetElapsed(3725000000);
   running->GetNTPStats()->SetRequestsSent(3000);
   stopped->GetPTPStats()->SetSyncsReceived(725);
+  running->NoteStatisticsReceived();  // as the dispatcher does with an answer
   Tick();
   KRTRCDaemonConfigPanel* page = Page(0);
   KRTRCStatsSummaryDialog* summary = Open(page, {});
@@ -58,8 +59,10 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   running->GetNTPStats()->SetRequestsSent(3500);
   page->UpdateView(1);
   EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
-  // New statistics with a longer runtime are drawn at the next tick.
+  // New statistics with a longer runtime are drawn at the next tick, the
+  // last second's figure from the group's own two answers.
   running->GetStats()->SetElapsed(3726000000);
+  running->NoteStatisticsReceived();
   page->UpdateView(1);
   EXPECT_EQ(Figure(summary, kSummaryUnits), "0");
   EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "500");
@@ -100,7 +103,7 @@ TEST_F(StatisticsSummaryTest, EveryWayOfClosingLeavesThePagesList) {
   const int32_t groupRefs = group->GetRefCount();
   KRTRCStatsSummaryDialog* one = Open(page, {0});
   KRTRCStatsSummaryDialog* two = Open(page, {0});
-  EXPECT_EQ(group->GetRefCount(), groupRefs + 2);
+  EXPECT_EQ(group->GetRefCount(), groupRefs + 4);  // each window's, and its rates'
   one->Close();
   EXPECT_EQ(page->GetSummaryWindows(), std::vector<KeptWindow*>{two});
   wxCommandEvent button(wxEVT_BUTTON, KRTRCStatsSummaryDialog::kCloseId);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/weakref.h>
@@ -156,6 +157,45 @@ TEST_F(ViewsServiceTest, SummaryShowsTheServicesStatistics) {
   EXPECT_EQ(figure(kSummaryReceivedAverage), "1");
   EXPECT_EQ(figure(kSummaryUnits), "0");  // stopped
   EXPECT_GE(service->CountFrames(kKRTMsgRequestStatistics), 1u);
+}
+
+// Steady traffic gives steady figures of a second, though the groups'
+// answers come at different moments of it: each redraw after the first
+// answers is within 1 % of the traffic, and of the one before.
+TEST_F(ViewsServiceTest, SummaryOfSteadyTrafficHoldsStill) {
+  for (uint32_t id = 1; id <= 4; ++id) AddServiceGroup(id)->SetRunning(true);
+  service->SetFixedRates(255000, 650000);
+  KRTRCDaemonConfigPanel* page = LogIn(4);
+  ASSERT_NE(page, nullptr);
+  ClickTool(page, kBtnStatisticsSummary);
+  auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0)->GetWindow());
+  const auto figure = [&](SummaryFigure which) {
+    return std::stod(summary->GetFigure(which)->GetLabelText().ToStdString());
+  };
+  std::vector<double> sent, received;
+  wxString runtime = summary->GetFigure(kSummaryRuntime)->GetLabelText();
+  // The first redraws come before every group has answered twice.
+  int redraws = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (sent.size() == 6) return true;
+        const wxString now = summary->GetFigure(kSummaryRuntime)->GetLabelText();
+        if (now == runtime) return false;
+        runtime = now;
+        if (++redraws > 3) {
+          sent.push_back(figure(kSummarySentLastSecond));
+          received.push_back(figure(kSummaryReceivedLastSecond));
+        }
+        return sent.size() == 6;
+      },
+      30000ms));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_NEAR(sent[i], 1020000, 10200) << i;
+    EXPECT_NEAR(received[i], 2600000, 26000) << i;
+    if (i > 0) {
+      EXPECT_NEAR(sent[i], sent[i - 1], sent[i - 1] / 100) << i;
+    }
+  }
 }
 
 // A status window closes when its group goes, however it goes: the

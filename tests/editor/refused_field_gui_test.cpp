@@ -1,0 +1,71 @@
+// A refusal of the editor's OK shows the page that holds the refused field,
+// with the field focused, before its box: the user meets the field to
+// change, whichever page was open.
+#include <gtest/gtest.h>
+
+#include "editor/KRTRCUnitGroupDialog.h"
+#include "editor/UnitGroupDialogIds.h"
+#include "support/EditorFixture.h"
+#include "support/MessageBoxHook.h"
+#include "support/OwnDisplay.h"
+
+namespace refused_field_gui_test {
+namespace {
+
+// Notes, as each box comes, the page shown and the control focused.
+class WhereTheBoxCame : public wxModalDialogHook {
+ public:
+  explicit WhereTheBoxCame(KRTRCUnitGroupDialog*& dialog) : dialog(dialog) { Register(); }
+  ~WhereTheBoxCame() override { Unregister(); }
+  int Enter(wxDialog*) override {
+    page = dialog->GetNotebook()->GetCurrentPage();
+    focus = wxWindow::FindFocus();
+    return wxID_NONE;  // the test's hook answers it
+  }
+  void Exit(wxDialog*) override {}
+
+  KRTRCUnitGroupDialog*& dialog;
+  wxWindow* page = nullptr;
+  wxWindow* focus = nullptr;
+};
+
+class RefusedFieldTest : public EditorTest {
+ protected:
+  MessageBoxHook boxes;
+};
+
+TEST_F(RefusedFieldTest, TheFieldsPageIsShownAndTheFieldFocusedBeforeTheBox) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  const struct {
+    const char* what;
+    uint32_t group;
+    int box;  // checked first, to show the field; 0: none
+    int field;
+    const char* text;
+    UnitGroupDialogPage page;
+  } cases[] = {
+      {"NTP server, Main open", 1, kIdNtpClientSimulation, kIdNtpServerIPv4, "0.0.0.0", kPageNTP},
+      {"units, NTP open", 2, 0, kIdSimulatedUnits, "0", kPageMain},
+      {"VLAN ID, Main open", 3, kIdVlanTagging, kIdVlanId, "5000", kPageSpecial},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(AddGroup(c.group));
+    ShowEveryPage();
+    if (c.box != 0) Click(c.box, true);
+    Type(c.field, c.text);
+    krtNotebook* notebook = dialog->GetNotebook();
+    notebook->ChangeSelection(c.page == kPageMain ? size_t(notebook->GetPageCount() - 1) : 0);
+    WhereTheBoxCame where(dialog);
+    const size_t before = boxes.Count();
+    Press(KRTRCUnitGroupDialog::kOkId);
+    ASSERT_EQ(boxes.Count(), before + 1);
+    EXPECT_EQ(where.page, dialog->GetPagePanel(c.page));
+    EXPECT_EQ(where.focus, dialog->FindWindow(c.field));
+    EXPECT_TRUE(dialog->IsShown());  // refused: still open
+    dialog->Destroy();
+  }
+}
+
+}  // namespace
+}  // namespace refused_field_gui_test
