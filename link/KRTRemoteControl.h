@@ -90,7 +90,6 @@ class KRTRemoteControl : public KRTDefClass {
   std::vector<KRTRef<KRTRemoteConnection>> GetConnections() const;
 
   // The controller's interfaces, enumerated at construction.
-  const std::vector<KRTRef<KRTNetIf>>& GetLocalInterfaces() const { return localInterfaces; }
 
   // Starts the listeners on the UDP listening port.
   void StartListening();

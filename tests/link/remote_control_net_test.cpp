@@ -27,6 +27,7 @@
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
+#include "support/RemoteControlTestAccess.h"
 
 namespace remote_control_net_test {
 namespace {
@@ -360,7 +361,7 @@ TEST(Discovery, OwnAddressesAreKnownByLoopbackOnly) {
   ControllerHome home;
   Controller controller;
   std::string own;
-  for (const KRTRef<KRTNetIf>& netIf : controller->GetLocalInterfaces()) {
+  for (const KRTRef<KRTNetIf>& netIf : RemoteControlTestAccess::LocalInterfaces(*controller.get())) {
     for (size_t i = 0; KRTNetAddr* address = netIf->GetAddress(i); ++i) {
       if (address->GetType() == kKRTAddrIPv4 && own.empty()) own = address->ToString(true);
     }
@@ -440,7 +441,7 @@ TEST(Discovery, ListenersRebindWhenThePortChanges) {
 }
 
 bool HasIPv4Interface(const Controller& controller) {
-  for (const KRTRef<KRTNetIf>& netIf : controller->GetLocalInterfaces())
+  for (const KRTRef<KRTNetIf>& netIf : RemoteControlTestAccess::LocalInterfaces(*controller.get()))
     for (size_t i = 0; KRTNetAddr* address = netIf->GetAddress(i); ++i)
       if (address->GetType() == kKRTAddrIPv4) return true;
   return false;
