@@ -52,7 +52,7 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
 
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
   stale = false;
-  RefreshGrid();
+  groupGrid.Refresh();
   const GroupsTick groups = ReadGroupsTick();
   UpdateButtons(groups);
   UpdateSummarizedStatistics(groups);
@@ -74,7 +74,7 @@ bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
 
 void KRTRCDaemonConfigPanel::KeepRowsDirty() {
   // The flag is taken as the grid's refresh would take it, so that the
-  // service's status windows see it for one tick only, as they did; the page
+  // service's status windows see it for one tick only, as they did; the grid
   // owes itself the rebuild.
   if (!connection) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
@@ -82,7 +82,7 @@ void KRTRCDaemonConfigPanel::KeepRowsDirty() {
   KRTLock hold(daemon.get());
   if (daemon->GetRowsDirty() == 0) return;
   daemon->SetRowsDirty(0);
-  rebuildOwed = true;
+  groupGrid.OweRebuild();
 }
 
 bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
@@ -142,66 +142,24 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() { return connection ? ReadServiceGroups() : ReadOverviewGroups(); }
-
-GroupsTick KRTRCDaemonConfigPanel::ReadServiceGroups() {
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return GroupsTick();
-  GroupRows selected = SelectedRowsAscending(grid);
-  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick && selected.size() <= kGroupsPassedOnTheTick)
-    return ReadServiceGroupsTick(*daemon, std::move(selected), false);
-  // Too many for the tick: every group is read on a thread of its own, a
-  // second old at most; the selection's part follows the clicks at once.
-  groupsPass.Request(
-      [daemon, selected] { return ReadSharedGroupsTick(daemon.get(), ShareUnitGroups(*daemon), selected); });
-  GroupsTick tick;
-  std::optional<GroupsTick> last = groupsPass.Latest();
-  if (last && last->daemon == daemon.get()) tick = std::move(*last);
-  if (tick.selected != selected && selected.size() <= kGroupsPassedOnTheTick)
-    ReadSelectedGroups(*daemon, std::move(selected), &tick);
-  return tick;
-}
-
-GroupsTick KRTRCDaemonConfigPanel::ReadOverviewGroups() {
-  std::vector<KRTRef<KRTDaemon>> daemons;
-  size_t count = 0;
-  for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
-    KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
-    if (!daemon) continue;
-    count += daemon->GetUnitGroupCount();
-    daemons.push_back(std::move(daemon));
-  }
-  GroupsTick tick;
-  if (count <= kGroupsPassedOnTheTick) {
-    for (const KRTRef<KRTDaemon>& daemon : daemons) SumServiceGroups(*daemon, &tick.all);
-    return tick;
-  }
-  groupsPass.Request([daemons] {
-    std::vector<KRTRef<KRTUnitGroup>> groups;
-    for (const KRTRef<KRTDaemon>& daemon : daemons)
-      for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
-    return ReadSharedGroupsTick(nullptr, groups, {});
-  });
-  if (std::optional<GroupsTick> last = groupsPass.Latest()) tick = std::move(*last);
-  return tick;
+GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() {
+  if (!connection) return groupsReader.ReadOverview(*host->GetRemoteControl());
+  return groupsReader.ReadService(ShareDaemon(connection), SelectedRowsAscending(groupGrid.Control()));
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons(const GroupsTick& groups) {
-  toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs(groups)));
-}
-
-ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs(const GroupsTick& groups) const {
   ToolButtonInputs in;
   in.servicePage = connection != nullptr;
-  if (!in.servicePage) return in;
-  in.role = LoginRole(connection);
-  in.selectedRows = int(grid->GetSelectedRows().size());
-  in.rows = grid->GetNumberRows();
-  in.anyRunning = groups.anyRunning;
-  in.anyStopped = groups.anyStopped;
-  in.anySelectedRunning = groups.anySelectedRunning;
-  in.anySelectedStopped = groups.anySelectedStopped;
-  return in;
+  if (in.servicePage) {
+    in.role = LoginRole(connection);
+    in.selectedRows = int(groups.selected.size());
+    in.rows = groupGrid.Control()->GetNumberRows();
+    in.anyRunning = groups.anyRunning;
+    in.anyStopped = groups.anyStopped;
+    in.anySelectedRunning = groups.anySelectedRunning;
+    in.anySelectedStopped = groups.anySelectedStopped;
+  }
+  toolRow.ShowEnabled(ComputeToolButtonStates(in));
 }
 
 void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics(const GroupsTick& groups) {

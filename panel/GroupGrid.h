@@ -1,0 +1,125 @@
+#pragma once
+// The group grid of a unit-group page: the toolkit's grid, the table it
+// draws from (GroupGridTable, which reads only the rows drawn), the columns
+// the user chose and their widths, the selection over the rebuilds of the
+// rows and the tooltips of cut cells. It reads its rows itself, from the
+// page's service or, on the Overview page, from every logged-in service;
+// what a click means for the groups (the editor, the row menu, the jump to a
+// service's page) it leaves to the page through its Actions.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/defs.h>
+
+#include "model/KRTRef.h"
+#include "panel/GridTextWidths.h"
+#include "panel/GroupCommands.h"
+#include "panel/GroupGridColumns.h"
+
+class GroupGridTable;
+class krtGrid;
+class KRTRemoteConnection;
+class KRTRemoteControl;
+class KRTUnitGroup;
+class wxBoxSizer;
+class wxCommandEvent;
+class wxGridEvent;
+class wxMouseEvent;
+class wxPoint;
+class wxWindow;
+struct GridService;
+
+class GroupGrid {
+ public:
+  // What the grid's clicks ask of the page.
+  struct Actions {
+    std::function<void(int row)> open;                     // a double click on a row
+    std::function<void(int row, const wxPoint& at)> menu;  // the row menu, at a place of the page's or the pointer
+  };
+  // The ids the grid gives its window and its column menu's entries
+  // (firstColumn + column, then reset); the menu's commands come back to
+  // `menuOwner`, the page.
+  struct Ids {
+    wxWindowID grid;
+    int firstColumn;
+    int resetColumns;
+  };
+
+  GroupGrid() = default;
+  GroupGrid(const GroupGrid&) = delete;
+  GroupGrid& operator=(const GroupGrid&) = delete;
+
+  // Builds the grid on `parent` into `sizer`. A service's page gives its
+  // connection; the Overview page none, and the remote control whose
+  // logged-in services make its rows.
+  void Create(wxWindow* parent, wxBoxSizer* sizer, wxWindow* menuOwner, const Ids& ids, KRTRemoteConnection* connection,
+              KRTRemoteControl* control, Actions actions);
+  // Fonts, colours and behaviour, once the page has its own font.
+  void SetUp();
+  krtGrid* Control() const { return grid; }
+
+  // Brings the rows up to date with the model: rebuilt when the service's
+  // rows-dirty flag is set, a rebuild is owed or groups came; otherwise only
+  // the cells in view that changed are drawn again.
+  void Refresh();
+  // A page not seen takes the rows-dirty flag as the refresh would, so that
+  // the service's other windows see it for one tick only; the grid owes
+  // itself the rebuild.
+  void OweRebuild() { rebuildOwed = true; }
+  // Spreads the page's width over the visible columns.
+  void FitColumns();
+
+  // The selection follows `group` over the rebuilds of the rows, from the
+  // next one on, until the user selects something else; the first row it
+  // gets is scrolled into view if asked.
+  void FollowGroup(KRTUnitGroup* group, bool scrollTo);
+  // Selects the row alone, as the Overview's double click shows a group on
+  // its service's page.
+  void SelectRowAlone(int row);
+  void ClearSelection();
+
+ private:
+  bool IsOverview() const { return connection == nullptr; }
+  bool ReadServiceRows(std::vector<GridService>* services);
+  bool ReadOverviewRows(std::vector<GridService>* services);
+  bool ShowChangedCells();
+  std::optional<std::pair<size_t, size_t>> RowsInView() const;
+  void KeepSelectionOverRebuild();
+  int AutoColumnWidth(int column);
+  void ShowCellTooltip(int row, int column);
+  void MarkRowsDirty();
+  void ShowColumnMenu();
+
+  void OnCellRightClick(wxGridEvent& event);
+  void OnCellDoubleClick(wxGridEvent& event);
+  void OnLabelRightClick(wxGridEvent& event);
+  void OnSelectCell(wxGridEvent& event);
+  void OnToggleColumn(wxCommandEvent& event);
+  void OnResetColumns(wxCommandEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
+
+  krtGrid* grid = nullptr;
+  GroupGridTable* table = nullptr;  // the grid's, which deletes it
+  wxWindow* menuOwner = nullptr;
+  Ids ids{};
+  KRTRemoteConnection* connection = nullptr;  // the page holds the reference
+  KRTRemoteControl* control = nullptr;
+  Actions actions;
+  GroupColumnFlags columnVisible{};
+
+  GridTextWidths cellWidths;
+  GridTextWidths labelWidths;
+  int ballWidth = 16;
+  uint64_t measuredReads = 0;  // the table's first reads when the columns were last fitted
+  std::string shownTooltip;    // the grid's, over a cell whose text is cut
+  bool rebuildOwed = false;
+  // The group a rebuild selects (FollowGroup), and the selection the grid
+  // left: a user's own selection ends the following.
+  KRTRef<KRTUnitGroup> followed;
+  GroupRows followedSelection;
+  bool scrollToFollowed = false;
+};
