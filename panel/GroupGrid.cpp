@@ -85,6 +85,7 @@ void GroupGrid::SetUp() {
   grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &GroupGrid::OnCellDoubleClick, this);
   grid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &GroupGrid::OnLabelRightClick, this);
   grid->Bind(wxEVT_GRID_SELECT_CELL, &GroupGrid::OnSelectCell, this);
+  grid->GetGridWindow()->Bind(wxEVT_SIZE, &GroupGrid::OnGridSize, this);
   grid->GetGridWindow()->Bind(wxEVT_MOTION, &GroupGrid::OnMotion, this);
   grid->GetGridWindow()->Bind(wxEVT_LEAVE_WINDOW, &GroupGrid::OnLeave, this);
   menuOwner->Bind(wxEVT_MENU, &GroupGrid::OnToggleColumn, this, ids.firstColumn,
@@ -97,15 +98,23 @@ void GroupGrid::SetUp() {
 // ---- the rows
 
 void GroupGrid::Refresh() {
+  // The Overview shows rows of several services: nothing stays selected.
+  if (IsOverview() && grid->IsSelection()) grid->ClearSelection();
   std::vector<GridService> services;
   const bool rebuild = connection ? ReadServiceRows(&services) : ReadOverviewRows(&services);
-  const int rowsBefore = grid->GetNumberRows();
+  // The groups are looked at again when the rows may stand for others: a
+  // service's page at a rebuild, the Overview when its services or their
+  // counts changed (it rebuilds its rows on every refresh).
+  const bool walk = connection ? rebuild : OverviewChanged(services);
+  const Marks marks = walk ? MarkSelection() : Marks();
+  if (walk) WalkGroups(services, rebuild);
   table->Update(std::move(services), rebuild);
-  if (rebuild) KeepSelectionOverRebuild();
-  const bool changed = ShowChangedCells() || grid->GetNumberRows() != rowsBefore;
-  // Columns fit what the rebuilt rows hold, and widen for rows that came
-  // into view since.
-  if ((rebuild && changed) || table->Rows().FirstReads() != measuredReads) FitColumns();
+  if (walk) KeepSelection(marks);
+  ShowOwedFocus();
+  ShowChangedCells();
+  // Columns fit every group's texts, measured when the groups changed: the
+  // rows that happen to be read (scrolled past, or in view) do not move them.
+  if (walk) FitColumns();
 }
 
 bool GroupGrid::ReadServiceRows(std::vector<GridService>* services) {
@@ -136,6 +145,21 @@ bool GroupGrid::ReadOverviewRows(std::vector<GridService>* services) {
   // The services and their groups come and go without a flag of their own:
   // every refresh rebuilds the Overview's rows.
   return true;
+}
+
+bool GroupGrid::OverviewChanged(const std::vector<GridService>& services) {
+  std::vector<std::pair<const void*, size_t>> now;
+  for (const GridService& service : services) now.emplace_back(service.daemon.get(), service.groupCount);
+  if (now == overviewServices && !rebuildOwed) return false;
+  overviewServices = std::move(now);
+  rebuildOwed = false;
+  return true;
+}
+
+void GroupGrid::WalkGroups(const std::vector<GridService>& services, bool remeasure) {
+  wxClientDC dc(grid->GetGridWindow());
+  dc.SetFont(grid->GetDefaultCellFont());
+  extents.Walk(services, remeasure, [&](const std::string& text) { return cellWidths.Width(dc, text); });
 }
 
 bool GroupGrid::ShowChangedCells() {
@@ -174,35 +198,93 @@ void GroupGrid::FollowGroup(KRTUnitGroup* group, bool scrollTo) {
   followed = KRTRef<KRTUnitGroup>::Share(group);
   scrollToFollowed = scrollTo;
   followedSelection = SelectedRowsAscending(grid);
+  // Added or edited: its texts are measured anew.
+  extents.Remeasure(group);
 }
 
-void GroupGrid::KeepSelectionOverRebuild() {
-  // A rebuild drops the selection, as it always has, but for a group the
-  // user has just added or edited: that one is selected wherever its row
-  // now stands, until the user selects something else.
-  const bool following = followed && SelectedRowsAscending(grid) == followedSelection;
-  if (grid->IsSelection()) grid->ClearSelection();
-  if (!following) {
+GroupGrid::Marks GroupGrid::MarkSelection() const {
+  Marks marks;
+  for (int row : SelectedRowsAscending(grid))
+    if (std::optional<GroupColumnExtents::Mark> mark = extents.MarkAt(size_t(row))) marks.selected.push_back(*mark);
+  const int focused = grid->GetGridCursorRow();
+  if (focused >= 0) {
+    marks.focused = extents.MarkAt(size_t(focused));
+    const std::optional<std::pair<size_t, size_t>> shown = RowsInView();
+    marks.focusedInView = shown && size_t(focused) >= shown->first && size_t(focused) <= shown->second;
+  }
+  return marks;
+}
+
+void GroupGrid::KeepSelection(const Marks& marks) {
+  // The groups stay selected wherever their rows now stand, and the focused
+  // one stays in view; but a group the user has just added is selected
+  // alone once its row is there, until the user selects something else.
+  std::vector<GroupColumnExtents::Mark> selected = marks.selected;
+  std::optional<GroupColumnExtents::Mark> focused = marks.focused;
+  bool scroll = marks.focusedInView;
+  if (followed && SelectedRowsAscending(grid) == followedSelection) {
+    const GroupColumnExtents::Mark mark{followed.get(), followed->GetId()};
+    if (extents.RowOf(mark)) {
+      selected = {mark};
+      focused = mark;
+      scroll = scroll || scrollToFollowed;
+      followed = KRTRef<KRTUnitGroup>();
+    }
+  } else {
     followed = KRTRef<KRTUnitGroup>();
-    return;
   }
-  const std::optional<size_t> row = table->Rows().RowOf(followed.get());
-  if (!row) {
-    // An added group is not among the rows until the model has it; an
-    // edited one that has gone is followed no longer.
-    if (!followedSelection.empty()) followed = KRTRef<KRTUnitGroup>();
-    followedSelection.clear();
-    return;
+  std::vector<size_t> rows;
+  for (const GroupColumnExtents::Mark& mark : selected)
+    if (std::optional<size_t> row = extents.RowOf(mark)) rows.push_back(*row);
+  std::sort(rows.begin(), rows.end());
+  SelectRows(rows);
+  if (followed) followedSelection = SelectedRowsAscending(grid);
+  const std::optional<size_t> focusRow = focused ? extents.RowOf(*focused) : std::nullopt;
+  if (!focusRow) return;
+  const int column = std::max(grid->GetGridCursorCol(), 0);
+  if (grid->GetGridCursorRow() != int(*focusRow)) grid->SetGridCursor(int(*focusRow), column);
+  if (scroll) grid->MakeCellVisible(int(*focusRow), std::max(grid->GetFirstFullyVisibleColumn(), 0));
+}
+
+void GroupGrid::SelectRows(const std::vector<size_t>& rows) {
+  // Runs of rows are selected as one block each: thousands of rows one by
+  // one would each be checked against the blocks before them.
+  if (SelectedRowsAscending(grid) == GroupRows(rows.begin(), rows.end())) return;
+  grid->BeginBatch();
+  grid->ClearSelection();
+  for (size_t first = 0; first < rows.size();) {
+    size_t last = first;
+    while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+    grid->SelectBlock(int(rows[first]), 0, int(rows[last]), grid->GetNumberCols() - 1, true);
+    first = last + 1;
   }
-  grid->SelectRow(int(*row));
-  followedSelection = {int(*row)};
-  if (scrollToFollowed) grid->MakeCellVisible(int(*row), std::max(grid->GetFirstFullyVisibleColumn(), 0));
-  scrollToFollowed = false;
+  grid->EndBatch();
 }
 
 void GroupGrid::SelectRowAlone(int row) {
-  grid->ClearSelection();
-  grid->SelectRow(row);
+  if (row < 0 || row >= grid->GetNumberRows()) return;
+  SelectRows({size_t(row)});
+  if (grid->GetGridCursorRow() != row) grid->SetGridCursor(row, std::max(grid->GetGridCursorCol(), 0));
+}
+
+void GroupGrid::ShowRowAlone(int row) {
+  SelectRowAlone(row);
+  // A page shown for the first time gets its size from the toolkit later:
+  // the row is scrolled into view again once the grid has its height.
+  focusOwed = true;
+  ShowOwedFocus();
+}
+
+void GroupGrid::ShowOwedFocus() {
+  const int row = grid->GetGridCursorRow();
+  if (!focusOwed || row < 0) return;
+  grid->MakeCellVisible(row, std::max(grid->GetFirstFullyVisibleColumn(), 0));
+  if (grid->GetGridWindow()->GetClientSize().GetHeight() >= grid->GetRowSize(row)) focusOwed = false;
+}
+
+void GroupGrid::OnGridSize(wxSizeEvent& event) {
+  event.Skip();
+  if (focusOwed) grid->CallAfter([this] { ShowOwedFocus(); });
 }
 
 void GroupGrid::ClearSelection() { grid->ClearSelection(); }
@@ -246,19 +328,24 @@ void GroupGrid::OnToggleColumn(wxCommandEvent& event) {
   const int column = event.GetId() - ids.firstColumn;
   if (column < 0 || column >= kGroupColumnCount) return;
   columnVisible[size_t(column)] = !columnVisible[size_t(column)];
-  MarkRowsDirty();
-  Refresh();
+  RebuildForColumns();
 }
 
 void GroupGrid::OnResetColumns(wxCommandEvent&) {
   columnVisible = DefaultColumnVisibility(IsOverview());
+  RebuildForColumns();
+}
+
+void GroupGrid::RebuildForColumns() {
+  // The rows are filled again, the selection kept by its groups.
   MarkRowsDirty();
+  rebuildOwed = true;
   Refresh();
+  FitColumns();
 }
 
 void GroupGrid::FitColumns() {
   if (grid == nullptr || grid->GetNumberCols() == 0) return;
-  measuredReads = table->Rows().FirstReads();
   std::vector<int> autoWidths(size_t(grid->GetNumberCols()), 0);
   for (int column = 0; column < grid->GetNumberCols() && column < kGroupColumnCount; ++column)
     if (columnVisible[size_t(column)]) autoWidths[size_t(column)] = AutoColumnWidth(column);
@@ -274,21 +361,11 @@ void GroupGrid::FitColumns() {
 }
 
 int GroupGrid::AutoColumnWidth(int column) {
-  // What wxGrid::AutoSizeColumn gives, over the rows read since the last
-  // rebuild (those in view, and those scrolled past), from cached text
-  // widths: the widest cell or the label, 10 pixels around it, at least the
-  // grid's minimum (no column has one of its own).
+  // What wxGrid::AutoSizeColumn would give over every group: the widest
+  // cell or the label, 10 pixels around it, at least the grid's minimum (no
+  // column has one of its own).
+  int extent = column == kColStatus ? (extents.GroupCount() > 0 ? ballWidth : 0) : extents.Widest(column);
   wxClientDC dc(grid->GetGridWindow());
-  int extent = 0;
-  if (column == kColStatus) {
-    table->Rows().ForEachReadRow([&](const GridRow& row) {
-      if (row.hasGroup) extent = ballWidth;
-    });
-  } else {
-    dc.SetFont(grid->GetDefaultCellFont());
-    table->Rows().ForEachReadRow(
-        [&](const GridRow& row) { extent = std::max(extent, cellWidths.Width(dc, row.view.texts[size_t(column)])); });
-  }
   dc.SetFont(grid->GetLabelFont());
   extent = std::max(extent, labelWidths.Width(dc, GetGroupColumnLabel(unsigned(column))));
   const int width = extent > 0 ? extent + 10 : grid->GetDefaultColSize();

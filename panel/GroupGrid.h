@@ -16,6 +16,7 @@
 
 #include "model/KRTRef.h"
 #include "panel/GridTextWidths.h"
+#include "panel/GroupColumnExtents.h"
 #include "panel/GroupCommands.h"
 #include "panel/GroupGridColumns.h"
 
@@ -29,6 +30,7 @@ class wxCommandEvent;
 class wxGridEvent;
 class wxMouseEvent;
 class wxPoint;
+class wxSizeEvent;
 class wxWindow;
 struct GridService;
 
@@ -76,9 +78,10 @@ class GroupGrid {
   // next one on, until the user selects something else; the first row it
   // gets is scrolled into view if asked.
   void FollowGroup(KRTUnitGroup* group, bool scrollTo);
-  // Selects the row alone, as the Overview's double click shows a group on
-  // its service's page.
+  // Selects the row alone and focuses it; shown, scrolled into view, as the
+  // Overview's double click shows a group on its service's page.
   void SelectRowAlone(int row);
+  void ShowRowAlone(int row);
   void ClearSelection();
 
  private:
@@ -87,10 +90,22 @@ class GroupGrid {
   bool ReadOverviewRows(std::vector<GridService>* services);
   bool ShowChangedCells();
   std::optional<std::pair<size_t, size_t>> RowsInView() const;
-  void KeepSelectionOverRebuild();
+  // The groups of the selected rows and of the focused row, by the last
+  // look at the groups, and their rows again after the next.
+  struct Marks {
+    std::vector<GroupColumnExtents::Mark> selected;
+    std::optional<GroupColumnExtents::Mark> focused;
+    bool focusedInView = false;
+  };
+  Marks MarkSelection() const;
+  void KeepSelection(const Marks& marks);
+  void SelectRows(const std::vector<size_t>& rows);
+  bool OverviewChanged(const std::vector<GridService>& services);
+  void WalkGroups(const std::vector<GridService>& services, bool remeasure);
   int AutoColumnWidth(int column);
   void ShowCellTooltip(int row, int column);
   void MarkRowsDirty();
+  void RebuildForColumns();
   void ShowColumnMenu();
 
   void OnCellRightClick(wxGridEvent& event);
@@ -99,6 +114,8 @@ class GroupGrid {
   void OnSelectCell(wxGridEvent& event);
   void OnToggleColumn(wxCommandEvent& event);
   void OnResetColumns(wxCommandEvent& event);
+  void ShowOwedFocus();
+  void OnGridSize(wxSizeEvent& event);
   void OnMotion(wxMouseEvent& event);
   void OnLeave(wxMouseEvent& event);
 
@@ -114,11 +131,14 @@ class GroupGrid {
   GridTextWidths cellWidths;
   GridTextWidths labelWidths;
   int ballWidth = 16;
-  uint64_t measuredReads = 0;  // the table's first reads when the columns were last fitted
-  std::string shownTooltip;    // the grid's, over a cell whose text is cut
+  GroupColumnExtents extents;
+  // The Overview's services and their group counts at the last look.
+  std::vector<std::pair<const void*, size_t>> overviewServices;
+  std::string shownTooltip;  // the grid's, over a cell whose text is cut
   bool rebuildOwed = false;
-  // The group a rebuild selects (FollowGroup), and the selection the grid
-  // left: a user's own selection ends the following.
+  bool focusOwed = false;  // the focused row is to be scrolled into view once the grid has its height
+  // The group a rebuild selects alone (FollowGroup), and the selection the
+  // grid had then: a user's own selection ends the following.
   KRTRef<KRTUnitGroup> followed;
   GroupRows followedSelection;
   bool scrollToFollowed = false;

@@ -18,5 +18,6 @@ void KRTRCDaemonConfigPanel::DisconnectService() {
 
 void KRTRCDaemonConfigPanel::SelectGroupRow(int row) {
   BuildControls();
-  groupGrid.SelectRowAlone(row);
+  CatchUp();  // the rows as the ticks left them while the page was hidden
+  groupGrid.ShowRowAlone(row);
 }
