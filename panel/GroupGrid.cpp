@@ -85,6 +85,8 @@ void GroupGrid::SetUp() {
   grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &GroupGrid::OnCellDoubleClick, this);
   grid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &GroupGrid::OnLabelRightClick, this);
   grid->Bind(wxEVT_GRID_SELECT_CELL, &GroupGrid::OnSelectCell, this);
+  grid->Bind(wxEVT_GRID_RANGE_SELECTED, &GroupGrid::OnRangeSelected, this);
+  grid->Bind(wxEVT_KEY_DOWN, &GroupGrid::OnKeyDown, this);
   grid->GetGridWindow()->Bind(wxEVT_SIZE, &GroupGrid::OnGridSize, this);
   grid->GetGridWindow()->Bind(wxEVT_MOTION, &GroupGrid::OnMotion, this);
   grid->GetGridWindow()->Bind(wxEVT_LEAVE_WINDOW, &GroupGrid::OnLeave, this);
@@ -292,7 +294,22 @@ void GroupGrid::ClearSelection() { grid->ClearSelection(); }
 void GroupGrid::OnSelectCell(wxGridEvent& event) {
   // The Overview page shows rows of several services: nothing stays selected.
   if (IsOverview()) grid->ClearSelection();
+  // A click starts the rows that Shift and the arrows extend.
+  if (!movingByKey && !event.ShiftDown()) anchorRow = event.GetRow();
   event.Skip();
+}
+
+void GroupGrid::OnRangeSelected(wxGridRangeSelectEvent& event) {
+  event.Skip();
+  // The page shows what the selection sums and enables at once, not at the
+  // next tick, once the toolkit has handled the click or key: a drag or a
+  // key held down selects in many steps.
+  if (selectionNoticeOwed) return;
+  selectionNoticeOwed = true;
+  grid->CallAfter([this] {
+    selectionNoticeOwed = false;
+    actions.selected();
+  });
 }
 
 // ---- clicks

@@ -28,6 +28,8 @@ class KRTUnitGroup;
 class wxBoxSizer;
 class wxCommandEvent;
 class wxGridEvent;
+class wxGridRangeSelectEvent;
+class wxKeyEvent;
 class wxMouseEvent;
 class wxPoint;
 class wxSizeEvent;
@@ -38,7 +40,9 @@ class GroupGrid {
  public:
   // What the grid's clicks ask of the page.
   struct Actions {
-    std::function<void(int row)> open;                     // a double click on a row
+    std::function<void(int row)> open;                     // a double click on a row, or Return on the focused one
+    std::function<void()> remove;                          // Delete: the selected groups, after the question
+    std::function<void()> selected;                        // the selection changed, by the user or a rebuild
     std::function<void(int row, const wxPoint& at)> menu;  // the row menu, at a place of the page's or the pointer
   };
   // The ids the grid gives its window and its column menu's entries
@@ -112,10 +116,19 @@ class GroupGrid {
   void OnCellDoubleClick(wxGridEvent& event);
   void OnLabelRightClick(wxGridEvent& event);
   void OnSelectCell(wxGridEvent& event);
+  void OnRangeSelected(wxGridRangeSelectEvent& event);
   void OnToggleColumn(wxCommandEvent& event);
   void OnResetColumns(wxCommandEvent& event);
   void ShowOwedFocus();
   void OnGridSize(wxSizeEvent& event);
+  // The keys (GroupGridKeys.cpp).
+  enum class KeyMove { kSelect, kExtend, kFocus };
+  void OnKeyDown(wxKeyEvent& event);
+  bool OnMoveKey(const wxKeyEvent& event);
+  void MoveFocus(int row, KeyMove move);
+  void ShowMenuAtFocus();
+  void SelectAllRows();
+  void CopySelectedRows();
   void OnMotion(wxMouseEvent& event);
   void OnLeave(wxMouseEvent& event);
 
@@ -136,7 +149,10 @@ class GroupGrid {
   std::vector<std::pair<const void*, size_t>> overviewServices;
   std::string shownTooltip;  // the grid's, over a cell whose text is cut
   bool rebuildOwed = false;
-  bool focusOwed = false;  // the focused row is to be scrolled into view once the grid has its height
+  int anchorRow = -1;                // where a selection that Shift extends began
+  bool movingByKey = false;          // the focus moves by a key, not by a click
+  bool selectionNoticeOwed = false;  // Actions::selected is queued
+  bool focusOwed = false;            // the focused row is to be scrolled into view once the grid has its height
   // The group a rebuild selects alone (FollowGroup), and the selection the
   // grid had then: a user's own selection ends the following.
   KRTRef<KRTUnitGroup> followed;

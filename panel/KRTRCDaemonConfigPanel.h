@@ -166,8 +166,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
   void ReportUnsentCommands();
-  // One pass over the groups for the buttons and the summed statistics.
-  GroupsTick ReadGroupsTick();
+  // One pass over the groups for the buttons and the summed statistics,
+  // shown; on every refresh and as soon as the selection changed.
+  void ShowGroups();
   void UpdateButtons(const GroupsTick& groups);
   void UpdateSummarizedStatistics(const GroupsTick& groups);
 

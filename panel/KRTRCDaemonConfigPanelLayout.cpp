@@ -104,6 +104,8 @@ void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
   toolRow.Create(groupPanel, groupSizer, kToolButtonId, kUserTextId, ToolActions());
   GroupGrid::Actions actions;
   actions.open = [this](int row) { OpenRow(row); };
+  actions.remove = [this] { DeleteSelectedGroups(); };
+  actions.selected = [this] { ShowGroups(); };
   actions.menu = [this](int row, const wxPoint& at) { ShowRowMenu(row, at); };
   groupGrid.Create(groupPanel, groupSizer, this, {kGridId, kToggleColumnMenuId, kResetColumnsMenuId}, connection,
                    host->GetRemoteControl(), std::move(actions));

@@ -53,9 +53,7 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
   stale = false;
   groupGrid.Refresh();
-  const GroupsTick groups = ReadGroupsTick();
-  UpdateButtons(groups);
-  UpdateSummarizedStatistics(groups);
+  ShowGroups();
 }
 
 void KRTRCDaemonConfigPanel::CatchUp() {
@@ -142,9 +140,13 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() {
-  if (!connection) return groupsReader.ReadOverview(*host->GetRemoteControl());
-  return groupsReader.ReadService(ShareDaemon(connection), SelectedRowsAscending(groupGrid.Control()));
+void KRTRCDaemonConfigPanel::ShowGroups() {
+  if (retired || !built) return;
+  const GroupsTick groups =
+      connection ? groupsReader.ReadService(ShareDaemon(connection), SelectedRowsAscending(groupGrid.Control()))
+                 : groupsReader.ReadOverview(*host->GetRemoteControl());
+  UpdateButtons(groups);
+  UpdateSummarizedStatistics(groups);
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons(const GroupsTick& groups) {

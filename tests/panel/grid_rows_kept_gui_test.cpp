@@ -130,6 +130,29 @@ TEST_F(GridRowsKeptTest, TheFocusedGroupStaysInViewWhenRowsComeBeforeIt) {
   EXPECT_TRUE(InView(260));
 }
 
+// Thousands of rows selected at once (a drag, Shift+End, Ctrl+A): the title
+// and the buttons follow before the next tick, and a button the selection
+// enables takes the click.
+TEST_F(GridRowsKeptTest, AThousandsOfRowsSelectionReachesTheButtonsBeforeTheNextTick) {
+  Open(5000);
+  connection->GetDaemon()->GetUnitGroup(3)->SetRunning(true);
+  Select(page, {3});
+  ASSERT_EQ(StatisticsTitleOf(page), "Group 4 Statistics");
+  ASSERT_FALSE(ToolButtonOf(page, kBtnStartGroups)->IsButtonEnabled());
+  grid->SelectBlock(0, 0, 4999, grid->GetNumberCols() - 1);
+  EXPECT_TRUE(PumpUntil([&] { return ToolButtonOf(page, kBtnStartGroups)->IsButtonEnabled(); }));
+  EXPECT_EQ(StatisticsTitleOf(page), "Summarized Statistics");
+  TakeCommands(connection);
+  ClickTool(page, kBtnStartGroups);
+  EXPECT_EQ(TakeCommands(connection).size(), 4999u) << "every stopped group";
+
+  // And back to one: its title, Start greyed again.
+  grid->ClearSelection();
+  grid->SelectRow(3);
+  EXPECT_TRUE(PumpUntil([&] { return !ToolButtonOf(page, kBtnStartGroups)->IsButtonEnabled(); }));
+  EXPECT_EQ(StatisticsTitleOf(page), "Group 4 Statistics");
+}
+
 TEST_F(GridRowsKeptTest, OverviewDoubleClickShowsTheGroupSelectedAndInView) {
   window->SetClientSize(1300, 650);
   AddLoggedIn("10.0.0.1", 3);
