@@ -33,12 +33,21 @@ class GroupColumnExtents {
   // Up to this many groups are all read again at every look that asks for
   // it: fast enough for a tick.
   static constexpr size_t kAllRemeasured = 1024;
+  // At most this many groups are read at one look (about 10 ms), the first
+  // look at a page's groups more (the page is being shown, and a service
+  // of some thousands gets still columns at once); the rest wait for the
+  // next looks (Unmeasured), so that a service of tens of thousands keeps
+  // no tick long.
+  static constexpr size_t kMeasuredPerWalk = 1024;
+  static constexpr size_t kMeasuredAtFirstLook = 8192;
 
   // Passes over the services' groups in row order. `remeasure` reads every
   // group again when there are at most kAllRemeasured of them.
   void Walk(const std::vector<GridService>& services, bool remeasure, const Measure& measure);
   // The group will be read again at the next walk (an edit changed it).
   void Remeasure(const KRTUnitGroup* group);
+  // Groups left to read: past the last walk's share, or asked for.
+  bool Unmeasured() const { return stale > 0; }
 
   // A group as a walk found it. The group may be gone by the next walk, and
   // another made at its address: the id tells them apart (and a group that
@@ -67,7 +76,9 @@ class GroupColumnExtents {
   static void MeasureGroup(const GridService& service, const KRTUnitGroup& group, const Measure& measure, Known* known);
 
   std::unordered_map<const KRTUnitGroup*, Known> known;
-  std::vector<const KRTUnitGroup*> order;
+  std::vector<Mark> order;
+  std::vector<bool> staleAt;  // of each row: its group is to be read again
   std::array<int, kGroupColumnCount> widest{};
   uint64_t walks = 0;
+  size_t stale = 0;  // known groups to be read again
 };

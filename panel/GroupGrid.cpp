@@ -22,7 +22,6 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/GroupGridTable.h"
-#include "panel/PageActions.h"
 #include "panel/PanelWindows.h"
 
 void GroupGrid::Create(wxWindow* parent, wxBoxSizer* sizer, wxWindow* owner, const Ids& gridIds,
@@ -107,7 +106,8 @@ void GroupGrid::Refresh() {
   // The groups are looked at again when the rows may stand for others: a
   // service's page at a rebuild, the Overview when its services or their
   // counts changed (it rebuilds its rows on every refresh).
-  const bool walk = connection ? rebuild : OverviewChanged(services);
+  // Groups a look left unread are read at the next tick.
+  const bool walk = (connection ? rebuild : OverviewChanged(services)) || extents.Unmeasured();
   const Marks marks = walk ? MarkSelection() : Marks();
   if (walk) WalkGroups(services, rebuild);
   table->Update(std::move(services), rebuild);
@@ -196,17 +196,27 @@ void GroupGrid::MarkRowsDirty() {
 
 // ---- the selection
 
+GroupRows GroupGrid::SelectedRows() const {
+  GroupRows rows;
+  if (grid == nullptr) return rows;
+  for (const wxGridBlockCoords& block : grid->GetSelectedRowBlocks())
+    for (int row = block.GetTopRow(); row <= block.GetBottomRow(); ++row) rows.push_back(row);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
 void GroupGrid::FollowGroup(KRTUnitGroup* group, bool scrollTo) {
   followed = KRTRef<KRTUnitGroup>::Share(group);
   scrollToFollowed = scrollTo;
-  followedSelection = SelectedRowsAscending(grid);
+  followedSelection = SelectedRows();
   // Added or edited: its texts are measured anew.
   extents.Remeasure(group);
 }
 
 GroupGrid::Marks GroupGrid::MarkSelection() const {
   Marks marks;
-  for (int row : SelectedRowsAscending(grid))
+  for (int row : SelectedRows())
     if (std::optional<GroupColumnExtents::Mark> mark = extents.MarkAt(size_t(row))) marks.selected.push_back(*mark);
   const int focused = grid->GetGridCursorRow();
   if (focused >= 0) {
@@ -224,7 +234,7 @@ void GroupGrid::KeepSelection(const Marks& marks) {
   std::vector<GroupColumnExtents::Mark> selected = marks.selected;
   std::optional<GroupColumnExtents::Mark> focused = marks.focused;
   bool scroll = marks.focusedInView;
-  if (followed && SelectedRowsAscending(grid) == followedSelection) {
+  if (followed && SelectedRows() == followedSelection) {
     const GroupColumnExtents::Mark mark{followed.get(), followed->GetId()};
     if (extents.RowOf(mark)) {
       selected = {mark};
@@ -240,7 +250,7 @@ void GroupGrid::KeepSelection(const Marks& marks) {
     if (std::optional<size_t> row = extents.RowOf(mark)) rows.push_back(*row);
   std::sort(rows.begin(), rows.end());
   SelectRows(rows);
-  if (followed) followedSelection = SelectedRowsAscending(grid);
+  if (followed) followedSelection = SelectedRows();
   const std::optional<size_t> focusRow = focused ? extents.RowOf(*focused) : std::nullopt;
   if (!focusRow) return;
   const int column = std::max(grid->GetGridCursorCol(), 0);
@@ -251,7 +261,7 @@ void GroupGrid::KeepSelection(const Marks& marks) {
 void GroupGrid::SelectRows(const std::vector<size_t>& rows) {
   // Runs of rows are selected as one block each: thousands of rows one by
   // one would each be checked against the blocks before them.
-  if (SelectedRowsAscending(grid) == GroupRows(rows.begin(), rows.end())) return;
+  if (SelectedRows() == GroupRows(rows.begin(), rows.end())) return;
   grid->BeginBatch();
   grid->ClearSelection();
   for (size_t first = 0; first < rows.size();) {

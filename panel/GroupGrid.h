@@ -66,6 +66,9 @@ class GroupGrid {
   // Fonts, colours and behaviour, once the page has its own font.
   void SetUp();
   krtGrid* Control() const { return grid; }
+  // The selected rows in ascending order. The toolkit's own list of them
+  // checks each row against those before it: seconds for tens of thousands.
+  GroupRows SelectedRows() const;
 
   // Brings the rows up to date with the model: rebuilt when the service's
   // rows-dirty flag is set, a rebuild is owed or groups came; otherwise only

@@ -16,7 +16,6 @@
 #include "common/ModelText.h"
 #include "panel/GroupGrid.h"
 #include "panel/GroupGridTable.h"
-#include "panel/PageActions.h"
 
 void GroupGrid::OnKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
@@ -102,7 +101,7 @@ void GroupGrid::SelectAllRows() {
 }
 
 void GroupGrid::CopySelectedRows() {
-  GroupRows rows = SelectedRowsAscending(grid);
+  GroupRows rows = SelectedRows();
   if (rows.empty() && grid->GetGridCursorRow() >= 0) rows.push_back(grid->GetGridCursorRow());
   if (rows.empty()) return;
   std::vector<GroupRowView> views;

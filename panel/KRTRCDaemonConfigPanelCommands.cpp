@@ -44,7 +44,7 @@ void KRTRCDaemonConfigPanel::AddGroup() {
 void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  const GroupRows rows = SelectedGroupRows(groupGrid.Control());
+  const GroupRows rows = groupGrid.SelectedRows();
   if (!daemon || rows.empty()) return;
   KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, rows.front());
   if (!group || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
@@ -58,7 +58,7 @@ void KRTRCDaemonConfigPanel::EditSelectedGroup() {
 void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  const GroupRows rows = SelectedGroupRows(groupGrid.Control());
+  const GroupRows rows = groupGrid.SelectedRows();
   if (!daemon || rows.empty()) return;
   if (!AskWarning(this, "Do you really want to delete\nthe selected group(s)?") || retired) return;
   const GroupCommands commands = DeleteGroups(*daemon, rows);
@@ -78,12 +78,12 @@ void KRTRCDaemonConfigPanel::DeleteAllGroups() {
 
 void KRTRCDaemonConfigPanel::StartSelectedGroups() {
   if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
-    QueueGroupCommands(*connection, StartGroupCommands(*daemon, SelectedGroupRows(groupGrid.Control())));
+    QueueGroupCommands(*connection, StartGroupCommands(*daemon, groupGrid.SelectedRows()));
 }
 
 void KRTRCDaemonConfigPanel::StopSelectedGroups() {
   if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
-    QueueGroupCommands(*connection, StopGroupCommands(*daemon, SelectedGroupRows(groupGrid.Control())));
+    QueueGroupCommands(*connection, StopGroupCommands(*daemon, groupGrid.SelectedRows()));
 }
 
 void KRTRCDaemonConfigPanel::StartAllGroups() {
@@ -101,7 +101,7 @@ void KRTRCDaemonConfigPanel::StopAllGroups() {
 void KRTRCDaemonConfigPanel::ResetSelectedStatistics() {
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
-  const GroupCommands commands = ResetStatisticsCommands(*daemon, SelectedGroupRows(groupGrid.Control()));
+  const GroupCommands commands = ResetStatisticsCommands(*daemon, groupGrid.SelectedRows());
   QueueGroupCommands(*connection, commands);
   ResetGroupStatistics(commands);
 }
@@ -119,7 +119,7 @@ void KRTRCDaemonConfigPanel::ShowStatusDetails() {
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
   // A refused group's message is modal: the page may be retired meanwhile.
-  for (int row : SortIndicesAscending(SelectedGroupRows(groupGrid.Control()))) {
+  for (int row : SortIndicesAscending(groupGrid.SelectedRows())) {
     KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
     if (group && MayShowStatusDetails(this, *group) && !retired) OpenStatusDetails(this, group.get(), connection);
     if (retired) return;
@@ -129,7 +129,7 @@ void KRTRCDaemonConfigPanel::ShowStatusDetails() {
 void KRTRCDaemonConfigPanel::ShowStatisticsSummary() {
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
-  const GroupRows rows = SortIndicesAscending(SelectedGroupRows(groupGrid.Control()));
+  const GroupRows rows = SortIndicesAscending(groupGrid.SelectedRows());
   if (rows.empty()) OpenStatisticsSummary(this, connection, nullptr);
   for (int row : rows) {
     if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) OpenStatisticsSummary(this, connection, group.get());

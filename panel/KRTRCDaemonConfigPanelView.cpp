@@ -143,7 +143,7 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
 void KRTRCDaemonConfigPanel::ShowGroups() {
   if (retired || !built) return;
   const GroupsTick groups =
-      connection ? groupsReader.ReadService(ShareDaemon(connection), SelectedRowsAscending(groupGrid.Control()))
+      connection ? groupsReader.ReadService(ShareDaemon(connection), groupGrid.SelectedRows())
                  : groupsReader.ReadOverview(*host->GetRemoteControl());
   UpdateButtons(groups);
   UpdateSummarizedStatistics(groups);

@@ -94,6 +94,22 @@ TEST(GroupColumnExtents, AServiceOfThousandsIsReadOnlyForItsNewGroups) {
   EXPECT_EQ(first, size_t(count) * (kGroupColumnCount - 1));
   extents.Walk({All(daemon)}, true, measure.Measure());
   EXPECT_EQ(measure.calls, first) << "a look at a large service reads none of the groups it knew";
+  EXPECT_FALSE(extents.Unmeasured());
+}
+
+TEST(GroupColumnExtents, AFirstLookAtTensOfThousandsReadsThemOverSeveralLooks) {
+  const size_t count = GroupColumnExtents::kMeasuredAtFirstLook + 10;
+  KRTRef<KRTDaemon> daemon = NewService(int(count));
+  daemon->GetUnitGroup(count - 1)->SetName(std::string(50, 'z'));
+  GroupColumnExtents extents;
+  Counting measure;
+  extents.Walk({All(daemon)}, false, measure.Measure());
+  EXPECT_EQ(measure.calls, GroupColumnExtents::kMeasuredAtFirstLook * (kGroupColumnCount - 1));
+  EXPECT_TRUE(extents.Unmeasured());
+  EXPECT_EQ(extents.GroupCount(), count) << "every row has its group";
+  extents.Walk({All(daemon)}, false, measure.Measure());
+  EXPECT_FALSE(extents.Unmeasured());
+  EXPECT_EQ(extents.Widest(kColName), 50);
 }
 
 TEST(GroupColumnExtents, RowsOfSeveralServicesAndTheGroupsAtThem) {
