@@ -5,7 +5,8 @@
 // statistics moved on as a running service's replies move them (or the rows
 // rebuilt), with the drawing it causes, on the GUI thread (target: at most
 // twice the time of 16 groups, and <= 20 ms); the pass over every group, on the tick
-// or on a thread of its own; and the time from the page's first selection
+// or on a thread of its own; a selection of every row to the buttons it
+// enables (target <= 250 ms); and the time from the page's first selection
 // to its first drawing, with the process's resident memory then and what
 // showing the page added to it. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>

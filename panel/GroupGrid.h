@@ -85,13 +85,14 @@ class GroupGrid {
   // next one on, until the user selects something else; the first row it
   // gets is scrolled into view if asked.
   void FollowGroup(KRTUnitGroup* group, bool scrollTo);
-  // Selects the row alone and focuses it; shown, scrolled into view, as the
+  // Selects the row alone, focused and scrolled into view, as the
   // Overview's double click shows a group on its service's page.
-  void SelectRowAlone(int row);
   void ShowRowAlone(int row);
   void ClearSelection();
 
  private:
+  // Selects the row alone and focuses it.
+  void SelectRowAlone(int row);
   bool IsOverview() const { return connection == nullptr; }
   bool ReadServiceRows(std::vector<GridService>* services);
   bool ReadOverviewRows(std::vector<GridService>* services);
