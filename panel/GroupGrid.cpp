@@ -48,6 +48,10 @@ void GroupGrid::Create(wxWindow* parent, wxBoxSizer* sizer, wxWindow* owner, con
   gridSizer->Add(grid, 1, wxEXPAND, 5);
 }
 
+GroupGrid::~GroupGrid() {
+  if (grid) grid->Destroy();
+}
+
 void GroupGrid::SetUp() {
   grid->SetLabelFont(LookFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, wxFONTFAMILY_DEFAULT));
   grid->SetDefaultCellFont(LookFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, wxFONTFAMILY_DEFAULT));

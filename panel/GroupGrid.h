@@ -55,6 +55,9 @@ class GroupGrid {
   };
 
   GroupGrid() = default;
+  // The grid's window goes first: its handlers are this object's, and the
+  // page destroys its windows only after its members.
+  ~GroupGrid();
   GroupGrid(const GroupGrid&) = delete;
   GroupGrid& operator=(const GroupGrid&) = delete;
 
