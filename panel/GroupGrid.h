@@ -2,7 +2,7 @@
 // The group grid of a unit-group page: the toolkit's grid, the table it
 // draws from (GroupGridTable, which reads only the rows drawn), the columns
 // the user chose and their widths, the selection over the rebuilds of the
-// rows and the tooltips of cut cells. It reads its rows itself, from the
+// rows, its keys and the tooltips of cut cells. It reads its rows itself, from the
 // page's service or, on the Overview page, from every logged-in service;
 // what a click means for the groups (the editor, the row menu, the jump to a
 // service's page) it leaves to the page through its Actions.
@@ -38,7 +38,7 @@ struct GridService;
 
 class GroupGrid {
  public:
-  // What the grid's clicks ask of the page.
+  // What the grid's clicks and keys ask of the page.
   struct Actions {
     std::function<void(int row)> open;                     // a double click on a row, or Return on the focused one
     std::function<void()> remove;                          // Delete: the selected groups, after the question
@@ -84,9 +84,9 @@ class GroupGrid {
   // Spreads the page's width over the visible columns.
   void FitColumns();
 
-  // The selection follows `group` over the rebuilds of the rows, from the
-  // next one on, until the user selects something else; the first row it
-  // gets is scrolled into view if asked.
+  // A group the user has just added or edited: the next rebuild that finds
+  // it selects it alone (scrolled into view if asked), unless the user
+  // selects something else first; its texts are measured anew.
   void FollowGroup(KRTUnitGroup* group, bool scrollTo);
   // Selects the row alone, focused and scrolled into view, as the
   // Overview's double click shows a group on its service's page.
