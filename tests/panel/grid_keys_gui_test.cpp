@@ -172,5 +172,43 @@ TEST_P(GridKeysTest, ReturnDeleteMenuSelectAllAndCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, GridKeysTest, ::testing::Values(16, 5000));
 
+class OverviewKeysTest : public GroupPageTest {};
+
+// The Overview keeps no selection: its keys move the focus, and Return
+// shows the focused group on its service's page, as a double click does.
+TEST_F(OverviewKeysTest, ArrowsMoveTheFocusAndReturnShowsTheGroupsPage) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  window->SetClientSize(1300, 650);
+  AddLoggedIn("10.0.0.1", 2);
+  AddLoggedIn("10.0.0.2", 40);
+  Tick();
+  window->GetNotebook()->SetSelection(window->GetNotebook()->GetPageCount() - 1);
+  Tick();
+  KRTRCDaemonConfigPanel* overview = Overview();
+  krtGrid* grid = GridOf(overview);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->GetClientSize().y > 0; }));
+  window->Raise();
+  wxUIActionSimulator keys;
+  keys.MouseMove(grid->GetGridWindow()->GetScreenPosition() + wxPoint(40, 40));
+  grid->GetGridWindow()->SetFocus();
+  ASSERT_TRUE(
+      PumpUntil([&] { return wxWindow::FindFocus() == grid || wxWindow::FindFocus() == grid->GetGridWindow(); }));
+  grid->SetGridCursor(0, kColId);
+
+  for (int step = 0; step < 3; ++step) {
+    keys.Char(WXK_DOWN, step == 0 ? wxMOD_NONE : wxMOD_SHIFT);
+    PumpEvents(60);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return grid->GetGridCursorRow() == 3; }));
+  overview->UpdateView(1);
+  EXPECT_FALSE(grid->IsSelection()) << "nothing stays selected on the Overview";
+  keys.Char(WXK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return window->GetNotebook()->GetSelection() == 2; }));
+  KRTRCDaemonConfigPanel* page = Page(1);
+  ASSERT_NE(page, nullptr);
+  const wxArrayInt selected = GridOf(page)->GetSelectedRows();
+  EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), std::vector<int>{1}) << "row 3 is the second's group 1";
+}
+
 }  // namespace
 }  // namespace grid_keys_gui_test
