@@ -5,7 +5,8 @@
 // statistics moved on as a running service's replies move them (or the rows
 // rebuilt), with the drawing it causes, on the GUI thread (target: at most
 // twice the time of 16 groups, and <= 20 ms); the pass over every group, on the tick
-// or on a thread of its own; and the time from the page's first selection
+// or on a thread of its own; a selection of every row to the buttons it
+// enables (target <= 250 ms); and the time from the page's first selection
 // to its first drawing, with the process's resident memory then and what
 // showing the page added to it. Runs under Xvfb (scripts/test).
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@
 #include "panel/GroupFileActions.h"
 #include "panel/GroupsTick.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/ToolButtonStates.h"
 #include "support/MainWindowTestAccess.h"
 
 namespace {
@@ -133,6 +135,7 @@ class Scene {
   }
 
   KRTDaemon* Daemon() const { return connection->GetDaemon(); }
+  KRTRCDaemonConfigPanel* Page() const { return page; }
   // What the tick changed, drawn now: the toolkit would draw it at its
   // next frame, after the tick has returned.
   void Draw() { window->Update(); }
@@ -262,6 +265,34 @@ void BM_ManyGroupsPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ManyGroupsPass)->Apply(GroupCounts)->Unit(benchmark::kMillisecond);
+
+// A selection of every row, as a drag, Shift+End or Ctrl+A makes it, to the
+// tool buttons it enables (Stop, the groups running), the toolkit's pending
+// work run as the event loop runs it; no tick comes meanwhile.
+void BM_SelectionToButtons(benchmark::State& state) {
+  Scene scene(int(state.range(0)), true);
+  if (!scene.Ok()) return state.SkipWithError("the service's page was not shown");
+  auto* grid = dynamic_cast<wxGrid*>(scene.Page()->FindWindow(KRTRCDaemonConfigPanel::kGridId));
+  auto* stop = dynamic_cast<krtModernButton*>(
+      scene.Page()->FindWindow(KRTRCDaemonConfigPanel::kToolButtonId + kBtnStopGroups));
+  if (grid == nullptr || stop == nullptr) return state.SkipWithError("no grid or no Stop button");
+  scene.TickByHandOnly(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    grid->ClearSelection();
+    for (int pass = 0; pass < 100 && stop->IsButtonEnabled(); ++pass) RunPendingWork();
+    state.ResumeTiming();
+    grid->SelectBlock(0, 0, grid->GetNumberRows() - 1, grid->GetNumberCols() - 1);
+    for (int pass = 0; pass < 1000 && !stop->IsButtonEnabled(); ++pass) RunPendingWork();
+    if (!stop->IsButtonEnabled()) {
+      state.SkipWithError("the buttons did not follow the selection");
+      break;
+    }
+  }
+  scene.TickByHandOnly(false);
+  state.SetLabel("target <= 250 ms");
+}
+BENCHMARK(BM_SelectionToButtons)->Apply(GroupCounts)->Unit(benchmark::kMillisecond);
 
 // A line of /proc/self/status ("VmRSS:") in bytes.
 double StatusBytes(const std::string& key) {

@@ -1,5 +1,7 @@
 #include "panel/GroupGridColumns.h"
 
+#include "panel/GroupRowView.h"
+
 namespace {
 
 const char* const kLabels[kGroupColumnCount] = {
@@ -50,4 +52,19 @@ std::vector<int> ComputeGroupColumnWidths(const std::vector<int>& autoWidths, co
 std::string CutCellTooltip(const std::string& text, int textWidth, int columnWidth) {
   constexpr int kTextMargin = 1;  // the grid's, on either side of a cell's text
   return textWidth > 0 && textWidth > columnWidth - 2 * kTextMargin ? text : std::string();
+}
+
+std::string CopiedRowsText(const std::vector<GroupRowView>& rows, const GroupColumnFlags& visible) {
+  std::string text;
+  for (const GroupRowView& row : rows) {
+    bool first = true;
+    for (size_t column = 0; column < row.texts.size(); ++column) {
+      if (!visible[column] || column == size_t(kColStatus)) continue;
+      if (!first) text += '\t';
+      text += row.texts[column];
+      first = false;
+    }
+    text += '\n';
+  }
+  return text;
 }

@@ -45,6 +45,11 @@ GroupColumnFlags DefaultColumnVisibility(bool overviewPage);
 std::vector<int> ComputeGroupColumnWidths(const std::vector<int>& autoWidths, const GroupColumnFlags& visible,
                                           int clientWidth);
 
+// What Ctrl+C copies of the rows: the texts of their visible columns (the
+// status ball has none), separated by tabs, a line a row.
+struct GroupRowView;
+std::string CopiedRowsText(const std::vector<GroupRowView>& rows, const GroupColumnFlags& visible);
+
 // The tooltip of a cell: its whole text when the text is wider than the room
 // the column gives it (the cell's width less a pixel on either side, where
 // the grid draws it cut with an ellipsis); none when it fits.

@@ -69,20 +69,6 @@ std::vector<GridCell> GroupGridRows::Refresh(size_t first, size_t last) {
   return changed;
 }
 
-std::optional<size_t> GroupGridRows::RowOf(const KRTUnitGroup* group) const {
-  if (group == nullptr) return std::nullopt;
-  for (size_t i = 0; i < services.size(); ++i) {
-    const KRTDaemon* daemon = services[i].daemon.get();
-    if (daemon == nullptr) continue;
-    KRTLock hold(daemon);
-    const size_t count = std::min(services[i].groupCount, daemon->GetUnitGroupCount());
-    for (size_t index = 0; index < count; ++index) {
-      if (daemon->GetUnitGroup(index) == group) return firstRows[i] + index;
-    }
-  }
-  return std::nullopt;
-}
-
 bool GroupGridRows::ReadGroup(size_t row, bool withSettings, GroupRowView* view) const {
   const std::optional<std::pair<size_t, size_t>> at = Locate(row);
   if (!at) return false;

@@ -20,8 +20,6 @@
 #include "model/KRTRef.h"
 #include "panel/GroupRowView.h"
 
-class KRTUnitGroup;
-
 // One service's groups at a tick; its rows follow those of the services
 // before it.
 struct GridService {
@@ -64,26 +62,23 @@ class GroupGridRows {
   // not read before.
   std::vector<GridCell> Refresh(size_t first, size_t last);
 
-  // Where a group stands among the rows; none when it is not one of them.
-  // A pass over the services' group lists that reads no group.
-  std::optional<size_t> RowOf(const KRTUnitGroup* group) const;
-
-  // Visits the rows read since the last rebuild, their settings as the
-  // rebuild found them: what the columns' widths are measured by.
-  template <typename Visit>
-  void ForEachReadRow(Visit visit) const {
-    for (const auto& [row, kept] : rows)
-      if (kept.rebuild == rebuilds && row < rowCount) visit(kept);
-  }
-  // Rows read for the first time since the last rebuild, counted on: a
-  // change tells the page that rows it has not measured came into view.
-  uint64_t FirstReads() const { return firstReads; }
-
   // More rows than several tall grids show: past it the kept rows start
   // afresh, so that scrolling through every row keeps no copy of them all.
   static constexpr size_t kMaxKeptRows = 1024;
 
  private:
+  // The tests count the rows kept and read (tests/support/GroupGridRowsProbe.h).
+  friend class GroupGridRowsProbe;
+  // Visits the rows read since the last rebuild, their settings as the
+  // rebuild found them.
+  template <typename Visit>
+  void ForEachReadRow(Visit visit) const {
+    for (const auto& [row, kept] : rows)
+      if (kept.rebuild == rebuilds && row < rowCount) visit(kept);
+  }
+  // Rows read for the first time since the last rebuild, counted on.
+  uint64_t FirstReads() const { return firstReads; }
+
   // Reads the row's group into `view` (its settings' columns too when
   // `withSettings`); false when no group stands at the row.
   bool ReadGroup(size_t row, bool withSettings, GroupRowView* view) const;

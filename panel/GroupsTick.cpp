@@ -72,6 +72,15 @@ void ReadSelectedGroups(const KRTDaemon& daemon, GroupRows selected, GroupsTick*
                 tick);
 }
 
+void CopySelection(const GroupsTick& from, GroupsTick* to) {
+  to->selected = from.selected;
+  to->anySelectedRunning = from.anySelectedRunning;
+  to->anySelectedStopped = from.anySelectedStopped;
+  to->selection = from.selection;
+  to->summedSelected = from.summedSelected;
+  to->lastSelectedName = from.lastSelectedName;
+}
+
 void SumServiceGroups(const KRTDaemon& daemon, StatisticsSummer* sum) {
   KRTLock hold(&daemon);
   for (size_t i = 0, count = daemon.GetUnitGroupCount(); i < count; ++i) sum->AddGroup(*daemon.GetUnitGroup(i));

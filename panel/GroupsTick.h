@@ -46,5 +46,7 @@ GroupsTick ReadSharedGroupsTick(const KRTDaemon* daemon, const std::vector<KRTRe
                                 GroupRows selected);
 // The selection's part read anew, under one hold of the model's lock.
 void ReadSelectedGroups(const KRTDaemon& daemon, GroupRows selected, GroupsTick* tick);
+// The selection's part of `from` (its rows, flags, sum and name) into `to`.
+void CopySelection(const GroupsTick& from, GroupsTick* to);
 // The Overview page: adds every group of one logged-in service to the sum.
 void SumServiceGroups(const KRTDaemon& daemon, StatisticsSummer* sum);

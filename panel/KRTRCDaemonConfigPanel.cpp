@@ -18,18 +18,6 @@ wxIMPLEMENT_CLASS(KRTRCDaemonConfigPanel, wxPanel);
 
 wxBEGIN_EVENT_TABLE(KRTRCDaemonConfigPanel, krtPanel)
   EVT_SIZE(KRTRCDaemonConfigPanel::OnSize)
-  EVT_GRID_CELL_RIGHT_CLICK(KRTRCDaemonConfigPanel::OnGridCellRightClick)
-  EVT_GRID_CELL_LEFT_DCLICK(KRTRCDaemonConfigPanel::OnGridCellDoubleClick)
-  EVT_GRID_LABEL_RIGHT_CLICK(KRTRCDaemonConfigPanel::OnGridLabelRightClick)
-  EVT_GRID_SELECT_CELL(KRTRCDaemonConfigPanel::OnGridSelectCell)
-  EVT_MENU_RANGE(kToggleColumnMenuId, kToggleColumnMenuId + kGroupColumnCount - 1,
-                 KRTRCDaemonConfigPanel::OnToggleColumn)
-  EVT_MENU(kResetColumnsMenuId, KRTRCDaemonConfigPanel::OnResetColumns)
-  EVT_MENU(kEditGroupMenuId, KRTRCDaemonConfigPanel::OnMenuEditGroup)
-  EVT_MENU(kDeleteGroupMenuId, KRTRCDaemonConfigPanel::OnMenuDeleteGroup)
-  EVT_MENU(kStartGroupMenuId, KRTRCDaemonConfigPanel::OnMenuStartGroup)
-  EVT_MENU(kStopGroupMenuId, KRTRCDaemonConfigPanel::OnMenuStopGroup)
-  EVT_MENU(kResetStatisticsMenuId, KRTRCDaemonConfigPanel::OnMenuResetStatistics)
   EVT_MENU_RANGE(kStatusDetailsMenuId, kStatusDetailsMenuId + kMenuRowCount - 1,
                  KRTRCDaemonConfigPanel::OnMenuStatusDetails)
   EVT_MENU_RANGE(kStatisticsSummaryMenuId, kStatisticsSummaryMenuId + kMenuRowCount - 1,
@@ -45,6 +33,7 @@ KRTRCDaemonConfigPanel::KRTRCDaemonConfigPanel(PanelHost* host, krtNotebook* not
   // The tab is there from the start; the controls come when the page is
   // first shown or asked for (nobody may ever open it).
   JoinNotebook();
+  BindRowMenu();
 }
 
 KRTRCDaemonConfigPanel::~KRTRCDaemonConfigPanel() {

@@ -9,12 +9,10 @@
 
 #include <wx/krtWx.h>
 
-#include "common/BackgroundPass.h"
-#include "model/KRTRef.h"
-#include "panel/GridTextWidths.h"
 #include "panel/GroupCommands.h"
-#include "panel/GroupGridColumns.h"
+#include "panel/GroupGrid.h"
 #include "panel/GroupsTick.h"
+#include "panel/GroupsTickReader.h"
 #include "panel/LaterStep.h"
 #include "panel/PanelHost.h"
 #include "panel/RowMenu.h"
@@ -25,15 +23,11 @@
 #include "panel/WindowCountRule.h"
 #include "panel/WindowsInPasses.h"
 
-class GroupGridTable;
 class KeptWindow;
 class krtNotebook;
 class wxBoxSizer;
-class wxGridEvent;
 class KRTDaemon;
 class KRTRemoteConnection;
-class KRTUnitGroup;
-struct GridService;
 
 // One page of the main window's notebook: a logged-in service's page (with
 // its connection and overview row) or, without them, the "Overview" page of
@@ -121,11 +115,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // pass that follows every tick: they have nothing to do until it is shown.
   bool SendIdleEvents(wxIdleEvent& event) override;
 
-  bool IsOverviewPage() const { return connection == nullptr; }
   KRTRemoteConnection* GetConnection() const { return connection; }
   PanelHost* GetHost() const { return host; }
   // The grid if the controls are there; none, and so no selection, before.
-  const krtGrid* FindGrid() const { return grid; }
+  const krtGrid* FindGrid() const { return groupGrid.Control(); }
   // Selects the grid's row alone, as the Overview's double click shows a
   // group on its service's page.
   void SelectGroupRow(int row);
@@ -156,12 +149,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
  private:
   // Layout.
   void JoinNotebook();
-  size_t InsertPosition() const;
   void CreateGroupArea(wxBoxSizer* pageSizer);
-  void CreateGrid(wxBoxSizer* groupSizer);
   void CreateStatisticsArea(wxBoxSizer* pageSizer);
   ToolRow::Actions ToolActions();
-  void SetUpGrid();
   void OnFirstPaint(wxPaintEvent& event);
 
   // Lifecycle.
@@ -172,43 +162,22 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // Refresh.
   bool IsCurrentPage() const;
   void RefreshShownParts();
-  void KeepRowsDirty();
   void RequestStatistics(KRTDaemon* daemon);
   void CheckChangedSettings(KRTDaemon* daemon);
   void AskDiscardChanges();
   void ReportUnsentCommands();
-  // One pass over the groups for the buttons and the summed statistics.
-  GroupsTick ReadGroupsTick();
-  GroupsTick ReadServiceGroups();
-  GroupsTick ReadOverviewGroups();
+  // One pass over the groups for the buttons and the summed statistics,
+  // shown; on every refresh and as soon as the selection changed.
+  void ShowGroups();
   void UpdateButtons(const GroupsTick& groups);
-  ToolButtonInputs ReadButtonInputs(const GroupsTick& groups) const;
   void UpdateSummarizedStatistics(const GroupsTick& groups);
 
-  // The grid.
-  void RefreshGrid();
-  // The tick's look at the services whose groups make the rows; true when
-  // the rows are to be built again.
-  bool ReadServiceRows(std::vector<GridService>* services);
-  bool ReadOverviewRows(std::vector<GridService>* services);
-  // Redraws the cells in view whose text or ball changed; true when any did.
-  bool ShowChangedCells();
-  // The first and last row the grid shows, partly shown ones included.
-  std::optional<std::pair<size_t, size_t>> RowsInView() const;
-  // The selection follows `group` over the rebuilds of the rows, from the
-  // next one on, until the user selects something else; the first row it
-  // gets is scrolled into view if asked.
-  void FollowGroup(KRTUnitGroup* group, bool scrollTo);
-  void KeepSelectionOverRebuild();
-  void ShowCellTooltip(int row, int column);
-  void ResetColumnVisibility();
-  // Lays the page out for its size and fits the grid's columns to it.
+  // The page laid out for its size, the grid's columns fitted to it.
   void FitToSize();
-  void FitColumns();
-  // The width wxGrid::AutoSizeColumn would give the column, from cached
-  // text widths.
-  int AutoColumnWidth(int column);
-  void MarkRowsDirty();
+  // What the grid's clicks ask of the page: the row menu, and the double
+  // click's edit or, on the Overview page, its way to the group's page.
+  void ShowRowMenu(int row, const wxPoint& at);
+  void OpenRow(int row);
 
   // What the tool buttons, the row menu and (for Edit) a double click do.
   void AddGroup();
@@ -234,22 +203,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   // Handlers.
   void OnSize(wxSizeEvent& event);
-  void OnGridCellRightClick(wxGridEvent& event);
-  void OnGridCellDoubleClick(wxGridEvent& event);
-  void OnGridLabelRightClick(wxGridEvent& event);
-  void OnGridSelectCell(wxGridEvent& event);
-  void OnToggleColumn(wxCommandEvent& event);
-  void OnResetColumns(wxCommandEvent& event);
-  void OnMenuEditGroup(wxCommandEvent& event);
-  void OnMenuDeleteGroup(wxCommandEvent& event);
-  void OnMenuStartGroup(wxCommandEvent& event);
-  void OnMenuStopGroup(wxCommandEvent& event);
-  void OnMenuResetStatistics(wxCommandEvent& event);
+  void BindRowMenu();
   void OnMenuStatusDetails(wxCommandEvent& event);
   void OnMenuStatisticsSummary(wxCommandEvent& event);
   void OnClearSelection(wxMouseEvent& event);
-  void OnGridMotion(wxMouseEvent& event);
-  void OnGridLeave(wxMouseEvent& event);
 
   std::vector<KeptWindow*> statusWindows;
   std::vector<KeptWindow*> summaryWindows;
@@ -260,32 +217,17 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   wxBoxSizer* pageSizer = nullptr;
   krtPanel* groupPanel = nullptr;
   ToolRow toolRow;
-  krtGrid* grid = nullptr;
-  GroupGridTable* table = nullptr;  // the grid's, which deletes it
+  GroupGrid groupGrid;
   StatisticsArea statistics;
 
   PanelHost* host = nullptr;
   PanelRow* overviewRow = nullptr;
   KRTRemoteConnection* connection = nullptr;
-  GroupColumnFlags columnVisible{};
-
-  GridTextWidths cellWidths;
-  GridTextWidths labelWidths;
-  int ballWidth = 16;
-  uint64_t measuredReads = 0;  // the table's first reads when the columns were last fitted
-  std::string shownTooltip;    // the grid's, over a cell whose text is cut
-  // The group a rebuild selects (FollowGroup), and the selection the page
-  // left: a user's own selection ends the following.
-  KRTRef<KRTUnitGroup> followed;
-  GroupRows followedSelection;
-  bool scrollToFollowed = false;
-  // The pass over a service of many groups (GroupsTick.h).
-  BackgroundPass<GroupsTick> groupsPass;
+  GroupsTickReader groupsReader;
   bool built = false;
   // Ticks have left the grid, buttons and statistics alone since they were
   // last shown; with a rebuild of the rows owed to the model's flag.
   bool stale = false;
-  bool rebuildOwed = false;
   bool layoutOwed = false;  // a size came while the page was hidden
   // Destroys a retired page once no handler of its own runs and no dialog is
   // open; the page's windows go with it.

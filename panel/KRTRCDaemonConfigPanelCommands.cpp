@@ -38,13 +38,13 @@ void KRTRCDaemonConfigPanel::AddGroup() {
   AppendUnitGroups(*daemon, {group});
   QueueGroupCommands(*connection, AddGroupCommands(group.get()));
   // Its row may come below those in view: the user sees it come.
-  FollowGroup(group.get(), true);
+  groupGrid.FollowGroup(group.get(), true);
 }
 
 void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  const GroupRows rows = SelectedGroupRows(grid);
+  const GroupRows rows = groupGrid.SelectedRows();
   if (!daemon || rows.empty()) return;
   KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, rows.front());
   if (!group || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
@@ -52,13 +52,13 @@ void KRTRCDaemonConfigPanel::EditSelectedGroup() {
   if (editor.ShowModal() != wxID_OK || retired) return;
   QueueGroupCommands(*connection, {{kKRTMsgUnitGroup, group}});
   daemon->SetRowsDirty(1);
-  FollowGroup(group.get(), false);
+  groupGrid.FollowGroup(group.get(), false);
 }
 
 void KRTRCDaemonConfigPanel::DeleteSelectedGroups() {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  const GroupRows rows = SelectedGroupRows(grid);
+  const GroupRows rows = groupGrid.SelectedRows();
   if (!daemon || rows.empty()) return;
   if (!AskWarning(this, "Do you really want to delete\nthe selected group(s)?") || retired) return;
   const GroupCommands commands = DeleteGroups(*daemon, rows);
@@ -78,12 +78,12 @@ void KRTRCDaemonConfigPanel::DeleteAllGroups() {
 
 void KRTRCDaemonConfigPanel::StartSelectedGroups() {
   if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
-    QueueGroupCommands(*connection, StartGroupCommands(*daemon, SelectedGroupRows(grid)));
+    QueueGroupCommands(*connection, StartGroupCommands(*daemon, groupGrid.SelectedRows()));
 }
 
 void KRTRCDaemonConfigPanel::StopSelectedGroups() {
   if (KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection))
-    QueueGroupCommands(*connection, StopGroupCommands(*daemon, SelectedGroupRows(grid)));
+    QueueGroupCommands(*connection, StopGroupCommands(*daemon, groupGrid.SelectedRows()));
 }
 
 void KRTRCDaemonConfigPanel::StartAllGroups() {
@@ -101,7 +101,7 @@ void KRTRCDaemonConfigPanel::StopAllGroups() {
 void KRTRCDaemonConfigPanel::ResetSelectedStatistics() {
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
   if (!daemon) return;
-  const GroupCommands commands = ResetStatisticsCommands(*daemon, SelectedGroupRows(grid));
+  const GroupCommands commands = ResetStatisticsCommands(*daemon, groupGrid.SelectedRows());
   QueueGroupCommands(*connection, commands);
   ResetGroupStatistics(commands);
 }

@@ -1,19 +1,10 @@
-// Clicks on the page that only select or pass on: the cell selection, a
-// click beside the grid, the disconnect button and the Overview's way to a
+// Clicks on the page that only select or pass on: a click beside the grid, the disconnect button and the Overview's way to a
 // group on its service's page. The group commands, the context menus and
 // the files have files of their own.
-#include <wx/grid.h>
-
 #include "panel/KRTRCDaemonConfigPanel.h"
 
-void KRTRCDaemonConfigPanel::OnGridSelectCell(wxGridEvent& event) {
-  // The Overview page shows rows of several services: nothing stays selected.
-  if (IsOverviewPage()) grid->ClearSelection();
-  event.Skip();
-}
-
 void KRTRCDaemonConfigPanel::OnClearSelection(wxMouseEvent& event) {
-  grid->ClearSelection();
+  groupGrid.ClearSelection();
   event.Skip();
 }
 
@@ -27,6 +18,6 @@ void KRTRCDaemonConfigPanel::DisconnectService() {
 
 void KRTRCDaemonConfigPanel::SelectGroupRow(int row) {
   BuildControls();
-  grid->ClearSelection();
-  grid->SelectRow(row);
+  CatchUp();  // the rows as the ticks left them while the page was hidden
+  groupGrid.ShowRowAlone(row);
 }

@@ -6,9 +6,7 @@
 
 #include "common/Look.h"
 #include "common/ModelText.h"
-#include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
-#include "panel/GroupGridTable.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 
 namespace {
@@ -36,9 +34,9 @@ void ForgetBestSizes(wxWindow* window) {
   for (wxWindow* child : window->GetChildren()) ForgetBestSizes(child);
 }
 
-}  // namespace
-
-size_t KRTRCDaemonConfigPanel::InsertPosition() const {
+// A service's page goes after the Overview and the pages of the rows above
+// its own, so that the tabs keep the rows' order.
+size_t PagePositionOf(PanelHost* host, PanelRow* overviewRow) {
   size_t position = 1;
   for (PanelRow* row : host->GetPanelRows()) {
     if (row == overviewRow) break;
@@ -47,10 +45,12 @@ size_t KRTRCDaemonConfigPanel::InsertPosition() const {
   return position;
 }
 
+}  // namespace
+
 void KRTRCDaemonConfigPanel::JoinNotebook() {
   krtNotebook* notebook = host->GetNotebook();
   if (connection)
-    notebook->InsertPage(InsertPosition(), this, ToDisplayText(GetAddressText(connection)), false);
+    notebook->InsertPage(PagePositionOf(host, overviewRow), this, ToDisplayText(GetAddressText(connection)), false);
   else
     notebook->AddPage(this, wxGetTranslation("Overview"), false);
 }
@@ -74,8 +74,7 @@ void KRTRCDaemonConfigPanel::BuildControls() {
     toolRow.Hide();
   }
 
-  SetUpGrid();
-  ResetColumnVisibility();
+  groupGrid.SetUp();
   host->FitPages();
   FitToSize();
   Bind(wxEVT_PAINT, &KRTRCDaemonConfigPanel::OnFirstPaint, this);
@@ -105,7 +104,13 @@ void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
   auto* groupSizer = new wxBoxSizer(wxVERTICAL);
   groupPanel->SetSizer(groupSizer);
   toolRow.Create(groupPanel, groupSizer, kToolButtonId, kUserTextId, ToolActions());
-  CreateGrid(groupSizer);
+  GroupGrid::Actions actions;
+  actions.open = [this](int row) { OpenRow(row); };
+  actions.remove = [this] { DeleteSelectedGroups(); };
+  actions.selected = [this] { ShowGroups(); };
+  actions.menu = [this](int row, const wxPoint& at) { ShowRowMenu(row, at); };
+  groupGrid.Create(groupPanel, groupSizer, this, {kGridId, kToggleColumnMenuId, kResetColumnsMenuId}, connection,
+                   host->GetRemoteControl(), std::move(actions));
   // A click beside the grid drops the selection.
   groupPanel->Bind(wxEVT_LEFT_UP, &KRTRCDaemonConfigPanel::OnClearSelection, this);
 }
@@ -131,61 +136,6 @@ ToolRow::Actions KRTRCDaemonConfigPanel::ToolActions() {
   return actions;
 }
 
-void KRTRCDaemonConfigPanel::CreateGrid(wxBoxSizer* groupSizer) {
-  auto* gridSizer = new wxBoxSizer(wxHORIZONTAL);
-  groupSizer->Add(gridSizer, 1, wxEXPAND | wxALL, 10);
-  grid = new krtGrid(groupPanel, kGridId, wxDefaultPosition, wxSize(-1, 100),
-                     wxVSCROLL | wxHSCROLL | wxBORDER_SIMPLE | wxCLIP_CHILDREN, "grid");
-  // The grid scrolls, and its columns are spread over whatever width it
-  // gets: their widths are no width the page needs (a window that took
-  // them for one would keep whatever width it once had).
-  grid->SetMinSize(wxSize(0, 100));
-  grid->SetFont(LookFont(9));
-  grid->SetDefaultColSize(0, false);
-  grid->SetDefaultRowSize(25, false);
-  grid->SetColLabelSize(30);
-  grid->SetRowLabelSize(0);
-  gridSizer->Add(grid, 1, wxEXPAND, 5);
-}
-
-void KRTRCDaemonConfigPanel::SetUpGrid() {
-  grid->SetLabelFont(LookFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, wxFONTFAMILY_DEFAULT));
-  grid->SetDefaultCellFont(LookFont(8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, wxFONTFAMILY_DEFAULT));
-  grid->HideRowLabels();
-  grid->DisableCellEditControl();
-  grid->EnableEditing(false);
-  grid->EnableGridLines(false);
-  grid->EnableDragCell(false);
-  grid->EnableDragColMove(false);
-  grid->EnableDragColSize(false);
-  grid->EnableDragGridSize(false);
-  grid->EnableDragRowSize(false);
-  grid->SetLabelBackgroundColour(LookFrameBlue());
-  grid->SetLabelTextColour(LookHeaderWhite());
-  grid->SetDefaultCellBackgroundColour(LookListBlue());
-  grid->SetDefaultCellTextColour(LookFrameBlue());
-  grid->SetCellHighlightPenWidth(0);
-  // Selected rows must read well in both states: without the focus the grid
-  // draws them on the theme's light button shadow, with the same text
-  // colour as with the focus, so that colour is dark and the background
-  // with the focus light.
-  grid->SetSelectionBackground(LookPageWhite());
-  grid->SetSelectionForeground(LookFrameBlue());
-  grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-  grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-  // A text wider than its column is cut with an ellipsis and shown whole
-  // in the cell's tooltip, never drawn over its neighbours.
-  grid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
-  // The grid asks the table for the rows it draws: a service may hold tens
-  // of thousands of groups.
-  table = new GroupGridTable();
-  grid->SetTable(table, true, wxGrid::wxGridSelectRows);
-  grid->GetGridWindow()->Bind(wxEVT_MOTION, &KRTRCDaemonConfigPanel::OnGridMotion, this);
-  grid->GetGridWindow()->Bind(wxEVT_LEAVE_WINDOW, &KRTRCDaemonConfigPanel::OnGridLeave, this);
-  const wxBitmap ball = KRTGetGridBall(true);
-  if (ball.IsOk()) ballWidth = ball.GetWidth();
-}
-
 void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(row, 0, wxEXPAND, 5);
@@ -193,4 +143,20 @@ void KRTRCDaemonConfigPanel::CreateStatisticsArea(wxBoxSizer* sizer) {
   statistics.Create(panel, kStatisticsTitleId, kSaveStatisticsId, kStatisticsValueId, [this] { SaveStatistics(); });
   // A click beside the values drops the grid's selection.
   panel->Bind(wxEVT_LEFT_UP, &KRTRCDaemonConfigPanel::OnClearSelection, this);
+}
+
+void KRTRCDaemonConfigPanel::OnSize(wxSizeEvent&) {
+  if (!built) return;  // laid out when its controls come
+  // A page behind others is laid out when it comes to the front: the
+  // notebook sizes every page whenever a page comes or goes.
+  if (!IsCurrentPage()) {
+    layoutOwed = true;
+    return;
+  }
+  FitToSize();
+}
+
+void KRTRCDaemonConfigPanel::FitToSize() {
+  Layout();
+  groupGrid.FitColumns();
 }

@@ -11,7 +11,6 @@
 #include "link/LoginState.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
-#include "panel/GroupGridColumns.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/OverviewRows.h"
 #include "panel/PageActions.h"
@@ -48,15 +47,11 @@ std::optional<OverviewRowGroup> FindOverviewRow(PanelHost* host, int row) {
 
 }  // namespace
 
-void KRTRCDaemonConfigPanel::OnGridCellRightClick(wxGridEvent& event) {
-  event.Skip();
-  const int row = event.GetRow();
+void KRTRCDaemonConfigPanel::ShowRowMenu(int row, const wxPoint& at) {
   RowMenuInputs in;
   in.servicePage = connection != nullptr;
   in.row = row;
   if (in.servicePage) {
-    grid->ClearSelection();
-    grid->SelectRow(row);
     in.mayChangeGroups = MayChangeGroups(LoginRole(connection));
     if (KRTRef<KRTDaemon> daemon = ShareDaemon(connection)) {
       KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
@@ -72,46 +67,39 @@ void KRTRCDaemonConfigPanel::OnGridCellRightClick(wxGridEvent& event) {
     menu.Append(entry.id, entry.label);
     menu.Enable(entry.id, entry.enabled);
   }
-  GetPanelWindowProvider().ShowPopupMenu(this, &menu);
+  GetPanelWindowProvider().ShowPopupMenu(this, &menu, at);
 }
 
-void KRTRCDaemonConfigPanel::OnGridLabelRightClick(wxGridEvent& event) {
-  event.Skip();
-  wxMenu menu;
-  for (int column = 0; column < kGroupColumnCount; ++column) {
-    menu.AppendCheckItem(kToggleColumnMenuId + column, wxString::Format("%s", GetGroupColumnLabel(column)));
-    menu.Check(kToggleColumnMenuId + column, columnVisible[column]);
-  }
-  menu.AppendSeparator();
-  menu.Append(kResetColumnsMenuId, "Reset");
-  GetPanelWindowProvider().ShowPopupMenu(this, &menu);
-}
-
-void KRTRCDaemonConfigPanel::OnGridCellDoubleClick(wxGridEvent& event) {
+void KRTRCDaemonConfigPanel::OpenRow(int row) {
   if (connection) {
     // The click that began the double click selected the row.
     EditSelectedGroup();
     return;
   }
-  std::optional<OverviewRowGroup> found = FindOverviewRow(host, event.GetRow());
+  std::optional<OverviewRowGroup> found = FindOverviewRow(host, row);
   if (!found) return;
-  for (PanelRow* row : host->GetPanelRows()) {
-    if (row->GetConnection() != found->connection.get()) continue;
+  for (PanelRow* panelRow : host->GetPanelRows()) {
+    if (panelRow->GetConnection() != found->connection.get()) continue;
     host->GetNotebook()->SetSelection(size_t(found->page));
-    if (KRTRCDaemonConfigPanel* page = row->GetConfigPanel()) page->SelectGroupRow(int(found->groupIndex));
+    if (KRTRCDaemonConfigPanel* page = panelRow->GetConfigPanel()) page->SelectGroupRow(int(found->groupIndex));
     return;
   }
 }
 
-void KRTRCDaemonConfigPanel::OnMenuEditGroup(wxCommandEvent&) { EditSelectedGroup(); }
-
-void KRTRCDaemonConfigPanel::OnMenuDeleteGroup(wxCommandEvent&) { DeleteSelectedGroups(); }
-
-void KRTRCDaemonConfigPanel::OnMenuStartGroup(wxCommandEvent&) { StartSelectedGroups(); }
-
-void KRTRCDaemonConfigPanel::OnMenuStopGroup(wxCommandEvent&) { StopSelectedGroups(); }
-
-void KRTRCDaemonConfigPanel::OnMenuResetStatistics(wxCommandEvent&) { ResetSelectedStatistics(); }
+void KRTRCDaemonConfigPanel::BindRowMenu() {
+  // Each entry runs the action of the tool button of the same name on the
+  // selection, which the right click made the clicked row alone.
+  const std::pair<int, void (KRTRCDaemonConfigPanel::*)()> entries[] = {
+      {kEditGroupMenuId, &KRTRCDaemonConfigPanel::EditSelectedGroup},
+      {kDeleteGroupMenuId, &KRTRCDaemonConfigPanel::DeleteSelectedGroups},
+      {kStartGroupMenuId, &KRTRCDaemonConfigPanel::StartSelectedGroups},
+      {kStopGroupMenuId, &KRTRCDaemonConfigPanel::StopSelectedGroups},
+      {kResetStatisticsMenuId, &KRTRCDaemonConfigPanel::ResetSelectedStatistics}};
+  for (const auto& [id, action] : entries) {
+    const auto run = [this, action = action](wxCommandEvent&) { (this->*action)(); };
+    Bind(wxEVT_MENU, run, id);
+  }
+}
 
 void KRTRCDaemonConfigPanel::OnMenuStatusDetails(wxCommandEvent& event) {
   const int row = event.GetId() - kStatusDetailsMenuId;

@@ -37,14 +37,14 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   // A window whose group has gone closes before it would draw the group.
   CloseStatusWindowsOfGoneGroups(this);
   // Status windows read the rows-dirty flag, which the grid's refresh (or,
-  // on a page not seen, KeepRowsDirty) clears: they go first. A window may
+  // on a page not seen, the grid's TakeRowsDirty) clears: they go first. A window may
   // close itself here, so each pass works on a copy of its list.
   for (KeptWindow* window : std::vector<KeptWindow*>(statusWindows)) window->UpdateOnTick(phase);
   if (seen) {
     BuildControls();
     RefreshShownParts();
   } else {
-    KeepRowsDirty();
+    groupGrid.TakeRowsDirty(connection);
     stale = true;
   }
   for (KeptWindow* window : std::vector<KeptWindow*>(summaryWindows)) window->UpdateOnTick(phase);
@@ -52,10 +52,8 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
 
 void KRTRCDaemonConfigPanel::RefreshShownParts() {
   stale = false;
-  RefreshGrid();
-  const GroupsTick groups = ReadGroupsTick();
-  UpdateButtons(groups);
-  UpdateSummarizedStatistics(groups);
+  groupGrid.Refresh();
+  ShowGroups();
 }
 
 void KRTRCDaemonConfigPanel::CatchUp() {
@@ -70,19 +68,6 @@ void KRTRCDaemonConfigPanel::CatchUp() {
 bool KRTRCDaemonConfigPanel::SendIdleEvents(wxIdleEvent& event) {
   if (!IsCurrentPage()) return false;
   return krtPanel::SendIdleEvents(event);
-}
-
-void KRTRCDaemonConfigPanel::KeepRowsDirty() {
-  // The flag is taken as the grid's refresh would take it, so that the
-  // service's status windows see it for one tick only, as they did; the page
-  // owes itself the rebuild.
-  if (!connection) return;
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return;
-  KRTLock hold(daemon.get());
-  if (daemon->GetRowsDirty() == 0) return;
-  daemon->SetRowsDirty(0);
-  rebuildOwed = true;
 }
 
 bool KRTRCDaemonConfigPanel::IsCurrentPage() const {
@@ -135,66 +120,28 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   });
 }
 
-GroupsTick KRTRCDaemonConfigPanel::ReadGroupsTick() { return connection ? ReadServiceGroups() : ReadOverviewGroups(); }
-
-GroupsTick KRTRCDaemonConfigPanel::ReadServiceGroups() {
-  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
-  if (!daemon) return GroupsTick();
-  GroupRows selected = SelectedRowsAscending(grid);
-  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick && selected.size() <= kGroupsPassedOnTheTick)
-    return ReadServiceGroupsTick(*daemon, std::move(selected), false);
-  // Too many for the tick: every group is read on a thread of its own, a
-  // second old at most; the selection's part follows the clicks at once.
-  groupsPass.Request(
-      [daemon, selected] { return ReadSharedGroupsTick(daemon.get(), ShareUnitGroups(*daemon), selected); });
-  GroupsTick tick;
-  std::optional<GroupsTick> last = groupsPass.Latest();
-  if (last && last->daemon == daemon.get()) tick = std::move(*last);
-  if (tick.selected != selected && selected.size() <= kGroupsPassedOnTheTick)
-    ReadSelectedGroups(*daemon, std::move(selected), &tick);
-  return tick;
-}
-
-GroupsTick KRTRCDaemonConfigPanel::ReadOverviewGroups() {
-  std::vector<KRTRef<KRTDaemon>> daemons;
-  size_t count = 0;
-  for (const KRTRef<KRTRemoteConnection>& service : host->GetRemoteControl()->GetConnections()) {
-    KRTRef<KRTDaemon> daemon = IsLoggedIn(service.get()) ? ShareDaemon(service.get()) : KRTRef<KRTDaemon>();
-    if (!daemon) continue;
-    count += daemon->GetUnitGroupCount();
-    daemons.push_back(std::move(daemon));
-  }
-  GroupsTick tick;
-  if (count <= kGroupsPassedOnTheTick) {
-    for (const KRTRef<KRTDaemon>& daemon : daemons) SumServiceGroups(*daemon, &tick.all);
-    return tick;
-  }
-  groupsPass.Request([daemons] {
-    std::vector<KRTRef<KRTUnitGroup>> groups;
-    for (const KRTRef<KRTDaemon>& daemon : daemons)
-      for (KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*daemon)) groups.push_back(std::move(group));
-    return ReadSharedGroupsTick(nullptr, groups, {});
-  });
-  if (std::optional<GroupsTick> last = groupsPass.Latest()) tick = std::move(*last);
-  return tick;
+void KRTRCDaemonConfigPanel::ShowGroups() {
+  if (retired || !built) return;
+  const GroupsTick groups =
+      connection ? groupsReader.ReadService(ShareDaemon(connection), groupGrid.SelectedRows())
+                 : groupsReader.ReadOverview(*host->GetRemoteControl());
+  UpdateButtons(groups);
+  UpdateSummarizedStatistics(groups);
 }
 
 void KRTRCDaemonConfigPanel::UpdateButtons(const GroupsTick& groups) {
-  toolRow.ShowEnabled(ComputeToolButtonStates(ReadButtonInputs(groups)));
-}
-
-ToolButtonInputs KRTRCDaemonConfigPanel::ReadButtonInputs(const GroupsTick& groups) const {
   ToolButtonInputs in;
   in.servicePage = connection != nullptr;
-  if (!in.servicePage) return in;
-  in.role = LoginRole(connection);
-  in.selectedRows = int(grid->GetSelectedRows().size());
-  in.rows = grid->GetNumberRows();
-  in.anyRunning = groups.anyRunning;
-  in.anyStopped = groups.anyStopped;
-  in.anySelectedRunning = groups.anySelectedRunning;
-  in.anySelectedStopped = groups.anySelectedStopped;
-  return in;
+  if (in.servicePage) {
+    in.role = LoginRole(connection);
+    in.selectedRows = int(groups.selected.size());
+    in.rows = groupGrid.Control()->GetNumberRows();
+    in.anyRunning = groups.anyRunning;
+    in.anyStopped = groups.anyStopped;
+    in.anySelectedRunning = groups.anySelectedRunning;
+    in.anySelectedStopped = groups.anySelectedStopped;
+  }
+  toolRow.ShowEnabled(ComputeToolButtonStates(in));
 }
 
 void KRTRCDaemonConfigPanel::UpdateSummarizedStatistics(const GroupsTick& groups) {

@@ -18,7 +18,7 @@ void KRTRCDaemonConfigPanel::ShowStatusDetails() {
   if (!daemon) return;
   bool refused = false;
   std::deque<WindowRequest> requests =
-      SelectedRowWindows(WindowKind::kStatusDetails, *daemon, SelectedGroupRows(grid), connection, &refused);
+      SelectedRowWindows(WindowKind::kStatusDetails, *daemon, SortIndicesAscending(groupGrid.SelectedRows()), connection, &refused);
   // Said once, however many of the selected groups are too big; the page may
   // be retired while the box is up.
   if (refused) ShowStatusDetailsRefused(this);
@@ -29,7 +29,7 @@ void KRTRCDaemonConfigPanel::ShowStatisticsSummary() {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!daemon) return;
-  const GroupRows rows = SelectedGroupRows(grid);
+  const GroupRows rows = SortIndicesAscending(groupGrid.SelectedRows());
   bool refused = false;
   std::deque<WindowRequest> requests =
       SelectedRowWindows(WindowKind::kStatisticsSummary, *daemon, rows, connection, &refused);

@@ -85,11 +85,11 @@ TEST_F(GridSelectionTest, AnEditedGroupStaysSelectedWhereverItsRowGoes) {
   EXPECT_EQ(GridOf(page)->GetCellValue(1, kColName), wxString(edited->GetName()));
   EXPECT_TRUE(MayEdit());
 
-  // The user's own selection ends it: a rebuild drops the selection again.
+  // The user's own selection ends it: a rebuild keeps that selection.
   Select(page, {0});
   connection->GetDaemon()->SetRowsDirty(1);
   Tick();
-  EXPECT_FALSE(grid->IsSelection());
+  EXPECT_EQ(Selected(), wxArrayInt(1, 0));
 }
 
 TEST_F(GridSelectionTest, ACutCellShowsItsWholeTextAsTooltip) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "panel/GroupGridColumns.h"
+#include "panel/GroupRowView.h"
 
 namespace {
 
@@ -71,6 +72,20 @@ TEST(GroupColumns, FillsTheClientWidthLessFive) {
     EXPECT_LE(sum, width - 5);
     EXPECT_GE(sum, width - 5 - 11 / 2) << width;  // at most half a pixel per visible column left
   }
+}
+
+// Ctrl+C's text: the visible columns but the ball, tab-separated, a line a
+// row.
+TEST(GroupColumns, CopiedRows) {
+  GroupRowView first;
+  GroupRowView second;
+  first.texts[kColId] = "#1";
+  first.texts[kColName] = "alpha";
+  first.texts[kColStatus] = "never shown";
+  second.texts[kColId] = "#2";
+  EXPECT_EQ(CopiedRowsText({first, second}, Only({kColStatus, kColId, kColName})), "#1\talpha\n#2\t\n");
+  EXPECT_EQ(CopiedRowsText({first}, Only({kColName})), "alpha\n");
+  EXPECT_EQ(CopiedRowsText({}, Only({kColName})), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "panel/GroupGridRows.h"
+#include "support/GroupGridRowsProbe.h"
 
 namespace group_grid_rows_test {
 namespace {
@@ -36,11 +37,7 @@ GridService All(const KRTRef<KRTDaemon>& daemon, const char* address = "10.0.0.1
 
 std::string Text(GroupGridRows& rows, size_t row, int column) { return rows.Row(row).view.texts[size_t(column)]; }
 
-size_t ReadRowCount(const GroupGridRows& rows) {
-  size_t count = 0;
-  rows.ForEachReadRow([&](const GridRow&) { ++count; });
-  return count;
-}
+size_t ReadRowCount(const GroupGridRows& rows) { return GroupGridRowsProbe::ReadRowCount(rows); }
 
 TEST(GroupGridRows, SettingsWaitForARebuildWhileLiveColumnsFollowEachTick) {
   KRTRef<KRTDaemon> daemon = NewService(2);
@@ -132,11 +129,6 @@ TEST(GroupGridRows, TheRowsOfSeveralServicesFollowOneAnother) {
     EXPECT_EQ(Text(rows, row, kColDaemon), expected[row].first) << row;
     EXPECT_EQ(Text(rows, row, kColId), expected[row].second) << row;
   }
-  EXPECT_EQ(rows.RowOf(third->GetUnitGroup(1)), std::optional<size_t>(3));
-  EXPECT_EQ(rows.RowOf(first->GetUnitGroup(0)), std::optional<size_t>(0));
-  KRTRef<KRTDaemon> elsewhere = NewService(1);
-  EXPECT_EQ(rows.RowOf(elsewhere->GetUnitGroup(0)), std::nullopt);
-  EXPECT_EQ(rows.RowOf(nullptr), std::nullopt);
 }
 
 TEST(GroupGridRows, ScrollingThroughEveryRowKeepsABoundedFew) {
@@ -144,9 +136,9 @@ TEST(GroupGridRows, ScrollingThroughEveryRowKeepsABoundedFew) {
   KRTRef<KRTDaemon> daemon = NewService(int(groups));
   GroupGridRows rows;
   rows.Update({All(daemon)}, true);
-  const uint64_t before = rows.FirstReads();
+  const uint64_t before = GroupGridRowsProbe::FirstReads(rows);
   for (size_t row = 0; row < groups; row += 10) rows.Refresh(row, row + 9);
-  EXPECT_EQ(rows.FirstReads() - before, groups) << "each row read once";
+  EXPECT_EQ(GroupGridRowsProbe::FirstReads(rows) - before, groups) << "each row read once";
   EXPECT_LE(ReadRowCount(rows), GroupGridRows::kMaxKeptRows);
   EXPECT_EQ(Text(rows, groups - 1, kColName), "Group " + std::to_string(groups));
 }

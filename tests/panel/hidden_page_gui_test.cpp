@@ -45,11 +45,11 @@ TEST_F(HiddenPageTest, CatchesUpWhenShownAndAsksOnMeanwhile) {
   EXPECT_EQ(daemon->GetRowsDirty(), 0) << "taken on the tick, as the grid's refresh takes it";
   EXPECT_EQ(Names(page), (std::vector<std::string>{"Group 1", "Group 2"})) << "the hidden grid is left alone";
 
-  // In front again: what every tick would have shown, the rebuild's
-  // cleared selection included.
+  // In front again: what every tick would have shown, the selection kept
+  // by its group included.
   Page(0);
   EXPECT_EQ(Names(page), (std::vector<std::string>{"Renamed", "Group 2", "Group 3"}));
-  EXPECT_FALSE(GridOf(page)->IsSelection());
+  EXPECT_EQ(GridOf(page)->GetSelectedRows(), wxArrayInt(1, 1));
   EXPECT_EQ(StatisticsValueOf(page, 6).BeforeFirst(' '), "4321");
 }
 
