@@ -33,7 +33,7 @@ CommandLineAction ReadCommandLineAction(const std::vector<std::string>& argument
 }
 
 std::string HelpText() {
-  return "Usage: krtrc [--help | --version]\n"
+  return "Usage: krtrc [-h | --help | -V | --version] [--]\n"
          "KRT Remote Control " KRT_VERSION_TEXT
          ": finds the KRT services (krtd) on the local network and controls them.\n"
          "  -h, --help     print this text and exit\n"

@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that a desktop finds the
 # program there: the program itself (which answers --version without a
 # display), its desktop entry and its icons; beside them its manual page,
-# copyright and changelog, and nothing else.
+# copyright, changelog and README, and nothing else.
 #   cmake -DBUILD_DIR=... -DVERSION=... -P CheckInstall.cmake
 set(prefix ${BUILD_DIR}/install-check)
 set(sizes 16 22 24 32 48 64)
@@ -18,7 +18,7 @@ if(NOT result EQUAL 0)
 endif()
 
 set(expected bin/krtrc share/applications/krtrc.desktop share/man/man1/krtrc.1.gz
-    share/doc/krtrc/copyright share/doc/krtrc/changelog.Debian.gz)
+    share/doc/krtrc/copyright share/doc/krtrc/changelog.Debian.gz share/doc/krtrc/README.md.gz)
 foreach(size ${sizes})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/krtrc.png)
 endforeach()

@@ -1,8 +1,9 @@
 # Makes the .deb as the README says, from a folder of its own, and checks that
 # the package lands in the build folder and nothing where cpack ran, that it
-# holds the program with its manual page, copyright and changelog, and that
-# lintian (where installed) finds no error in it.
-#   cmake -DBUILD_DIR=... -DPACKAGE_VERSION=... -DCPACK=... -P CheckPackage.cmake
+# holds the program with its manual page, copyright, changelog and README, and
+# that lintian (where installed) finds no error in it, nor, for a hardened
+# build, a note that the program is not hardened.
+#   cmake -DBUILD_DIR=... -DPACKAGE_VERSION=... -DCPACK=... -DHARDENED=ON|OFF -P CheckPackage.cmake
 function(fail)
   message(FATAL_ERROR ${ARGN})
 endfunction()
@@ -32,7 +33,8 @@ endif()
 
 execute_process(COMMAND dpkg-deb --contents ${package} RESULT_VARIABLE result OUTPUT_VARIABLE contents)
 foreach(file usr/bin/krtrc usr/share/man/man1/krtrc.1.gz usr/share/doc/krtrc/copyright
-             usr/share/doc/krtrc/changelog.Debian.gz usr/share/applications/krtrc.desktop)
+             usr/share/doc/krtrc/changelog.Debian.gz usr/share/doc/krtrc/README.md.gz
+             usr/share/applications/krtrc.desktop)
   if(NOT contents MATCHES " \\./${file}\n")
     fail("the package lacks /${file}:\n${contents}")
   endif()
@@ -44,11 +46,24 @@ if(NOT LINTIAN)
   file(REMOVE_RECURSE ${elsewhere})
   return()
 endif()
-# Errors fail; warnings and notes are shown.
-execute_process(COMMAND ${LINTIAN} --fail-on error ${package}
+# Errors fail; warnings and notes, the pedantic ones too, are shown. The
+# hardening notes fail a hardened build's package; a sanitized or debug
+# build, which is not hardened, has them left out.
+set(hardening_tags hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro)
+set(leave_out)
+if(NOT HARDENED)
+  list(JOIN hardening_tags "," leave_out)
+  set(leave_out --suppress-tags ${leave_out})
+endif()
+execute_process(COMMAND ${LINTIAN} --fail-on error --pedantic --display-info ${leave_out} ${package}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("lintian ${package}:\n${output}")
 if(NOT result EQUAL 0)
   fail("lintian found errors in the package")
 endif()
+foreach(tag ${hardening_tags})
+  if(output MATCHES ": ${tag}")
+    fail("lintian finds the hardened build's program not hardened: ${tag}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${elsewhere})

@@ -63,11 +63,13 @@ function(krt_gzipped source name)
 endfunction()
 krt_gzipped(${KRT_PACKAGE_FOLDER}/krtrc.1 krtrc.1)
 krt_gzipped(${KRT_PACKAGE_FOLDER}/changelog.Debian changelog.Debian)
+# The README: connecting to a service, the files, what the program does not do.
+krt_gzipped(${PROJECT_SOURCE_DIR}/README.md README.md)
 get_property(KRT_PACKAGE_DOCS GLOBAL PROPERTY KRT_PACKAGE_DOCS)
 add_custom_target(krt_package_docs ALL DEPENDS ${KRT_PACKAGE_DOCS})
 install(FILES ${KRT_PACKAGE_FOLDER}/gzipped/krtrc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${KRT_PACKAGE_FOLDER}/gzipped/changelog.Debian.gz cmake/package/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${KRT_PACKAGE_FOLDER}/gzipped/changelog.Debian.gz ${KRT_PACKAGE_FOLDER}/gzipped/README.md.gz
+              cmake/package/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME krtrc)
@@ -84,8 +86,9 @@ set(CPACK_PACKAGE_CONTACT "${KRT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${KRT_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
-# The program's face, FreeSans; without it another face stands in.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-freefont-ttf)
+# The program's face, FreeSans, without which another face stands in; and the
+# user's folders (user-dirs.dirs), where the documents folder is set.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-freefont-ttf, xdg-user-dirs")
 set(CPACK_STRIP_FILES ON)
 # Folders as Debian wants them, whatever the umask of whoever packs.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,42 @@ TEST(CommandLine, VersionIsTheOneTheWindowShows) {
   EXPECT_NE(HelpText().find("-V, --version"), std::string::npos);
   EXPECT_NE(HelpText().find("\n      --         end the options: no argument after it is read as one\n"),
             std::string::npos);
+}
+
+// The manual page's SYNOPSIS as man shows it: a line's words, which .RB
+// joins (a quoted blank stays), and the lines joined by a blank.
+std::string ManualPageSynopsis() {
+  const char* tests = std::getenv("KRT_TEST_SOURCE_DIR");
+  std::ifstream in(std::string(tests ? tests : "tests") + "/../docs/krtrc.1.in");
+  std::string line;
+  std::string synopsis;
+  bool inSynopsis = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(".SH", 0) == 0) {
+      if (inSynopsis) break;
+      inSynopsis = line == ".SH SYNOPSIS";
+      continue;
+    }
+    if (!inSynopsis || line.find(' ') == std::string::npos) continue;
+    const bool joined = line.rfind(".RB ", 0) == 0;
+    std::string text;
+    bool quoted = false;
+    for (size_t i = line.find(' ') + 1; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '"')
+        quoted = !quoted;
+      else if (c != '\\' && (c != ' ' || quoted || !joined))
+        text += c;  // a backslash only escapes the minus after it
+    }
+    synopsis += (synopsis.empty() ? "" : " ") + text;
+  }
+  return synopsis;
+}
+
+// `man krtrc` and --help give the same usage.
+TEST(CommandLine, TheUsageLineIsTheManualPagesSynopsis) {
+  const std::string help = HelpText();
+  EXPECT_EQ(help.substr(0, help.find('\n')), "Usage: " + ManualPageSynopsis());
 }
 
 // Every argument is named as ignored but the "--" that ends the options.

@@ -46,16 +46,23 @@ inline void SnapshotGroup(std::ostream& out, const KRTUnitGroup& group) {
   for (uint32_t i = 0; i < group.GetUnitCount(); ++i) SnapshotUnit(out, *group.GetUnit(i));
 }
 
+// A field's value as text: small numbers as numbers, not characters.
+template <typename Value>
+void SnapshotValue(std::ostream& out, const Value& value) {
+  out << +value;
+}
+inline void SnapshotValue(std::ostream& out, const std::string& value) { out << value; }
+
+// Every entry of the service's field list, so that a new one is in the
+// snapshot without an edit here, then the limit addresses.
 inline void SnapshotSettings(std::ostream& out, const KRTDaemon& daemon) {
-  out << "daemon " << int(daemon.GetVersionMajor()) << '.' << int(daemon.GetVersionMinor()) << '.'
-      << daemon.GetVersionPatch() << ' ' << daemon.GetVersionSuffix() << " runtime " << daemon.GetRuntime()
-      << '/' << daemon.GetRuntimeSeconds() << " cpu " << int(daemon.GetCpuCores()) << '/'
-      << int(daemon.GetCpuLoad()) << " units " << daemon.GetRunningUnits() << " anonymous "
-      << int(daemon.GetAnonymousLogin()) << " announce " << int(daemon.GetPeriodicAnnouncements()) << " ports "
-      << daemon.GetUdpSourcePort() << '/' << daemon.GetUdpDestinationPort() << '/' << daemon.GetTcpPort()
-      << " statistics " << int(daemon.GetStatisticsToStdout()) << int(daemon.GetStatisticsToFile()) << '/'
-      << daemon.GetStatisticsInterval() << '/' << daemon.GetStatisticsFile() << " flags "
-      << int(daemon.GetRowsDirty()) << int(daemon.GetSettingsChanged()) << " limits";
+  out << "daemon";
+#define KRT_SNAPSHOT_FIELD(type, name, Name, init) \
+  out << ' ' << #name << '=';                      \
+  SnapshotValue(out, daemon.Get##Name());
+  KRT_DAEMON_FIELDS(KRT_SNAPSHOT_FIELD)
+#undef KRT_SNAPSHOT_FIELD
+  out << " limits";
   for (const KRTNetAddr* limit :
        {daemon.GetMinMacAddress(), daemon.GetDefaultMacAddress(), daemon.GetMaxMacAddress(),
         daemon.GetMinIPv4Address(), daemon.GetDefaultIPv4Address(), daemon.GetMaxIPv4Address(),
