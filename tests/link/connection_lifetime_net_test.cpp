@@ -97,8 +97,9 @@ TEST(ConnectionLifetime, WakingWhileTheThreadComesAndGoes) {
   for (int i = 0; i < 3; ++i) {
     wakers.emplace_back([&] {
       while (!done) {
+        // Queueing wakes the thread. (Setting the state it read would wake
+        // it too, but could put back a state the login has changed since.)
         connection->QueueCommand(kKRTMsgRequestConfiguration, nullptr);
-        connection->SetState(connection->GetState());
         std::this_thread::sleep_for(1ms);
       }
     });
