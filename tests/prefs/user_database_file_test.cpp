@@ -14,6 +14,7 @@
 #include "prefs/UserDatabaseFile.h"
 #include "support/GoldenFrames.h"
 #include "support/TempHome.h"
+#include "support/UserRecords.h"
 
 namespace user_database_file_test {
 namespace {
