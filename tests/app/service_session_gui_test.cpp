@@ -20,6 +20,7 @@
 #include "model/RecordCodec.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MainWindowFixture.h"
+#include "support/ManualClock.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"

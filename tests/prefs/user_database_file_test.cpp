@@ -13,6 +13,7 @@
 #include "model/RecordCipher.h"
 #include "prefs/UserDatabaseFile.h"
 #include "support/GoldenFrames.h"
+#include "support/ModelFileSeams.h"
 #include "support/TempHome.h"
 #include "support/UserRecords.h"
 
