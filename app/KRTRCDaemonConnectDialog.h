@@ -44,15 +44,6 @@ class KRTRCDaemonConnectDialog : public wxDialog {
   KRTRCDaemonConnectDialog(wxWindow* parent, KRTRemoteConnection* connection, uint16_t sourcePort);
   ~KRTRCDaemonConnectDialog() override;
 
-  // The controls, for the main window's tests.
-  krtCheckBox* GetAnonymousBox() const { return anonymousBox; }
-  krtTextCtrl* GetPortField() const { return portField; }
-  krtChoice* GetTypeChoice() const { return typeChoice; }
-  krtChoice* GetNameChoice() const { return nameChoice; }
-  krtTextCtrl* GetPrivateNameField() const { return privateNameField; }
-  krtTextCtrl* GetPublicNameField() const { return publicNameField; }
-  krtTextCtrl* GetPasswordField() const { return passwordField; }
-
  private:
   void CreateControls();
   void AddFormLines(wxBoxSizer* column);

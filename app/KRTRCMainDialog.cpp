@@ -539,8 +539,8 @@ void KRTRCMainDialog::OnRemoteControlPreferences(wxMouseEvent& event) {
   }
   auto* dialog = new KRTRCRemoteControlPreferencesDialog();
   dialog->SetRemoteControl(remoteControl);
-  dialog->Create(this, kPreferencesDialogId, "Preferences", wxDefaultPosition, wxSize(400, 300),
-                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog");
+  dialog->Create(this, KRTRCRemoteControlPreferencesDialog::kDialogId, "Preferences", wxDefaultPosition,
+                 wxSize(400, 300), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog");
   dialog->CreateControls();
   preferencesDialog = dialog;
   dialog->ShowModal();

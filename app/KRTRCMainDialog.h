@@ -47,7 +47,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kDaemonListId = 10010,
     kStatusBarId = 10050,
     kTimerId = 17500,
-    kPreferencesDialogId = 26000,
   };
   static const int kTickMilliseconds = 250;
   // How long a close waits for queued disconnects to reach the services;

@@ -29,13 +29,11 @@ class KRTRCVersionHintDialog : public wxDialog {
   KRTRCVersionHintDialog(wxWindow* parent, const wxString& serviceText);
 
   static wxBitmap GetBitmapResource(const wxString& name);
-  krtStaticText* GetTitleText() const { return titleText; }
-  // Where the box says that a link could not be opened; empty until then.
-  krtStaticText* GetLinkNote() const { return linkNote; }
-  // By default the desktop's browser or mail program.
-  void SetLinkOpener(LinkOpener opener) { linkOpener = std::move(opener); }
 
  private:
+  // Its tests read the title and the note and stand in for the desktop.
+  friend class VersionHintTestAccess;
+
   void CreateControls();
   void OnOk(wxCommandEvent& event);
   void OnLinkActivated(wxHyperlinkEvent& event);
@@ -47,6 +45,7 @@ class KRTRCVersionHintDialog : public wxDialog {
   krtStaticText* linkNote = nullptr;
   krtButton* okButton = nullptr;
   wxString serviceText;
+  // By default the desktop's browser or mail program.
   LinkOpener linkOpener;
   // The link the left button went down on: a click ends on the same link.
   wxWindow* pressedLink = nullptr;

@@ -29,6 +29,7 @@
 #include "model/TimeOfDay.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/ManualClock.h"
 #include "support/StandingClockTestAccess.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "prefs/UserDatabaseFile.h"
 #include "support/MessageBoxHook.h"
 #include "support/ServicePreferencesControls.h"
+#include "support/ServicePreferencesTestAccess.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ class Scene {
   void Type(int id, const wxString& text) { Ui().Type(id, text); }
   // The import button with a file chooser that answers `path`.
   void ImportUsersFrom(const std::string& path) {
-    dialog->SetFileChooser([path](wxWindow*, const FileChoice&) { return std::optional<std::string>(path); });
+    ServicePreferencesTestAccess::SetFileChooser(
+        *dialog, [path](wxWindow*, const FileChoice&) { return std::optional<std::string>(path); });
     Click(PrefsImage::kImportUsers);
   }
   // Answers every question Yes.

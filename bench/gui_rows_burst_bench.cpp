@@ -28,6 +28,7 @@
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/ManualClock.h"
 #include "support/StandingClockTestAccess.h"
 
 namespace rows_burst_bench {

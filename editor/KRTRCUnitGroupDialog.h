@@ -62,8 +62,6 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
 
   // Borrowed: the caller adds a reference of its own to keep it.
   KRTUnitGroup* GetUnitGroup() const { return workingGroup; }
-  KRTRemoteConnection* GetConnection() const { return connection; }
-  bool IsEdit() const { return edit; }
 
   void SetConnection(KRTRemoteConnection* value);
   void SetUnitGroup(KRTUnitGroup* value);
@@ -71,20 +69,16 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   // already there stays as it is, and other numbers do nothing.
   void ShowPage(int page);
   void ShowPage(UnitGroupDialogPage page) override;
-  krtNotebook* GetNotebook() const { return notebook; }
-  // A page: a window that scrolls its rows when the dialog is lower than
-  // they are.
-  ScrolledPage* GetPagePanel(UnitGroupDialogPage page) const { return pagePanels[page]; }
 
   // The compiled-in image of one of the editor's ten button images; the null
   // bitmap for any other name (letter case counts).
   static wxBitmap GetBitmapResource(const wxString& name) { return EditorImages::Lookup(name); }
 
-  // While the controlled-master editor of the PTP ULB page is open the user
-  // stays on that page.
-  bool IsControllerEditorOpen() const { return ulbPage.IsEditorOpen(); }
-
  private:
+  // Its tests read the notebook, the pages, whether it edits and whether the
+  // controlled-master editor is open.
+  friend class UnitGroupDialogTestAccess;
+
   // The pages' host.
   void HidePage(UnitGroupDialogPage page) override;
   void LayOutPage(UnitGroupDialogPage page) override;

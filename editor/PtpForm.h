@@ -120,8 +120,6 @@ constexpr int32_t kPtpUnicast = 0, kPtpMulticast = 1;
 constexpr uint8_t kPtpProfileCustom = 0, kPtpProfileSmpte = 3;
 // Multicast list positions.
 constexpr uint8_t kPtpProfileC37238 = 1, kPtpProfileG82751 = 2, kPtpProfile8021AS = 4;
-// Unicast list positions.
-constexpr uint8_t kPtpProfileG82651 = 1, kPtpProfileG82752 = 2;
 
 // A unicast Master, or a multicast Master or Auto: the clocks that announce
 // what the PTP Quality page holds.

@@ -91,13 +91,3 @@ bool HostNameLookups::Stop(std::chrono::milliseconds limit) {
   hold.unlock();
   return none;  // `dropped` lets go of what the jobs held, outside the lock
 }
-
-size_t HostNameLookups::GetThreadCount() const {
-  std::lock_guard<std::mutex> hold(state->mutex);
-  return state->threads;
-}
-
-size_t HostNameLookups::GetQueuedCount() const {
-  std::lock_guard<std::mutex> hold(state->mutex);
-  return state->jobs.size();
-}

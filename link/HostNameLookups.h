@@ -40,9 +40,6 @@ class HostNameLookups {
   // job and the pool's shared state hold. Later jobs are queued as before.
   bool Stop(std::chrono::milliseconds limit);
 
-  size_t GetThreadCount() const;
-  size_t GetQueuedCount() const;
-
   // The pool of the program's addresses (KRTNetAddr::GetHostName).
   static HostNameLookups& Shared();
   // Makes the model's addresses ask the shared pool for their names, each
@@ -50,6 +47,8 @@ class HostNameLookups {
   static void Install();
 
  private:
+  // Its tests put a stand-in for the system's lookup and count the
+  // threads and the waiting jobs.
   friend class HostNameLookupsTestAccess;
   // What looks a name up: the system's reverse lookup unless a test puts a
   // stand-in here. Gives the first label of the name, or "" for none.

@@ -132,11 +132,6 @@ KRTNetIf* KRTDaemon::FindInterfaceByName(const std::string& name) const {
   return found != interfaces.end() && CompareNoCase((*found)->GetName(), name) == 0 ? *found : nullptr;
 }
 
-size_t KRTDaemon::GetIgnoredInterfaceCount() const {
-  KRTLock hold(this);
-  return ignoredInterfaces;
-}
-
 size_t KRTDaemon::GetInterfaceCount() const {
   KRTLock hold(this);
   return interfaces.size();
@@ -421,12 +416,6 @@ void KRTDaemon::RemoveUserAt(size_t index) {
 void KRTDaemon::ClearUsers() { KRTReleaseAll(users, this); }
 
 // ---- service side
-
-void KRTDaemon::AddConnection(KRTCommandQueue* connection) {
-  if (!connection) return;
-  KRTLock hold(this);
-  connections.push_back(connection);
-}
 
 void KRTDaemon::QueueOnAllConnections(int32_t type, KRTDefClass* payload) {
   // Gathered under the model's lock, queued after giving it back: a

@@ -82,8 +82,6 @@ class KRTDaemon : public KRTDefClass {
   // the interface released, when the list is full.
   bool InsertInterfaceSorted(KRTNetIf* netIf);
   KRTNetIf* FindInterfaceByName(const std::string& name) const;
-  // Interfaces left out because the list was full.
-  size_t GetIgnoredInterfaceCount() const;
   size_t GetInterfaceCount() const;
   KRTNetIf* GetInterface(size_t index) const;  // borrowed, null past the end
   // Interfaces leave when the service no longer reports them: a borrowed
@@ -133,10 +131,8 @@ class KRTDaemon : public KRTDefClass {
   void ClearUsers();
 
   // Service side only, never reached in the controller: the controller's
-  // list of connections stays empty, and nothing of the controller saves a
-  // service's configuration.
-  // Appends, taking over the caller's reference; null is ignored.
-  void AddConnection(KRTCommandQueue* connection);
+  // list of connections stays empty (only its tests fill it), and nothing of
+  // the controller saves a service's configuration.
   // Queues a command of `type` carrying `payload` on every connection.
   void QueueOnAllConnections(int32_t type, KRTDefClass* payload);
   // Writes the service's configuration files ("config.krtc", then
@@ -148,6 +144,10 @@ class KRTDaemon : public KRTDefClass {
   ~KRTDaemon() override;
 
  private:
+  // Its tests fill the service side's list of connections and count the
+  // interfaces left out.
+  friend class DaemonTestAccess;
+
   void MarkStarted(KRTUnitGroup* group, bool markOnly, bool resetStatistics);
   // The caller holds one reference to `group` besides the list's.
   void MarkStopped(KRTUnitGroup* group, bool markOnly);

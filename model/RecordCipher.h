@@ -42,5 +42,3 @@ extern const uint8_t kDefaultRecordKey[16];
 // What became of record.key when the key was read (it is read once, at
 // first use; this reads it if nothing did yet).
 RecordKeyCheck CurrentRecordKeyCheck();
-// Reads the key file again at the next use.
-void ReloadRecordKey();

@@ -16,6 +16,8 @@ int64_t SystemMicros() {
 
 }  // namespace
 
+// The manual clock's switches are declared for the tests alone
+// (tests/support/ManualClock.h).
 namespace KRTClock {
 void UseManual(int64_t microsSinceEpoch) {
   manualMicros = microsSinceEpoch;

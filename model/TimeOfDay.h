@@ -42,11 +42,9 @@ int64_t GetNextQuarterStart(int64_t seconds);
 // A missing stamp gives 0.
 int64_t GetElapsedMicroseconds(KRTTimeOfDay* stamp);
 
-// The clock seam: tests replace the system clock with a manual one that only
-// moves when told, so time-driven logic is tested without sleeping.
+// The wall clock the program reads. Tests put a manual clock in its place,
+// which moves only when told (tests/support/ManualClock.h), so that
+// time-driven logic is tested without sleeping.
 namespace KRTClock {
-void UseManual(int64_t microsSinceEpoch);
-void Advance(int64_t micros);
-void UseSystem();
 int64_t NowMicros();
 }  // namespace KRTClock

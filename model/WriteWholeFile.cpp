@@ -191,6 +191,8 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode
   return WriteThroughNamedFile(path, data, size, mode);
 }
 
+// The named way alone, and the hook at every step of a save, are declared
+// for the tests alone (tests/support/ModelFileSeams.h).
 bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode) {
   if (Unusable(path, data, size)) return false;
   RemoveLeftoversBeside(path);

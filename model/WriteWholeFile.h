@@ -19,11 +19,6 @@
 // passed over for the next, however many are taken.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode_t mode);
 
-// The same through a temporary file that has its name from the start, as on
-// filesystems without unnamed files: a kill before the rename leaves it, for
-// the next save beside it to remove.
-bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
-
 // Removes what saves in `folder` left when their process ended between
 // naming the temporary file and the rename: only names WriteWholeFile gives
 // its temporary files, only regular files of this user, and none of a
@@ -32,7 +27,8 @@ bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* da
 void RemoveLeftoverTemporaryFiles(const std::string& folder);
 
 // The points of a save, in their order, at which a test may end the process
-// to see what it leaves. A save passes those of its way only.
+// to see what it leaves (its hook is set through tests/support/
+// ModelFileSeams.h). A save passes those of its way only.
 enum class SaveStep {
   kStarted,  // leftovers beside the target removed, nothing created yet
   kCreated,  // a file without a name
@@ -42,5 +38,3 @@ enum class SaveStep {
   kClosed,  // the rename is next
 };
 using SaveStepHook = void (*)(SaveStep);
-// Called at every step of every save of this process; null for none.
-void SetSaveStepHook(SaveStepHook hook);

@@ -46,16 +46,14 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   // name.
   static wxBitmap GetBitmapResource(const wxString& name);
 
-  // How the file buttons ask for a file: the toolkit's dialog unless a
-  // stand-in is set.
-  void SetFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
-
   // Hidden (its page went with its service, or Cancel): a question of its
   // own still open ends as No.
   bool Show(bool show = true) override;
 
  private:
-  friend struct ServicePreferencesTestAccess;  // tests/support: the working copy, which no control shows whole
+  // tests/support: the working copy, which no control shows whole, and a
+  // stand-in for the file dialog.
+  friend struct ServicePreferencesTestAccess;
 
   void CreateControls();
   // A notebook page of `id` built by `page`.
@@ -84,6 +82,7 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   ServiceStatisticsPage statisticsPage{*this};
 
   KRTRemoteConnection* connection = nullptr;  // one reference
+  // How the file buttons ask for a file.
   FileChooser chooseFile = ChooseWithFileDialog;
   ServiceWorkingCopy copy;
 

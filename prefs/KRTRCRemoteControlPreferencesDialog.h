@@ -39,7 +39,6 @@ class KRTRCRemoteControlPreferencesDialog : public wxDialog {
   // Lets go of the remote control held before; holds the given one (null:
   // none) and takes its five settings as the working values.
   void SetRemoteControl(KRTRemoteControl* value);
-  KRTRemoteControl* GetRemoteControl() const { return remoteControl; }
   bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
               long style, const wxString& name = "dialog");
   void CreateControls();

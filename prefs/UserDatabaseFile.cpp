@@ -45,13 +45,6 @@ std::vector<uint8_t> GatherUserRecords(KRTDaemon& model) {
   return out;
 }
 
-std::vector<uint8_t> EncodeUserRecords(const UserList& users) {
-  std::vector<uint8_t> out;
-  out.reserve(users.size() * kUserRecordSize);
-  for (const KRTRef<KRTRemoteUser>& user : users) AppendRecord(out, user.get());
-  return out;
-}
-
 bool WriteUserDatabase(const std::string& path, const std::vector<uint8_t>& records) {
   return WriteWholeFile(path, records.data(), records.size(), 0600);
 }

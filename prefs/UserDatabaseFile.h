@@ -19,8 +19,6 @@ constexpr size_t kUserFileLimit = 2 * 65536;
 // The model's users as records, in the order SortUsers leaves the model's
 // list (it sorts it in place), gathered in one hold of the model's lock.
 std::vector<uint8_t> GatherUserRecords(KRTDaemon& model);
-// The records of `users` in their order.
-std::vector<uint8_t> EncodeUserRecords(const UserList& users);
 
 // Writes the file whole or not at all (mode 0600: it holds passwords);
 // false, with errno telling why, when the old file stays.

@@ -44,15 +44,15 @@ class KRTRCStatsSummaryDialog : public wxDialog, public KeptWindow {
   wxWindow* GetWindow() override { return this; }
   void UpdateOnTick(int) override { UpdateValues(); }
   KRTUnitGroup* GetGroup() const override { return group; }
-  krtStaticText* GetHeading() const { return heading; }
-  krtValueText* GetFigure(SummaryFigure figure) const { return figures[figure].Control(); }
-  krtButton* GetCloseButton() const { return closeButton; }
 
   // Handlers (public for the tests, which drive them like the toolkit).
   void OnClose(wxCloseEvent& event);
   void OnCloseButton(wxCommandEvent& event);
 
  private:
+  // Its tests read the heading and the figures.
+  friend class StatsSummaryTestAccess;
+
   void CreateControls();
   void AddFigureRow(wxBoxSizer* sizer, const wxString& label, SummaryFigure figure, const wxString& firstText,
                     const wxString& tooltip);

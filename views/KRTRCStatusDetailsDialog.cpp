@@ -49,17 +49,6 @@ wxBitmap KRTRCStatusDetailsDialog::GetBitmapResource(const wxString& name) {
   return ListedImage(name, {kLeftArrowImage, kRightArrowImage});
 }
 
-krtPanel* KRTRCStatusDetailsDialog::GetPart(int panelId) const {
-  switch (panelId) {
-    case kNtpPanelId: return ntpPart;
-    case kPtpPanelId: return ptpPart;
-    case kMasterPanelId: return masterPart;
-    case kSlavePanelId: return slavePart;
-    case kControlledMasterPanelId: return controlledMasterPart;
-    default: return nullptr;
-  }
-}
-
 void KRTRCStatusDetailsDialog::OnClose(wxCloseEvent&) { CloseWindow(); }
 
 void KRTRCStatusDetailsDialog::OnCloseButton(wxCommandEvent& event) {

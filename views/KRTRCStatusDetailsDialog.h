@@ -65,29 +65,6 @@ class KRTRCStatusDetailsDialog : public wxDialog, public KeptWindow {
   wxWindow* GetWindow() override { return this; }
   void UpdateOnTick(int phase) override { UpdateStatus(phase); }
   KRTUnitGroup* GetGroup() const override { return group; }
-  KRTRemoteConnection* GetConnection() const { return connection; }
-  const StatusParts& GetParts() const { return parts; }
-  krtPanel* GetPart(int panelId) const;
-  // The unit choices: lists drawn on demand, so that a thousand units open
-  // as fast as ten.
-  VirtualChoice* GetNtpChoice() const { return ntpChoice; }
-  VirtualChoice* GetPtpChoice() const { return ptpChoice; }
-  krtModernButton* GetNtpLeftArrow() const { return ntpLeft; }
-  krtModernButton* GetNtpRightArrow() const { return ntpRight; }
-  krtModernButton* GetPtpLeftArrow() const { return ptpLeft; }
-  krtModernButton* GetPtpRightArrow() const { return ptpRight; }
-  krtListBox* GetSlaveList() const { return slaveList; }
-  krtListCtrl* GetMasterList() const { return masterList; }
-  krtButton* GetCloseButton() const { return closeButton; }
-  // The value texts by row.
-  krtValueText* GetNtpValue(NtpValue value) const { return ntpValues[value].Control(); }
-  krtValueText* GetPortStateCountValue(int state) const { return portStateCounts[size_t(state)].Control(); }
-  krtValueText* GetPortStateValue() const { return portState.Control(); }
-  krtValueText* GetMasterValue(PtpMasterValue value) const { return masterValues[value].Control(); }
-  krtValueText* GetSlaveCountValue() const { return slaveCount.Control(); }
-  krtValueText* GetSlaveDetailValue(int row) const { return slaveDetails[size_t(row)].Control(); }
-  krtValueText* GetMasterCountValue() const { return masterCount.Control(); }
-
   // Handlers (public for the tests, which drive them like the toolkit).
   void OnClose(wxCloseEvent& event);
   void OnCloseButton(wxCommandEvent& event);
@@ -100,6 +77,9 @@ class KRTRCStatusDetailsDialog : public wxDialog, public KeptWindow {
   void OnSlaveSelected(wxCommandEvent& event);
 
  private:
+  // Its tests read the parts, choices, arrows, lists and value texts.
+  friend class StatusDetailsTestAccess;
+
   // Layout (KRTRCStatusDetailsDialogLayout.cpp).
   void CreateControls();
   krtPanel* NewPart(wxBoxSizer* row, int id, int proportion, int flags);

@@ -20,7 +20,6 @@ class krtButtonStateMachine {
   const Image& Current() const { return currentImage; }
   const Image& Normal() const { return normalImage; }
   bool IsEnabled() const { return isEnabled; }
-  bool IsPressed() const { return isPressed; }
   // A release while disabled reaches no handler at all.
   bool DropsRelease() const { return !isEnabled; }
 
@@ -83,6 +82,9 @@ class krtButtonStateMachine {
   }
 
  private:
+  // Its tests read whether the left button is down on it.
+  friend class KitTestAccess;
+
   Step Show(const Image& image) {
     currentImage = image;
     Step step;

@@ -37,17 +37,15 @@ class krtModernButton : public wxWindow {
   void SetPressedBitmap(const wxBitmap& bitmap) { machine.SetPressedImage(bitmap); }
   void SetDisabledBitmap(const wxBitmap& bitmap) { machine.SetDisabledImage(bitmap); }
 
-  const wxBitmap& GetCurrentBitmap() const { return machine.Current(); }
   bool IsButtonEnabled() const { return machine.IsEnabled(); }
-  bool IsHoverTimerRunning() const { return hoverTimer.IsRunning(); }
-  // Whether the toolkit may show the tooltip now (it has one and no click
-  // has rested it).
-  bool IsToolTipAwake() const { return GetToolTip() != nullptr && !toolTipResting; }
 
  protected:
   wxSize DoGetBestSize() const override;
 
  private:
+  // Its tests read the image shown, the hover timer and the tooltip's rest.
+  friend class KitTestAccess;
+
   using Machine = krtButtonStateMachine<wxBitmap>;
 
   void Apply(const Machine::Step& step, wxEvent* event);

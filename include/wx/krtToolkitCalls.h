@@ -15,10 +15,12 @@ class krtToolkitSymbol {
   krtToolkitSymbol(const krtToolkitSymbol&) = delete;
   krtToolkitSymbol& operator=(const krtToolkitSymbol&) = delete;
 
-  const char* GetName() const { return name; }
   void* GetAddress() const;
 
  private:
+  // Its tests name a call the toolkit lacks.
+  friend class KitTestAccess;
+
   const char* name;
   const char* without;
   mutable std::once_flag lookedUp;

@@ -11,8 +11,3 @@
 #include "wx/krtStatusBar.h"
 #include "wx/krtValueText.h"
 #include "wx/wxBmpCellRenderer.h"
-
-// The grid's selected rows (wxGrid::GetSelectedRows) in ascending or
-// descending order.
-wxArrayInt SortArrayAscending(const wxArrayInt& indices);
-wxArrayInt SortArrayDescending(const wxArrayInt& indices);

@@ -14,9 +14,10 @@ class wxBmpCellRenderer : public wxGridCellStringRenderer {
   wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
   wxGridCellRenderer* Clone() const override;
 
-  bool IsRunning() const { return running; }
-
  private:
+  // Its tests read which ball it draws.
+  friend class KitTestAccess;
+
   bool running;
   wxBitmap ball;
 };

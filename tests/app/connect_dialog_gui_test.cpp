@@ -56,13 +56,13 @@ class ConnectDialogTest : public GuiTest {
 TEST_F(ConnectDialogTest, DiscoveredServiceWithAnonymousLoginHasOnlyTheBox) {
   KRTRCDaemonConnectDialog* dialog = Open(false, 1);
   EXPECT_EQ(dialog->GetTitle(), "Connect to: localhost");
-  EXPECT_TRUE(dialog->GetAnonymousBox()->GetValue());
-  EXPECT_FALSE(dialog->GetAnonymousBox()->IsEnabled());
-  EXPECT_FALSE(dialog->GetPortField()->IsEnabled());
-  EXPECT_FALSE(dialog->GetTypeChoice()->IsEnabled());
-  EXPECT_FALSE(dialog->GetNameChoice()->IsEnabled());
-  EXPECT_FALSE(dialog->GetPasswordField()->IsEnabled());
-  EXPECT_EQ(dialog->GetPortField()->GetValue(), wxString::Format("%u", port));
+  EXPECT_TRUE(AnonymousBoxOf(dialog)->GetValue());
+  EXPECT_FALSE(AnonymousBoxOf(dialog)->IsEnabled());
+  EXPECT_FALSE(PortFieldOf(dialog)->IsEnabled());
+  EXPECT_FALSE(TypeChoiceOf(dialog)->IsEnabled());
+  EXPECT_FALSE(NameChoiceOf(dialog)->IsEnabled());
+  EXPECT_FALSE(PasswordFieldOf(dialog)->IsEnabled());
+  EXPECT_EQ(PortFieldOf(dialog)->GetValue(), wxString::Format("%u", port));
   // A discovered service is running: the reasons leave that one out.
   dialog->Show();
   PressOk(dialog);
@@ -81,38 +81,38 @@ TEST_F(ConnectDialogTest, DiscoveredServiceListsPublicUsersByRoleThenName) {
   AddUser("root", 0, true, "r");
   AddUser("bob", 1, false, "b");
   KRTRCDaemonConnectDialog* dialog = Open(false);
-  EXPECT_EQ(dialog->GetTypeChoice()->GetSelection(), KRTRCDaemonConnectDialog::kPublic);
-  ASSERT_EQ(dialog->GetNameChoice()->GetCount(), 3u);
-  EXPECT_EQ(dialog->GetNameChoice()->GetString(0), "bob");
-  EXPECT_EQ(dialog->GetNameChoice()->GetString(1), "zoe");
-  EXPECT_EQ(dialog->GetNameChoice()->GetString(2), "adam");
-  EXPECT_EQ(dialog->GetNameChoice()->GetSelection(), wxNOT_FOUND);
-  EXPECT_TRUE(dialog->GetNameChoice()->IsShown());
-  EXPECT_FALSE(dialog->GetPublicNameField()->IsShown());
+  EXPECT_EQ(TypeChoiceOf(dialog)->GetSelection(), KRTRCDaemonConnectDialog::kPublic);
+  ASSERT_EQ(NameChoiceOf(dialog)->GetCount(), 3u);
+  EXPECT_EQ(NameChoiceOf(dialog)->GetString(0), "bob");
+  EXPECT_EQ(NameChoiceOf(dialog)->GetString(1), "zoe");
+  EXPECT_EQ(NameChoiceOf(dialog)->GetString(2), "adam");
+  EXPECT_EQ(NameChoiceOf(dialog)->GetSelection(), wxNOT_FOUND);
+  EXPECT_TRUE(NameChoiceOf(dialog)->IsShown());
+  EXPECT_FALSE(PublicNameFieldOf(dialog)->IsShown());
 
   PressOk(dialog);  // nothing selected
   EXPECT_EQ(hook.Last().message, "Invalid user or password.\nPlease try again!");
   EXPECT_EQ(hook.Last().title, "Attention");
 
-  dialog->GetNameChoice()->SetSelection(0);
-  dialog->GetPasswordField()->ChangeValue("wrong");
+  NameChoiceOf(dialog)->SetSelection(0);
+  PasswordFieldOf(dialog)->ChangeValue("wrong");
   PressOk(dialog);
   EXPECT_EQ(hook.Last().message, "Invalid user or password.\nPlease try again!");
 
   daemon->FindUserByName("bob")->SetInUse(1);
-  dialog->GetPasswordField()->ChangeValue("b");
+  PasswordFieldOf(dialog)->ChangeValue("b");
   PressOk(dialog);
   EXPECT_EQ(hook.Last().title, "Stop");
   EXPECT_EQ(hook.Last().message, "User already logged in.\n");
 
   // "Private" for a public user asks first; No keeps the dialog open.
-  dialog->GetTypeChoice()->SetSelection(KRTRCDaemonConnectDialog::kPrivate);
+  TypeChoiceOf(dialog)->SetSelection(KRTRCDaemonConnectDialog::kPrivate);
   wxCommandEvent choice(wxEVT_CHOICE, KRTRCDaemonConnectDialog::kTypeId);
   dialog->ProcessWindowEvent(choice);
-  EXPECT_TRUE(dialog->GetPrivateNameField()->IsShown());
-  EXPECT_FALSE(dialog->GetNameChoice()->IsShown());
-  dialog->GetPrivateNameField()->ChangeValue("zoe");
-  dialog->GetPasswordField()->ChangeValue("z");
+  EXPECT_TRUE(PrivateNameFieldOf(dialog)->IsShown());
+  EXPECT_FALSE(NameChoiceOf(dialog)->IsShown());
+  PrivateNameFieldOf(dialog)->ChangeValue("zoe");
+  PasswordFieldOf(dialog)->ChangeValue("z");
   const size_t before = hook.Count();
   PressOk(dialog);
   ASSERT_EQ(hook.Count(), before + 1);
@@ -132,7 +132,7 @@ TEST_F(ConnectDialogTest, UserRecordsOfAnotherKeyAreNamedAsTheCause) {
   AddUser("\x8F\x11", 2, true, "\x03");
   daemon->SetGarbledUsers(1);
   KRTRCDaemonConnectDialog* dialog = Open(false);
-  EXPECT_EQ(dialog->GetNameChoice()->GetCount(), 0u);
+  EXPECT_EQ(NameChoiceOf(dialog)->GetCount(), 0u);
   PressOk(dialog);
   EXPECT_EQ(hook.Last().title, "Attention");
   EXPECT_EQ(hook.Last().message.utf8_string(),
@@ -143,21 +143,21 @@ TEST_F(ConnectDialogTest, UserRecordsOfAnotherKeyAreNamedAsTheCause) {
 
 TEST_F(ConnectDialogTest, ServiceEnteredByHandTakesPortAndTypedName) {
   KRTRCDaemonConnectDialog* dialog = Open(true);
-  EXPECT_TRUE(dialog->GetAnonymousBox()->IsEnabled());
-  EXPECT_TRUE(dialog->GetPortField()->IsEnabled());
-  EXPECT_TRUE(dialog->GetPublicNameField()->IsShown());
-  EXPECT_FALSE(dialog->GetNameChoice()->IsShown());
+  EXPECT_TRUE(AnonymousBoxOf(dialog)->IsEnabled());
+  EXPECT_TRUE(PortFieldOf(dialog)->IsEnabled());
+  EXPECT_TRUE(PublicNameFieldOf(dialog)->IsShown());
+  EXPECT_FALSE(NameChoiceOf(dialog)->IsShown());
 
   for (const char* port : {"65536", "99999"}) {
-    dialog->GetPortField()->ChangeValue(port);
+    PortFieldOf(dialog)->ChangeValue(port);
     PressOk(dialog);
     EXPECT_EQ(hook.Last().message, wxString(port) + " is not a valid TCP port!");
     EXPECT_EQ(hook.Last().title, "Error");
   }
-  dialog->GetPortField()->ChangeValue(wxString::Format("%u", port));
+  PortFieldOf(dialog)->ChangeValue(wxString::Format("%u", port));
   // A name not yet known is added only by a login that succeeds.
-  dialog->GetPublicNameField()->ChangeValue("newuser");
-  dialog->GetPasswordField()->ChangeValue("secret");
+  PublicNameFieldOf(dialog)->ChangeValue("newuser");
+  PasswordFieldOf(dialog)->ChangeValue("secret");
   PressOk(dialog);
   EXPECT_EQ(hook.Last().message,
             "Could not connect.\nPossible reasons:\n  - Daemon not running\n  - Network is unreachable\n"
@@ -168,13 +168,13 @@ TEST_F(ConnectDialogTest, ServiceEnteredByHandTakesPortAndTypedName) {
 
   // A known user with another password is refused before connecting.
   AddUser("known", 0, false, "right");
-  dialog->GetPublicNameField()->ChangeValue("known");
-  dialog->GetPasswordField()->ChangeValue("wrong");
+  PublicNameFieldOf(dialog)->ChangeValue("known");
+  PasswordFieldOf(dialog)->ChangeValue("wrong");
   PressOk(dialog);
   EXPECT_EQ(hook.Last().message, "Invalid password.\nPlease try again!");
 
   // Anonymous from a service entered by hand: the full list of reasons.
-  dialog->GetAnonymousBox()->SetValue(true);
+  AnonymousBoxOf(dialog)->SetValue(true);
   PressOk(dialog);
   EXPECT_EQ(hook.Last().message, "Could not connect.\nPossible reasons:\n  - Daemon not running\n"
                                  "  - Network is unreachable\n  - Wrong destination port\n"
@@ -187,7 +187,7 @@ TEST_F(ConnectDialogTest, AnonymousLoginOfARestoredConnectionDropsItsSavedUser) 
   restored->SetUser(KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("saved", 0, 0, "pw", 0)).get());
   ASSERT_NE(restored->GetUser(), nullptr);
   KRTRCDaemonConnectDialog* dialog = Open(true);
-  dialog->GetAnonymousBox()->SetValue(true);
+  AnonymousBoxOf(dialog)->SetValue(true);
   PressOk(dialog);
   EXPECT_EQ(restored->GetUser(), nullptr);
   dialog->Destroy();
@@ -195,7 +195,7 @@ TEST_F(ConnectDialogTest, AnonymousLoginOfARestoredConnectionDropsItsSavedUser) 
 
 TEST_F(ConnectDialogTest, PortFieldKeepsDigitsAndNameFieldsSixteenBytes) {
   KRTRCDaemonConnectDialog* dialog = Open(true);
-  krtTextCtrl* port = dialog->GetPortField();
+  krtTextCtrl* port = PortFieldOf(dialog);
   port->ChangeValue("63a6");
   port->SetInsertionPoint(3);
   wxKeyEvent key(wxEVT_KEY_UP);
@@ -207,14 +207,14 @@ TEST_F(ConnectDialogTest, PortFieldKeepsDigitsAndNameFieldsSixteenBytes) {
 
   // Nine two-byte characters do not fit a 16-byte record field.
   const wxString umlauts = wxString::FromUTF8("\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC");
-  for (krtTextCtrl* field : {dialog->GetPublicNameField(), dialog->GetPrivateNameField(), dialog->GetPasswordField()}) {
+  for (krtTextCtrl* field : {PublicNameFieldOf(dialog), PrivateNameFieldOf(dialog), PasswordFieldOf(dialog)}) {
     field->SetValue(umlauts);  // raises the text event like typing
     EXPECT_EQ(field->GetValue().utf8_str().length(), 16u);
   }
   // Changing the name clears the password.
-  dialog->GetPasswordField()->ChangeValue("pw");
-  dialog->GetPublicNameField()->SetValue("other");
-  EXPECT_EQ(dialog->GetPasswordField()->GetValue(), "");
+  PasswordFieldOf(dialog)->ChangeValue("pw");
+  PublicNameFieldOf(dialog)->SetValue("other");
+  EXPECT_EQ(PasswordFieldOf(dialog)->GetValue(), "");
   dialog->Destroy();
 }
 

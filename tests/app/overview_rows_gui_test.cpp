@@ -286,7 +286,8 @@ TEST_F(MainWindowTest, ACutTitleOrValueEndsWithAnEllipsisAndIsWholeInItsTooltip)
     row = Row(0);
     return row->GetView().title == WideHostName(nullptr);
   }));
-  EXPECT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitUntil([] { return HostNameLookupsTestAccess::ThreadCount(HostNameLookups::Shared()) == 0; },
+                        std::chrono::seconds(10)));
   HostNameLookupsTestAccess::UseResolver(nullptr);
   const RowLayout& layout = row->GetLayout();
   const auto point = [row](wxEventType type, wxPoint at) {

@@ -50,6 +50,7 @@
 #include "support/ServicePreferencesTestAccess.h"
 #include "support/ServiceSession.h"
 #include "support/ToolkitCall.h"
+#include "support/UserRecords.h"
 #include "support/WindowManager.h"
 
 namespace {
@@ -260,9 +261,9 @@ class QuestionsUnderWm : public GroupPageTest {
     dialog->ProcessWindowEvent(click);
   }
   static void LogInAsRoot(KRTRCDaemonConnectDialog* connect) {
-    Pick(connect->GetTypeChoice(), KRTRCDaemonConnectDialog::kPublic);
-    Pick(connect->GetNameChoice(), connect->GetNameChoice()->FindString("root"));
-    connect->GetPasswordField()->ChangeValue("rootpw");
+    Pick(TypeChoiceOf(connect), KRTRCDaemonConnectDialog::kPublic);
+    Pick(NameChoiceOf(connect), NameChoiceOf(connect)->FindString("root"));
+    PasswordFieldOf(connect)->ChangeValue("rootpw");
     PressOk(connect, KRTRCDaemonConnectDialog::kOkId);
   }
 
@@ -361,9 +362,9 @@ TEST_F(QuestionsUnderWm, TheServicesQuestionsSendNothing) {
     for (const Way way : {Way::kEscape, Way::kCloseBox}) {
       SCOPED_TRACE(std::string("\"User is not private\", answered by ") + QuestionPresser::Name(way));
       presser.Use({way});
-      Pick(connect->GetTypeChoice(), KRTRCDaemonConnectDialog::kPrivate);
-      connect->GetPrivateNameField()->ChangeValue("alice");
-      connect->GetPasswordField()->ChangeValue("a");
+      Pick(TypeChoiceOf(connect), KRTRCDaemonConnectDialog::kPrivate);
+      PrivateNameFieldOf(connect)->ChangeValue("alice");
+      PasswordFieldOf(connect)->ChangeValue("a");
       PressOk(connect, KRTRCDaemonConnectDialog::kOkId);
       ASSERT_EQ(presser.Boxes().size(), size_t(++privateQuestions));
       EXPECT_EQ(presser.Boxes().back().message, "User is not private.\nContinue anyway?");
@@ -507,15 +508,16 @@ TEST_F(QuestionsUnderWm, ThePreferencesQuestionsChangeNothing) {
       {"import users", ImportQuestion(&root),
        [&] {
          ASSERT_TRUE(dialog);
-         dialog->SetFileChooser([&](wxWindow*, const FileChoice&) { return std::optional<std::string>(import); });
+         ServicePreferencesTestAccess::SetFileChooser(
+             *dialog, [&](wxWindow*, const FileChoice&) { return std::optional<std::string>(import); });
          Click(ServicePreferencesControls(dialog.get()).ImageButton(PrefsImage::kImportUsers));
        },
        usersStay},
       {"export over a file", ReplaceFileQuestion(exported),
        [&] {
          ASSERT_TRUE(dialog);
-         dialog->SetFileChooser(
-             [&](wxWindow*, const FileChoice&) { return std::optional<std::string>(home + "/users"); });
+         ServicePreferencesTestAccess::SetFileChooser(
+             *dialog, [&](wxWindow*, const FileChoice&) { return std::optional<std::string>(home + "/users"); });
          Click(ServicePreferencesControls(dialog.get()).ImageButton(PrefsImage::kExportUsers));
        },
        [&] { EXPECT_EQ(FileText(exported), "an older export"); }},

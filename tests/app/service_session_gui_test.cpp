@@ -20,6 +20,7 @@
 #include "model/RecordCodec.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "support/MainWindowFixture.h"
+#include "support/ManualClock.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
@@ -356,8 +357,8 @@ TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog
   hook.OnOtherDialog([](wxDialog* dialog) {
     auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
     if (!connect) return int(wxID_CANCEL);
-    connect->GetAnonymousBox()->SetValue(true);
-    connect->GetPortField()->ChangeValue("1");  // nothing listens there
+    AnonymousBoxOf(connect)->SetValue(true);
+    PortFieldOf(connect)->ChangeValue("1");  // nothing listens there
     wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
     connect->ProcessWindowEvent(ok);
     return int(wxID_CANCEL);

@@ -13,6 +13,7 @@
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
 #include "support/PumpEvents.h"
+#include "support/VersionHintTestAccess.h"
 #include "wx/krtWx.h"
 
 namespace {
@@ -30,14 +31,14 @@ TEST_F(VersionHintDialogTest, NamesTheServiceAndLinksDownloadAndSupport) {
   for (const char* service : {"localhost", "192.168.7.20"}) {
     auto* dialog = new KRTRCVersionHintDialog(nullptr, service);
     EXPECT_EQ(dialog->GetTitle(), "Outdated");
-    EXPECT_EQ(dialog->GetTitleText()->GetLabel(),
+    EXPECT_EQ(VersionHintTestAccess::TitleText(*dialog)->GetLabel(),
               wxString::Format("KRT service version at %s is outdated.", service));
     std::vector<wxString> urls;
     for (wxHyperlinkCtrl* link : Links(dialog)) urls.push_back(link->GetURL());
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0], "https://downloads.example.com/krt/");
     EXPECT_EQ(urls[1], "mailto:support@example.com");
-    EXPECT_EQ(dialog->GetLinkNote()->GetLabelText(), "");
+    EXPECT_EQ(VersionHintTestAccess::LinkNote(*dialog)->GetLabelText(), "");
     EXPECT_GE(dialog->GetClientSize().GetWidth(), 580);
     dialog->Destroy();
   }
@@ -64,7 +65,7 @@ class VersionHintInputTest : public GuiTest {
   void SetUp() override {
     ASSERT_TRUE(OnADisplayOfItsOwn());
     dialog = new KRTRCVersionHintDialog(nullptr, "localhost");
-    dialog->SetLinkOpener([this](const wxString& url) {
+    VersionHintTestAccess::SetLinkOpener(*dialog, [this](const wxString& url) {
       opened.push_back(url);
       return opens;
     });
@@ -160,7 +161,7 @@ TEST_F(VersionHintInputTest, ReturnOnAFocusedLinkOpensNothing) {
     EXPECT_EQ(toolkitOpens, 0) << link->GetURL();
     EXPECT_EQ(MessageBoxes(), 0u) << link->GetURL();
     EXPECT_TRUE(dialog->IsShown());
-    EXPECT_EQ(dialog->GetLinkNote()->GetLabelText(), "");
+    EXPECT_EQ(VersionHintTestAccess::LinkNote(*dialog)->GetLabelText(), "");
   }
 }
 
@@ -173,7 +174,7 @@ TEST_F(VersionHintInputTest, AClickOpensTheLinkAndAFailureIsSaidInTheBoxOnce) {
   ShowWithFocusOn(dialog->FindWindow(KRTRCVersionHintDialog::kOkId));
   Click(links[0]);
   EXPECT_EQ(opened, std::vector<wxString>{KRTRCVersionHintDialog::kDownloadUrl});
-  EXPECT_EQ(dialog->GetLinkNote()->GetLabelText(), "");
+  EXPECT_EQ(VersionHintTestAccess::LinkNote(*dialog)->GetLabelText(), "");
 
   opens = false;
   const wxSize size = dialog->GetSize();
@@ -181,7 +182,7 @@ TEST_F(VersionHintInputTest, AClickOpensTheLinkAndAFailureIsSaidInTheBoxOnce) {
     opened.clear();
     Click(link);
     EXPECT_EQ(opened, std::vector<wxString>{link->GetURL()});
-    krtStaticText* note = dialog->GetLinkNote();
+    krtStaticText* note = VersionHintTestAccess::LinkNote(*dialog);
     EXPECT_EQ(note->GetLabelText(), wxString::FromUTF8(LinkNotOpenedNote(link->GetURL().utf8_string())));
     EXPECT_TRUE(note->IsShownOnScreen());
     EXPECT_TRUE(wxRect(note->GetParent()->GetClientSize()).Contains(note->GetRect())) << note->GetRect().width;

@@ -15,6 +15,7 @@
 #include "support/EditorFixture.h"
 #include "support/EditorGroups.h"
 #include "support/MessageBoxHook.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class ControllerOkTest : public EditorTest {
   // A row of the ULB page's list and one of its images, as the user picks them.
   void SelectController(int row) {
     wxListBox* list = nullptr;
-    std::vector<wxWindow*> open = {dialog->GetPagePanel(kPagePTPULB)};
+    std::vector<wxWindow*> open = {UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPULB)};
     while (!open.empty() && !list) {
       wxWindow* window = open.back();
       open.pop_back();

@@ -22,6 +22,7 @@
 #include "model/KRTVLANSimParams.h"
 #include "support/EditorFixture.h"
 #include "support/ScreenFitCheck.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ class EditorFit : public EditorTest {
   }
 
   void CheckEveryPage() {
-    krtNotebook* notebook = dialog->GetNotebook();
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
       notebook->ChangeSelection(i);
       auto* page = static_cast<krtScrolledWindow*>(notebook->GetPage(i));

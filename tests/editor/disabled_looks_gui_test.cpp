@@ -16,6 +16,7 @@
 #include "support/EditorFixture.h"
 #include "support/OwnDisplay.h"
 #include "support/ScreenImage.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace disabled_looks_gui_test {
 namespace {
@@ -58,8 +59,8 @@ class DisabledLooksTest : public EditorTest {
  protected:
   void ShowPage(UnitGroupDialogPage page) {
     dialog->Show();
-    krtNotebook* notebook = dialog->GetNotebook();
-    notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(page))));
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
+    notebook->ChangeSelection(size_t(notebook->FindPage(UnitGroupDialogTestAccess::PagePanel(*dialog, page))));
   }
 
   // The control's ink while disabled, then after `enable` (a user's action)
@@ -101,7 +102,7 @@ TEST_F(DisabledLooksTest, GatewayLabelAndField) {
   ShowPage(kPageMain);
   ASSERT_FALSE(Box(kIdGateway).GetValue());
   wxWindow* label = nullptr;
-  for (wxWindow* child : dialog->GetPagePanel(kPageMain)->GetChildren())
+  for (wxWindow* child : UnitGroupDialogTestAccess::PagePanel(*dialog, kPageMain)->GetChildren())
     if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabelText() == kGatewayLabel) label = text;
   ASSERT_NE(label, nullptr);
   // The field first: its label is enabled with it.

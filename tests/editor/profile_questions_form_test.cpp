@@ -13,6 +13,9 @@
 
 namespace {
 
+// The position of Telecom G.8265.1 in the unicast profile list.
+constexpr uint8_t kPtpProfileG82651 = 1;
+
 // A unicast Telecom G.8265.1 Slave on IEEE 802.3.
 UnitGroupForm G82651SlaveOnLayerTwo() {
   UnitGroupForm form = ValidNtpForm();

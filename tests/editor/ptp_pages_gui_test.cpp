@@ -11,6 +11,7 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class PtpPagesTest : public EditorTest {
 
   // The "GM Clock ID:" choice shares its id with a text: found by its kind.
   wxChoice& GmClockIdChoice() const {
-    for (wxWindow* child : dialog->GetPagePanel(kPagePTPQuality)->GetChildren())
+    for (wxWindow* child : UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPQuality)->GetChildren())
       if (child->GetId() == kIdGmClockId)
         if (auto* choice = dynamic_cast<wxChoice*>(child)) return *choice;
     ADD_FAILURE() << "no GM Clock ID choice";

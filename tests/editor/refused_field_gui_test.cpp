@@ -8,6 +8,7 @@
 #include "support/EditorFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace refused_field_gui_test {
 namespace {
@@ -18,7 +19,7 @@ class WhereTheBoxCame : public wxModalDialogHook {
   explicit WhereTheBoxCame(KRTRCUnitGroupDialog*& dialog) : dialog(dialog) { Register(); }
   ~WhereTheBoxCame() override { Unregister(); }
   int Enter(wxDialog*) override {
-    page = dialog->GetNotebook()->GetCurrentPage();
+    page = UnitGroupDialogTestAccess::Notebook(*dialog)->GetCurrentPage();
     focus = wxWindow::FindFocus();
     return wxID_NONE;  // the test's hook answers it
   }
@@ -54,13 +55,13 @@ TEST_F(RefusedFieldTest, TheFieldsPageIsShownAndTheFieldFocusedBeforeTheBox) {
     ShowEveryPage();
     if (c.box != 0) Click(c.box, true);
     Type(c.field, c.text);
-    krtNotebook* notebook = dialog->GetNotebook();
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
     notebook->ChangeSelection(c.page == kPageMain ? size_t(notebook->GetPageCount() - 1) : 0);
     WhereTheBoxCame where(dialog);
     const size_t before = boxes.Count();
     Press(KRTRCUnitGroupDialog::kOkId);
     ASSERT_EQ(boxes.Count(), before + 1);
-    EXPECT_EQ(where.page, dialog->GetPagePanel(c.page));
+    EXPECT_EQ(where.page, UnitGroupDialogTestAccess::PagePanel(*dialog, c.page));
     EXPECT_EQ(where.focus, dialog->FindWindow(c.field));
     EXPECT_TRUE(dialog->IsShown());  // refused: still open
     dialog->Destroy();

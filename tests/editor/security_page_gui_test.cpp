@@ -15,6 +15,7 @@
 #include "model/KRTPTPParams.h"
 #include "support/EditorFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class SecurityPageTest : public EditorTest {
   // The Save Key File and Reset images carry the static id: found by their
   // tooltips.
   void ClickImage(const char* tooltip) {
-    for (wxWindow* child : dialog->GetPagePanel(kPagePTPSecurity)->GetChildren()) {
+    for (wxWindow* child : UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPSecurity)->GetChildren()) {
       if (child->GetToolTipText() != tooltip) continue;
       wxMouseEvent click(wxEVT_LEFT_UP);
       click.SetEventObject(child);
@@ -149,8 +150,9 @@ TEST_F(SecurityPageTest, ShowsTheGroupsKeys) {
 TEST_F(SecurityPageTest, KeysShowInTheirOwnLines) {
   Open(SecureGroup());
   dialog->Show();
-  krtNotebook* notebook = dialog->GetNotebook();
-  notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(kPagePTPSecurity))));
+  krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
+  notebook->ChangeSelection(
+      size_t(notebook->FindPage(UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPSecurity))));
   wxTextCtrl& field = Text(KeyTextField(1));
   ASSERT_TRUE(PumpUntil([&field] { return field.IsShownOnScreen() && field.GetClientSize().y > 0; }));
   const auto lines = [&field] { return int(field.GetNumberOfLines()); };

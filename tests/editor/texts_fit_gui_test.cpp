@@ -15,6 +15,7 @@
 
 #include "model/KRTPTPParams.h"
 #include "support/EditorFixture.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace editor_texts_fit_gui_test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(EditorTextsFitTest, NoLabelOrBoxIsCutOnAnyPage) {
     ShowEveryPage([this](size_t i, wxWindow* page) {
       std::vector<std::string> cut;
       CollectCut(page, cut);
-      EXPECT_EQ(cut, std::vector<std::string>()) << dialog->GetNotebook()->GetPageText(i);
+      EXPECT_EQ(cut, std::vector<std::string>()) << UnitGroupDialogTestAccess::Notebook(*dialog)->GetPageText(i);
     });
     dialog->Destroy();
     PumpEvents(20);

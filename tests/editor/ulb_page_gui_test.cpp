@@ -15,6 +15,7 @@
 #include "model/KRTPTPUnicastParams.h"
 #include "support/EditorFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace {
 
@@ -58,14 +59,14 @@ class UlbPageTest : public EditorTest {
   void OpenOnUlbPage(KRTUnitGroup* group) {
     Open(group);
     dialog->ShowPage(kPagePTPULB);
-    krtNotebook* notebook = dialog->GetNotebook();
-    notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(kPagePTPULB))));
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
+    notebook->ChangeSelection(size_t(notebook->FindPage(UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPULB))));
     dialog->Show();
   }
 
   template <typename T>
   T* Find(std::function<bool(T*)> match) const {
-    std::vector<wxWindow*> open = {dialog->GetPagePanel(kPagePTPULB)};
+    std::vector<wxWindow*> open = {UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPULB)};
     while (!open.empty()) {
       wxWindow* window = open.back();
       open.pop_back();
@@ -165,7 +166,7 @@ TEST_F(UlbPageTest, LoadsTheGroupsMasters) {
 TEST_F(UlbPageTest, AddingARunThroughTheEditor) {
   OpenOnUlbPage(ControllerGroup());
   ClickImage("Add");
-  EXPECT_TRUE(dialog->IsControllerEditorOpen());
+  EXPECT_TRUE(UnitGroupDialogTestAccess::IsControllerEditorOpen(*dialog));
   EXPECT_EQ(EnabledStates(),
             "111"
             "0"
@@ -180,7 +181,7 @@ TEST_F(UlbPageTest, AddingARunThroughTheEditor) {
   SetText(kIdControllerIPv4, "10.0.0.1");
   SetText(kIdControllerGroupId, "9");
   Press(kIdControllerEditOk);
-  EXPECT_FALSE(dialog->IsControllerEditorOpen());
+  EXPECT_FALSE(UnitGroupDialogTestAccess::IsControllerEditorOpen(*dialog));
   EXPECT_EQ(ListRows(),
             (Rows{"172.26.0.1, 3", "localhost, 4", "172.26.0.9, 0", "10.0.0.1, 9", "10.0.0.2, 9", "10.0.0.3, 9"}));
   EXPECT_EQ(Count().GetValue(), 1);
@@ -205,17 +206,17 @@ TEST_F(UlbPageTest, ARefusedEntryKeepsTheEditorOpen) {
   ASSERT_EQ(hook.Count(), 2u);
   EXPECT_EQ(hook.Last().title, "Error");
   EXPECT_EQ(hook.Last().message, "172.26.0.9 already exists!");
-  EXPECT_TRUE(dialog->IsControllerEditorOpen());
+  EXPECT_TRUE(UnitGroupDialogTestAccess::IsControllerEditorOpen(*dialog));
   EXPECT_EQ(ListRows().size(), 3u);
   Press(kIdControllerEditCancel);
-  EXPECT_FALSE(dialog->IsControllerEditorOpen());
+  EXPECT_FALSE(UnitGroupDialogTestAccess::IsControllerEditorOpen(*dialog));
   EXPECT_EQ(ListRows().size(), 3u);
 }
 
 TEST_F(UlbPageTest, WithTheEditorOpenTabsOkAndCancelStayPut) {
   OpenOnUlbPage(ControllerGroup());
-  krtNotebook* notebook = dialog->GetNotebook();
-  const int ulb = notebook->FindPage(dialog->GetPagePanel(kPagePTPULB));
+  krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
+  const int ulb = notebook->FindPage(UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPULB));
   SelectRow(0);
   ClickImage("Edit");
   notebook->SetSelection(0);  // the user clicks the Main tab
@@ -291,7 +292,7 @@ TEST_F(UlbPageTest, TheListsSizeDoesNotFollowItsRows) {
     wxListBox& list = List();
     ASSERT_TRUE(PumpUntil([&list] { return list.IsShownOnScreen() && list.GetSize().y > 1; }));
     PumpEvents(10);
-    shown.emplace_back(list.GetRect(), dialog->GetPagePanel(kPagePTPULB)->GetVirtualSize());
+    shown.emplace_back(list.GetRect(), UnitGroupDialogTestAccess::PagePanel(*dialog, kPagePTPULB)->GetVirtualSize());
     dialog->Destroy();
   }
   EXPECT_EQ(shown[0].first, shown[1].first);

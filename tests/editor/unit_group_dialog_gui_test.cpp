@@ -14,6 +14,7 @@
 #include "model/KRTUnit.h"
 #include "support/EditorFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(UnitGroupDialogTest, ConstructorTitlesGroupsAndTabs) {
     EXPECT_EQ(dialog->GetTitle(), c.title);
     EXPECT_EQ(dialog->GetUnitGroup() == c.group, c.edit);
     EXPECT_EQ(Tabs(), c.tabs);
-    EXPECT_EQ(dialog->GetNotebook()->GetSelection(), 0);
+    EXPECT_EQ(UnitGroupDialogTestAccess::Notebook(*dialog)->GetSelection(), 0);
     dialog->Destroy();
   }
 }
@@ -127,7 +128,7 @@ TEST_F(UnitGroupDialogTest, PagesEnterAtTheirPositionsOnce) {
     const wxSize opened = dialog->GetClientSize();
     for (int page : c.shown) dialog->ShowPage(page);
     EXPECT_EQ(Tabs(), c.tabs);
-    EXPECT_EQ(dialog->GetNotebook()->GetSelection(), 0);  // shown, never selected
+    EXPECT_EQ(UnitGroupDialogTestAccess::Notebook(*dialog)->GetSelection(), 0);  // shown, never selected
     EXPECT_EQ(dialog->GetClientSize(), opened);           // sized for every page at once
     dialog->Destroy();
   }
@@ -188,17 +189,17 @@ TEST_F(UnitGroupDialogTest, TheOpenControllerEditorKeepsTheUlbPage) {
   dialog->ShowPage(kPagePTPULB);
   dialog->ShowPage(kPagePTPSecurity);
   ASSERT_EQ(Tabs(), (TabList{"Main", "Special", "PTP", "PTP ULB", "PTP Security"}));
-  krtNotebook* notebook = dialog->GetNotebook();
+  krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
   notebook->SetSelection(3);
   ClickImage(kPagePTPULB, "Add");
-  ASSERT_TRUE(dialog->IsControllerEditorOpen());
+  ASSERT_TRUE(UnitGroupDialogTestAccess::IsControllerEditorOpen(*dialog));
   // Back to the ULB page, which is not the last tab.
   notebook->SetSelection(0);
   EXPECT_EQ(notebook->GetSelection(), 3);
   notebook->SetSelection(4);
   EXPECT_EQ(notebook->GetSelection(), 3);
   Press(kIdControllerEditCancel);
-  ASSERT_FALSE(dialog->IsControllerEditorOpen());
+  ASSERT_FALSE(UnitGroupDialogTestAccess::IsControllerEditorOpen(*dialog));
   notebook->SetSelection(0);
   EXPECT_EQ(notebook->GetSelection(), 0);
 }

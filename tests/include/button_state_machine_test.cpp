@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/KitTestAccess.h"
 #include "wx/krtButtonStateMachine.h"
 
 namespace {
@@ -91,9 +92,9 @@ TEST(ModernButtonMachine, PressedFlagAndReleaseFilter) {
   krtButtonStateMachine<FakeImage> machine(FakeImage{kNormal});
   EXPECT_FALSE(machine.Current().IsOk());  // nothing shown before the first image
   machine.LeftDown();
-  EXPECT_TRUE(machine.IsPressed());
+  EXPECT_TRUE(KitTestAccess::IsPressed(machine));
   machine.Tick(false);
-  EXPECT_FALSE(machine.IsPressed());
+  EXPECT_FALSE(KitTestAccess::IsPressed(machine));
   EXPECT_FALSE(machine.DropsRelease());
   machine.Enable(false);
   EXPECT_TRUE(machine.DropsRelease());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/GuiTest.h"
+#include "support/KitTestAccess.h"
 #include "wx/krtWx.h"
 
 namespace cell_renderer_gui_test {
@@ -74,7 +75,7 @@ TEST_F(CellRendererTest, SizeAndClone) {
                                                                           [](wxGridCellRenderer* r) { r->DecRef(); });
   auto* copy = dynamic_cast<wxBmpCellRenderer*>(clone.get());
   ASSERT_NE(copy, nullptr);
-  EXPECT_FALSE(copy->IsRunning());
+  EXPECT_FALSE(KitTestAccess::IsRunning(*copy));
 }
 
 TEST_F(CellRendererTest, GridTakesTheRendererOverAndPaints) {

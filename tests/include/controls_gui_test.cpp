@@ -12,6 +12,7 @@
 #include "support/GuiTest.h"
 #include "support/OwnDisplay.h"
 #include "support/ScreenImage.h"
+#include "support/SortedRows.h"
 #include "wx/krtWx.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "graphics/KRTImages.h"
 #include "support/GuiTest.h"
+#include "support/KitTestAccess.h"
 #include "support/OwnDisplay.h"
 #include "support/PumpEvents.h"
 #include "support/ToolkitCall.h"
@@ -94,7 +95,7 @@ TEST_F(ModernButtonWindow, AWindowOpenedByAClickGetsNoTooltipOnTop) {
 
   user.MouseClick();
   ASSERT_TRUE(PumpUntil([&] { return opened != nullptr && opened->IsShownOnScreen(); }));
-  EXPECT_FALSE(button->IsToolTipAwake());
+  EXPECT_FALSE(KitTestAccess::IsToolTipAwake(*button));
   EXPECT_TRUE(PumpUntil([] { return !ToolkitShowsATooltip(); }));
   user.MouseMove(over + wxPoint(1, 1));
   PumpEvents(1500);  // the toolkit's delay, well past
@@ -102,7 +103,7 @@ TEST_F(ModernButtonWindow, AWindowOpenedByAClickGetsNoTooltipOnTop) {
   EXPECT_EQ(button->GetToolTipText(), "Preferences") << "the text stays";
 
   user.MouseMove(away);
-  ASSERT_TRUE(PumpUntil([this] { return button->IsToolTipAwake(); }));
+  ASSERT_TRUE(PumpUntil([this] { return KitTestAccess::IsToolTipAwake(*button); }));
   user.MouseMove(over);
   EXPECT_TRUE(PumpUntil(ToolkitShowsATooltip));
   user.MouseMove(away);
@@ -111,7 +112,7 @@ TEST_F(ModernButtonWindow, AWindowOpenedByAClickGetsNoTooltipOnTop) {
 
 TEST_F(ModernButtonWindow, DisabledButtonDropsReleaseOnEveryPath) {
   button->Enable(false);
-  EXPECT_TRUE(button->GetCurrentBitmap().IsSameAs(images.disabled));
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.disabled));
   EXPECT_TRUE(button->IsEnabled()) << "the window itself stays enabled";
 
   wxMouseEvent release = Release();
@@ -120,21 +121,21 @@ TEST_F(ModernButtonWindow, DisabledButtonDropsReleaseOnEveryPath) {
   button->GetEventHandler()->QueueEvent(Release().Clone());
   PumpEvents(30);
   EXPECT_EQ(clicks, 0);
-  EXPECT_TRUE(button->GetCurrentBitmap().IsSameAs(images.disabled));
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.disabled));
 }
 
 TEST_F(ModernButtonWindow, EnabledReleaseRunsTheOwnerFirstThenShowsHover) {
   bool imageWasUpdatedBeforeOwner = true;
   button->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
-    imageWasUpdatedBeforeOwner = button->GetCurrentBitmap().IsSameAs(images.hover);
+    imageWasUpdatedBeforeOwner = KitTestAccess::CurrentBitmap(*button).IsSameAs(images.hover);
     event.Skip();
   });
   wxMouseEvent release = Release();
   button->GetEventHandler()->ProcessEvent(release);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(imageWasUpdatedBeforeOwner);
-  EXPECT_TRUE(button->GetCurrentBitmap().IsSameAs(images.hover));
-  EXPECT_TRUE(button->IsHoverTimerRunning());
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.hover));
+  EXPECT_TRUE(KitTestAccess::IsHoverTimerRunning(*button));
 }
 
 TEST_F(ModernButtonWindow, QueuedReleaseWhileEnabledArrives) {
@@ -147,19 +148,19 @@ TEST_F(ModernButtonWindow, ReleaseAwayFromTheButtonIsNoClick) {
   wxMouseEvent press(wxEVT_LEFT_DOWN);
   press.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(press);
-  EXPECT_TRUE(button->GetCurrentBitmap().IsSameAs(images.pressed));
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.pressed));
   wxMouseEvent release = Release(100, 5);
   button->GetEventHandler()->ProcessEvent(release);
   EXPECT_EQ(clicks, 0);
-  EXPECT_FALSE(button->GetCurrentBitmap().IsSameAs(images.pressed));
+  EXPECT_FALSE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.pressed));
 }
 
 TEST_F(ModernButtonWindow, EnableSwapsTheImage) {
-  EXPECT_TRUE(button->GetCurrentBitmap().IsSameAs(images.normal));
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.normal));
   EXPECT_FALSE(button->Enable(false));
   EXPECT_FALSE(button->IsButtonEnabled());
   EXPECT_TRUE(button->Enable(true));
-  EXPECT_TRUE(button->GetCurrentBitmap().IsSameAs(images.normal));
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*button).IsSameAs(images.normal));
   button->Disable();
   EXPECT_FALSE(button->IsButtonEnabled());
   button->SetBitmap(images.normal);
@@ -174,13 +175,13 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
 
 TEST_F(ModernButtonWindow, NamedImageSetGoesOntoAButton) {
   auto* other = new krtModernButton(button->GetParent(), wxID_STATIC, wxNullBitmap, wxPoint(50, 10), wxSize(32, 32));
-  EXPECT_FALSE(other->GetCurrentBitmap().IsOk()) << "nothing shown before the first image";
+  EXPECT_FALSE(KitTestAccess::CurrentBitmap(*other).IsOk()) << "nothing shown before the first image";
   other->Enable(false);
   KRTSetButtonImages(*other, "krtlib/graphics/buttons/button_plus.xpm");
   EXPECT_TRUE(other->IsButtonEnabled()) << "the normal image enables the button";
-  EXPECT_TRUE(SamePixels(other->GetCurrentBitmap(), images.normal));
+  EXPECT_TRUE(SamePixels(KitTestAccess::CurrentBitmap(*other), images.normal));
   other->Enable(false);
-  EXPECT_TRUE(SamePixels(other->GetCurrentBitmap(), images.disabled));
+  EXPECT_TRUE(SamePixels(KitTestAccess::CurrentBitmap(*other), images.disabled));
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "support/KitTestAccess.h"
 #include "wx/krtToolkitCalls.h"
 
 namespace {
 
 TEST(ToolkitCalls, TheBuildsToolkitHasEachCall) {
   for (const krtToolkitSymbol* symbol : krtToolkitSymbols)
-    EXPECT_NE(symbol->GetAddress(), nullptr) << symbol->GetName();
+    EXPECT_NE(symbol->GetAddress(), nullptr) << KitTestAccess::Name(*symbol);
 }
 
 TEST(ToolkitCalls, AMissingCallIsSaidOnceWithWhatIsDoneWithoutIt) {

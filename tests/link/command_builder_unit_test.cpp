@@ -21,6 +21,7 @@
 #include "model/RecordCodec.h"
 #include "model/TimeOfDay.h"
 #include "support/GoldenFrames.h"
+#include "support/ManualClock.h"
 
 namespace command_builder_unit_test {
 namespace {

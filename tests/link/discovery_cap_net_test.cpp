@@ -21,6 +21,7 @@
 #include "model/TimeOfDay.h"
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
+#include "support/ManualClock.h"
 #include "support/RemoteControlTestAccess.h"
 #include "support/StandingClockTestAccess.h"
 

@@ -69,7 +69,7 @@ class SlowLookups : public testing::Test {
   }
   ~SlowLookups() override {
     open.Open();
-    EXPECT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+    EXPECT_TRUE(WaitUntil([] { return HostNameLookupsTestAccess::ThreadCount(HostNameLookups::Shared()) == 0; }, 10s));
     HostNameLookupsTestAccess::UseResolver(nullptr);
     gate = nullptr;
   }
@@ -84,14 +84,14 @@ TEST_F(SlowLookups, TwoThousandAddressesQueueOnAFewThreads) {
   }
   ASSERT_TRUE(WaitUntil([] { return lookups == int(HostNameLookups::kMaxThreads); }, 10s));
   EXPECT_LE(LookupThreadsAlive(), HostNameLookups::kMaxThreads);
-  EXPECT_LE(HostNameLookups::Shared().GetThreadCount(), HostNameLookups::kMaxThreads);
-  EXPECT_EQ(HostNameLookups::Shared().GetQueuedCount(), 2000 - HostNameLookups::kMaxThreads);
+  EXPECT_LE(HostNameLookupsTestAccess::ThreadCount(HostNameLookups::Shared()), HostNameLookups::kMaxThreads);
+  EXPECT_EQ(HostNameLookupsTestAccess::QueuedCount(HostNameLookups::Shared()), 2000 - HostNameLookups::kMaxThreads);
   for (const auto& address : addresses) address->GetHostName();  // asked again: not queued again
-  EXPECT_EQ(HostNameLookups::Shared().GetQueuedCount(), 2000 - HostNameLookups::kMaxThreads);
+  EXPECT_EQ(HostNameLookupsTestAccess::QueuedCount(HostNameLookups::Shared()), 2000 - HostNameLookups::kMaxThreads);
 
   open.Open();
   ASSERT_TRUE(WaitUntil([&] { return addresses.back()->GetHostName() == "host-198.18.7.207"; }, 20s));
-  ASSERT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+  ASSERT_TRUE(WaitUntil([] { return HostNameLookupsTestAccess::ThreadCount(HostNameLookups::Shared()) == 0; }, 10s));
   EXPECT_EQ(lookups, 2000);  // each address once
   EXPECT_EQ(addresses.front()->GetHostName(), "host-198.18.0.0");
   EXPECT_TRUE(WaitUntil([] { return LookupThreadsAlive() == 0; }, 10s));  // an idle pool holds no thread
@@ -111,7 +111,7 @@ TEST_F(SlowLookups, AnAddressReleasedWhileQueuedIsNotLookedUp) {
   KRTRef<KRTNetAddr> kept = addresses[HostNameLookups::kMaxThreads + 1];
   addresses.clear();
   open.Open();
-  ASSERT_TRUE(WaitUntil([] { return HostNameLookups::Shared().GetThreadCount() == 0; }, 10s));
+  ASSERT_TRUE(WaitUntil([] { return HostNameLookupsTestAccess::ThreadCount(HostNameLookups::Shared()) == 0; }, 10s));
   EXPECT_EQ(lookups, int(HostNameLookups::kMaxThreads) + 1) << "the ones under way, and the one still held";
   EXPECT_EQ(kept->GetHostName(), "host-198.19.0." + std::to_string(HostNameLookups::kMaxThreads + 1));
 }
@@ -126,10 +126,10 @@ TEST(HostNameLookupPool, StopDropsTheQueueAndLaterJobsStillRun) {
       held.Wait();
       ++ran;
     });
-  EXPECT_EQ(pool.GetThreadCount(), 2u);
+  EXPECT_EQ(HostNameLookupsTestAccess::ThreadCount(pool), 2u);
   ASSERT_TRUE(WaitUntil([&] { return started == 2; }, 10s));
   EXPECT_FALSE(pool.Stop(20ms));  // two are still inside their job
-  EXPECT_EQ(pool.GetQueuedCount(), 0u);
+  EXPECT_EQ(HostNameLookupsTestAccess::QueuedCount(pool), 0u);
   held.Open();
   EXPECT_TRUE(pool.Stop(10s));
   EXPECT_EQ(ran, 2);  // the four queued ones were dropped

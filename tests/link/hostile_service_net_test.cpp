@@ -29,6 +29,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/UnitCountLimit.h"
 #include "support/ControllerHome.h"
+#include "support/DaemonTestAccess.h"
 
 // ---- allocation failure on demand
 //
@@ -256,7 +257,7 @@ TEST_F(HostileService, InterfacesRenamedForeverKeepACurrentList) {
     ASSERT_EQ(model->GetInterfaceCount(), size_t(kPerReport));
     for (int i = 0; i < kPerReport; ++i)
       EXPECT_EQ(model->GetInterface(size_t(i))->GetName(), "if" + std::to_string(first + i));
-    EXPECT_EQ(model->GetIgnoredInterfaceCount(), 0u);
+    EXPECT_EQ(DaemonTestAccess::IgnoredInterfaceCount(*model), 0u);
   }
   EXPECT_EQ(hostileLink->GetState(), kKRTStateConnected);
   ExpectTheCalmServiceServed();

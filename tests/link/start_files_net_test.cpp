@@ -24,6 +24,7 @@
 #include "model/RecordCodec.h"
 #include "support/ControllerHome.h"
 #include "support/LoopbackPorts.h"
+#include "support/ModelFileSeams.h"
 
 namespace start_files_net_test {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/RecordCipher.h"
+#include "support/ModelFileSeams.h"
 #include "support/TempHome.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/UnitCountLimit.h"
+#include "support/DaemonTestAccess.h"
 
 namespace daemon_test {
 namespace {
@@ -483,8 +484,8 @@ TEST(Daemon, QueueOnAllConnectionsReachesEachInOrder) {
   auto a = KRTRef<FakeQueue>::Adopt(new FakeQueue), b = KRTRef<FakeQueue>::Adopt(new FakeQueue);
   a->AddRef();
   b->AddRef();
-  d->AddConnection(a.get());
-  d->AddConnection(b.get());
+  DaemonTestAccess::AddConnection(*d, a.get());
+  DaemonTestAccess::AddConnection(*d, b.get());
   d->QueueOnAllConnections(0x7FB5, d.get());
   d->QueueOnAllConnections(0x7FA6, nullptr);
   using Entry = std::pair<int32_t, KRTDefClass*>;

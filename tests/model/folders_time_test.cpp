@@ -5,6 +5,7 @@
 
 #include "model/AppFolders.h"
 #include "model/TimeOfDay.h"
+#include "support/ManualClock.h"
 #include "support/TempHome.h"
 
 namespace {

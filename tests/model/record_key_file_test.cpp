@@ -9,6 +9,7 @@
 
 #include "model/RecordCipher.h"
 #include "model/RecordKeyFile.h"
+#include "support/ModelFileSeams.h"
 #include "support/TempHome.h"
 
 namespace {

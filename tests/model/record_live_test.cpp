@@ -11,6 +11,7 @@
 #include "model/KRTPTPUnicastSlave.h"
 #include "model/KRTStats.h"
 #include "support/GoldenRecords.h"
+#include "support/ManualClock.h"
 
 namespace record_live_test {
 namespace {

@@ -7,6 +7,7 @@
 #include "model/KRTPTPParams.h"
 #include "model/KRTRef.h"
 #include "model/KRTVLANSimParams.h"
+#include "support/ManualClock.h"
 
 namespace sim_params_test {
 namespace {

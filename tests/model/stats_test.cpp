@@ -8,6 +8,7 @@
 #include "model/KRTStats.h"
 #include "model/TimeOfDay.h"
 #include "support/LockProbe.h"
+#include "support/ManualClock.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "model/AppFolders.h"
 #include "model/WriteWholeFile.h"
+#include "support/ModelFileSeams.h"
 #include "support/TempHome.h"
 
 namespace {

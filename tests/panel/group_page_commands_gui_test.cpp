@@ -7,6 +7,7 @@
 #include "model/KRTStats.h"
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 namespace group_page_commands_gui_test {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(GroupPageCommandsTest, AddQueuesTheRecordAndAStatisticsRequest) {
   KRTUnitGroup* added = nullptr;
   hook.OnOtherDialog([&](wxDialog* dialog) {
     auto* editor = dynamic_cast<KRTRCUnitGroupDialog*>(dialog);
-    EXPECT_FALSE(editor->IsEdit());
+    EXPECT_FALSE(UnitGroupDialogTestAccess::IsEdit(*editor));
     added = editor->GetUnitGroup();
     EXPECT_EQ(added->GetId(), 5u);  // after the last group, not the selected one
     return int(wxID_OK);
@@ -200,7 +201,7 @@ TEST_F(GroupPageCommandsTest, EditQueuesTheModelsOwnGroup) {
   MessageBoxHook hook;
   hook.OnOtherDialog([&](wxDialog* dialog) {
     auto* editor = dynamic_cast<KRTRCUnitGroupDialog*>(dialog);
-    EXPECT_TRUE(editor->IsEdit());
+    EXPECT_TRUE(UnitGroupDialogTestAccess::IsEdit(*editor));
     EXPECT_EQ(editor->GetUnitGroup(), groups[2]);
     return int(wxID_OK);
   });

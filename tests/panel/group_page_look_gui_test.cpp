@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/GroupPageFixture.h"
+#include "support/KitTestAccess.h"
 #include "support/MessageBoxHook.h"
 
 namespace {
@@ -195,11 +196,11 @@ TEST_F(GroupPageLookTest, AButtonWhoseFileDialogWasCancelledIsDrawnReleased) {
     wxMouseEvent down(wxEVT_LEFT_DOWN);
     down.SetPosition(middle);
     button->GetEventHandler()->ProcessEvent(down);
-    const wxBitmap pressed = button->GetCurrentBitmap();
+    const wxBitmap pressed = KitTestAccess::CurrentBitmap(*button);
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(middle);
     button->GetEventHandler()->ProcessEvent(up);
-    EXPECT_FALSE(button->GetCurrentBitmap().IsSameAs(pressed)) << button->GetToolTipText();
+    EXPECT_FALSE(KitTestAccess::CurrentBitmap(*button).IsSameAs(pressed)) << button->GetToolTipText();
   }
   EXPECT_EQ(hook.Count(), 3u);  // each click's file dialog, cancelled
 }

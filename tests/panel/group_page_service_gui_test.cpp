@@ -16,6 +16,7 @@
 #include "model/KRTNTPParams.h"
 #include "model/KRTNetIf.h"
 #include "support/GroupPageFixture.h"
+#include "support/KitTestAccess.h"
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
@@ -90,7 +91,7 @@ class GroupPageServiceTest : public GroupPageTest {
     wxGridCellAttrPtr attr = GridOf(page)->GetOrCreateCellAttrPtr(row, kColStatus);
     wxGridCellRendererPtr renderer = attr->GetRendererPtr(GridOf(page), row, kColStatus);
     auto* ball = dynamic_cast<wxBmpCellRenderer*>(renderer.get());
-    return ball != nullptr && ball->IsRunning() == running;
+    return ball != nullptr && KitTestAccess::IsRunning(*ball) == running;
   }
 
   uint16_t udpPort = 0;

@@ -32,6 +32,7 @@
 #include "support/ConnectionTestAccess.h"
 #include "support/GoldenFrames.h"
 #include "support/GuiTest.h"
+#include "support/KitTestAccess.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
 #include "support/ServicePreferencesControls.h"
@@ -165,7 +166,7 @@ TEST_F(ServicePreferencesTest, OpensShowingTheService) {
   EXPECT_FALSE(Field(Dialog::kUserNameId)->IsEnabled());
   EXPECT_TRUE(Ui().ImageButton(PrefsImage::kExportUsers)->IsButtonEnabled());
   // The image buttons show their normal images from the start.
-  EXPECT_TRUE(Ui().ImageButton(PrefsImage::kAddUser)->GetCurrentBitmap().IsOk());
+  EXPECT_TRUE(KitTestAccess::CurrentBitmap(*Ui().ImageButton(PrefsImage::kAddUser)).IsOk());
 
   EXPECT_EQ(Column(Dialog::kInterfaceListId, 0), (std::vector<std::string>{"2", "-1", "1"}));
   EXPECT_EQ(Column(Dialog::kInterfaceListId, 2), (std::vector<std::string>{"02:4B:52:00:00:01", "", "localhost"}));
@@ -524,7 +525,7 @@ TEST_F(ServicePreferencesTest, InterfaceAliases) {
 class UserFileDialogTest : public ServicePreferencesTest {
  protected:
   void Answer(std::optional<std::string> path) {
-    dialog->SetFileChooser([this, path](wxWindow* parent, const FileChoice& choice) {
+    ServicePreferencesTestAccess::SetFileChooser(*dialog, [this, path](wxWindow* parent, const FileChoice& choice) {
       asked.push_back(choice);
       parents.push_back(parent);
       return path;

@@ -230,16 +230,17 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
     const std::string chosen = exporting ? home + "/exported.krtu" : database;
     bool retiredMeanwhile = false;
     hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });  // the stand-in shows
-    dialog->SetFileChooser([&](wxWindow* parent, const FileChoice&) -> std::optional<std::string> {
-      wxDialog chooser(parent, wxID_ANY, "file dialog");
-      chooser.CallAfter([&] {
-        service->CloseConnections();
-        retiredMeanwhile = PumpUntil([&] { return page && IsOutOfSight(page.get()); });
-        chooser.EndModal(wxID_OK);
-      });
-      chooser.ShowModal();
-      return chosen;
-    });
+    ServicePreferencesTestAccess::SetFileChooser(
+        *dialog, [&](wxWindow* parent, const FileChoice&) -> std::optional<std::string> {
+          wxDialog chooser(parent, wxID_ANY, "file dialog");
+          chooser.CallAfter([&] {
+            service->CloseConnections();
+            retiredMeanwhile = PumpUntil([&] { return page && IsOutOfSight(page.get()); });
+            chooser.EndModal(wxID_OK);
+          });
+          chooser.ShowModal();
+          return chosen;
+        });
     const size_t boxes = hook.Count();
     ServicePreferencesControls(dialog.get()).Click(exporting ? PrefsImage::kExportUsers : PrefsImage::kImportUsers);
     hook.OnOtherDialog(nullptr);

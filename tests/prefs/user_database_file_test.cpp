@@ -13,7 +13,9 @@
 #include "model/RecordCipher.h"
 #include "prefs/UserDatabaseFile.h"
 #include "support/GoldenFrames.h"
+#include "support/ModelFileSeams.h"
 #include "support/TempHome.h"
+#include "support/UserRecords.h"
 
 namespace user_database_file_test {
 namespace {

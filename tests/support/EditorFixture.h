@@ -25,6 +25,7 @@
 #include "model/RecordCodec.h"
 #include "support/GuiTest.h"
 #include "support/PanelTestKit.h"
+#include "support/UnitGroupDialogTestAccess.h"
 
 class EditorTest : public GuiTest {
  protected:
@@ -56,7 +57,7 @@ class EditorTest : public GuiTest {
   void ShowEveryPage(const std::function<void(size_t, wxWindow*)>& onPage = {}) {
     dialog->Show();
     ASSERT_TRUE(PumpUntil([this] { return dialog->IsShownOnScreen(); }));
-    krtNotebook* notebook = dialog->GetNotebook();
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
       notebook->ChangeSelection(i);
       wxWindow* page = notebook->GetPage(i);
@@ -118,12 +119,12 @@ class EditorTest : public GuiTest {
   // gets its size only once the dialog shows it.
   void Reset(UnitGroupDialogPage page) {
     krtModernButton* reset = nullptr;
-    for (wxWindow* child : dialog->GetPagePanel(page)->GetChildren())
+    for (wxWindow* child : UnitGroupDialogTestAccess::PagePanel(*dialog, page)->GetChildren())
       if (auto* button = dynamic_cast<krtModernButton*>(child)) reset = button;
     ASSERT_NE(reset, nullptr);
     dialog->Show();
-    krtNotebook* notebook = dialog->GetNotebook();
-    notebook->ChangeSelection(size_t(notebook->FindPage(dialog->GetPagePanel(page))));
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
+    notebook->ChangeSelection(size_t(notebook->FindPage(UnitGroupDialogTestAccess::PagePanel(*dialog, page))));
     ASSERT_TRUE(PumpUntil([reset] { return reset->IsShownOnScreen() && reset->GetClientSize().x > 0; }));
     wxMouseEvent click(wxEVT_LEFT_UP);
     click.SetEventObject(reset);
@@ -133,7 +134,7 @@ class EditorTest : public GuiTest {
   // A left click on the image of a page with that tooltip, wherever it
   // stands on the page.
   void ClickImage(UnitGroupDialogPage page, const char* tooltip) {
-    std::vector<wxWindow*> open = {dialog->GetPagePanel(page)};
+    std::vector<wxWindow*> open = {UnitGroupDialogTestAccess::PagePanel(*dialog, page)};
     while (!open.empty()) {
       wxWindow* window = open.back();
       open.pop_back();
@@ -175,7 +176,7 @@ class EditorTest : public GuiTest {
 
   std::vector<std::string> Tabs() const {
     std::vector<std::string> tabs;
-    krtNotebook* notebook = dialog->GetNotebook();
+    krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
       wxString text = notebook->GetPageText(i);
       tabs.push_back(text.Trim().ToStdString());

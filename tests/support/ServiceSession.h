@@ -15,6 +15,7 @@
 
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "model/AppFolders.h"
+#include "support/ConnectDialogControls.h"
 #include "support/LoopbackPorts.h"
 #include "support/MessageBoxHook.h"
 
@@ -37,8 +38,8 @@ inline void LogInAnonymouslyWhenAsked(MessageBoxHook& hook, uint16_t port) {
     auto* connect = dynamic_cast<KRTRCDaemonConnectDialog*>(dialog);
     if (!connect) return int(wxID_CANCEL);
     connect->CallAfter([connect, port] {
-      connect->GetAnonymousBox()->SetValue(true);
-      connect->GetPortField()->ChangeValue(wxString::Format("%u", port));
+      AnonymousBoxOf(connect)->SetValue(true);
+      PortFieldOf(connect)->ChangeValue(wxString::Format("%u", port));
       wxCommandEvent ok(wxEVT_BUTTON, KRTRCDaemonConnectDialog::kOkId);
       connect->ProcessWindowEvent(ok);
       if (connect->IsModal()) connect->EndModal(wxID_CANCEL);  // the login failed

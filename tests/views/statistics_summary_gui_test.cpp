@@ -5,6 +5,7 @@
 #include "app/ProgramWindows.h"
 #include "model/KRTStats.h"
 #include "support/GroupPageFixture.h"
+#include "support/StatsSummaryTestAccess.h"
 #include "views/KRTRCStatsSummaryDialog.h"
 
 namespace {
@@ -24,7 +25,7 @@ class StatisticsSummaryTest : public GroupPageTest {
   }
 
   static wxString Figure(KRTRCStatsSummaryDialog* summary, SummaryFigure figure) {
-    return summary->GetFigure(figure)->GetLabelText();
+    return StatsSummaryTestAccess::Figure(*summary, figure)->GetLabelText();
   }
 
   ProgramWindows program;
@@ -45,7 +46,7 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(summary->GetTitle(), "Summary (10.0.0.1)");  // no host name known yet
   EXPECT_EQ(summary->GetId(), KRTRCStatsSummaryDialog::kDialogId);
-  EXPECT_EQ(summary->GetHeading()->GetLabelText(), "Overall Summary");
+  EXPECT_EQ(StatsSummaryTestAccess::Heading(*summary)->GetLabelText(), "Overall Summary");
   EXPECT_TRUE(summary->IsShown());
   // The window draws its first figures as it opens.
   EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
@@ -91,7 +92,7 @@ TEST_F(StatisticsSummaryTest, HeadingNamesTheGroupAsItStands) {
   group->SetName("R&D");
   Tick();
   KRTRCStatsSummaryDialog* summary = Open(Page(0), {0});
-  EXPECT_EQ(summary->GetHeading()->GetLabelText(), "R&D Summary");
+  EXPECT_EQ(StatsSummaryTestAccess::Heading(*summary)->GetLabelText(), "R&D Summary");
   EXPECT_EQ(summary->GetGroup(), group);
   EXPECT_EQ(Figure(summary, kSummaryUnits), "0");  // stopped
 }

@@ -16,6 +16,7 @@
 #include "support/ConnectionTestAccess.h"
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
+#include "support/StatusDetailsTestAccess.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 
 namespace status_details_gui_test {
@@ -106,8 +107,8 @@ TEST_F(StatusDetailsTest, BothEntryPointsServeUpToAThousandUnits) {
 
   // The largest group served lists all its units.
   page->UpdateView(1);
-  EXPECT_EQ(thousand->GetNtpChoice()->GetCount(), 1000u);
-  EXPECT_EQ(thousand->GetNtpChoice()->GetSelection(), 0);
+  EXPECT_EQ(StatusDetailsTestAccess::NtpChoice(*thousand)->GetCount(), 1000u);
+  EXPECT_EQ(StatusDetailsTestAccess::NtpChoice(*thousand)->GetSelection(), 0);
 }
 
 TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
@@ -117,25 +118,25 @@ TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->GetTitle(), "Group 1 Status Details");
   EXPECT_EQ(status->GetId(), KRTRCStatusDetailsDialog::kDialogId);
-  EXPECT_TRUE(status->GetPart(KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
-  EXPECT_FALSE(status->GetPart(KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown());
+  EXPECT_TRUE(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
+  EXPECT_FALSE(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown());
   // The units are listed before the window shows; the values wait for the tick.
-  VirtualChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = StatusDetailsTestAccess::NtpChoice(*status);
   ASSERT_EQ(choice->GetCount(), 10u);
   EXPECT_EQ(choice->GetSelection(), 0);
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingType)), "");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpPollingType)), "");
   EXPECT_TRUE(TakeAll().empty());
 
   page->UpdateView(1);  // a phase without requests
   EXPECT_TRUE(TakeAll().empty());
   EXPECT_EQ(choice->GetString(0), "172.26.16.1");
   EXPECT_EQ(choice->GetSelection(), 0);
-  EXPECT_FALSE(status->GetNtpLeftArrow()->IsButtonEnabled());
-  EXPECT_TRUE(status->GetNtpRightArrow()->IsButtonEnabled());
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingType)), "Default");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingInterval)), "16s");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpAddress)), "-");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpReferenceId)), "-");
+  EXPECT_FALSE(StatusDetailsTestAccess::NtpLeftArrow(*status)->IsButtonEnabled());
+  EXPECT_TRUE(StatusDetailsTestAccess::NtpRightArrow(*status)->IsButtonEnabled());
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpPollingType)), "Default");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpPollingInterval)), "16s");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpAddress)), "-");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpReferenceId)), "-");
 
   // A reply lands in the model; the next tick shows it.
   KRTNTPServer* server = group->GetUnit(0)->GetNTPServer();
@@ -145,19 +146,19 @@ TEST_F(StatusDetailsTest, NtpWindowFollowsItsUnit) {
   server->SetRefId(0x52264400);  // "R&D"
   server->SetLeapIndicator(3);
   page->UpdateView(3);
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpAddress)), "localhost");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpReferenceId)), "R&D");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpLeap)), "!");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpVersion)), "NTPv4");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpAddress)), "localhost");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpReferenceId)), "R&D");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpLeap)), "!");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpVersion)), "NTPv4");
 
   // An arrow moves on and asks for the new unit at once.
   wxMouseEvent up(wxEVT_LEFT_UP);
-  status->GetNtpRightArrow()->GetEventHandler()->ProcessEvent(up);
+  StatusDetailsTestAccess::NtpRightArrow(*status)->GetEventHandler()->ProcessEvent(up);
   EXPECT_EQ(choice->GetSelection(), 1);
   EXPECT_EQ(TakeAll(), (Commands{{kKRTMsgRequestNTPUnitDetails, group->GetUnit(1)}}));
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpAddress)), "-");
-  EXPECT_TRUE(status->GetNtpLeftArrow()->IsButtonEnabled());
-  status->GetNtpLeftArrow()->GetEventHandler()->ProcessEvent(up);
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpAddress)), "-");
+  EXPECT_TRUE(StatusDetailsTestAccess::NtpLeftArrow(*status)->IsButtonEnabled());
+  StatusDetailsTestAccess::NtpLeftArrow(*status)->GetEventHandler()->ProcessEvent(up);
   EXPECT_EQ(choice->GetSelection(), 0);
   EXPECT_EQ(TakeAll().size(), 1u);
 }
@@ -183,8 +184,8 @@ TEST_F(StatusDetailsTest, AWindowOfAHiddenPageKeepsItsCadenceAndItsValues) {
   group->GetUnit(0)->GetNTPServer()->GetAddress()->SetIPv4(0x0A000063);
   group->GetUnit(0)->GetNTPServer()->SetStratum(3);
   Tick();
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpAddress)), "10.0.0.99");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpStratum)), "3");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpAddress)), "10.0.0.99");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpStratum)), "3");
 }
 
 TEST_F(StatusDetailsTest, AUnitPickedFromTheListIsShownAtOnce) {
@@ -197,22 +198,22 @@ TEST_F(StatusDetailsTest, AUnitPickedFromTheListIsShownAtOnce) {
     chosen = event.GetInt();
     event.Skip();
   });
-  VirtualChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = StatusDetailsTestAccess::NtpChoice(*status);
   choice->SetSelection(8);  // from code: no event
   EXPECT_EQ(chosen, -2);
   choice->Pick(9);  // from the list
   EXPECT_EQ(chosen, 9);
   EXPECT_EQ(choice->GetSelection(), 9);
   EXPECT_EQ(choice->GetValue(), "172.26.16.10");
-  EXPECT_FALSE(status->GetNtpRightArrow()->IsButtonEnabled());
-  EXPECT_TRUE(status->GetNtpLeftArrow()->IsButtonEnabled());
+  EXPECT_FALSE(StatusDetailsTestAccess::NtpRightArrow(*status)->IsButtonEnabled());
+  EXPECT_TRUE(StatusDetailsTestAccess::NtpLeftArrow(*status)->IsButtonEnabled());
 }
 
 TEST_F(StatusDetailsTest, RefillKeepsTheSelectionWhileItsUnitExists) {
   KRTUnitGroup* group = AddGroup(connection, 1);
   KRTRCDaemonConfigPanel* page = ShowPage();
   KRTRCStatusDetailsDialog* status = Open(page, 0);
-  VirtualChoice* choice = status->GetNtpChoice();
+  VirtualChoice* choice = StatusDetailsTestAccess::NtpChoice(*status);
   page->UpdateView(1);
   choice->SetSelection(5);
   page->UpdateView(1);
@@ -236,7 +237,7 @@ TEST_F(StatusDetailsTest, RefillKeepsTheSelectionWhileItsUnitExists) {
   page->UpdateView(0);
   EXPECT_EQ(choice->GetCount(), 0u);
   EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpPollingType)), "-");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpPollingType)), "-");
 }
 
 TEST_F(StatusDetailsTest, PtpRequestsFollowThePhasesWhileLoggedIn) {
@@ -249,7 +250,7 @@ TEST_F(StatusDetailsTest, PtpRequestsFollowThePhasesWhileLoggedIn) {
   status->UpdateStatus(1);
   status->UpdateStatus(3);
   EXPECT_TRUE(TakeAll().empty());
-  status->GetPtpChoice()->SetSelection(4);
+  StatusDetailsTestAccess::PtpChoice(*status)->SetSelection(4);
   status->UpdateStatus(2);
   EXPECT_EQ(TakeAll(),
             (Commands{{kKRTMsgRequestPortStateCounts, group}, {kKRTMsgRequestPTPUnitDetails, group->GetUnit(4)}}));
@@ -264,12 +265,12 @@ TEST_F(StatusDetailsTest, PtpRequestsFollowThePhasesWhileLoggedIn) {
   group->SetPortStateCounts(counts);
   group->GetUnit(4)->SetPortState(5);
   status->UpdateStatus(3);
-  EXPECT_EQ(Text(status->GetPortStateCountValue(8)), "4000000000");
-  EXPECT_EQ(Text(status->GetPortStateCountValue(1)), "1");
-  EXPECT_EQ(Text(status->GetPortStateValue()), "Master");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::PortStateCountValue(*status, 8)), "4000000000");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::PortStateCountValue(*status, 1)), "1");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::PortStateValue(*status)), "Master");
   // Multicast, a master itself and no master known: its own intervals.
-  EXPECT_EQ(Text(status->GetMasterValue(kMasterAddress)), "-");
-  EXPECT_EQ(Text(status->GetMasterValue(kMasterSyncInterval)), "1s");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::MasterValue(*status, kMasterAddress)), "-");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::MasterValue(*status, kMasterSyncInterval)), "1s");
 }
 
 TEST_F(StatusDetailsTest, PartsChosenOnceByTheGroupsParameters) {
@@ -287,17 +288,22 @@ TEST_F(StatusDetailsTest, PartsChosenOnceByTheGroupsParameters) {
     KRTUnitGroup* group = AddPtpGroup(id++, c.transmissionType, c.clockMode);
     group->SetKind(c.kind);
     auto* status = new KRTRCStatusDetailsDialog(page, group, connection);
-    EXPECT_FALSE(status->GetPart(KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
-    EXPECT_EQ(status->GetPart(KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown(), c.ptp) << id;
-    EXPECT_EQ(status->GetPart(KRTRCStatusDetailsDialog::kMasterPanelId)->IsShown(), c.master) << id;
-    EXPECT_EQ(status->GetPart(KRTRCStatusDetailsDialog::kSlavePanelId)->IsShown(), c.slave) << id;
-    EXPECT_EQ(status->GetPart(KRTRCStatusDetailsDialog::kControlledMasterPanelId)->IsShown(), c.controlledMaster) << id;
-    EXPECT_EQ(status->GetMasterList()->GetColumnCount(), c.controlledMaster ? 6 : 0) << id;
+    EXPECT_FALSE(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kNtpPanelId)->IsShown());
+    EXPECT_EQ(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kPtpPanelId)->IsShown(), c.ptp) << id;
+    EXPECT_EQ(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kMasterPanelId)->IsShown(), c.master)
+        << id;
+    EXPECT_EQ(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kSlavePanelId)->IsShown(), c.slave)
+        << id;
+    EXPECT_EQ(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kControlledMasterPanelId)->IsShown(),
+              c.controlledMaster)
+        << id;
+    EXPECT_EQ(StatusDetailsTestAccess::MasterList(*status)->GetColumnCount(), c.controlledMaster ? 6 : 0) << id;
     // A later change of the parameters leaves the parts as they are.
     group->GetPTPParams()->SetTransmissionType(1);
     status->UpdateStatus(1);
-    EXPECT_EQ(status->GetPart(KRTRCStatusDetailsDialog::kSlavePanelId)->IsShown(), c.slave) << id;
-    EXPECT_TRUE(status->GetCloseButton()->IsShown());
+    EXPECT_EQ(StatusDetailsTestAccess::Part(*status, KRTRCStatusDetailsDialog::kSlavePanelId)->IsShown(), c.slave)
+        << id;
+    EXPECT_TRUE(status->FindWindow(KRTRCStatusDetailsDialog::kCloseId)->IsShown());
     status->CloseWindow();  // without an owner's list
   }
   wxListItem heading;
@@ -306,7 +312,7 @@ TEST_F(StatusDetailsTest, PartsChosenOnceByTheGroupsParameters) {
   heading.SetMask(wxLIST_MASK_TEXT);
   const char* const headings[] = {"#", "Address", "Ann. Intv.", "Quality", "Utilization", "Recomm."};
   for (int column = 0; column < 6; ++column) {
-    status->GetMasterList()->GetColumn(column, heading);
+    StatusDetailsTestAccess::MasterList(*status)->GetColumn(column, heading);
     EXPECT_EQ(heading.GetText(), headings[column]);
   }
   status->CloseWindow();
@@ -326,9 +332,9 @@ TEST_F(StatusDetailsTest, ControlledMasterListChangesInPlace) {
   };
   for (const char* address : {"10.0.9.1", "10.0.9.2", "10.0.9.3"}) addMaster(address, 10);
   status->UpdateStatus(1);
-  wxListCtrl* list = status->GetMasterList();
+  wxListCtrl* list = StatusDetailsTestAccess::MasterList(*status);
   ASSERT_EQ(list->GetItemCount(), 3);
-  EXPECT_EQ(Text(status->GetMasterCountValue()), "3");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::MasterCountValue(*status)), "3");
   EXPECT_EQ(list->GetItemText(2, 0), "3");
   EXPECT_EQ(list->GetItemText(2, 1), "10.0.9.3");
   EXPECT_EQ(list->GetItemText(1, 4), "10%, 0/0 msg/sec");
@@ -343,7 +349,7 @@ TEST_F(StatusDetailsTest, ControlledMasterListChangesInPlace) {
   ASSERT_EQ(list->GetItemCount(), 2);
   EXPECT_EQ(list->GetItemText(1, 4), "55%, 0/0 msg/sec");
   EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
-  EXPECT_EQ(Text(status->GetMasterCountValue()), "2");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::MasterCountValue(*status)), "2");
   addMaster("10.0.9.4", 0);
   status->UpdateStatus(1);
   ASSERT_EQ(list->GetItemCount(), 3);
@@ -366,21 +372,21 @@ TEST_F(StatusDetailsTest, SlaveListFollowsTheNumberOfSlaves) {
   addSlave("10.0.8.2", 0);
   addSlave("10.0.8.3", 999999);
   status->UpdateStatus(1);
-  krtListBox* list = status->GetSlaveList();
+  krtListBox* list = StatusDetailsTestAccess::SlaveList(*status);
   ASSERT_EQ(list->GetCount(), 3u);
   EXPECT_EQ(list->GetSelection(), 0);
-  EXPECT_EQ(Text(status->GetSlaveCountValue()), "3");
-  EXPECT_EQ(Text(status->GetSlaveDetailValue(0)), "10.0.8.1");
-  EXPECT_EQ(Text(status->GetSlaveDetailValue(2)), "2/s (2.5 sec)");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveCountValue(*status)), "3");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveDetailValue(*status, 0)), "10.0.8.1");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveDetailValue(*status, 2)), "2/s (2.5 sec)");
 
   list->SetSelection(2);
   wxCommandEvent selected(wxEVT_LISTBOX, KRTRCStatusDetailsDialog::kSlaveListId);
   status->GetEventHandler()->ProcessEvent(selected);
-  EXPECT_EQ(Text(status->GetSlaveDetailValue(0)), "10.0.8.3");
-  EXPECT_EQ(Text(status->GetSlaveDetailValue(2)), "2/s (0.9 sec)");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveDetailValue(*status, 0)), "10.0.8.3");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveDetailValue(*status, 2)), "2/s (0.9 sec)");
   list->SetSelection(1);
   status->GetEventHandler()->ProcessEvent(selected);
-  EXPECT_EQ(Text(status->GetSlaveDetailValue(2)), "-");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveDetailValue(*status, 2)), "-");
 
   // One slave goes away: the list is filled again and keeps index 1.
   unit->ClearUnicastSlaves();
@@ -390,7 +396,7 @@ TEST_F(StatusDetailsTest, SlaveListFollowsTheNumberOfSlaves) {
   ASSERT_EQ(list->GetCount(), 2u);
   EXPECT_EQ(list->GetString(1), "10.0.8.3");
   EXPECT_EQ(list->GetSelection(), 1);
-  EXPECT_EQ(Text(status->GetSlaveDetailValue(0)), "10.0.8.3");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::SlaveDetailValue(*status, 0)), "10.0.8.3");
 }
 
 TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
@@ -408,7 +414,7 @@ TEST_F(StatusDetailsTest, EveryWayOfClosingLeavesThePagesList) {
   EXPECT_TRUE(IsDestroyed(one));
   EXPECT_EQ(page->GetStatusWindows(), std::vector<KeptWindow*>{two});
   page->UpdateView(1);
-  EXPECT_EQ(two->GetNtpChoice()->GetCount(), 10u);
+  EXPECT_EQ(StatusDetailsTestAccess::NtpChoice(*two)->GetCount(), 10u);
 
   wxCommandEvent button(wxEVT_BUTTON, KRTRCStatusDetailsDialog::kCloseId);
   two->GetEventHandler()->ProcessEvent(button);

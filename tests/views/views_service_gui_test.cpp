@@ -22,6 +22,8 @@
 #include "support/MessageBoxHook.h"
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
+#include "support/StatsSummaryTestAccess.h"
+#include "support/StatusDetailsTestAccess.h"
 #include "views/KRTRCStatsSummaryDialog.h"
 #include "views/KRTRCStatusDetailsDialog.h"
 
@@ -99,15 +101,15 @@ TEST_F(ViewsServiceTest, NtpWindowShowsTheServersAnswer) {
   Select(page, {0});
   ClickTool(page, kBtnStatusDetails);
   auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0)->GetWindow());
-  EXPECT_EQ(status->GetNtpChoice()->GetCount(), 10u);
+  EXPECT_EQ(StatusDetailsTestAccess::NtpChoice(*status)->GetCount(), 10u);
   // Unit 0 learnt nothing; the tick draws that.
-  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetNtpValue(kNtpAddress)) == "-"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Text(StatusDetailsTestAccess::NtpValue(*status, kNtpAddress)) == "-"; }));
 
   wxMouseEvent up(wxEVT_LEFT_UP);
-  status->GetNtpRightArrow()->GetEventHandler()->ProcessEvent(up);
-  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetNtpValue(kNtpAddress)) == "10.0.0.9"; }));
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpReferenceId)), "GPS");
-  EXPECT_EQ(Text(status->GetNtpValue(kNtpRootDelay)), "1500us");
+  StatusDetailsTestAccess::NtpRightArrow(*status)->GetEventHandler()->ProcessEvent(up);
+  ASSERT_TRUE(PumpUntil([&] { return Text(StatusDetailsTestAccess::NtpValue(*status, kNtpAddress)) == "10.0.0.9"; }));
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpReferenceId)), "GPS");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::NtpValue(*status, kNtpRootDelay)), "1500us");
   EXPECT_GE(service->CountFrames(kKRTMsgRequestNTPUnitDetails), 1u);
 }
 
@@ -131,14 +133,14 @@ TEST_F(ViewsServiceTest, PtpWindowShowsCountsPortStateAndMasters) {
   Select(page, {0});
   ClickTool(page, kBtnStatusDetails);
   auto* status = dynamic_cast<KRTRCStatusDetailsDialog*>(page->GetStatusWindows().at(0)->GetWindow());
-  ASSERT_TRUE(status->GetParts().controlledMaster);
-  ASSERT_TRUE(PumpUntil([&] { return status->GetMasterList()->GetItemCount() == 2; }));
-  EXPECT_EQ(status->GetMasterList()->GetItemText(1, 1), "10.0.9.2");
-  EXPECT_EQ(status->GetMasterList()->GetItemText(1, 5), "20");
-  EXPECT_EQ(Text(status->GetPortStateValue()), "Slave");
-  ASSERT_TRUE(PumpUntil([&] { return Text(status->GetPortStateCountValue(8)) == "7"; }));
-  EXPECT_EQ(Text(status->GetPortStateCountValue(7)), "2");
-  EXPECT_EQ(Text(status->GetPortStateCountValue(2)), "1");
+  ASSERT_TRUE(StatusDetailsTestAccess::Parts(*status).controlledMaster);
+  ASSERT_TRUE(PumpUntil([&] { return StatusDetailsTestAccess::MasterList(*status)->GetItemCount() == 2; }));
+  EXPECT_EQ(StatusDetailsTestAccess::MasterList(*status)->GetItemText(1, 1), "10.0.9.2");
+  EXPECT_EQ(StatusDetailsTestAccess::MasterList(*status)->GetItemText(1, 5), "20");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::PortStateValue(*status)), "Slave");
+  ASSERT_TRUE(PumpUntil([&] { return Text(StatusDetailsTestAccess::PortStateCountValue(*status, 8)) == "7"; }));
+  EXPECT_EQ(Text(StatusDetailsTestAccess::PortStateCountValue(*status, 7)), "2");
+  EXPECT_EQ(Text(StatusDetailsTestAccess::PortStateCountValue(*status, 2)), "1");
   EXPECT_GE(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
 }
 
@@ -151,7 +153,9 @@ TEST_F(ViewsServiceTest, SummaryShowsTheServicesStatistics) {
   ASSERT_NE(page, nullptr);
   ClickTool(page, kBtnStatisticsSummary);  // no row selected: the whole service
   auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0)->GetWindow());
-  const auto figure = [&](SummaryFigure which) { return summary->GetFigure(which)->GetLabelText(); };
+  const auto figure = [&](SummaryFigure which) {
+    return StatsSummaryTestAccess::Figure(*summary, which)->GetLabelText();
+  };
   ASSERT_TRUE(PumpUntil([&] { return figure(kSummaryRuntime) == "01:02:05"; }));
   EXPECT_EQ(figure(kSummarySentAverage), "2");
   EXPECT_EQ(figure(kSummaryReceivedAverage), "1");
@@ -170,16 +174,16 @@ TEST_F(ViewsServiceTest, SummaryOfSteadyTrafficHoldsStill) {
   ClickTool(page, kBtnStatisticsSummary);
   auto* summary = dynamic_cast<KRTRCStatsSummaryDialog*>(page->GetSummaryWindows().at(0)->GetWindow());
   const auto figure = [&](SummaryFigure which) {
-    return std::stod(summary->GetFigure(which)->GetLabelText().ToStdString());
+    return std::stod(StatsSummaryTestAccess::Figure(*summary, which)->GetLabelText().ToStdString());
   };
   std::vector<double> sent, received;
-  wxString runtime = summary->GetFigure(kSummaryRuntime)->GetLabelText();
+  wxString runtime = StatsSummaryTestAccess::Figure(*summary, kSummaryRuntime)->GetLabelText();
   // The first redraws come before every group has answered twice.
   int redraws = 0;
   ASSERT_TRUE(PumpUntil(
       [&] {
         if (sent.size() == 6) return true;
-        const wxString now = summary->GetFigure(kSummaryRuntime)->GetLabelText();
+        const wxString now = StatsSummaryTestAccess::Figure(*summary, kSummaryRuntime)->GetLabelText();
         if (now == runtime) return false;
         runtime = now;
         if (++redraws > 3) {
