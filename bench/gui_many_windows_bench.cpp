@@ -43,6 +43,7 @@
 #include "ChildProcess.h"
 #include "GuiBenchMain.h"
 #include "LoggedInService.h"
+#include "OneUnitGroup.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
 #include "fakesvc/FakeService.h"
@@ -57,6 +58,8 @@
 #include "panel/GroupFileActions.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 #include "panel/PanelWindows.h"
+#include "support/ChooserWidget.h"
+#include "support/GroupPageControls.h"
 #include "support/ToolkitCall.h"
 
 namespace many_windows_bench {
@@ -121,21 +124,6 @@ void RunFor(std::chrono::milliseconds time) {
   RunUntil([] { return false; }, time);
 }
 
-// A click on an image button as the user gives it: press and release over it.
-void ClickButton(wxWindow* button) {
-  const wxSize size = button->GetClientSize();
-  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-    wxMouseEvent event(type);
-    event.SetEventObject(button);
-    event.SetPosition(wxPoint(size.x / 2, size.y / 2));
-    button->GetEventHandler()->ProcessEvent(event);
-  }
-}
-
-wxWindow* ToolButton(KRTRCDaemonConfigPanel* page, ToolButton button) {
-  return page->FindWindow(KRTRCDaemonConfigPanel::kToolButtonId + button);
-}
-
 // Answers every question Yes, noting when, and an open dialog by typing
 // the path into the real chooser's location and accepting it.
 class Answers : public wxModalDialogHook {
@@ -167,29 +155,11 @@ class Answers : public wxModalDialogHook {
   void TypeIntoChooser() {
     if (!chooser) return typing.Stop();
     if (!chooser->IsModal()) return;
-    void* widget = FindChooserWidget(chooser->GetHandle());
+    void* widget = FindFileChooserWidget(chooser->GetHandle());
     if (widget)
       ToolkitCall<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(widget, "location-popup", path.c_str());
     constexpr int kAccept = -3;
     ToolkitCall<void (*)(void*, int)>("gtk_dialog_response")(chooser->GetHandle(), kAccept);
-  }
-
-  static void* FindChooserWidget(void* widget) {
-    auto typeName = ToolkitCall<const char* (*)(void*)>("g_type_name_from_instance");
-    if (std::string(typeName(widget)) == "GtkFileChooserWidget") return widget;
-    auto isA = ToolkitCall<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto containerType = ToolkitCall<unsigned long (*)()>("gtk_container_get_type");
-    if (!isA(widget, containerType())) return nullptr;
-    struct List {
-      void* data;
-      List* next;
-      List* previous;
-    };
-    List* children = ToolkitCall<List* (*)(void*)>("gtk_container_get_children")(widget);
-    void* found = nullptr;
-    for (List* child = children; child && !found; child = child->next) found = FindChooserWidget(child->data);
-    ToolkitCall<void (*)(List*)>("g_list_free")(children);
-    return found;
   }
 
   std::string path;
@@ -201,23 +171,6 @@ KRTUnitGroup* TenUnitGroup(uint32_t id) {
   KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 4, uint16_t(0x0200)));
   KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 4) + 1));
   return new KRTUnitGroup(id, "bench", 3, mac.get(), ip.get());
-}
-
-KRTRef<KRTUnitGroup> OneUnitGroup(uint32_t id) {
-  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id, 0x0200));
-  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
-  KRTUnitGroupSettings settings;
-  settings.id = id;
-  settings.owner = "bench";
-  settings.interfaceIndex = 3;
-  settings.name = "Group " + std::to_string(id);
-  settings.prefixLength = 8;
-  settings.macCacheTimeout = 0;
-  KRTUnitGroupParts parts;
-  parts.unitCount = 1;
-  parts.firstMacAddress = mac.get();
-  parts.firstIPAddress = ip.get();
-  return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(settings, parts));
 }
 
 // A test service on 127.0.0.1 with its interface and these groups,
@@ -301,7 +254,7 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
     const double rssBefore = StatusMegabytes("VmRSS:");
     const Clock::time_point click = Clock::now();
     watch.Forget();
-    ClickButton(ToolButton(page, kBtnStatusDetails));
+    ClickTool(page, kBtnStatusDetails);
     const size_t wanted = std::min<size_t>(size_t(rows), 50);
     const bool all = RunUntil([&] { return page->GetStatusWindows().size() >= wanted; }, std::chrono::seconds(60));
     const double openSeconds = std::chrono::duration<double>(Clock::now() - click).count();
@@ -351,7 +304,7 @@ void BM_OpenGroupFile(benchmark::State& state) {
   const std::string path = std::string(getenv("HOME")) + "/many.krt";
   {
     std::vector<KRTRef<KRTUnitGroup>> groups;
-    for (uint32_t id = 1; id <= count; ++id) groups.push_back(OneUnitGroup(id));
+    for (uint32_t id = 1; id <= count; ++id) groups.push_back(KRTRef<KRTUnitGroup>::Adopt(NewOneUnitGroup(id)));
     if (!SaveGroupConfiguration(path, groups, UnitCountLimit(*service.Model())).ok)
       return state.SkipWithError("no file");
   }
@@ -359,7 +312,7 @@ void BM_OpenGroupFile(benchmark::State& state) {
   for (auto _ : state) {
     Answers answers(path);
     LoopWatch watch;
-    ClickButton(ToolButton(page, kBtnOpenConfiguration));
+    ClickTool(page, kBtnOpenConfiguration);
     if (answers.questions != 1) return state.SkipWithError("the file's groups were not asked about");
     const Clock::time_point yes = answers.answered;
     watch.Forget();

@@ -33,27 +33,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <fstream>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "ChildProcess.h"
-#include "WindowPinger.h"
-#include "fakesvc/FakeService.h"
-#include "link/FrameHeader.h"
-#include "model/KRTDaemon.h"
-#include "model/KRTNetAddr.h"
-#include "model/KRTNetIf.h"
-#include "model/KRTRef.h"
+#include "ProgramLoggedIn.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
-#include "support/ControllerHome.h"
 
 namespace many_groups_bench {
 
@@ -69,27 +54,6 @@ struct Run {
 Run RunFor(int groups) {
   if (BenchShortMode()) return {groups, milliseconds(4000), milliseconds(1000)};
   return {groups, milliseconds(60000), milliseconds(5000)};
-}
-
-// A stopped NTP group of one unit on the service's eth1 (index 3), each at
-// addresses of its own.
-KRTUnitGroup* NewGroup(uint32_t id) {
-  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id, uint16_t(0x0200)));
-  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
-  KRTRef<KRTNetAddr> gateway = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
-  KRTUnitGroupSettings settings;
-  settings.id = id;
-  settings.owner = "bench";
-  settings.interfaceIndex = 3;
-  settings.name = "Group " + std::to_string(id);
-  settings.prefixLength = 8;
-  settings.macCacheTimeout = 0;
-  KRTUnitGroupParts parts;
-  parts.unitCount = 1;
-  parts.firstMacAddress = mac.get();
-  parts.firstIPAddress = ip.get();
-  parts.gateway = gateway.get();
-  return new KRTUnitGroup(settings, parts);
 }
 
 // When the program has the service's last group: the service asks for that
@@ -124,84 +88,13 @@ class DownloadWatch {
   Clock::duration took{};
 };
 
-// The service asks the program for a unit's details every so often and
-// notes how long the answer took to come back.
-class CommandProbe {
- public:
-  CommandProbe(FakeService& service, KRTDefClass* unit, milliseconds every)
-      : thread([this, &service, unit, every] {
-          size_t answers = service.CountFrames(kKRTMsgNTPUnitDetails);
-          std::unique_lock<std::mutex> hold(mutex);
-          while (!stop.wait_for(hold, every, [this] { return stopping; })) {
-            hold.unlock();
-            const Clock::time_point asked = Clock::now();
-            service.Send(kKRTMsgRequestNTPUnitDetails, unit);
-            const bool answered =
-                service.WaitForFrame(kKRTMsgNTPUnitDetails, milliseconds(5000), ++answers).has_value();
-            const double took = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
-            hold.lock();
-            worst = std::max(worst, answered ? took : 5000.0);
-            ++probes;
-          }
-        }) {}
-  ~CommandProbe() {
-    {
-      std::lock_guard<std::mutex> hold(mutex);
-      stopping = true;
-    }
-    stop.notify_all();
-    thread.join();
-  }
-  CommandProbe(const CommandProbe&) = delete;
-  CommandProbe& operator=(const CommandProbe&) = delete;
-
-  double WorstMilliseconds() {
-    std::lock_guard<std::mutex> hold(mutex);
-    return worst;
-  }
-  int Probes() {
-    std::lock_guard<std::mutex> hold(mutex);
-    return probes;
-  }
-
- private:
-  std::mutex mutex;
-  std::condition_variable stop;
-  bool stopping = false;
-  double worst = 0;
-  int probes = 0;
-  std::thread thread;
-};
-
 void BM_ManyGroupsLoggedIn(benchmark::State& state) {
   const Run run = RunFor(int(state.range(0)));
-  ControllerHome home(true);
-  FakeServiceOptions options;
-  options.bindAddress = "127.0.0.2";
-  options.announcePort = 0;
-  options.tcpDaemonRecords = true;
-  options.keepFrames = false;  // a minute's thousands of frames are only counted
-  FakeService service(options);
-  {
-    KRTDaemon* model = service.Model();
-    KRTLock hold(model);
-    model->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
-    for (int id = 1; id <= run.groups; ++id) model->AddUnitGroup(NewGroup(uint32_t(id)));
-  }
-  if (!service.Start()) return state.SkipWithError("the test service did not start");
-  const std::vector<uint8_t> saved = SavedConnection(options.bindAddress, service.TcpPort());
-  std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
-
-  XSession x;
-  if (!x.Ok() || !x.CanPing() || !x.CanType()) return state.SkipWithError("no display, or it cannot ping or type");
-  ChildProcess program;
-  if (!program.Start({ProgramPath()})) return state.SkipWithError("the program did not start");
-  const XSession::Window window = x.WaitForMappedWindow(milliseconds(30000));
-  if (window == 0) return state.SkipWithError("the program showed no window");
-  Pinger pinger(x, window);
-  if (!AwaitAnswer(pinger, milliseconds(30000))) return state.SkipWithError("the window does not answer pings");
-  if (!service.WaitForLoginsAnswered(1, milliseconds(30000))) return state.SkipWithError("no login");
+  ProgramLoggedIn scene;
+  if (const char* failed = scene.Start(run.groups)) return state.SkipWithError(failed);
+  FakeService& service = *scene.service;
+  ChildProcess& program = scene.program;
+  Pinger& pinger = *scene.pinger;
   const Clock::time_point login = Clock::now();
   pinger.ForgetWorst();  // from the login on
 
@@ -226,7 +119,7 @@ void BM_ManyGroupsLoggedIn(benchmark::State& state) {
       // Control+Page Down moves the notebook on from the Main page to the
       // service's page, as a user would.
       if (!pageShown && Clock::now() >= login + milliseconds(500))
-        pageShown = x.TypeControlKey(window, XSession::kPageDown);
+        pageShown = scene.x.TypeControlKey(scene.window, XSession::kPageDown);
       if (service.OpenConnections() != 1 || service.AcceptedConnections() != 1) kept = false;
       if (cpuBefore < 0 && Clock::now() >= restFrom) {
         cpuBefore = program.CpuSeconds();

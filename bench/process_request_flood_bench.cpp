@@ -22,24 +22,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "ChildProcess.h"
-#include "WindowPinger.h"
-#include "fakesvc/FakeService.h"
-#include "link/FrameHeader.h"
-#include "model/KRTDaemon.h"
-#include "model/KRTNetAddr.h"
-#include "model/KRTNetIf.h"
-#include "model/KRTRef.h"
+#include "ProgramLoggedIn.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
-#include "support/ControllerHome.h"
 
 namespace request_flood_bench {
 
@@ -58,26 +45,6 @@ Run RunFor(int groups) {
   return {groups, milliseconds(60000)};
 }
 
-// A stopped NTP group of one unit on the service's eth1 (index 3).
-KRTUnitGroup* NewGroup(uint32_t id) {
-  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id, uint16_t(0x0200)));
-  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
-  KRTRef<KRTNetAddr> gateway = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
-  KRTUnitGroupSettings settings;
-  settings.id = id;
-  settings.owner = "bench";
-  settings.interfaceIndex = 3;
-  settings.name = "Group " + std::to_string(id);
-  settings.prefixLength = 8;
-  settings.macCacheTimeout = 0;
-  KRTUnitGroupParts parts;
-  parts.unitCount = 1;
-  parts.firstMacAddress = mac.get();
-  parts.firstIPAddress = ip.get();
-  parts.gateway = gateway.get();
-  return new KRTUnitGroup(settings, parts);
-}
-
 // The program has every group once it answers a request for the last one's
 // statistics, which goes out behind the groups the service sent.
 bool AwaitDownload(FakeService& service, KRTUnitGroup* last, ChildProcess& program, milliseconds limit) {
@@ -89,84 +56,19 @@ bool AwaitDownload(FakeService& service, KRTUnitGroup* last, ChildProcess& progr
   return false;
 }
 
-// The service asks for a unit's details every so often and notes how long
-// the answer took to come back.
-class AnswerProbe {
- public:
-  AnswerProbe(FakeService& service, KRTDefClass* unit, milliseconds every)
-      : thread([this, &service, unit, every] {
-          size_t answers = service.CountFrames(kKRTMsgNTPUnitDetails);
-          std::unique_lock<std::mutex> hold(mutex);
-          while (!stop.wait_for(hold, every, [this] { return stopping; })) {
-            hold.unlock();
-            const Clock::time_point asked = Clock::now();
-            service.Send(kKRTMsgRequestNTPUnitDetails, unit);
-            const bool answered =
-                service.WaitForFrame(kKRTMsgNTPUnitDetails, milliseconds(5000), ++answers).has_value();
-            const double took = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
-            hold.lock();
-            worst = std::max(worst, answered ? took : 5000.0);
-          }
-        }) {}
-  ~AnswerProbe() {
-    {
-      std::lock_guard<std::mutex> hold(mutex);
-      stopping = true;
-    }
-    stop.notify_all();
-    thread.join();
-  }
-  AnswerProbe(const AnswerProbe&) = delete;
-  AnswerProbe& operator=(const AnswerProbe&) = delete;
-
-  double WorstMilliseconds() {
-    std::lock_guard<std::mutex> hold(mutex);
-    return worst;
-  }
-
- private:
-  std::mutex mutex;
-  std::condition_variable stop;
-  bool stopping = false;
-  double worst = 0;
-  std::thread thread;
-};
-
 void BM_RequestFlood(benchmark::State& state) {
   const Run run = RunFor(int(state.range(0)));
-  ControllerHome home(true);
-  FakeServiceOptions options;
-  options.bindAddress = "127.0.0.2";
-  options.announcePort = 0;
-  options.tcpDaemonRecords = true;
-  options.keepFrames = false;  // a minute's frames are only counted
-  FakeService service(options);
-  {
-    KRTDaemon* model = service.Model();
-    KRTLock hold(model);
-    model->InsertInterfaceSorted(new KRTNetIf("eth1", 3, "Test LAN"));
-    for (int id = 1; id <= run.groups; ++id) model->AddUnitGroup(NewGroup(uint32_t(id)));
-  }
-  if (!service.Start()) return state.SkipWithError("the test service did not start");
-  const std::vector<uint8_t> saved = SavedConnection(options.bindAddress, service.TcpPort());
-  std::ofstream(home.File("rc_connec.krtc"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
-
-  XSession x;
-  if (!x.Ok() || !x.CanPing() || !x.CanType()) return state.SkipWithError("no display, or it cannot ping or type");
-  ChildProcess program;
-  if (!program.Start({ProgramPath()})) return state.SkipWithError("the program did not start");
-  const XSession::Window window = x.WaitForMappedWindow(milliseconds(30000));
-  if (window == 0) return state.SkipWithError("the program showed no window");
-  Pinger pinger(x, window);
-  if (!AwaitAnswer(pinger, milliseconds(30000))) return state.SkipWithError("the window does not answer pings");
-  if (!service.WaitForLoginsAnswered(1, milliseconds(30000))) return state.SkipWithError("no login");
+  ProgramLoggedIn scene;
+  if (const char* failed = scene.Start(run.groups)) return state.SkipWithError(failed);
+  FakeService& service = *scene.service;
+  ChildProcess& program = scene.program;
+  Pinger& pinger = *scene.pinger;
   KRTUnitGroup* last = service.Model()->GetUnitGroup(size_t(run.groups) - 1);
   if (!AwaitDownload(service, last, program, milliseconds(60000)))
     return state.SkipWithError("the program did not get every group");
   // Control+Page Down moves the notebook on to the service's page, whose
   // statistics requests are counted.
-  x.TypeControlKey(window, XSession::kPageDown);
+  scene.x.TypeControlKey(scene.window, XSession::kPageDown);
   const Clock::time_point shown = Clock::now() + milliseconds(1000);
   while (Clock::now() < shown) pinger.Step(kPingEvery);
 
@@ -182,7 +84,7 @@ void BM_RequestFlood(benchmark::State& state) {
     const Clock::time_point start = Clock::now(), end = start + run.flood;
     Clock::time_point nextSample = start;
     {
-      AnswerProbe probe(service, service.Model()->GetUnitGroup(0)->GetUnit(0), milliseconds(1000));
+      CommandProbe probe(service, service.Model()->GetUnitGroup(0)->GetUnit(0), milliseconds(1000));
       while (Clock::now() < end) {
         if (!program.Running()) {
           alive = false;

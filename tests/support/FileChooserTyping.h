@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "support/ChooserWidget.h"
 #include "support/OwnDisplay.h"
 #include "support/ToolkitCall.h"
 
@@ -54,25 +55,6 @@ class FileChooserTyping {
     return kAcceptFilename;
   }
 
-  // The chooser widget inside the dialog, which takes the location.
-  static void* FindChooserWidget(void* widget) {
-    auto typeName = ToolkitCall<const char* (*)(void*)>("g_type_name_from_instance");
-    if (std::string(typeName(widget)) == "GtkFileChooserWidget") return widget;
-    auto isA = ToolkitCall<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    auto containerType = ToolkitCall<unsigned long (*)()>("gtk_container_get_type");
-    if (!isA(widget, containerType())) return nullptr;
-    struct List {
-      void* data;
-      List* next;
-      List* previous;
-    };
-    List* children = ToolkitCall<List* (*)(void*)>("gtk_container_get_children")(widget);
-    void* found = nullptr;
-    for (List* child = children; child && !found; child = child->next) found = FindChooserWidget(child->data);
-    ToolkitCall<void (*)(List*)>("g_list_free")(children);
-    return found;
-  }
-
   // Types and accepts, and again every half second while the chooser is
   // still up: an open dialog may still be loading its folder, which puts
   // the name it was opened with back into the location field.
@@ -93,7 +75,7 @@ class FileChooserTyping {
       if (files && files->HasFlag(wxFD_SAVE)) {
         TypeWithoutShowing(files, typed);
       } else {
-        ToolkitCall<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(FindChooserWidget(dialog),
+        ToolkitCall<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(FindFileChooserWidget(dialog),
                                                                                 "location-popup", typed.c_str());
       }
       respond(dialog, kAccept);

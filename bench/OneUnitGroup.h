@@ -1,0 +1,29 @@
+#pragma once
+// The groups the benchmarks of many groups fill a service with.
+#include <cstdint>
+#include <string>
+
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+
+// A stopped NTP group of one unit on the service's eth1 (index 3), each at
+// addresses of its own, its gateway 10.0.0.1.
+inline KRTUnitGroup* NewOneUnitGroup(uint32_t id) {
+  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id, uint16_t(0x0200)));
+  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+  KRTRef<KRTNetAddr> gateway = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
+  KRTUnitGroupSettings settings;
+  settings.id = id;
+  settings.owner = "bench";
+  settings.interfaceIndex = 3;
+  settings.name = "Group " + std::to_string(id);
+  settings.prefixLength = 8;
+  settings.macCacheTimeout = 0;
+  KRTUnitGroupParts parts;
+  parts.unitCount = 1;
+  parts.firstMacAddress = mac.get();
+  parts.firstIPAddress = ip.get();
+  parts.gateway = gateway.get();
+  return new KRTUnitGroup(settings, parts);
+}
