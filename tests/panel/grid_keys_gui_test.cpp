@@ -17,23 +17,17 @@
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
-#include "support/GroupPageFixture.h"
+#include "support/GroupGridFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
 
 namespace grid_keys_gui_test {
 namespace {
 
-class GridKeysTest : public GroupPageTest, public ::testing::WithParamInterface<int> {
+class GridKeysTest : public GroupGridTest, public ::testing::WithParamInterface<int> {
  protected:
   void Open(int groups) {
-    window->SetClientSize(1300, 650);
-    connection = AddLoggedIn("10.0.0.1", groups);
-    Tick();
-    page = Page(0);
-    ASSERT_NE(page, nullptr);
-    grid = GridOf(page);
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->GetClientSize().y > 0; }));
+    OpenGrid(groups);
     Tick();
     window->Raise();
     keys.MouseMove(grid->GetGridWindow()->GetScreenPosition() +
@@ -68,9 +62,6 @@ class GridKeysTest : public GroupPageTest, public ::testing::WithParamInterface<
   bool Enabled(ToolButton button) const { return ToolButtonOf(page, button)->IsButtonEnabled(); }
 
   wxUIActionSimulator keys;
-  KRTRemoteConnection* connection = nullptr;
-  KRTRCDaemonConfigPanel* page = nullptr;
-  krtGrid* grid = nullptr;
 };
 
 TEST_P(GridKeysTest, MoveExtendAndFocus) {

@@ -11,22 +11,16 @@
 
 #include "model/KRTDaemon.h"
 #include "model/KRTUnitGroup.h"
-#include "support/GroupPageFixture.h"
+#include "support/GroupGridFixture.h"
 
 namespace grid_rows_kept_gui_test {
 namespace {
 
-class GridRowsKeptTest : public GroupPageTest {
+class GridRowsKeptTest : public GroupGridTest {
  protected:
   // A service of `groups` groups, its page in front on a laptop's height.
   void Open(int groups) {
-    window->SetClientSize(1300, 650);
-    connection = AddLoggedIn("10.0.0.1", groups);
-    Tick();
-    page = Page(0);
-    ASSERT_NE(page, nullptr);
-    grid = GridOf(page);
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->GetClientSize().y > 0; }));
+    OpenGrid(groups);
     Tick();
   }
 
@@ -42,10 +36,6 @@ class GridRowsKeptTest : public GroupPageTest {
     return sorted;
   }
   bool InView(int row) const { return grid->IsVisible(row, kColId, false); }
-
-  KRTRemoteConnection* connection = nullptr;
-  KRTRCDaemonConfigPanel* page = nullptr;
-  krtGrid* grid = nullptr;
 };
 
 TEST_F(GridRowsKeptTest, ColumnsStayStillWhileTheUserScrollsThroughThousandsOfRows) {

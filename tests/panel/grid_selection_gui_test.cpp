@@ -12,26 +12,14 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetIf.h"
 #include "model/KRTStats.h"
-#include "support/GroupPageFixture.h"
+#include "support/GroupGridFixture.h"
 #include "support/MessageBoxHook.h"
 
 namespace grid_selection_gui_test {
 namespace {
 
-class GridSelectionTest : public GroupPageTest {
+class GridSelectionTest : public GroupGridTest {
  protected:
-  // A service of `groups` groups, its page in front on a window as low as a
-  // laptop's, where the grid shows a few rows.
-  void Open(int groups) {
-    window->SetClientSize(1300, 650);
-    connection = AddLoggedIn("10.0.0.1", groups);
-    Tick();
-    page = Page(0);
-    ASSERT_NE(page, nullptr);
-    grid = GridOf(page);
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->GetClientSize().y > 0; }));
-  }
-
   // The editor's OK, as the user gives it.
   void AcceptEditors() {
     hook.OnOtherDialog(
@@ -42,13 +30,10 @@ class GridSelectionTest : public GroupPageTest {
   bool MayEdit() const { return ToolButtonOf(page, kBtnEditGroup)->IsButtonEnabled(); }
 
   MessageBoxHook hook;
-  KRTRemoteConnection* connection = nullptr;
-  KRTRCDaemonConfigPanel* page = nullptr;
-  krtGrid* grid = nullptr;
 };
 
 TEST_F(GridSelectionTest, AnAddedGroupIsSelectedAndScrolledIntoView) {
-  Open(40);
+  OpenGrid(40);
   ASSERT_FALSE(grid->IsVisible(40 - 1, kColId, false)) << "the last row shows already: nothing to scroll";
   AcceptEditors();
   Select(page, {3});
@@ -68,7 +53,7 @@ TEST_F(GridSelectionTest, AnAddedGroupIsSelectedAndScrolledIntoView) {
 }
 
 TEST_F(GridSelectionTest, AnEditedGroupStaysSelectedWhereverItsRowGoes) {
-  Open(4);
+  OpenGrid(4);
   AcceptEditors();
   KRTUnitGroup* edited = connection->GetDaemon()->GetUnitGroup(2);
   Select(page, {2});
@@ -93,7 +78,7 @@ TEST_F(GridSelectionTest, AnEditedGroupStaysSelectedWhereverItsRowGoes) {
 }
 
 TEST_F(GridSelectionTest, ACutCellShowsItsWholeTextAsTooltip) {
-  Open(2);
+  OpenGrid(2);
   // The interface's alias grows after the columns were fitted.
   const std::string alias(120, 'W');
   connection->GetDaemon()->GetInterface(0)->SetDescription(alias);
@@ -123,7 +108,7 @@ TEST_F(GridSelectionTest, ACutCellShowsItsWholeTextAsTooltip) {
 // Its groups are summed on a thread of their own, the selection on the
 // tick.
 TEST_F(GridSelectionTest, AServiceOfThousandsOfGroupsShowsEveryRowAndItsSums) {
-  Open(5000);
+  OpenGrid(5000);
   ASSERT_EQ(grid->GetNumberRows(), 5000);
   KRTDaemon* daemon = connection->GetDaemon();
   KRTUnitGroup* last = daemon->GetUnitGroup(4999);
