@@ -1,5 +1,6 @@
 #include "common/DialogShell.h"
 
+#include <wx/bookctrl.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -76,4 +77,14 @@ void FitToScreenWithTitle(wxTopLevelWindow& window) {
   wxSize natural = sizer ? sizer->ComputeFittingClientSize(&window) : window.GetClientSize();
   natural.x = std::max(natural.x, width + kBarRoom - FrameAroundOf(&window).x);
   FitToScreen(&window, natural);
+}
+
+wxWindow* ShowPageHolding(wxBookCtrlBase& book, wxWindow& control) {
+  for (size_t i = 0; i < book.GetPageCount(); ++i) {
+    wxWindow* page = book.GetPage(i);
+    if (!page->IsDescendant(&control)) continue;
+    book.SetSelection(i);
+    return page;
+  }
+  return nullptr;
 }

@@ -12,6 +12,7 @@
 class krtButton;
 class KRTUnitGroup;
 class wxSizer;
+class wxBookCtrlBase;
 class wxTopLevelWindow;
 class wxString;
 class wxWindow;
@@ -108,3 +109,7 @@ class KeptWindow : public ModelessClose {
  protected:
   ~KeptWindow() = default;
 };
+
+// Shows the page of `book` that holds `control` and returns it (none where
+// no page holds it), so that a refused OK can turn to the field it names.
+wxWindow* ShowPageHolding(wxBookCtrlBase& book, wxWindow& control);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
 #include "editor/FormReading.h"
 #include "editor/KRTRCUnitGroupDialog.h"
@@ -106,12 +107,8 @@ void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
 void KRTRCUnitGroupDialog::TurnToField(int field) {
   wxWindow* control = field != 0 ? ShownControl(this, field) : nullptr;
   if (!control) return;
-  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-    wxWindow* page = notebook->GetPage(i);
-    if (!page->IsDescendant(control)) continue;
-    notebook->SetSelection(i);
-    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(page)) ScrollIntoView(*scrolled, *control);
-  }
+  if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(ShowPageHolding(*notebook, *control)))
+    ScrollIntoView(*scrolled, *control);
   control->SetFocus();
 }
 

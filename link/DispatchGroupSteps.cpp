@@ -1,4 +1,6 @@
 // The service's reports about its unit groups.
+#include <array>
+
 #include "link/DispatchContext.h"
 #include "link/DispatchSteps.h"
 #include "link/FrameHeader.h"
@@ -62,9 +64,16 @@ void OnStatistics(DispatchContext& context) {
   context.NoteStatisticsAnswered(id);
   KRTRef<KRTUnitGroup> group = context.FindGroup(id);
   if (!group) return;
-  // A record that is not there leaves its set as it was.
-  for (KRTStats* target : group->GetAllStats()) {
-    if (KRTRef<KRTStats> received = context.Read<KRTStats>(kKRTClassStats)) target->CopyFrom(*received);
+  // The three sets are read from the frame first, then written with the
+  // answer's time under one hold of the group, so that a reader holding the
+  // group sees one answer whole. A record that is not there leaves its set
+  // as it was.
+  std::array<KRTRef<KRTStats>, 3> received;
+  for (KRTRef<KRTStats>& set : received) set = context.Read<KRTStats>(kKRTClassStats);
+  KRTLock hold(group.get());
+  const std::array<KRTStats*, 3> targets = group->GetAllStats();
+  for (size_t i = 0; i < targets.size(); ++i) {
+    if (received[i]) targets[i]->CopyFrom(*received[i]);
   }
   group->NoteStatisticsReceived();
 }
@@ -72,6 +81,7 @@ void OnStatistics(DispatchContext& context) {
 void OnResetStatistics(DispatchContext& context) {
   KRTRef<KRTUnitGroup> group = context.ReadGroup();
   if (!group) return;
+  KRTLock hold(group.get());  // a reader holding the group sees all three reset or none
   for (KRTStats* stats : group->GetAllStats()) stats->Reset();
 }
 

@@ -4,7 +4,7 @@
 #include <pthread.h>
 #include <sys/socket.h>
 
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <utility>
 
@@ -59,7 +59,7 @@ bool HostNameLookups::Queue(std::function<void()> job) {
     std::thread([shared = state] { Work(shared); }).detach();
     ++state->threads;
     return true;
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread, or no memory for one
     if (state->threads > 0) return true;
     std::function<void()> dropped = std::move(state->jobs.back());
     state->jobs.pop_back();

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "link/ConnectionAccess.h"
 #include "link/FrameHeader.h"
 #include "link/IPv4Loopback.h"
 #include "link/KRTConnectionRecord.h"
@@ -245,7 +246,7 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced) {
     // A group of the answer for every group, found as it leaves: one the
     // model no longer holds is left out.
     KRTRef<KRTUnitGroup> group;
-    if (KRTRef<KRTDaemon> model = KRTRef<KRTDaemon>::Share(GetDaemon())) {
+    if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
       KRTLock hold(model.get());
       group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(answer.groupId));
     }

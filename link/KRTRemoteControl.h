@@ -89,8 +89,6 @@ class KRTRemoteControl : public KRTDefClass {
   // The list in order, each entry with a reference of the caller's.
   std::vector<KRTRef<KRTRemoteConnection>> GetConnections() const;
 
-  // The controller's interfaces, enumerated at construction.
-
   // Starts the listeners on the UDP listening port.
   void StartListening();
   // Makes every listener look at the running flag and the listening port

@@ -295,15 +295,16 @@ void KRTNetAddr::SetHostNameLookup(HostNameLookup lookup) { hostNameLookup = loo
 std::string KRTNetAddr::GetHostName() {
   bool ask = false;
   std::string name;
+  // Loaded once: the lookup called is the one that decided to ask.
+  const HostNameLookup lookup = hostNameLookup.load();
   {
     KRTLock hold(this);
-    const HostNameLookup lookup = hostNameLookup.load();
     ask = lookup != nullptr && !lookupStarted;
     lookupStarted = lookupStarted || ask;
     name = hostName;
   }
   // Outside the lock: the lookup may store its name at once.
-  if (ask) hostNameLookup.load()(this);
+  if (ask) lookup(this);
   return name;
 }
 

@@ -432,7 +432,7 @@ void GroupGrid::ShowCellTooltip(int row, int column) {
     grid->GetGridWindow()->SetToolTip(ToDisplayText(tip));
 }
 
-void GroupGrid::TakeRowsDirty(KRTRemoteConnection* connection) {
+void GroupGrid::TakeRowsDirty() {
   if (!connection) return;
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon) return;

@@ -80,7 +80,7 @@ class GroupGrid {
   // A page not seen takes its service's rows-dirty flag as the refresh
   // would, so that the service's other windows see it for one tick only;
   // the grid owes itself the rebuild.
-  void TakeRowsDirty(KRTRemoteConnection* connection);
+  void TakeRowsDirty();
   // Spreads the page's width over the visible columns.
   void FitColumns();
 

@@ -44,7 +44,7 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
     BuildControls();
     RefreshShownParts();
   } else {
-    groupGrid.TakeRowsDirty(connection);
+    groupGrid.TakeRowsDirty();
     stale = true;
   }
   for (KeptWindow* window : std::vector<KeptWindow*>(summaryWindows)) window->UpdateOnTick(phase);

@@ -113,9 +113,7 @@ bool KRTRCDaemonPreferencesDialog::Show(bool show) {
 void KRTRCDaemonPreferencesDialog::TurnToField(int field) {
   wxWindow* control = field != 0 ? FindWindow(field) : nullptr;
   if (!control) return;
-  for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-    if (notebook->GetPage(i)->IsDescendant(control)) notebook->SetSelection(i);
-  }
+  ShowPageHolding(*notebook, *control);
   control->SetFocus();
 }
 

@@ -66,17 +66,13 @@ class GroupSums {
 
  private:
   // The group's three sets as one answer left them: the dispatcher writes
-  // them one after another and then the time the answer came, so a read
-  // that saw that time change under it is read again.
+  // them and the time the answer came under one hold of the group, which
+  // the caller holds here.
   GroupAnswer ReadAnswer(const KRTUnitGroup& group) {
     GroupAnswer answer;
-    for (int tries = 0; tries < 3; ++tries) {
-      answer.receivedAt = group.GetStatisticsReceived();
-      const std::array<KRTStats*, 3> sets = group.GetAllStats();
-      for (size_t i = 0; i < sets.size(); ++i) copies[i]->CopyFrom(*sets[i]);
-      if (group.GetStatisticsReceived() == answer.receivedAt) break;
-      answer.receivedAt = 0;  // no rate from a mixed read
-    }
+    answer.receivedAt = group.GetStatisticsReceived();
+    const std::array<KRTStats*, 3> sets = group.GetAllStats();
+    for (size_t i = 0; i < sets.size(); ++i) copies[i]->CopyFrom(*sets[i]);
     answer.sent = SummarySentTotal(*copies[0], *copies[1], *copies[2]);
     answer.received = SummaryReceivedTotal(*copies[0], *copies[1], *copies[2]);
     answer.elapsedUs = copies[0]->GetElapsed();
