@@ -14,6 +14,7 @@
 #include "app/RowTexts.h"
 #include "app/RowView.h"
 #include "app/ServiceVersion.h"
+#include "app/UnsentCommandsNotice.h"
 #include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
@@ -165,6 +166,7 @@ void KRTRCDaemonOverviewPanel::UpdateStatus(int phase) { ShowService(ReadRowSnap
 void KRTRCDaemonOverviewPanel::ShowService(const RowSnapshot& service, int phase) {
   ShowView(MakeRowView(service));
   UpdatePage(service.state, phase);
+  ReportEnding();
 }
 
 void KRTRCDaemonOverviewPanel::ShowView(const RowView& view) {
@@ -246,6 +248,15 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
     KRTRCDaemonConfigPanel::Discard(page);
     page = nullptr;
   }
+}
+
+void KRTRCDaemonOverviewPanel::ReportEnding() {
+  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+  if (!ending) return;
+  const wxString text =
+      ToDisplayText(ConnectionEndedText(ending.unsentCommands, ending.outOfMemory, GetAddressText(connection)));
+  // After the tick has given back the remote control's lock.
+  mainWindow->RunModal(this, [this, text] { ShowErrorBox(mainWindow, text, "Error"); });
 }
 
 void KRTRCDaemonOverviewPanel::ShowContextMenu(const wxPoint& at) {

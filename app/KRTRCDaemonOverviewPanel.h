@@ -101,6 +101,9 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   bool IsCut(RowPart part) const;
   void ShowTipOf(RowPart part);
   void UpdatePage(int32_t state, int phase);
+  // A connection that ended with the user's commands unsent, or for want of
+  // memory, says so once, over the main window: its page is gone.
+  void ReportEnding();
   void ShowVersionHint();
   bool IsServiceOutdated() const;
   void OnPaint(wxPaintEvent& event);

@@ -19,6 +19,7 @@
 #include "app/ServiceVersion.h"
 #include "app/StatusBarText.h"
 #include "app/Termination.h"
+#include "app/UnsentCommandsNotice.h"
 #include "common/DialogShell.h"
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
@@ -26,6 +27,7 @@
 #include "common/ScreenFit.h"
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
+#include "link/ConnectionStanding.h"
 #include "link/FrameHeader.h"
 #include "link/HostNameLookups.h"
 #include "link/KRTRemoteConnection.h"
@@ -452,11 +454,19 @@ void KRTRCMainDialog::RunCollected(KRTModalWork& collected) {
 }
 
 void KRTRCMainDialog::UpdateStatusBar() {
+  // Whatever the page: the user's commands wait there.
+  const std::string stalled = StalledServicesText();
+  const bool stalledEnded = stalled.empty() && stalledOnBar;
+  stalledOnBar = !stalled.empty();
+  if (stalledOnBar) {
+    statusBar->SetText(wxString::FromUTF8(stalled), 0);
+    return;
+  }
   wxWindow* current = notebook->GetCurrentPage();
   if (current == mainPage) {
     const std::string notice = rows->DiscoveryNoticeText();
     // A notice that has ended gives way at once, whatever the phase.
-    const bool noticeEnded = notice.empty() && noticeOnBar;
+    const bool noticeEnded = (notice.empty() && noticeOnBar) || stalledEnded;
     noticeOnBar = !notice.empty();
     if (noticeOnBar)
       statusBar->SetText(wxString::FromUTF8(notice), 0);
@@ -472,6 +482,19 @@ void KRTRCMainDialog::UpdateStatusBar() {
     }
   }
   statusBar->SetText(OverviewStatus(), 0);
+}
+
+std::string KRTRCMainDialog::StalledServicesText() const {
+  std::vector<ServiceSending> sending;
+  const int64_t now = StandingClock::NowMicros();
+  for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
+    KRTRemoteConnection* connection = row->GetConnection();
+    if (!IsLoggedIn(connection)) continue;
+    const KRTRemoteConnection::SendStanding standing = connection->GetSendStanding();
+    if (standing.stalledSinceMicros == 0) continue;
+    sending.push_back({::GetAddressText(connection), now - standing.stalledSinceMicros, standing.userCommandsWaiting});
+  }
+  return StalledServicesNotice(sending);
 }
 
 wxString KRTRCMainDialog::ServicePageStatus(KRTRCDaemonOverviewPanel* row) const {
@@ -583,39 +606,52 @@ bool KRTRCMainDialog::SaveOpenConnections(const std::vector<uint8_t>& records) {
   return remoteControl->ReplaceSavedConnections(records.data(), records.size());
 }
 
+void KRTRCMainDialog::SaveOpenConnectionsOrSay(const std::vector<uint8_t>& records, bool box) {
+  if (SaveOpenConnections(records)) return;
+  const int error = errno;
+  if (box)
+    ShowErrorBox(
+        this, wxString::Format("Could not save the open connections:\n%s", wxString::FromUTF8(std::strerror(error))));
+  else
+    std::fprintf(stderr, "krtrc: could not save the open connections: %s\n", std::strerror(error));
+}
+
 // Gives the queued disconnects time to reach the services. A service counts
 // as logged in until its connection thread has sent the disconnect and left
-// state Connected, not merely taken the command off the queue.
-void KRTRCMainDialog::WaitUntilNoneLoggedIn(int milliseconds) const {
+// state Connected, not merely taken the command off the queue; its socket
+// is let go of when the thread ends.
+void KRTRCMainDialog::WaitUntilAllLoggedOut(int milliseconds) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    bool loggedIn = false;
+    bool busy = false;
     for (const KRTRef<KRTRemoteConnection>& connection : remoteControl->GetConnections())
-      loggedIn = loggedIn || IsLoggedIn(connection.get());
-    if (!loggedIn || std::chrono::steady_clock::now() >= end) return;
+      busy = busy || IsLoggedIn(connection.get()) || connection->IsThreadRunning();
+    if (!busy || std::chrono::steady_clock::now() >= end) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
   bool declined = false;
-  if (!SaveOpenConnections(DisconnectAndCollectRecords(true, declined)))
-    ShowErrorBox(
-        this, wxString::Format("Could not save the open connections:\n%s", wxString::FromUTF8(std::strerror(errno))));
+  const std::vector<uint8_t> records = DisconnectAndCollectRecords(true, declined);
   if (declined && event.CanVeto()) {
+    SaveOpenConnectionsOrSay(records, true);
     event.Veto();  // the user keeps a service with running groups: the window stays
     return;
   }
-  WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
+  // Saved once the connections have let go of their sockets: on a system
+  // out of descriptors the file still gets one.
+  WaitUntilAllLoggedOut(kCloseWaitMilliseconds);
+  SaveOpenConnectionsOrSay(records, true);
   Hide();
   Destroy();
 }
 
 void KRTRCMainDialog::StopBySignal() {
   bool declined = false;
-  if (!SaveOpenConnections(DisconnectAndCollectRecords(false, declined)))
-    std::fprintf(stderr, "krtrc: could not save the open connections: %s\n", std::strerror(errno));
-  WaitUntilNoneLoggedIn(kCloseWaitMilliseconds);
+  const std::vector<uint8_t> records = DisconnectAndCollectRecords(false, declined);
+  WaitUntilAllLoggedOut(kCloseWaitMilliseconds);
+  SaveOpenConnectionsOrSay(records, false);
   Hide();
   Destroy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/dialog.h>
@@ -49,9 +50,12 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kTimerId = 17500,
   };
   static const int kTickMilliseconds = 250;
-  // How long a close waits for queued disconnects to reach the services;
-  // whatever is still logged in then is logged out by the link's shutdown.
-  static const int kCloseWaitMilliseconds = 3000;
+  // How long a close waits for queued disconnects to reach the services
+  // (a goodbye behind commands a service does not take leaves with its
+  // connection in KRTRemoteConnection::kGoodbyeLimit) and for their
+  // connections to let go of their sockets; whatever is still logged in
+  // then is logged out by the link's shutdown.
+  static const int kCloseWaitMilliseconds = 4000;
 
   // Members and the link only, without a window (the dynamic-class create
   // function); Create makes the window.
@@ -115,6 +119,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   // Runs the modal work a pass collected, while the window stays.
   void RunCollected(KRTModalWork& collected);
   void UpdateStatusBar();
+  // The status bar's word on services that read nothing while the user's
+  // commands wait for them; "" when none does.
+  std::string StalledServicesText() const;
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;
 
@@ -123,7 +130,11 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   std::vector<uint8_t> DisconnectAndCollectRecords(bool ask, bool& declined);
   // False when the file could not be written (errno tells why).
   bool SaveOpenConnections(const std::vector<uint8_t>& records);
-  void WaitUntilNoneLoggedIn(int milliseconds) const;
+  // Saves them, or says why it could not: in a box, or on stderr.
+  void SaveOpenConnectionsOrSay(const std::vector<uint8_t>& records, bool box);
+  // Until no service is logged in and every connection has let go of its
+  // socket (the save needs a descriptor), or the time is up.
+  void WaitUntilAllLoggedOut(int milliseconds) const;
   // A stop by SIGINT or SIGTERM: the close box's steps with no question that
   // needs an answer (a desktop logout sends it and waits for no one).
   void StopBySignal();
@@ -148,6 +159,7 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   bool overviewShown = false;
   std::unique_ptr<ServiceRowList> rows;
   bool noticeOnBar = false;  // the status bar shows a discovery notice
+  bool stalledOnBar = false;  // ... or names a service that reads nothing
   KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
   wxTimer timer;
   int32_t tickPhase = 0;

@@ -37,9 +37,8 @@ uint32_t SaveUnits(const UnitGroupForm& form, KRTUnitGroup& group) {
     const uint32_t tbf = special.failure ? KRTDrawFailureTime(tbfFrom, tbfTo) : 0;
     const uint32_t ttr = special.failure ? KRTDrawFailureTime(ttrFrom, ttrTo) : 0;
     if (i < existing) {
+      group.PlaceUnit(i, mac.get(), ip.get());
       KRTUnit* unit = group.GetUnit(i);
-      unit->GetMacAddress()->Assign(mac.get());
-      unit->GetIPAddress()->Assign(ip.get());
       unit->SetTimeBetweenFailures(tbf);
       unit->SetTimeToRecover(ttr);
     } else {

@@ -30,15 +30,19 @@ T* As(KRTDefClass* payload, KRTClassId classId) {
   return payload && payload->GetClassId() == classId ? static_cast<T*>(payload) : nullptr;
 }
 
-// The statistics go out stamped with the group's own clock.
+// The statistics go out stamped with the group's own clock. The stamp goes
+// on a copy: the group's own sets are what the service reported, and the
+// windows show them as it did.
 void AppendStatistics(FrameWriter& out, KRTUnitGroup& group) {
   out.PutU32(group.GetId());
   const bool running = group.IsRunning();
   KRTTimeOfDay now;
   HoldMember(group, &KRTUnitGroup::GetDateSimParams)->GetSimulatedTime(&now, running);
+  const auto stamped = KRTRef<KRTStats>::Adopt(new KRTStats);
   for (KRTStats* stats : group.GetAllStats()) {
-    stats->SetTimes(running, now.seconds, now.microseconds);
-    out.Record(stats);
+    stamped->CopyFrom(*stats);
+    stamped->SetTimes(running, now.seconds, now.microseconds);
+    out.Record(stamped.get());
   }
 }
 

@@ -27,11 +27,18 @@ bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer) {
   return true;
 }
 
-void DispatchAnswers::QueueAllGroups(std::vector<uint32_t> ids) {
-  if (groupsWaiting || ids.empty()) return;
-  groupIds = std::move(ids);
-  nextGroup = 0;
-  groupsWaiting = true;
+bool DispatchAnswers::AllGroupsCovered(uint64_t listChanges) const {
+  const AllGroups& last = after.Waits() ? after : leaving;
+  return last.Waits() && !last.Begun() && last.listChanges == listChanges;
+}
+
+void DispatchAnswers::QueueAllGroups(std::vector<uint32_t> ids, uint64_t listChanges) {
+  // An answer not begun takes the later list; one leaving finishes, and the
+  // later list follows it whole.
+  AllGroups& target = leaving.Waits() && leaving.Begun() ? after : leaving;
+  target.Clear();
+  target.ids = std::move(ids);
+  target.listChanges = listChanges;
 }
 
 DispatchAnswers::Next DispatchAnswers::Take() {
@@ -43,10 +50,13 @@ DispatchAnswers::Next DispatchAnswers::Take() {
     next.command = command;
     return next;
   }
-  if (!groupsWaiting) return next;
+  if (!leaving.Waits()) return next;
   next.isGroup = true;
-  next.groupId = groupIds[nextGroup++];
-  if (nextGroup == groupIds.size()) DropGroups();
+  next.groupId = leaving.ids[leaving.next++];
+  if (leaving.next == leaving.ids.size()) {
+    leaving.Clear();
+    std::swap(leaving, after);  // moves the vectors: allocates nothing
+  }
   return next;
 }
 
@@ -56,11 +66,8 @@ KRTRemoteControlPendingCmd* DispatchAnswers::Drop() {
 }
 
 void DispatchAnswers::DropGroups() {
-  std::vector<uint32_t>().swap(groupIds);  // an empty vector holds no memory
-  nextGroup = 0;
-  groupsWaiting = false;
+  leaving.Clear();
+  after.Clear();
 }
 
-size_t DispatchAnswers::Bytes() const {
-  return order.size() * kAnswerBytes + (groupIds.size() - nextGroup) * sizeof(uint32_t);
-}
+size_t DispatchAnswers::Bytes() const { return order.size() * kAnswerBytes + leaving.Bytes() + after.Bytes(); }

@@ -18,9 +18,14 @@ class KRTRemoteControlPendingCmd;
 // for every group is one set of the groups' ids, built into frames one
 // group at a time as they leave. The other answers leave in the order asked
 // and go before what is left of that set: a service of thousands of groups
-// asking for them all does not keep a question about one unit waiting. What waits is also bounded in bytes: past
-// kBacklogLimit the connection reads nothing more until it is below again,
-// so that TCP holds the service back.
+// asking for them all does not keep a question about one unit waiting.
+// Each request for every group gets every group the list held when it was
+// asked: one asked before the waiting answer began is merged into it (the
+// answer takes the later list), one asked while an answer is leaving gets
+// a whole answer of its own after it, so that two sets of ids wait at
+// most. What waits is also bounded in bytes: past kBacklogLimit the
+// connection reads nothing more until it is below again, so that TCP holds
+// the service back.
 //
 // Holds no lock of its own: its connection's lock guards it. Nothing here
 // allocates while it is emptied.
@@ -40,11 +45,13 @@ class DispatchAnswers {
   // Queues `answer`, taking over the caller's reference; false, nothing
   // taken, when an answer of its type for its object waits already.
   bool Queue(KRTRemoteControlPendingCmd* answer);
-  // Whether the answer for every group waits: a request for all groups is
-  // then merged into it.
-  bool AllGroupsWaiting() const { return groupsWaiting; }
-  // Queues the answer for every group: the groups' ids, in list order.
-  void QueueAllGroups(std::vector<uint32_t> ids);
+  // Whether a request for all groups asked while the list read
+  // `listChanges` (KRTDaemon::GetGroupListChanges) is answered by what waits
+  // already: an answer not begun of the ids taken at that same reading.
+  bool AllGroupsCovered(uint64_t listChanges) const;
+  // Queues the answer for every group: the groups' ids, in list order, as
+  // the list held them at `listChanges`.
+  void QueueAllGroups(std::vector<uint32_t> ids, uint64_t listChanges);
 
   // The oldest answer, handed to the caller: a command with its reference,
   // or, for the answer for every group, the id of its next group (the
@@ -60,12 +67,26 @@ class DispatchAnswers {
   // dropped whole, the commands handed over one at a time.
   KRTRemoteControlPendingCmd* Drop();
 
-  // The answers waiting, the answer for every group as one.
-  size_t Waiting() const { return order.size() + (groupsWaiting ? 1 : 0); }
+  // The answers waiting, each answer for every group as one.
+  size_t Waiting() const { return order.size() + (leaving.Waits() ? 1 : 0) + (after.Waits() ? 1 : 0); }
   size_t Bytes() const;
   bool OverLimit() const { return Bytes() > kBacklogLimit; }
 
  private:
+  // One answer for every group: the ids, how far it has left, and the list
+  // it was taken from.
+  struct AllGroups {
+    std::vector<uint32_t> ids;
+    size_t next = 0;
+    uint64_t listChanges = 0;
+    bool Waits() const { return !ids.empty(); }
+    bool Begun() const { return next > 0; }
+    size_t Bytes() const { return (ids.size() - next) * sizeof(uint32_t); }
+    void Clear() {
+      std::vector<uint32_t>().swap(ids);  // an empty vector holds no memory
+      next = 0;
+    }
+  };
   void DropGroups();
 
   struct KeyHash {
@@ -73,7 +94,7 @@ class DispatchAnswers {
   };
   std::deque<KRTRemoteControlPendingCmd*> order;
   std::unordered_set<std::pair<int32_t, const KRTDefClass*>, KeyHash> waiting;
-  std::vector<uint32_t> groupIds;
-  size_t nextGroup = 0;
-  bool groupsWaiting = false;
+  // The answer leaving (or waiting to), and one asked while it was leaving.
+  AllGroups leaving;
+  AllGroups after;
 };

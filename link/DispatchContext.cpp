@@ -98,14 +98,16 @@ void DispatchContext::Queue(int32_t type, KRTDefClass* payload) { connection->Qu
 void DispatchContext::Answer(int32_t type, KRTDefClass* payload) { connection->QueueAnswer(type, payload); }
 
 void DispatchContext::AnswerAllGroups() {
-  // A service that asks again and again costs one look while its answer
-  // waits, not a pass over its groups.
-  if (connection->AllGroupsAnswerWaiting()) return;
+  // A service that asks again and again, its list unchanged, costs one look
+  // while its answer waits, not a pass over its groups.
+  if (connection->AllGroupsAnswerCovers(daemon->GetGroupListChanges())) return;
   std::vector<uint32_t> ids;
+  uint64_t listChanges;
   {
     KRTLock hold(daemon.get());
+    listChanges = daemon->GetGroupListChanges();
     ids.reserve(daemon->GetUnitGroupCount());
     for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i) ids.push_back(daemon->GetUnitGroup(i)->GetId());
   }
-  connection->QueueAllGroupsAnswer(std::move(ids));
+  connection->QueueAllGroupsAnswer(std::move(ids), listChanges);
 }

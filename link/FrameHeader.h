@@ -40,6 +40,22 @@ enum KRTMessageType : uint16_t {
   kKRTMsgLeapSecondApplied = 0x7FB9,
 };
 
+// The commands that change what a service does or holds, which only the
+// user gives (the program's own requests, its goodbye and the answers to the
+// service's questions are not): a connection that ends before they left
+// says how many did not.
+inline bool IsUserCommand(int32_t type) {
+  switch (type) {
+    case kKRTMsgUnitGroup:
+    case kKRTMsgResetStatistics:
+    case kKRTMsgConfiguration:
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup: return true;
+    default: return false;
+  }
+}
+
 // Checks the header at the start of `buffer`, of which `*length` bytes are
 // there. On success sets `*type` and replaces `*length` by the frame's total
 // length. Otherwise changes neither and gives

@@ -6,24 +6,52 @@
 
 KRTFrameReassembler::KRTFrameReassembler() : buffer(kKRTMaxFrameSize + 1) {}
 
+uint8_t* KRTFrameReassembler::FreeSpace() {
+  // One move per read, however many frames were handed over since.
+  if (handed > 0) {
+    std::memmove(buffer.data(), buffer.data() + handed, kept - handed);
+    kept -= handed;
+    handed = 0;
+  }
+  return buffer.data() + kept;
+}
+
+void KRTFrameReassembler::Take(size_t count) {
+  const size_t room = buffer.size() - kept;
+  kept += count < room ? count : room;
+}
+
 void KRTFrameReassembler::Commit(size_t count, const FrameHandler& onFrame) {
-  kept += count < FreeSize() ? count : FreeSize();
-  size_t start = 0;
-  while (kept - start >= kKRTFrameHeaderSize) {
-    uint16_t type = 0;
-    size_t length = kept - start;
-    KRTStatus status = CheckFrameHeader(buffer.data() + start, &type, &length);
-    if (status == kKRTStatusMessageTooLong) break;  // the rest has not come yet
-    if (status != kKRTStatusSuccess) {
-      start = kept;  // no header where one must be: drop everything kept
-      break;
-    }
+  Take(count);
+  HandSome(onFrame, [] { return false; });
+}
+
+size_t KRTFrameReassembler::NextFrame() {
+  if (kept - handed < kKRTFrameHeaderSize) return 0;
+  uint16_t type = 0;
+  size_t length = kept - handed;
+  const KRTStatus status = CheckFrameHeader(buffer.data() + handed, &type, &length);
+  if (status == kKRTStatusMessageTooLong) return 0;  // the rest has not come yet
+  if (status != kKRTStatusSuccess) {
+    handed = kept = 0;  // no header where one must be: drop everything kept
+    return 0;
+  }
+  return length;
+}
+
+bool KRTFrameReassembler::HandSome(const FrameHandler& onFrame, const std::function<bool()>& enough) {
+  for (size_t length = NextFrame(); length > 0; length = NextFrame()) {
+    const size_t start = handed;
+    handed += length;
     onFrame(buffer.data() + start, length);
-    start += length;
+    if (enough()) return HasWholeFrame();
   }
-  // One move per commit, however many frames it held.
-  if (start > 0) {
-    std::memmove(buffer.data(), buffer.data() + start, kept - start);
-    kept -= start;
-  }
+  return false;
+}
+
+bool KRTFrameReassembler::HasWholeFrame() const {
+  if (kept - handed < kKRTFrameHeaderSize) return false;
+  uint16_t type = 0;
+  size_t length = kept - handed;
+  return CheckFrameHeader(buffer.data() + handed, &type, &length) == kKRTStatusSuccess;
 }

@@ -193,6 +193,7 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     KRTLock hold(this);
     wasEmpty = pendingCommands.empty();
     pendingCommands.push_back(command);
+    CountIn(*command);
   } catch (const std::bad_alloc&) {
     command->Release();  // taken over, and let go outside the lock
     throw;
@@ -235,6 +236,7 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced) {
       if (!pendingCommands.empty()) {
         KRTRemoteControlPendingCmd* command = pendingCommands.front();
         pendingCommands.pop_front();
+        CountOut(*command);
         return command;
       }
       KRTRemoteControlPendingCmd* request =
@@ -267,17 +269,17 @@ void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
   if (wasEmpty) wake.Signal();
 }
 
-bool KRTRemoteConnection::AllGroupsAnswerWaiting() const {
+bool KRTRemoteConnection::AllGroupsAnswerCovers(uint64_t listChanges) const {
   KRTLock hold(this);
-  return answers.AllGroupsWaiting();
+  return answers.AllGroupsCovered(listChanges);
 }
 
-void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids) {
+void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges) {
   bool wasEmpty;
   {
     KRTLock hold(this);
     wasEmpty = answers.Waiting() == 0;
-    answers.QueueAllGroups(std::move(ids));
+    answers.QueueAllGroups(std::move(ids), listChanges);
   }
   if (wasEmpty) wake.Signal();
 }
@@ -316,6 +318,7 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::DropOne() {
   if (!pendingCommands.empty()) {
     KRTRemoteControlPendingCmd* command = pendingCommands.front();
     pendingCommands.pop_front();
+    CountOut(*command);
     return command;
   }
   if (KRTRemoteControlPendingCmd* request = statisticsRequests.DropOldest()) return request;
@@ -333,11 +336,56 @@ void KRTRemoteConnection::ClearPendingCommands() {
       command = DropOne();
       if (!command) {
         statisticsRequests.ForgetSent();
+        userCommandsInOutbox = 0;
+        stalledSinceMicros = 0;
+        goodbyeDue = std::chrono::steady_clock::time_point::max();
         return;
       }
     }
     command->Release();
   }
+}
+
+void KRTRemoteConnection::CountIn(const KRTRemoteControlPendingCmd& command) {
+  if (IsUserCommand(command.GetType())) ++userCommandsQueued;
+  // The first goodbye sets the time: the tick queues one on every pass
+  // while a silent service is logged in.
+  if (command.GetType() == kKRTMsgDisconnect && goodbyeDue == std::chrono::steady_clock::time_point::max())
+    goodbyeDue = std::chrono::steady_clock::now() + kGoodbyeLimit;
+}
+
+void KRTRemoteConnection::CountOut(const KRTRemoteControlPendingCmd& command) {
+  if (IsUserCommand(command.GetType())) --userCommandsQueued;
+}
+
+std::chrono::steady_clock::time_point KRTRemoteConnection::GoodbyeDue() const {
+  KRTLock hold(this);
+  return goodbyeDue;
+}
+
+KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
+  KRTLock hold(this);
+  return {stalledSinceMicros, userCommandsQueued + userCommandsInOutbox};
+}
+
+void KRTRemoteConnection::NoteSending(int64_t stalledSince, uint32_t userCommandsBuilt) {
+  KRTLock hold(this);
+  stalledSinceMicros = stalledSince;
+  userCommandsInOutbox = userCommandsBuilt;
+}
+
+void KRTRemoteConnection::NoteEnding(uint32_t userCommandsBuilt, bool outOfMemory) {
+  KRTLock hold(this);
+  ending.unsentCommands += userCommandsBuilt + userCommandsQueued;
+  ending.outOfMemory = ending.outOfMemory || outOfMemory;
+  // Commands that could not be built go with the connection too: no page
+  // is left to tell of them.
+  ending.unsentCommands += std::exchange(unsentCommands, UnsentCommands()).count;
+}
+
+KRTRemoteConnection::Ending KRTRemoteConnection::TakeEnding() {
+  KRTLock hold(this);
+  return std::exchange(ending, Ending());
 }
 
 void KRTRemoteConnection::SetScopeId(uint32_t value) {

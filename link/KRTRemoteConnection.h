@@ -90,10 +90,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // Queues the answer `type` with `payload` to a request of the service,
   // unless the same answer waits already (the request is merged into it).
   void QueueAnswer(int32_t type, KRTDefClass* payload);
-  // Whether the answer for every group waits; queues it, for the groups
-  // `ids` in list order, when it does not.
-  bool AllGroupsAnswerWaiting() const;
-  void QueueAllGroupsAnswer(std::vector<uint32_t> ids);
+  // Whether a request for every group, asked while the service's list read
+  // `listChanges`, is answered by what waits (DispatchAnswers); queues an
+  // answer for the groups `ids`, in list order, taken at `listChanges`.
+  bool AllGroupsAnswerCovers(uint64_t listChanges) const;
+  void QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges);
   // A statistics request for each group, under one hold of the lock and
   // with one wake-up of the thread, so that it sends them together.
   void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
@@ -120,6 +121,29 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // What was noted since the last call, which forgets it.
   UnsentCommands TakeUnsentCommands();
 
+  // How the service takes what is sent to it. A service at work reads in
+  // bursts, and TCP holds the program back meanwhile, for seconds: that is
+  // no reason to end the connection, but a service that takes nothing for
+  // long while the user's commands wait is worth a word.
+  struct SendStanding {
+    // Since when (StandingClock) the service has taken nothing while frames
+    // waited for it; 0 while it takes them or nothing waits.
+    int64_t stalledSinceMicros = 0;
+    // The user's commands queued, or built and not wholly sent.
+    uint32_t userCommandsWaiting = 0;
+  };
+  SendStanding GetSendStanding() const;
+
+  // How the last connection thread ended, for the user to hear once: the
+  // user's commands it could not send, and whether it ended for want of
+  // memory. Kept until taken, also over a new login.
+  struct Ending {
+    uint32_t unsentCommands = 0;
+    bool outOfMemory = false;
+    explicit operator bool() const { return unsentCommands > 0 || outOfMemory; }
+  };
+  Ending TakeEnding();
+
   // The interface index through which an IPv6 link-local service is reached
   // (0 for every other address). Kept beside the address: it belongs to this
   // machine, not to the service, and no record carries it.
@@ -145,10 +169,17 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // thread has ended (true) or kThreadEndLimit has passed (false).
   bool Disconnect(bool wait);
   bool WaitForThreadEnd();
+  // Whether a connection thread runs: it holds the socket and the wake
+  // event until it ends.
+  bool IsThreadRunning() const { return connectionThreads->Any(); }
 
   static constexpr int kConnectLimitMs = 3000;
   static constexpr std::chrono::milliseconds kLoginLimit{2000};
-  // A thread ends within one send (3 s at most) and its socket's close pause.
+  // A goodbye (a disconnect) waits behind what was queued before it: a
+  // service that has not taken it this long after it was queued is left
+  // without it, so that a logout and the program's close end in time.
+  static constexpr std::chrono::milliseconds kGoodbyeLimit{3000};
+  // A thread ends within the goodbye's limit and its socket's close pause.
   static constexpr std::chrono::milliseconds kThreadEndLimit{5000};
 
  protected:
@@ -171,6 +202,16 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool AnswersOverLimit() const;
   // The caller holds the lock: commands, statistics requests and answers.
   size_t WaitingCount() const;
+  // The caller holds the lock: `command` joins or leaves the FIFO.
+  void CountIn(const KRTRemoteControlPendingCmd& command);
+  void CountOut(const KRTRemoteControlPendingCmd& command);
+  // The thread's account after a send: see SendStanding.
+  void NoteSending(int64_t stalledSinceMicros, uint32_t userCommandsInOutbox);
+  // The thread ends, these of the user's commands built and not wholly
+  // sent; before the queues are emptied.
+  void NoteEnding(uint32_t userCommandsInOutbox, bool outOfMemory);
+  // When the first goodbye queued must have left (max() while none waits).
+  std::chrono::steady_clock::time_point GoodbyeDue() const;
 
   // The socket connected to the service, or null.
   KRTTCPSock* OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const;
@@ -196,6 +237,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   DispatchAnswers answers;
   bool handlingReceived = false;
   UnsentCommands unsentCommands;
+  uint32_t userCommandsQueued = 0;  // of pendingCommands
+  uint32_t userCommandsInOutbox = 0;
+  int64_t stalledSinceMicros = 0;
+  Ending ending;
+  std::chrono::steady_clock::time_point goodbyeDue = std::chrono::steady_clock::time_point::max();
   uint32_t scopeId = 0;
   std::shared_ptr<StandingWatch> standingWatch;
   // Ends the connection thread's wait for data when a command is queued.

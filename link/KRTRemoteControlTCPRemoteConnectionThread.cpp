@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "link/CommandBuilder.h"
+#include "link/ConnectionStanding.h"
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
 #include "link/KRTLiveThreads.h"
@@ -54,6 +55,8 @@ KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionTh
       owner(owner),
       socket(socket),
       outbox(kOutboxBatch + kKRTFrameBufferSize) {
+  // The outbox holds at most one frame of a header and more past a batch.
+  userCommandEnds.reserve(kOutboxBatch / kKRTFrameHeaderSize + 2);
   owner->AddRef();
   if (socket) socket->AddRef();
 }
@@ -148,6 +151,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
     // that ends this connection as a broken stream would, never the program.
     // Whatever the model got so far is whole: each change holds its locks
     // and references in scope objects.
+    outOfMemory = true;
     try {
       owner->SetState(kKRTStateOnline);
     } catch (const std::bad_alloc&) {
@@ -170,23 +174,33 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_poi
   if (Clock::now() >= deadline) owner->AbandonLogin();
 }
 
+void KRTRemoteControlTCPRemoteConnectionThread::EndWhenGoodbyeLate() {
+  if (Clock::now() >= owner->GoodbyeDue()) owner->SetState(kKRTStateOnline);
+}
+
 // The login goes out first, through the outbox as every frame does.
 void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
   outboxEnd = BuildLoginFrame(outbox.data(), owner);
-  lastSendProgress = Clock::now();
+  lastSendProgressMicros = StandingClock::NowMicros();
   if (outboxEnd == 0) owner->SetState(kKRTStateOnline);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
+  EndWhenGoodbyeLate();
+  if (!IsLoggingInOrIn()) return;
   bool moreToBuild = false;
   if (outboxSent == outboxEnd) moreToBuild = FillOutbox();
   if (outboxSent < outboxEnd) SendOutbox();
-  if (!IsLoggingInOrIn()) return;  // a send failed or stalled, or the goodbye has left
+  NoteSending();
+  if (!IsLoggingInOrIn()) return;  // a send failed, or the goodbye has left
   AwaitAndReceive(WaitLimit(moreToBuild));
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
   outboxSent = outboxEnd = 0;
+  userCommandEnds.clear();
+  userCommandsSent = 0;
+  lastSendProgressMicros = StandingClock::NowMicros();
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
   while (!goodbyeBuilt) {
@@ -199,59 +213,68 @@ bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
       continue;
     }
     outboxEnd += length;
+    // Room was reserved for as many frames as the outbox holds.
+    if (IsUserCommand(command->GetType())) userCommandEnds.push_back(outboxEnd);
     goodbyeBuilt = command->GetType() == kKRTMsgDisconnect;
   }
-  lastSendProgress = Clock::now();
   return false;
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
   size_t sent = 0;
   // A frame sent in part would leave the stream out of step with the
-  // service: a send that fails, or stalls, ends the connection.
+  // service: a send the system refuses (the connection broke) ends it. One
+  // that takes nothing is a service busy elsewhere: the rest waits.
   if (socket->SendAvailable(outbox.data() + outboxSent, outboxEnd - outboxSent, &sent) != kKRTStatusSuccess) {
     owner->SetState(kKRTStateOnline);
     return;
   }
-  const Clock::time_point now = Clock::now();
   if (sent > 0) {
     outboxSent += sent;
-    lastSendProgress = now;
-  } else if (now - lastSendProgress >= std::chrono::milliseconds(kKRTSendTimeoutMs)) {
-    owner->SetState(kKRTStateOnline);
-    return;
+    lastSendProgressMicros = StandingClock::NowMicros();
+    while (userCommandsSent < userCommandEnds.size() && userCommandEnds[userCommandsSent] <= outboxSent)
+      ++userCommandsSent;
   }
   if (outboxSent == outboxEnd && goodbyeBuilt) owner->SetState(kKRTStateOnline);
 }
 
+uint32_t KRTRemoteControlTCPRemoteConnectionThread::UserCommandsInOutbox() const {
+  return uint32_t(userCommandEnds.size() - userCommandsSent);
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::NoteSending() {
+  owner->NoteSending(outboxSent < outboxEnd ? lastSendProgressMicros : 0, UserCommandsInOutbox());
+}
+
 std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(bool moreToBuild) const {
   using std::chrono::milliseconds;
-  if (moreToBuild) return milliseconds(0);
+  if (moreToBuild || framesWaiting) return milliseconds(0);
   const bool wakes = owner->wake.GetHandle() >= 0;
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
   const Clock::time_point now = Clock::now();
-  Clock::time_point until = now + idle;
-  if (outboxSent < outboxEnd) {
-    until = std::min(until, lastSendProgress + milliseconds(kKRTSendTimeoutMs));
-  } else {
-    until = std::min(until, owner->NextStatisticsRequestDue());
-  }
+  Clock::time_point until = std::min(now + idle, owner->GoodbyeDue());
+  if (outboxSent == outboxEnd) until = std::min(until, owner->NextStatisticsRequestDue());
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
   // While the answers the service asked for are over their bound, nothing
-  // more is read: its requests wait in the socket, and TCP holds it back.
+  // more is read or handed over: its requests wait in the socket, and TCP
+  // holds it back.
   const bool heldBack = owner->AnswersOverLimit();
+  if (framesWaiting && !heldBack) {
+    HandReceivedShare();
+    return;
+  }
   if (heldBack) NoteHeldBackBytes();
-  short events = heldBack ? 0 : POLLIN;
+  short events = heldBack || framesWaiting ? 0 : POLLIN;
   if (outboxSent < outboxEnd) events |= POLLOUT;
   pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
   const bool wakes = waits[1].fd >= 0;
   const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
   if (count <= 0) return;  // the time is up, or a signal cut the wait short
   if (wakes && (waits[1].revents & POLLIN)) owner->wake.Drain();
-  const short ended = heldBack ? POLLHUP | POLLERR | POLLNVAL : POLLIN | POLLHUP | POLLERR | POLLNVAL;
+  const short ended = events & POLLIN ? POLLIN | POLLHUP | POLLERR | POLLNVAL : POLLHUP | POLLERR | POLLNVAL;
   if (waits[0].revents & ended) ReceiveWaiting();
 }
 
@@ -266,20 +289,31 @@ void KRTRemoteControlTCPRemoteConnectionThread::NoteHeldBackBytes() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
+  // A broken connection that reports itself while whole frames wait: the
+  // next send fails.
+  if (framesWaiting) return;
   size_t bytes = 0;
-  const KRTStatus status = socket->Receive(received.FreeSpace(), received.FreeSize(), &bytes);
+  uint8_t* space = received.FreeSpace();
+  const KRTStatus status = socket->Receive(space, received.FreeSize(), &bytes);
   if (status != kKRTStatusSuccess) {
     owner->SetState(kKRTStateOnline);  // the service closed the connection, or it broke
     return;
   }
   if (bytes == 0) return;
+  received.Take(bytes);
+  HandReceivedShare();
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
   HandlingReceived handling(*owner, *socket);
-  received.Commit(bytes, [this](const uint8_t* frame, size_t length) {
-    DispatchFrame(frame, length, owner, kKRTTransportTCP);
-  });
+  const Clock::time_point until = Clock::now() + kDispatchShare;
+  framesWaiting = received.HandSome(
+      [this](const uint8_t* frame, size_t length) { DispatchFrame(frame, length, owner, kKRTTransportTCP); },
+      [until] { return Clock::now() >= until; });
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
+  owner->NoteEnding(UserCommandsInOutbox(), outOfMemory);
   owner->ClearPendingCommands();
   owner->SetUser(nullptr);
   owner->wake.Close();

@@ -15,19 +15,28 @@ class KRTTCPSock;
 // then works in passes. A pass builds the queued commands into one buffer
 // (the FIFO's oldest first, then the statistics requests their allowance
 // lets go), sends what the socket takes of it without waiting, and then
-// waits for the service's bytes, for room in the socket, for a queued
-// command or for the statistics allowance, whichever comes first; what the
-// service sent is read and dispatched on every pass, however much of the
-// program's own waits to be sent, so that no backlog starves its frames or
-// its silence clock; only while the answers to the service's own requests
-// are over their bound (DispatchAnswers) is nothing read. An allocation
-// that fails ends the connection, never the program. With
+// hands the model a share of the frames the service sent (kDispatchShare),
+// or, with none left, waits for the service's bytes, for room in the
+// socket, for a queued command or for the statistics allowance, whichever
+// comes first, and reads what came. What the service sends is read on
+// every pass that has handed over what was read before, however much of
+// the program's own waits to be sent, so that no backlog starves its
+// frames or its silence clock; and the service's requests, however many,
+// leave the program's own commands their turn. Only while the answers to
+// the service's own requests are over their bound (DispatchAnswers) is
+// nothing read or handed over.
+//
+// How fast the service reads never ends the connection: a service at work
+// reads in bursts, and TCP holds the program back meanwhile. The service's
+// silence (the tick's rule), a socket the system reports broken, a goodbye
+// sent or overdue (KRTRemoteConnection::kGoodbyeLimit) and a login given up
+// do. An allocation that fails ends the connection, never the program. With
 // nothing to do it waits up to 100 ms while logging in, 1 s once logged in
 // (a queued command or a state change ends the wait at once). It ends once
-// the connection's state is below 4 after a pass (a disconnect was sent, the
-// service closed, a send failed or stalled, the login was given up),
-// emptying the queues and letting go of the user, so that the next login
-// needs its user set again.
+// the connection's state is below 4 after a pass, noting the user's
+// commands it could not send (KRTRemoteConnection::TakeEnding), emptying
+// the queues and letting go of the user, so that the next login needs its
+// user set again.
 class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
  public:
   using Clock = std::chrono::steady_clock;
@@ -55,6 +64,10 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // at the socket before it is done: bytes that arrived meanwhile were
   // received then, not when the thread gets to read them.
   static constexpr std::chrono::milliseconds kLongHandling{100};
+  // How long one pass hands received frames to the model before the
+  // program's own commands and requests get their turn: a read brings up
+  // to 64 KiB, some two thousand of a service's requests.
+  static constexpr std::chrono::milliseconds kDispatchShare{5};
 
  protected:
   ~KRTRemoteControlTCPRemoteConnectionThread() override;
@@ -72,22 +85,30 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void KeepLittleUnsent();
   // Gives up the login once its answer is later than the login limit.
   void EndLoginWhenLate(Clock::time_point deadline);
+  // Ends the connection once a goodbye queued has not left in its time.
+  void EndWhenGoodbyeLate();
   void SendLogin();
   void RunPass();
   // Builds queued commands into the outbox while it has room for a whole
   // frame; true when it stopped for want of room with commands left.
   bool FillOutbox();
-  // Sends what the socket takes of the outbox now; a peer that has taken
-  // nothing for kKRTSendTimeoutMs ends the connection, and so does the
-  // goodbye once it has left.
+  // Sends what the socket takes of the outbox now; the goodbye, once it has
+  // left, ends the connection.
   void SendOutbox();
-  // How long the pass may wait: nothing while more can be sent at once.
+  // The user's commands in the outbox not wholly sent.
+  uint32_t UserCommandsInOutbox() const;
+  // Tells the connection how the service takes what is sent.
+  void NoteSending();
+  // How long the pass may wait: nothing while more can be sent at once or
+  // received frames wait to be handed over.
   std::chrono::milliseconds WaitLimit(bool moreToBuild) const;
-  // Waits up to `limit` for the service's bytes (or room in the socket
-  // while the outbox holds some) or a wake-up, and reads what came.
+  // Hands over a share of the frames read before; with none left, waits up
+  // to `limit` for the service's bytes (or room in the socket while the
+  // outbox holds some) or a wake-up, and reads what came.
   void AwaitAndReceive(std::chrono::milliseconds limit);
-  // Reads what the socket holds and dispatches what is whole.
+  // Reads what the socket holds and hands over a share of what is whole.
   void ReceiveWaiting();
+  void HandReceivedShare();
   // While reading is held back: bytes waiting unread count as heard.
   void NoteHeldBackBytes();
   void Finish();
@@ -103,8 +124,17 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   std::vector<uint8_t> outbox;
   size_t outboxSent = 0;
   size_t outboxEnd = 0;
+  // Where each of the user's commands in the outbox ends, in order, and how
+  // many of them have left whole.
+  std::vector<size_t> userCommandEnds;
+  size_t userCommandsSent = 0;
   // The disconnect is in the outbox: nothing is built behind it.
   bool goodbyeBuilt = false;
-  Clock::time_point lastSendProgress;
+  // When the service last took bytes of the outbox, or the outbox was
+  // filled (StandingClock).
+  int64_t lastSendProgressMicros = 0;
   KRTFrameReassembler received;
+  // Whole frames read and not handed over yet.
+  bool framesWaiting = false;
+  bool outOfMemory = false;
 };

@@ -164,6 +164,7 @@ void KRTDaemon::AddUnitGroup(KRTUnitGroup* group) {
   if (!group) return;
   KRTLock hold(this);
   unitGroups.push_back(group);
+  ++groupListChanges;
   group->JoinTally(&unitTally);
   // An earlier group of the id stays the first.
   const auto entry = idIndex.try_emplace(group->GetId(), IdEntry{group, unitGroups.size() - 1, groupMoves}).first;
@@ -210,9 +211,11 @@ void KRTDaemon::ForgetPlaceOf(const KRTUnitGroup* group) {
 
 KRTUnitGroup* KRTDaemon::FindUnitGroupByUnitAddress(const KRTNetAddr* address) const {
   KRTLock hold(this);
-  for (KRTUnitGroup* group : unitGroups)
-    if (group->FindUnitByAddress(address)) return group;
-  return nullptr;
+  // Read before the groups are: a move while they are read makes the index
+  // again at the next question.
+  const uint64_t moves = unitTally.Moves();
+  if (!unitIndex.IsMadeAt(moves)) unitIndex.Make(unitGroups, moves);
+  return unitIndex.Find(address);
 }
 
 void KRTDaemon::RemoveUnitGroupAt(size_t index) {
@@ -221,6 +224,7 @@ void KRTDaemon::RemoveUnitGroupAt(size_t index) {
     KRTLock hold(this);
     group = TakeAt(this, unitGroups, index);
     if (!group) return;
+    ++groupListChanges;
     group->LeaveTally(&unitTally);
     if (index < unitGroups.size()) ++groupMoves;  // the groups after it moved up
     ForgetPlaceOf(group);
@@ -233,6 +237,7 @@ void KRTDaemon::ClearUnitGroups() {
   {
     KRTLock hold(this);
     dropped.swap(unitGroups);
+    ++groupListChanges;
     for (KRTUnitGroup* group : dropped) group->LeaveTally(&unitTally);
     idIndex.clear();
   }
@@ -240,6 +245,11 @@ void KRTDaemon::ClearUnitGroups() {
 }
 
 uint64_t KRTDaemon::GetUnitTotal() const { return unitTally.Units(); }
+
+uint64_t KRTDaemon::GetGroupListChanges() const {
+  KRTLock hold(this);
+  return groupListChanges;
+}
 
 KRTUnitGroup* KRTDaemon::MergeUnitGroup(const KRTUnitGroup* received, bool markOnly) {
   if (!received) return nullptr;
@@ -306,10 +316,9 @@ void KRTDaemon::CopyGroupUnits(KRTUnitGroup* local, const KRTUnitGroup* received
   for (uint32_t i = 0; i < kept; ++i) {
     uint32_t timeBetweenFailures, timeToRecover;
     KRTUnitGroup::DrawFailureTimes(failSim, &timeBetweenFailures, &timeToRecover);
+    local->PlaceUnit(i, mac.get(), ip.get());
     KRTUnit* unit = local->GetUnit(i);
     KRTLock holdUnit(unit);
-    unit->GetMacAddress()->Assign(mac.get());
-    unit->GetIPAddress()->Assign(ip.get());
     unit->SetTimeBetweenFailures(timeBetweenFailures);
     unit->SetTimeToRecover(timeToRecover);
     KRTUnitGroup::StepUnitAddresses(mac.get(), ip.get());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/KRTFields.h"
+#include "model/UnitAddressIndex.h"
 #include "model/UnitTally.h"
 
 class KRTCommandQueue;
@@ -98,6 +99,8 @@ class KRTDaemon : public KRTDefClass {
   // The first group of the id, and its place: found at once but for the
   // place after a removal before it, which is looked for from the front.
   KRTUnitGroup* FindUnitGroupById(uint32_t id, size_t* index = nullptr) const;
+  // The first group with a unit of this address, found through an index
+  // of the units' addresses that is made again after the units moved.
   KRTUnitGroup* FindUnitGroupByUnitAddress(const KRTNetAddr* address) const;
   void RemoveUnitGroupAt(size_t index);
   void ClearUnitGroups();
@@ -105,6 +108,9 @@ class KRTDaemon : public KRTDefClass {
   // as groups and their units come and go. Under a group's lock it agrees
   // with that group's count.
   uint64_t GetUnitTotal() const;
+  // Grows with every group that joins or leaves the list: the groups' ids
+  // taken at one value are the list's for as long as it reads the same.
+  uint64_t GetGroupListChanges() const;
   // Updates the local group with the received group's id from it and returns
   // it (borrowed, as GetUnitGroup), or null when there is none: the caller
   // then appends the received group. A running group whose layout changes
@@ -182,8 +188,10 @@ class KRTDaemon : public KRTDefClass {
   size_t ignoredInterfaces = 0;
   std::vector<KRTUnitGroup*> unitGroups;
   UnitTally unitTally;                                    // of unitGroups
+  mutable UnitAddressIndex unitIndex;                     // of unitGroups, made when asked
   mutable std::unordered_map<uint32_t, IdEntry> idIndex;  // of unitGroups
   uint64_t groupMoves = 0;                                // removals that moved groups up
+  uint64_t groupListChanges = 0;                          // groups added or removed
   std::vector<KRTCommandQueue*> connections;
   std::vector<KRTRemoteUser*> users;
 };

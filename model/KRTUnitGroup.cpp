@@ -348,6 +348,7 @@ void KRTUnitGroup::JoinTally(UnitTally* tally) {
   KRTLock hold(this);
   tallies.push_back(tally);
   tally->Change(0, units.size());
+  tally->NoteMoved();
 }
 
 void KRTUnitGroup::LeaveTally(UnitTally* tally) {
@@ -356,6 +357,22 @@ void KRTUnitGroup::LeaveTally(UnitTally* tally) {
   if (found == tallies.end()) return;
   tallies.erase(found);
   tally->Change(units.size(), 0);
+  tally->NoteMoved();
+}
+
+void KRTUnitGroup::PlaceUnit(size_t index, const KRTNetAddr* mac, const KRTNetAddr* ip) {
+  KRTLock hold(this);
+  KRTUnit* unit = KRTElementAt(units, index);
+  if (!unit) return;
+  KRTLock holdUnit(unit);
+  KRTNetAddr* ownMac = unit->GetMacAddress();
+  KRTNetAddr* ownIp = unit->GetIPAddress();
+  const bool moved = !ownMac->Equals(mac) || !ownIp->Equals(ip);
+  ownMac->Assign(mac);
+  ownIp->Assign(ip);
+  // The others follow the first unit's addresses: only its move is news.
+  if (moved && index == 0)
+    for (UnitTally* tally : tallies) tally->NoteMoved();
 }
 
 void KRTUnitGroup::ReserveUnits(size_t count) {

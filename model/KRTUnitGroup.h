@@ -161,6 +161,10 @@ class KRTUnitGroup : public KRTDefClass {
   // Takes over the caller's reference; null is ignored.
   void AddUnit(KRTUnit* unit);
   void RemoveUnitAt(size_t index);
+  // Gives unit `index` these addresses (copies). A unit of a group in a
+  // service's list takes other addresses only through here, so that the
+  // index of the units' addresses hears of it.
+  void PlaceUnit(size_t index, const KRTNetAddr* mac, const KRTNetAddr* ip);
   // Room for `count` units, so that adding up to that many allocates once.
   void ReserveUnits(size_t count);
   // Keeps the first `count` units and releases the rest, last first, in one

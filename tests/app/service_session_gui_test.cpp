@@ -351,6 +351,56 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
   EXPECT_EQ(RowOf(answering.BindAddress())->GetConnection()->GetState(), kKRTStateConnected);
 }
 
+// A service, still announcing, that reads nothing while the user's stops
+// wait: its login stays, and after 30 s the status bar names it with the
+// count; when its connection then breaks, the user is told once how many
+// commands were not sent.
+TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAreTold) {
+  StartController(false);
+  FakeServiceOptions options;
+  options.announcePort = udpPort;
+  options.announceIntervalMs = 200;
+  options.receiveBufferBytes = 4096;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
+  MessageBoxHook hook;
+  LogInThroughTheRow(hook, service);
+  KRTRemoteConnection* connection = Row(0)->GetConnection();
+  ASSERT_EQ(connection->GetState(), kKRTStateConnected);
+  StartRunningGroup(connection, 1);
+  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
+
+  HeldStandingClock held;
+  service.SetReading(false);
+  service.SendFrames({});  // its polls from now on leave the data unread
+  for (int i = 0; i < 20000; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  ASSERT_TRUE(PumpUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }));
+  auto statusText = [&] { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); };
+  // The sockets' buffers may take a last few bytes a second on.
+  PumpEvents(1500);
+  EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "not yet: a service at work";
+  // Half a minute on; the announcements go on meanwhile (no tick between
+  // the two steps ages the service).
+  StandingClockTestAccess::Advance(31'000'000);
+  StandingClockTestAccess::HeardAgo(*connection, 0);
+  PumpEvents(600);
+  EXPECT_TRUE(statusText().StartsWith("Service 'localhost' has read nothing for 31 s: ")) << statusText();
+  EXPECT_TRUE(statusText().EndsWith(" commands are waiting")) << statusText();
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+
+  const size_t boxesBefore = hook.Count();
+  service.CloseConnections();
+  ASSERT_TRUE(PumpUntil([&] { return hook.Count() > boxesBefore; }));
+  PumpEvents(1000);
+  ASSERT_EQ(hook.Count(), boxesBefore + 1) << "told once";
+  EXPECT_TRUE(hook.Last().message.StartsWith("The connection to\n'localhost'\nended before everything was sent:\n"))
+      << hook.Last().message;
+  EXPECT_TRUE(hook.Last().message.EndsWith(" commands were not sent.")) << hook.Last().message;
+  EXPECT_EQ(hook.Last().parent, window);
+  EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "gone with its connection";
+}
+
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {
   StartController(false);
   MessageBoxHook hook;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/CommandBuilder.h"
@@ -205,6 +206,27 @@ TEST(CommandBuilder, StatisticsCarryTheGroupClock) {
   // Not running, no date simulation: elapsed stays 0, the sample time is now.
   Bytes stats = golden::Header(10).Zeros(8)(U32(1700000000))(U32(250000)).Zeros(156);
   EXPECT_EQ(frame, Frame(0x7FAA, U32(9)(stats)(stats)(stats)).Vector());
+}
+
+// The answer is stamped, the model is not: the group's sets stay as the
+// service reported them, for the windows that show them.
+TEST(CommandBuilder, StatisticsAnswerLeavesTheGroupsSetsAsTheyWere) {
+  auto group = NewGroup(9);
+  group->SetRunning(true);
+  std::vector<std::pair<uint64_t, uint64_t>> before;  // elapsed, sample time
+  for (KRTStats* stats : group->GetAllStats()) {
+    stats->SetElapsed(6800000);
+    stats->SetSampleTime(1600000000000005);
+    before.emplace_back(stats->GetElapsed(), stats->GetSampleTime());
+  }
+  KRTClock::UseManual(1700000000250000);
+  std::vector<uint8_t> frame = Build(0x7FAA, group.get());
+  KRTClock::UseSystem();
+  ASSERT_FALSE(frame.empty());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const KRTStats& after = *group->GetAllStats()[i];
+    EXPECT_EQ(std::make_pair(after.GetElapsed(), after.GetSampleTime()), before[i]) << i;
+  }
 }
 
 TEST(CommandBuilder, StopRearmsAnAppliedLeapSecond) {

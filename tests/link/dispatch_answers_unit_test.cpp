@@ -49,9 +49,9 @@ TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsGoLast) {
   auto b = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(2u));
   const std::vector<KRTDefClass*> objects = {a.get(), b.get()};
   DispatchAnswers answers;
-  answers.QueueAllGroups({5, 6});
-  EXPECT_TRUE(answers.AllGroupsWaiting());
-  answers.QueueAllGroups({5, 6, 7});  // merged: the set that waits stays
+  answers.QueueAllGroups({5, 6}, 1);
+  EXPECT_TRUE(answers.AllGroupsCovered(1));
+  answers.QueueAllGroups({5, 6}, 1);  // merged: the answer not begun takes the later list
   EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
   EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, b.get()));
   EXPECT_TRUE(Offer(answers, kKRTMsgPortStateCounts, a.get()));
@@ -63,20 +63,71 @@ TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsGoLast) {
   EXPECT_EQ(TakeAll(answers, objects),
             (std::vector<std::string>{statistics + ":0", statistics + ":1",
                                       std::to_string(kKRTMsgPortStateCounts) + ":0", "group:5", "group:6"}));
-  EXPECT_FALSE(answers.AllGroupsWaiting());
+  EXPECT_FALSE(answers.AllGroupsCovered(1));
   EXPECT_EQ(answers.Bytes(), 0u);
   // Once left, the same answer may be queued again.
   EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
-  answers.QueueAllGroups({9});
+  answers.QueueAllGroups({9}, 2);
   EXPECT_EQ(TakeAll(answers, objects), (std::vector<std::string>{statistics + ":0", "group:9"}));
+}
+
+// Each request for every group gets every group the list held when it was
+// asked: merged into an answer not begun, a whole answer after one leaving.
+TEST(DispatchAnswers, EveryRequestForAllGroupsGetsTheListAsAsked) {
+  struct Step {
+    const char* what;
+    std::vector<uint32_t> ids;  // the list when asked; empty: take one group
+    uint64_t listChanges;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<uint32_t> left;  // every group that leaves, in order
+  };
+  const std::vector<Case> cases = {
+      {"asked twice, the list unchanged: one answer", {{"ask", {1, 2}, 1}, {"ask", {1, 2}, 1}}, {1, 2}},
+      {"asked again after a group was added: the later list", {{"ask", {1, 2}, 1}, {"ask", {1, 2, 3}, 2}}, {1, 2, 3}},
+      {"asked while the answer leaves: a whole answer after it",
+       {{"ask", {1, 2}, 1}, {"take", {}, 0}, {"ask", {1, 2, 3}, 2}},
+       {1, 2, 1, 2, 3}},
+      {"asked twice while the answer leaves: one answer after it, of the later list",
+       {{"ask", {1, 2}, 1}, {"take", {}, 0}, {"ask", {1, 2, 3}, 2}, {"ask", {1, 2, 3, 4}, 3}},
+       {1, 2, 1, 2, 3, 4}},
+      {"asked once the answer after began: it follows that one",
+       {{"ask", {1, 2}, 1},
+        {"take", {}, 0},
+        {"ask", {1, 2, 3}, 2},
+        {"take", {}, 0},
+        {"take", {}, 0},
+        {"ask", {1, 2, 3, 4}, 3}},
+       {1, 2, 1, 2, 3, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DispatchAnswers answers;
+    std::vector<uint32_t> left;
+    for (const Step& step : c.steps) {
+      if (step.ids.empty()) {
+        left.push_back(answers.Take().groupId);
+        continue;
+      }
+      if (!answers.AllGroupsCovered(step.listChanges)) answers.QueueAllGroups(step.ids, step.listChanges);
+      EXPECT_TRUE(answers.AllGroupsCovered(step.listChanges)) << step.what;
+    }
+    EXPECT_LE(answers.Waiting(), 2u);
+    while (DispatchAnswers::Next next = answers.Take()) left.push_back(next.groupId);
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 TEST(DispatchAnswers, DroppingEmptiesEverything) {
   auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
   DispatchAnswers answers;
-  answers.QueueAllGroups(std::vector<uint32_t>(1000, 1));
+  answers.QueueAllGroups(std::vector<uint32_t>(1000, 1), 1);
+  answers.Take();
+  answers.QueueAllGroups(std::vector<uint32_t>(1000, 2), 2);  // asked while the first leaves
   ASSERT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
-  EXPECT_GT(answers.Bytes(), 1000 * sizeof(uint32_t));
+  EXPECT_GT(answers.Bytes(), 1999 * sizeof(uint32_t));
   size_t dropped = 0;
   while (KRTRemoteControlPendingCmd* command = answers.Drop()) {
     command->Release();
@@ -85,7 +136,8 @@ TEST(DispatchAnswers, DroppingEmptiesEverything) {
   EXPECT_EQ(dropped, 1u);
   EXPECT_EQ(answers.Waiting(), 0u);
   EXPECT_EQ(answers.Bytes(), 0u);
-  EXPECT_FALSE(answers.AllGroupsWaiting());
+  EXPECT_FALSE(answers.AllGroupsCovered(1));
+  EXPECT_FALSE(answers.AllGroupsCovered(2));
   EXPECT_EQ(a->GetRefCount(), 1) << "every answer let go of its object";
 }
 

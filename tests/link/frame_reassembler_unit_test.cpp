@@ -101,5 +101,33 @@ TEST(FrameReassembler, PartialFrameWaitsWithRoomForItsRest) {
   EXPECT_EQ(frames[0], big);
 }
 
+// A share of the whole frames is handed over; the rest waits, whole, for
+// the next share, and the bytes read meanwhile join behind it.
+TEST(FrameReassembler, HandsFramesOverInShares) {
+  const Bytes a = Frame(0x7FAC, 20, 1), b = Frame(0x7FAC, 20, 2), c = Frame(0x7FAC, 20, 3);
+  const Bytes d = Frame(0x7FB6, 4, 4);
+  KRTFrameReassembler assembler;
+  const Bytes first = Join({a, b, c, Bytes(d.begin(), d.begin() + 5)});
+  std::copy(first.begin(), first.end(), assembler.FreeSpace());
+  assembler.Take(first.size());
+  std::vector<Bytes> frames;
+  const auto collect = [&](const uint8_t* frame, size_t length) { frames.emplace_back(frame, frame + length); };
+  const auto two = [&] { return frames.size() == 2; };
+  EXPECT_TRUE(assembler.HandSome(collect, two)) << "a whole frame is left";
+  EXPECT_EQ(frames, (std::vector<Bytes>{a, b}));
+  EXPECT_TRUE(assembler.HasWholeFrame());
+  EXPECT_FALSE(assembler.HandSome(collect, [] { return false; })) << "only the part of a frame is left";
+  EXPECT_EQ(frames, (std::vector<Bytes>{a, b, c}));
+  EXPECT_FALSE(assembler.HasWholeFrame());
+  EXPECT_EQ(Kept(assembler), 5u);
+  // The next read goes behind the part kept.
+  const Bytes rest(d.begin() + 5, d.end());
+  std::copy(rest.begin(), rest.end(), assembler.FreeSpace());
+  assembler.Take(rest.size());
+  EXPECT_FALSE(assembler.HandSome(collect, [] { return false; }));
+  EXPECT_EQ(frames.back(), d);
+  EXPECT_EQ(Kept(assembler), 0u);
+}
+
 }  // namespace
 }  // namespace frame_reassembler_unit_test

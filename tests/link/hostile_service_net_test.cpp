@@ -211,6 +211,7 @@ TEST_F(HostileService, AllocationFailureOnAConnectionThreadEndsThatConnectionOnl
   EXPECT_EQ(failFromSize, 0u) << "the failure was not the cause";
   EXPECT_EQ(hostileLink->GetState(), kKRTStateOnline);  // as for a broken stream
   EXPECT_TRUE(hostileLink->WaitForThreadEnd());
+  EXPECT_TRUE(hostileLink->TakeEnding().outOfMemory) << "the user is told why";
   EXPECT_TRUE(hostile.WaitForOpenConnections(0, 5s));
   // The model is as it was before the failed group: whole, and usable.
   EXPECT_EQ(Model(hostileLink)->GetUnitGroupCount(), 1u);
@@ -321,9 +322,12 @@ TEST(ConnectionMemory, AnAllocationFailingAtAnyStepEndsOnlyItsConnection) {
       ++ended;
       EXPECT_TRUE(failedLink->WaitForThreadEnd());
       EXPECT_EQ(failedLink->GetState(), kKRTStateOnline);
+      EXPECT_TRUE(failedLink->TakeEnding().outOfMemory);
       EXPECT_TRUE(WaitUntil([&] { return failed.OpenConnections() == 0; }, 5s)) << "its socket was closed";
     } else {
+      DisarmCountdown();
       EXPECT_TRUE(failedLink->Disconnect(true));
+      EXPECT_FALSE(failedLink->TakeEnding()) << "a goodbye that left: nothing to tell";
     }
     DisarmCountdown();
     failed.ClearFrames();

@@ -75,7 +75,8 @@ class Requests : public ::testing::Test {
 };
 
 // Requests for all groups, a thousand a second: each is merged into the
-// answer that waits, which holds the groups' ids only; meanwhile the page's
+// answer that waits, which holds the groups' ids only, or follows the one
+// leaving as a second set of ids, never a third; meanwhile the page's
 // statistics requests go out at their pace and a command given goes at once.
 TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
   constexpr uint32_t kGroups = 500;
@@ -110,8 +111,8 @@ TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
   std::this_thread::sleep_for(500ms);  // what was sent meanwhile arrives
 
   EXPECT_GT(service->FloodRequestsSent(), 1000u);
-  EXPECT_LE(mostBytes, kGroups * sizeof(uint32_t)) << "one answer set of ids at a time";
-  EXPECT_LE(mostWaiting, 2 * kGroups + 10) << "the requests and one answer set";
+  EXPECT_LE(mostBytes, 2 * kGroups * sizeof(uint32_t)) << "two answer sets of ids at a time at most";
+  EXPECT_LE(mostWaiting, 2 * kGroups + 10) << "the requests and two answer sets";
   EXPECT_GE(service->CountFrames(kKRTMsgUnitGroup) - groupsBefore, kGroups) << "the groups were answered";
   // Their pace is the service's too, which echoes every group it gets: on a
   // busy machine it answers only so fast.
@@ -190,6 +191,30 @@ TEST_F(Requests, ARequestAskedAgainIsMergedIntoTheWaitingAnswer) {
   EXPECT_EQ(service->CountFrames(kKRTMsgStatistics), 3u);
   EXPECT_EQ(service->CountFrames(kKRTMsgPortStateCounts), 3u);
   EXPECT_EQ(service->CountFrames(kKRTMsgUnitGroup) - groupsBefore, 3u);
+}
+
+// The service asks for all groups, adds one, and asks again, all in one
+// read: it gets every group the list held at each request, the new one too.
+TEST_F(Requests, EachRequestForAllGroupsGetsTheGroupsHeldWhenAsked) {
+  constexpr uint32_t kGroups = 300;
+  LogIn(kGroups, kKRTKindNTP);
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00020000u, 0x0200));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0B000000u));
+  auto added = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(kGroups + 1, "tests", 1, mac.get(), ip.get()));
+  std::vector<uint8_t> groupFrame(kKRTFrameBufferSize);
+  groupFrame.resize(BuildCommandFrame(groupFrame.data(), kKRTMsgUnitGroup, added.get()));
+  ASSERT_GT(groupFrame.size(), 0u);
+  const size_t before = service->CountFrames(kKRTMsgUnitGroup);
+  service->SetWriteMode(FakeWriteMode::kCoalesce);
+  service->SendFrames({FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups), groupFrame,
+                       FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups)});
+  ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) - before >= kGroups + 1; }, 10s));
+  std::this_thread::sleep_for(300ms);
+  // Merged into one answer of the later list, or, where the first had begun
+  // to leave, that one and a whole one after it.
+  const size_t answered = service->CountFrames(kKRTMsgUnitGroup) - before;
+  EXPECT_TRUE(answered == kGroups + 1 || answered == 2 * kGroups + 1) << answered;
+  EXPECT_EQ(connection->GetDaemon()->GetUnitGroupCount(), kGroups + 1);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/UnsentCommandsNotice.h"
+
+TEST(UnsentCommandsNotice, TheStatusBarNamesTheServiceSilentLongestWithCommandsWaiting) {
+  const int64_t s = 1'000'000;
+  const struct {
+    const char* name;
+    std::vector<ServiceSending> services;
+    std::string notice;
+  } cases[] = {
+      {"none", {}, ""},
+      {"at work: under half a minute", {{"lab1", 29 * s, 500}}, ""},
+      {"nothing of the user's waits", {{"lab1", 90 * s, 0}}, ""},
+      {"one", {{"lab1", 45 * s, 15905}}, "Service 'lab1' has read nothing for 45 s: 15905 commands are waiting"},
+      {"one command", {{"lab1", 30 * s, 1}}, "Service 'lab1' has read nothing for 30 s: 1 command is waiting"},
+      {"two: the longest named",
+       {{"lab1", 31 * s, 7}, {"lab2", 95 * s, 20}, {"lab3", 10 * s, 9}},
+       "Service 'lab2' and 1 more service have read nothing; 'lab2' for 95 s: 20 commands are waiting"},
+      {"three",
+       {{"a", 31 * s, 7}, {"b", 32 * s, 8}, {"c", 33 * s, 9}},
+       "Service 'c' and 2 more services have read nothing; 'c' for 33 s: 9 commands are waiting"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StalledServicesNotice(c.services), c.notice) << c.name;
+}
+
+TEST(UnsentCommandsNotice, AnEndedConnectionSaysWhatWasNotSentAndWhy) {
+  EXPECT_EQ(ConnectionEndedText(0, false, "lab1"), "");
+  EXPECT_EQ(ConnectionEndedText(15905, false, "lab1"),
+            "The connection to\n'lab1'\nended before everything was sent:\n15905 commands were not sent.");
+  EXPECT_EQ(ConnectionEndedText(1, false, "lab1"),
+            "The connection to\n'lab1'\nended before everything was sent:\n1 command was not sent.");
+  EXPECT_EQ(ConnectionEndedText(0, true, "lab1"),
+            "The connection to\n'lab1'\nwas ended: this computer has no memory left\nfor what the service sent.");
+  EXPECT_EQ(ConnectionEndedText(3, true, "lab1"),
+            "The connection to\n'lab1'\nwas ended: this computer has no memory left\nfor what the service sent.\n"
+            "3 commands were not sent.");
+}
