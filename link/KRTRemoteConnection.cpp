@@ -1,6 +1,7 @@
 #include "link/KRTRemoteConnection.h"
 
 #include <chrono>
+#include <functional>
 #include <new>
 #include <thread>
 #include <utility>
@@ -188,15 +189,18 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     if (queued && wasEmpty) wake.Signal();
     return;
   }
-  bool wasEmpty;
+  bool wasEmpty, queued;
   try {
     KRTLock hold(this);
     wasEmpty = pendingCommands.empty();
-    pendingCommands.push_back(command);
-    CountIn(*command);
+    queued = JoinFifo(command);
   } catch (const std::bad_alloc&) {
     command->Release();  // taken over, and let go outside the lock
     throw;
+  }
+  if (!queued) {
+    command->Release();  // the same request waits already
+    return;
   }
   // The thread waits only once it has found the queue empty: a command
   // behind others is taken without a wake (the tick queues dozens at once).
@@ -346,6 +350,37 @@ void KRTRemoteConnection::ClearPendingCommands() {
   }
 }
 
+// The status windows ask for their units' details and counts on every
+// other tick: a service that reads nothing for minutes must not pile them
+// up, so one of a kind waits at a time, as the answers to its own requests.
+static bool IsRepeatedRequest(int32_t type) {
+  return type == kKRTMsgRequestNTPUnitDetails || type == kKRTMsgRequestPTPUnitDetails ||
+         type == kKRTMsgRequestPortStateCounts;
+}
+
+static std::pair<int32_t, const KRTDefClass*> RequestKey(const KRTRemoteControlPendingCmd& command) {
+  return {command.GetType(), command.GetPayload()};
+}
+
+size_t KRTRemoteConnection::RequestKeyHash::operator()(const std::pair<int32_t, const KRTDefClass*>& key) const {
+  return std::hash<const KRTDefClass*>()(key.second) * 31 + size_t(key.first);
+}
+
+bool KRTRemoteConnection::JoinFifo(KRTRemoteControlPendingCmd* command) {
+  // The request waiting holds its object: the pointer names no other while
+  // it waits.
+  const bool repeated = IsRepeatedRequest(command->GetType());
+  if (repeated && !waitingRequests.insert(RequestKey(*command)).second) return false;
+  try {
+    pendingCommands.push_back(command);
+  } catch (...) {
+    if (repeated) waitingRequests.erase(RequestKey(*command));
+    throw;
+  }
+  CountIn(*command);
+  return true;
+}
+
 void KRTRemoteConnection::CountIn(const KRTRemoteControlPendingCmd& command) {
   if (IsUserCommand(command.GetType())) ++userCommandsQueued;
   // The first goodbye sets the time: the tick queues one on every pass
@@ -356,6 +391,7 @@ void KRTRemoteConnection::CountIn(const KRTRemoteControlPendingCmd& command) {
 
 void KRTRemoteConnection::CountOut(const KRTRemoteControlPendingCmd& command) {
   if (IsUserCommand(command.GetType())) --userCommandsQueued;
+  if (IsRepeatedRequest(command.GetType())) waitingRequests.erase(RequestKey(command));
 }
 
 std::chrono::steady_clock::time_point KRTRemoteConnection::GoodbyeDue() const {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "link/ConnectionStanding.h"
@@ -202,6 +204,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool AnswersOverLimit() const;
   // The caller holds the lock: commands, statistics requests and answers.
   size_t WaitingCount() const;
+  // The caller holds the lock: `command` joins the FIFO, taken over; false,
+  // nothing taken, for a request of a status window that waits already.
+  bool JoinFifo(KRTRemoteControlPendingCmd* command);
   // The caller holds the lock: `command` joins or leaves the FIFO.
   void CountIn(const KRTRemoteControlPendingCmd& command);
   void CountOut(const KRTRemoteControlPendingCmd& command);
@@ -233,6 +238,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
   std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
+  struct RequestKeyHash {
+    size_t operator()(const std::pair<int32_t, const KRTDefClass*>& key) const;
+  };
+  // The requests of the FIFO that wait one of a kind (type and object).
+  std::unordered_set<std::pair<int32_t, const KRTDefClass*>, RequestKeyHash> waitingRequests;
   StatisticsRequests statisticsRequests;
   DispatchAnswers answers;
   bool handlingReceived = false;

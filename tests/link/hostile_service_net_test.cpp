@@ -327,7 +327,9 @@ TEST(ConnectionMemory, AnAllocationFailingAtAnyStepEndsOnlyItsConnection) {
     } else {
       DisarmCountdown();
       EXPECT_TRUE(failedLink->Disconnect(true));
-      EXPECT_FALSE(failedLink->TakeEnding()) << "a goodbye that left: nothing to tell";
+      // The countdown may have run out in the moment before it was disarmed:
+      // a want of memory then, but never commands lost.
+      EXPECT_EQ(failedLink->TakeEnding().unsentCommands, 0u);
     }
     DisarmCountdown();
     failed.ClearFrames();

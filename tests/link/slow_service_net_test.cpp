@@ -14,6 +14,8 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "model/KRTUnit.h"
+#include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 #include "support/StandingClockTestAccess.h"
 
@@ -123,6 +125,27 @@ TEST_F(SlowService, ABrokenConnectionCountsTheCommandsLeft) {
   EXPECT_GT(ending.unsentCommands, kStops / 2);
   EXPECT_LE(ending.unsentCommands, kStops);
   EXPECT_EQ(connection->GetSendStanding().userCommandsWaiting, 0u) << "the queues were emptied";
+}
+
+// A status window asks for its unit every half second: while the service
+// reads nothing, one such request waits, not one for every time it asked.
+TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
+  StopReading();
+  QueueStops();
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
+  const size_t before = ConnectionTestAccess::Waiting(*connection);
+  for (int tick = 0; tick < 100; ++tick) {
+    connection->QueueCommand(kKRTMsgRequestPortStateCounts, group.get());
+    connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
+  }
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*connection), before + 2);
+  service->SetReading(true);
+  ASSERT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 60s));
+  EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestPortStateCounts, 5s));
+  // Once it has left, it may be asked again.
+  connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
+  EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 5s, 2));
+  EXPECT_EQ(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ void ExpectIndexAgreesWithScan(const KRTDaemon& daemon, const char* after) {
     found += expected != nullptr;
     EXPECT_EQ(daemon.FindUnitGroupByUnitAddress(probe.get()), expected) << probe->ToString(true);
   }
-  if (daemon.GetUnitGroupCount() > 0) EXPECT_GT(found, 0);
+  if (daemon.GetUnitGroupCount() > 0) {
+    EXPECT_GT(found, 0);
+  }
 }
 
 TEST(UnitAddressIndex, FindsWhatAPassInListOrderFinds) {
