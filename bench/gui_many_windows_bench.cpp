@@ -202,6 +202,7 @@ class LoggedInPage {
           return grid && grid->GetNumberRows() == int(groups.size());
         },
         std::chrono::seconds(120));
+    shown = page;
     RunFor(std::chrono::milliseconds(600));  // the buttons follow the rows
   }
   ~LoggedInPage() {
@@ -213,8 +214,9 @@ class LoggedInPage {
   LoggedInPage(const LoggedInPage&) = delete;
   LoggedInPage& operator=(const LoggedInPage&) = delete;
 
-  // The page when its rows came; null when something failed.
-  KRTRCDaemonConfigPanel* Page() const { return page; }
+  // The page when its rows came; null when something failed, or once it
+  // went with its login (a machine too busy for the service's answers).
+  KRTRCDaemonConfigPanel* Page() const { return shown ? page : nullptr; }
   wxGrid* Grid() const { return dynamic_cast<wxGrid*>(page->FindWindow(KRTRCDaemonConfigPanel::kGridId)); }
   bool Kept() const { return service.OpenConnections() == 1 && connection->GetState() == kKRTStateConnected; }
 
@@ -234,6 +236,7 @@ class LoggedInPage {
   wxWeakRef<KRTRCMainDialog> alive{nullptr};
   KRTRef<KRTRemoteConnection> connection;
   KRTRCDaemonConfigPanel* page = nullptr;
+  wxWeakRef<KRTRCDaemonConfigPanel> shown;
 };
 
 void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
@@ -249,6 +252,7 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
   RunFor(std::chrono::milliseconds(600));  // the buttons follow the selection
 
   for (auto _ : state) {
+    if (scene.Page() == nullptr) return state.SkipWithError("the service's page went with its login");
     Answers answers;
     LoopWatch watch;
     const double rssBefore = StatusMegabytes("VmRSS:");
@@ -256,7 +260,9 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
     watch.Forget();
     ClickTool(page, kBtnStatusDetails);
     const size_t wanted = std::min<size_t>(size_t(rows), 50);
-    const bool all = RunUntil([&] { return page->GetStatusWindows().size() >= wanted; }, std::chrono::seconds(60));
+    const bool all = RunUntil([&] { return !scene.Page() || page->GetStatusWindows().size() >= wanted; },
+                              std::chrono::seconds(60));
+    if (scene.Page() == nullptr) return state.SkipWithError("the service's page went with its login");
     const double openSeconds = std::chrono::duration<double>(Clock::now() - click).count();
     const double worstOpening = watch.WorstMilliseconds();
     watch.Forget();
@@ -264,7 +270,7 @@ void BM_StatusDetailsOfSelectedRows(benchmark::State& state) {
     state.SetIterationTime(openSeconds);
     state.counters["rows"] = rows;
     state.counters["asked"] = answers.questions;
-    state.counters["windows"] = double(page->GetStatusWindows().size());
+    state.counters["windows"] = scene.Page() ? double(page->GetStatusWindows().size()) : -1;
     state.counters["open_s"] = all ? openSeconds : -1;
     state.counters["worst_gap_ms"] = worstOpening;
     state.counters["worst_gap_open_ms"] = watch.WorstMilliseconds();
@@ -310,6 +316,7 @@ void BM_OpenGroupFile(benchmark::State& state) {
   }
 
   for (auto _ : state) {
+    if (scene.Page() == nullptr) return state.SkipWithError("the service's page went with its login");
     Answers answers(path);
     LoopWatch watch;
     ClickTool(page, kBtnOpenConfiguration);
