@@ -7,22 +7,26 @@
 // 1,024 groups by a pass on a thread of its own, as the window sums them).
 // One window is open from the login on; once every group has answered
 // twice, another is opened every few seconds and its first redraw read;
-// halfway, the service resets its counters. Figures, with targets:
+// later the service resets its counters, as another controller may ask it
+// to. Figures, with targets:
 //   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1
 //                        from the traffic, at 10 s of runtime and later
 //   avg_step_pct         the largest change of either between two redraws    <= 1
 //                        then, per cent
 //   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     <= 1
-//   delta_step_pct       group has answered twice, reset included             <= 1
+//   delta_step_pct       group has answered twice                            <= 1
 //   opened_off_pct       the largest distance of ∆ or Ø from the traffic at   <= 1
 //                        the first redraw of a window opened on the running
 //                        service
-//   reset_avg_off_pct    Ø's distance at every redraw after the reset         <= 1
-// and, without a target, sums_avg_off_pct: the distance of the rule the
-// window had before, the groups' summed totals over the longest counting
-// time, at the redraws of avg_off_pct.
-// KRT_BENCH_SHORT=1 makes it a check that it works: at most 200 groups, the
-// reset at 5 s.
+//   reset_off_pct        the largest distance of ∆ or Ø from 10 s after the   <= 1
+//                        reset on
+// and, without a target: reset_first_off_pct, the same in the first 10 s
+// after the reset, where a group's first answer may count a few packets in
+// a few milliseconds; sums_avg_off_pct, the distance of the rule the window
+// had before, the groups' summed totals over the longest counting time, at
+// the redraws of avg_off_pct.
+// KRT_BENCH_SHORT=1 makes it a check that it works: at most 1,100 groups,
+// the reset 2 s after every group has answered twice, 2 s before the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,7 +137,8 @@ void ResetOnTheService(const KRTDaemon& service) {
 }
 
 struct Figures {
-  double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, openedOff = 0, resetAvgOff = 0, sumsAvgOff = 0;
+  double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, openedOff = 0, resetOff = 0, resetFirstOff = 0,
+         sumsAvgOff = 0;
   size_t redraws = 0, opened = 0;
 };
 
@@ -170,12 +175,15 @@ class Run {
  private:
   void Redrawn(const Drawn& now, bool everyGroupTwice, const std::optional<Clock::time_point>& reset) {
     ++result.redraws;
-    const bool steady = now.runtimeUs >= kSteadyFromUs;
     const double avgOff =
         std::max(PercentOff(now.sentAverage, sentRate), PercentOff(now.receivedAverage, receivedRate));
+    const double deltaOff = std::max(PercentOff(now.sentLast, sentRate), PercentOff(now.receivedLast, receivedRate));
     if (reset) {
-      result.resetAvgOff = std::max(result.resetAvgOff, avgOff);
-    } else if (steady) {
+      double& off = Clock::now() >= *reset + 10s ? result.resetOff : result.resetFirstOff;
+      off = std::max({off, avgOff, deltaOff});
+      return;
+    }
+    if (now.runtimeUs >= kSteadyFromUs) {
       result.avgOff = std::max(result.avgOff, avgOff);
       result.sumsAvgOff = std::max(result.sumsAvgOff, PercentOff(SumsAverageSent(*model), sentRate));
       if (last && last->runtimeUs >= kSteadyFromUs)
@@ -183,8 +191,7 @@ class Run {
                                    PercentOff(now.receivedAverage, last->receivedAverage)});
     }
     if (everyGroupTwice) {
-      result.deltaOff =
-          std::max({result.deltaOff, PercentOff(now.sentLast, sentRate), PercentOff(now.receivedLast, receivedRate)});
+      result.deltaOff = std::max(result.deltaOff, deltaOff);
       if (last && lastEveryGroupTwice)
         result.deltaStep = std::max({result.deltaStep, PercentOff(now.sentLast, last->sentLast),
                                      PercentOff(now.receivedLast, last->receivedLast)});
@@ -221,9 +228,10 @@ class Run {
 };
 
 void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
-  const uint32_t groups = BenchShortMode() ? std::min(200u, uint32_t(state.range(0))) : uint32_t(state.range(0));
-  const auto resetAfter = BenchShortMode() ? 5s : 25s;
-  const auto afterReset = BenchShortMode() ? 3s : 15s;
+  // The short run still passes over more groups than a tick sums.
+  const uint32_t groups = BenchShortMode() ? std::min(1100u, uint32_t(state.range(0))) : uint32_t(state.range(0));
+  const auto resetAfter = BenchShortMode() ? 2s : 25s;
+  const auto afterReset = BenchShortMode() ? 2s : 14s;
   FakeServiceOptions options;
   options.keepFrames = false;
   FakeService service(options);
@@ -264,11 +272,12 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   state.counters["delta_off_pct"] = figures.deltaOff;
   state.counters["delta_step_pct"] = figures.deltaStep;
   state.counters["opened_off_pct"] = figures.openedOff;
-  state.counters["reset_avg_off_pct"] = figures.resetAvgOff;
+  state.counters["reset_off_pct"] = figures.resetOff;
+  state.counters["reset_first_off_pct"] = figures.resetFirstOff;
   state.counters["sums_avg_off_pct"] = figures.sumsAvgOff;
   state.SetLabel(
       "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, opened_off_pct, "
-      "reset_avg_off_pct <= 1");
+      "reset_off_pct <= 1");
 }
 BENCHMARK(BM_SummaryOfSteadyTraffic)->Arg(16)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);
 
