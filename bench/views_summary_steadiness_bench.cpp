@@ -1,34 +1,54 @@
-// The statistics summary's figures of a second under steady traffic, as its
-// window computes them on the tick, with the link over loopback: a test
-// service of 1,000 running groups whose counters grow at fixed rates, the
-// page's once-a-second requests (which the connection asks in turn, the
-// answers spread over the second), and the window's sum of the service on
-// every 250 ms tick. Over 60 redraws after the first few, with targets:
-//   worst_step_pct  the largest change of "Sent (∆)" or "Recv (∆)" from one  <= 1
-//                   redraw to the next, per cent
-//   worst_off_pct   the largest distance of either from the traffic,        <= 1
-//                   per cent
-// and, without a target, sums_step_pct: the same step of the rule the window
-// had before, the difference of the service's sums at two redraws, which
-// holds some groups' new answer and others' old one.
-// KRT_BENCH_SHORT=1 makes it a check that it works: 200 groups, 3 redraws.
+// The Overall Summary's figures under steady traffic, as its window computes
+// them, with the link over loopback: a test service of 16, 1,000 or 5,000
+// running groups whose counters grow at fixed rates, the page's
+// once-a-second requests (which the connection asks in turn, the answers
+// spread over the second; past 1,000 groups each group is asked less often
+// than once a second), and the window's sums on every 250 ms tick (past
+// 1,024 groups by a pass on a thread of its own, as the window sums them).
+// One window is open from the login on; once every group has answered
+// twice, another is opened every few seconds and its first redraw read;
+// later the service resets its counters, as another controller may ask it
+// to. Figures, with targets:
+//   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1
+//                        from the traffic, at 10 s of runtime and later
+//   avg_step_pct         the largest change of either between two redraws    <= 1
+//                        then, per cent
+//   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     <= 1
+//   delta_step_pct       group has answered twice                            <= 1
+//   opened_off_pct       the largest distance of ∆ or Ø from the traffic at   <= 1
+//                        the first redraw of a window opened on the running
+//                        service
+//   reset_off_pct        the largest distance of ∆ or Ø from 10 s after the   <= 1
+//                        reset on
+// and, without a target: reset_first_off_pct, the same in the first 10 s
+// after the reset, where a group's first answer may count a few packets in
+// a few milliseconds; sums_avg_off_pct, the distance of the rule the window
+// had before, the groups' summed totals over the longest counting time, at
+// the redraws of avg_off_pct.
+// KRT_BENCH_SHORT=1 makes it a check that it works: at most 1,100 groups,
+// the reset 2 s after every group has answered twice, 2 s before the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "common/BackgroundPass.h"
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
+#include "model/PacketRates.h"
 #include "model/ServiceGroups.h"
 #include "support/ControllerHome.h"
 #include "support/WaitUntil.h"
@@ -37,9 +57,11 @@
 namespace summary_steadiness_bench {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr uint64_t kSentPerGroup = 255;
 constexpr uint64_t kReceivedPerGroup = 650;
+constexpr uint64_t kSteadyFromUs = 10000000;  // Ø's target holds from 10 s of runtime on
 
 KRTUnitGroup* RunningGroup(uint32_t id) {
   KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + (id << 4), uint16_t(0x0200)));
@@ -51,9 +73,165 @@ KRTUnitGroup* RunningGroup(uint32_t id) {
 
 double PercentOff(double value, double from) { return from == 0 ? 0 : std::fabs(value - from) * 100 / from; }
 
+// A summary window of the service's groups: its figures and, for a service
+// of many groups, its pass, as the window holds them.
+class SummaryWindow {
+ public:
+  // The figures drawn on this tick, if any.
+  std::optional<SummaryTexts> Tick(KRTRef<KRTDaemon> daemon) {
+    std::optional<SummaryTotals> totals;
+    if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) {
+      totals = SumServiceStatistics(*daemon);
+    } else {
+      pass.Request([daemon] { return SumGroupStatistics(ShareUnitGroups(*daemon)); });
+      totals = pass.Latest();
+    }
+    if (!totals) return std::nullopt;
+    runtimeUs = totals->elapsedUs;
+    return figures.Update(*totals);
+  }
+  uint64_t RuntimeUs() const { return runtimeUs; }
+
+ private:
+  SummaryFigures figures;
+  BackgroundPass<SummaryTotals> pass;
+  uint64_t runtimeUs = 0;
+};
+
+// One redraw's four figures per second.
+struct Drawn {
+  double sentLast, sentAverage, receivedLast, receivedAverage;
+  uint64_t runtimeUs;
+};
+
+Drawn Read(const SummaryTexts& texts, uint64_t runtimeUs) {
+  return {std::stod(texts[kSummarySentLastSecond]), std::stod(texts[kSummarySentAverage]),
+          std::stod(texts[kSummaryReceivedLastSecond]), std::stod(texts[kSummaryReceivedAverage]), runtimeUs};
+}
+
+// The average as the window had it before: the summed totals over the
+// longest counting time, though each group's total is of its own moment.
+double SumsAverageSent(const KRTDaemon& daemon) {
+  uint64_t sent = 0, elapsed = 0;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon)) {
+    KRTLock hold(group.get());
+    sent += PacketsSent(*group->GetStats(), *group->GetNTPStats(), *group->GetPTPStats());
+    elapsed = std::max(elapsed, group->GetStats()->GetElapsed());
+  }
+  return elapsed == 0 ? 0 : double(sent) * 1e6 / double(elapsed);
+}
+
+bool EveryGroupAnsweredTwice(const KRTDaemon& daemon) {
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon))
+    if (group->GetPacketFigures().perSecond.sent == 0) return false;
+  return true;
+}
+
+// The service's own reset of every group's counters, as another controller
+// asks for it.
+void ResetOnTheService(const KRTDaemon& service) {
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(service)) {
+    KRTLock hold(group.get());
+    for (KRTStats* stats : group->GetAllStats()) stats->Reset();
+  }
+}
+
+struct Figures {
+  double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, openedOff = 0, resetOff = 0, resetFirstOff = 0,
+         sumsAvgOff = 0;
+  size_t redraws = 0, opened = 0;
+};
+
+class Run {
+ public:
+  Run(KRTRef<KRTDaemon> model, const KRTDaemon& service, uint32_t groups)
+      : model(std::move(model)),
+        service(service),
+        sentRate(double(kSentPerGroup) * groups),
+        receivedRate(double(kReceivedPerGroup) * groups) {}
+
+  // Ticks until `resetAfter` past the windows' readiness, resets the
+  // service's counters, and ticks `afterReset` more.
+  bool Measure(Clock::duration resetAfter, Clock::duration afterReset) {
+    const auto giveUp = Clock::now() + 120s;
+    std::optional<Clock::time_point> ready, reset;
+    auto nextOpening = Clock::now();
+    for (auto tick = Clock::now(); !reset || Clock::now() < *reset + afterReset; tick += 250ms) {
+      if (Clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::max(Clock::duration(0), tick - Clock::now()));
+      if (!ready && EveryGroupAnsweredTwice(*model)) ready = nextOpening = Clock::now();
+      if (ready && !reset && Clock::now() > *ready + resetAfter) {
+        ResetOnTheService(service);
+        reset = Clock::now();
+      }
+      if (auto texts = fromLogin.Tick(model)) Redrawn(Read(*texts, fromLogin.RuntimeUs()), ready.has_value(), reset);
+      TickOpened(ready.has_value() && !reset, nextOpening);
+    }
+    return true;
+  }
+
+  Figures result;
+
+ private:
+  void Redrawn(const Drawn& now, bool everyGroupTwice, const std::optional<Clock::time_point>& reset) {
+    ++result.redraws;
+    const double avgOff =
+        std::max(PercentOff(now.sentAverage, sentRate), PercentOff(now.receivedAverage, receivedRate));
+    const double deltaOff = std::max(PercentOff(now.sentLast, sentRate), PercentOff(now.receivedLast, receivedRate));
+    if (reset) {
+      double& off = Clock::now() >= *reset + 10s ? result.resetOff : result.resetFirstOff;
+      off = std::max({off, avgOff, deltaOff});
+      return;
+    }
+    if (now.runtimeUs >= kSteadyFromUs) {
+      result.avgOff = std::max(result.avgOff, avgOff);
+      result.sumsAvgOff = std::max(result.sumsAvgOff, PercentOff(SumsAverageSent(*model), sentRate));
+      if (last && last->runtimeUs >= kSteadyFromUs)
+        result.avgStep = std::max({result.avgStep, PercentOff(now.sentAverage, last->sentAverage),
+                                   PercentOff(now.receivedAverage, last->receivedAverage)});
+    }
+    if (everyGroupTwice) {
+      result.deltaOff = std::max(result.deltaOff, deltaOff);
+      if (last && lastEveryGroupTwice)
+        result.deltaStep = std::max({result.deltaStep, PercentOff(now.sentLast, last->sentLast),
+                                     PercentOff(now.receivedLast, last->receivedLast)});
+    }
+    last = now;
+    lastEveryGroupTwice = everyGroupTwice;
+  }
+
+  // A window opened every few seconds on the running service, read at its
+  // first redraw.
+  void TickOpened(bool open, Clock::time_point& nextOpening) {
+    if (!opened && open && Clock::now() >= nextOpening) {
+      opened = std::make_unique<SummaryWindow>();
+      nextOpening = Clock::now() + 3s;
+    }
+    if (!opened) return;
+    if (auto texts = opened->Tick(model)) {
+      const Drawn first = Read(*texts, opened->RuntimeUs());
+      result.openedOff = std::max(
+          {result.openedOff, PercentOff(first.sentLast, sentRate), PercentOff(first.receivedLast, receivedRate),
+           PercentOff(first.sentAverage, sentRate), PercentOff(first.receivedAverage, receivedRate)});
+      ++result.opened;
+      opened.reset();
+    }
+  }
+
+  KRTRef<KRTDaemon> model;
+  const KRTDaemon& service;
+  const double sentRate, receivedRate;
+  SummaryWindow fromLogin;
+  std::unique_ptr<SummaryWindow> opened;
+  std::optional<Drawn> last;
+  bool lastEveryGroupTwice = false;
+};
+
 void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
-  const uint32_t groups = BenchShortMode() ? 200 : uint32_t(state.range(0));
-  const size_t samples = BenchShortMode() ? 3 : 60;
+  // The short run still passes over more groups than a tick sums.
+  const uint32_t groups = BenchShortMode() ? std::min(1100u, uint32_t(state.range(0))) : uint32_t(state.range(0));
+  const auto resetAfter = BenchShortMode() ? 2s : 25s;
+  const auto afterReset = BenchShortMode() ? 2s : 14s;
   FakeServiceOptions options;
   options.keepFrames = false;
   FakeService service(options);
@@ -64,12 +242,11 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   auto connection =
       KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
   if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("login failed");
-  KRTDaemon* model = connection->GetDaemon();
+  KRTRef<KRTDaemon> model = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
   if (!WaitUntil([&] { return model->GetUnitGroupCount() == groups; }, 30000ms))
     return state.SkipWithError("download incomplete");
 
-  const double sentRate = double(kSentPerGroup) * groups, receivedRate = double(kReceivedPerGroup) * groups;
-  double worstStep = 0, worstOff = 0, sumsStep = 0;
+  Figures figures;
   for (auto _ : state) {
     std::atomic<bool> asking{true};
     std::thread page([&] {
@@ -78,43 +255,30 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
         std::this_thread::sleep_for(1s);
       }
     });
-    GroupRates rates;
-    SummaryFigures figures;
-    std::vector<std::pair<double, double>> shown;
-    std::vector<double> sumsDifference;  // of the sent sums, redraw to redraw
-    uint64_t lastSent = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(samples * 2 + 30);
-    while (shown.size() < samples + 4 && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(250ms);  // the window's tick
-      const SummaryTotals totals = SumServiceStatistics(*model, rates);
-      if (auto texts = figures.Update(totals)) {
-        shown.emplace_back(std::stod((*texts)[kSummarySentLastSecond]),
-                           std::stod((*texts)[kSummaryReceivedLastSecond]));
-        sumsDifference.push_back(double(totals.sent - lastSent));
-        lastSent = totals.sent;
-      }
-    }
+    Run run(model, *service.Model(), groups);
+    const bool measured = run.Measure(resetAfter, afterReset);
     asking = false;
     page.join();
-    if (shown.size() < samples + 4) return state.SkipWithError("too few redraws");
-    // The first redraws come before every group has answered twice.
-    for (size_t i = 4; i < shown.size(); ++i) {
-      worstOff = std::max({worstOff, PercentOff(shown[i].first, sentRate), PercentOff(shown[i].second, receivedRate)});
-      if (i > 4) {
-        worstStep = std::max({worstStep, PercentOff(shown[i].first, shown[i - 1].first),
-                              PercentOff(shown[i].second, shown[i - 1].second)});
-        sumsStep = std::max(sumsStep, PercentOff(sumsDifference[i], sumsDifference[i - 1]));
-      }
-    }
+    if (!measured) return state.SkipWithError("the groups did not all answer twice");
+    if (run.result.opened == 0) return state.SkipWithError("no window opened on the running service");
+    figures = run.result;
   }
   connection->Disconnect(true);
   state.counters["groups"] = groups;
-  state.counters["samples"] = double(samples);
-  state.counters["worst_step_pct"] = worstStep;
-  state.counters["worst_off_pct"] = worstOff;
-  state.counters["sums_step_pct"] = sumsStep;
-  state.SetLabel("target: worst_step_pct <= 1, worst_off_pct <= 1");
+  state.counters["redraws"] = double(figures.redraws);
+  state.counters["opened"] = double(figures.opened);
+  state.counters["avg_off_pct"] = figures.avgOff;
+  state.counters["avg_step_pct"] = figures.avgStep;
+  state.counters["delta_off_pct"] = figures.deltaOff;
+  state.counters["delta_step_pct"] = figures.deltaStep;
+  state.counters["opened_off_pct"] = figures.openedOff;
+  state.counters["reset_off_pct"] = figures.resetOff;
+  state.counters["reset_first_off_pct"] = figures.resetFirstOff;
+  state.counters["sums_avg_off_pct"] = figures.sumsAvgOff;
+  state.SetLabel(
+      "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, opened_off_pct, "
+      "reset_off_pct <= 1");
 }
-BENCHMARK(BM_SummaryOfSteadyTraffic)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SummaryOfSteadyTraffic)->Arg(16)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace summary_steadiness_bench

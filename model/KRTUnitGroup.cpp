@@ -259,17 +259,22 @@ void KRTUnitGroup::SetPortStateCounts(const uint32_t counts[kKRTPortStateCount])
   for (int i = 0; i < kKRTPortStateCount; ++i) portStateCounts[i] = counts[i];
 }
 
-uint64_t KRTUnitGroup::GetStatisticsReceived() const {
+PacketFigures KRTUnitGroup::GetPacketFigures() const {
   KRTLock hold(this);
-  return statisticsReceived;
+  return packetFigures;
 }
 
 void KRTUnitGroup::NoteStatisticsReceived() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   const auto micros = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
   KRTLock hold(this);
+  PacketAnswer answer;
   // Two answers within one microsecond are still two.
-  statisticsReceived = std::max(micros, statisticsReceived + 1);
+  answer.receivedAt = std::max(micros, packetFigures.last.receivedAt + 1);
+  answer.sent = PacketsSent(*addressResolutionStats, *ntpStats, *ptpStats);
+  answer.received = PacketsReceived(*addressResolutionStats, *ntpStats, *ptpStats);
+  answer.elapsedUs = addressResolutionStats->GetElapsed();
+  packetFigures.Note(answer);
 }
 
 #define KRT_GROUP_REF(Type, member, Name) \

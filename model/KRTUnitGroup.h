@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/KRTFields.h"
+#include "model/PacketRates.h"
 
 class KRTDateSimParams;
 class KRTFailSimParams;
@@ -119,12 +120,16 @@ class KRTUnitGroup : public KRTDefClass {
   uint32_t GetPortStateCount(int state) const;  // 0 past the nine states
   void GetPortStateCounts(uint32_t out[kKRTPortStateCount]) const;
   void SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]);
-  // When the service's last statistics answer for the group was taken in, in
-  // microseconds of the steady clock, each later than the one before; 0
-  // before the first. The answers of a service's groups come spread over a
-  // second or more, so a figure per second is made of each group's own two
-  // last answers, told apart by this.
-  uint64_t GetStatisticsReceived() const;
+  // What the service's last statistics answer for the group gave (its
+  // packets and counting time, and when it was taken in: microseconds of the
+  // steady clock, each later than the one before) and the packets per second
+  // since the answer before. The answers of a service's groups come spread
+  // over a second or more, so a figure per second is made of each group's
+  // own two last answers; kept here, a window opened late shows the same
+  // figures as one opened early.
+  PacketFigures GetPacketFigures() const;
+  // Called with the three sets as the answer left them, under the hold of
+  // the group that wrote them.
   void NoteStatisticsReceived();
 
   // Borrowed, never null.
@@ -203,7 +208,7 @@ class KRTUnitGroup : public KRTDefClass {
   KRT_UNIT_GROUP_FIELDS(KRT_FIELD_MEMBER)
   uint8_t running = 0;
   uint32_t portStateCounts[kKRTPortStateCount] = {};
-  uint64_t statisticsReceived = 0;
+  PacketFigures packetFigures;
   KRTNetAddr* gateway = nullptr;
   KRTDateSimParams* dateSimParams = nullptr;
   KRTFailSimParams* failSimParams = nullptr;

@@ -92,9 +92,19 @@ void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& gr
   addressResolution->Accumulate(groupAddressResolution);
   if (kind == 0) {
     ntp->Accumulate(groupNTP);
+    AddRates(S::kNTP, groupNTP, elapsed, &ntpPerSecond);
   } else if (kind == 1) {
     ptp->Accumulate(groupPTP);
+    AddRates(S::kPTP, groupPTP, elapsed, &ptpPerSecond);
     ptpUnits += units;
+  }
+}
+
+void StatisticsSummer::AddRates(SummarySource source, const KRTStats& stats, uint64_t elapsedUs, Rates* rates) {
+  if (elapsedUs == 0) return;
+  for (const SummaryRow& row : kSummaryRows) {
+    if (row.source != source || (row.format != F::kRate && row.format != F::kUnitRate)) continue;
+    (*rates)[row.counter] += double(stats.GetCounter(row.counter)) * 1000000 / double(elapsedUs);
   }
 }
 
@@ -113,17 +123,23 @@ uint64_t StatisticsSummer::Counter(SummarySource source, KRTStatsCounter counter
   return 0;
 }
 
-std::string StatisticsSummer::ValueText(const SummaryRow& row, double seconds) const {
+double StatisticsSummer::PerSecond(SummarySource source, KRTStatsCounter counter) const {
+  switch (source) {
+    case S::kNTP: return ntpPerSecond[counter];
+    case S::kPTP: return ptpPerSecond[counter];
+    default: return 0;  // no row shows a rate of these
+  }
+}
+
+std::string StatisticsSummer::ValueText(const SummaryRow& row) const {
   const uint64_t count = Counter(row.source, row.counter);
   std::string out = StringPrintf("%" PRIu64, count);
   double value = 0;
   switch (row.format) {
     case F::kCount: return out;
-    case F::kRate:
-      if (seconds > 0) value = double(count) / seconds;
-      return out + " (" + FormatFixed2(value) + "/sec)";
+    case F::kRate: return out + " (" + FormatFixed2(PerSecond(row.source, row.counter)) + "/sec)";
     case F::kUnitRate:
-      if (seconds > 0 && ptpUnits != 0) value = double(count) / double(ptpUnits) / seconds;
+      if (ptpUnits != 0) value = PerSecond(row.source, row.counter) / double(ptpUnits);
       return out + " (" + FormatFixed2(value) + "/sec)";
     case F::kPercent: {
       const uint64_t base = Counter(row.source, row.base);
@@ -141,10 +157,9 @@ std::string StatisticsSummer::ValueText(const SummaryRow& row, double seconds) c
 }
 
 std::vector<std::string> StatisticsSummer::ValueTexts() const {
-  const double seconds = double(runtime) / 1000000;
   std::vector<std::string> texts;
   texts.reserve(kSummaryValueCount);
-  for (const SummaryRow& row : kSummaryRows) texts.push_back(ValueText(row, seconds));
+  for (const SummaryRow& row : kSummaryRows) texts.push_back(ValueText(row));
   return texts;
 }
 

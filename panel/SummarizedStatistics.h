@@ -1,6 +1,7 @@
 #pragma once
 // The summarized-statistics block of a unit-group page: its 41 rows, the sums
 // over the chosen groups and the value texts.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,7 +42,10 @@ extern const SummarySection kSummarySections[kSummarySectionCount];
 
 // Sums the statistics of unit groups: address resolution of every group, NTP
 // of NTP groups, PTP of PTP groups with their units; the runtime is the
-// longest address-resolution elapsed time.
+// longest address-resolution elapsed time. A rate is the sum of each group's
+// counter over its own elapsed time: the groups' answers come at moments of
+// their own, a second or more apart, so a summed counter over the longest
+// time would hold old counters against a new time.
 class StatisticsSummer {
  public:
   StatisticsSummer();
@@ -62,14 +66,20 @@ class StatisticsSummer {
   uint64_t Runtime() const { return runtime; }
 
  private:
-  std::string ValueText(const SummaryRow& row, double seconds) const;
+  using Rates = std::array<double, kKRTStatCount>;
+  // Adds the group's rates of the rows that show one from `source`.
+  static void AddRates(SummarySource source, const KRTStats& stats, uint64_t elapsedUs, Rates* rates);
+  std::string ValueText(const SummaryRow& row) const;
   uint64_t Counter(SummarySource source, KRTStatsCounter counter) const;
+  double PerSecond(SummarySource source, KRTStatsCounter counter) const;
 
   KRTRef<KRTStats> addressResolution;
   KRTRef<KRTStats> ntp;
   KRTRef<KRTStats> ptp;
   uint64_t ptpUnits = 0;  // wide: many large groups could pass 2^32
   uint64_t runtime = 0;   // µs
+  Rates ntpPerSecond{};   // of the NTP groups' NTP sets
+  Rates ptpPerSecond{};   // of the PTP groups' PTP sets, not yet per unit
 };
 
 constexpr const char* kSummarizedStatisticsTitle = "Summarized Statistics";

@@ -118,19 +118,22 @@ void KRTRCStatsSummaryDialog::AddFigureRow(wxBoxSizer* sizer, const wxString& la
   figures[figure] = ShownText(value, firstText.utf8_string());
 }
 
-SummaryTotals KRTRCStatsSummaryDialog::SumTotals() {
-  if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)}, tickRates);
+std::optional<SummaryTotals> KRTRCStatsSummaryDialog::SumTotals() {
+  if (group) return SumGroupStatistics({KRTRef<KRTUnitGroup>::Share(group)});
   KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
   if (!daemon) return SummaryTotals();
-  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) return SumServiceStatistics(*daemon, tickRates);
+  if (daemon->GetUnitGroupCount() <= kGroupsPassedOnTheTick) return SumServiceStatistics(*daemon);
   // Too many for the tick: the sums come from a thread of their own, a
-  // second old at most.
-  servicePass.Request([daemon, rates = passRates] { return SumGroupStatistics(ShareUnitGroups(*daemon), *rates); });
-  return servicePass.Latest().value_or(SummaryTotals());
+  // second old at most. Until the first has ended the window keeps what it
+  // shows.
+  servicePass.Request([daemon] { return SumGroupStatistics(ShareUnitGroups(*daemon)); });
+  return servicePass.Latest();
 }
 
 void KRTRCStatsSummaryDialog::UpdateValues() {
-  const std::optional<SummaryTexts> texts = summary.Update(SumTotals());
+  const std::optional<SummaryTotals> totals = SumTotals();
+  if (!totals) return;
+  const std::optional<SummaryTexts> texts = summary.Update(*totals);
   if (!texts) return;
   // The six figures repaint once.
   Freeze();

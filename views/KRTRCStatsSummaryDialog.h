@@ -2,7 +2,7 @@
 #include <wx/dialog.h>
 
 #include <array>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/BackgroundPass.h"
@@ -56,15 +56,11 @@ class KRTRCStatsSummaryDialog : public wxDialog, public KeptWindow {
   void CreateControls();
   void AddFigureRow(wxBoxSizer* sizer, const wxString& label, SummaryFigure figure, const wxString& firstText,
                     const wxString& tooltip);
-  SummaryTotals SumTotals();
+  std::optional<SummaryTotals> SumTotals();
 
   KRTUnitGroup* group = nullptr;
   KRTRemoteConnection* connection = nullptr;
   SummaryFigures summary;
-  // The groups' rates as the tick reads them, and as the passes over a
-  // service of many groups do, one pass after another on their own thread.
-  GroupRates tickRates;
-  std::shared_ptr<GroupRates> passRates = std::make_shared<GroupRates>();
   // The sums over a service of many groups.
   BackgroundPass<SummaryTotals> servicePass;
 

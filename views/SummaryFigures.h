@@ -9,40 +9,35 @@
 #include <vector>
 
 #include "model/KRTRef.h"
-#include "views/GroupRates.h"
+#include "model/PacketRates.h"
 
 class KRTDaemon;
-class KRTStats;
 class KRTUnitGroup;
 
-// The sums over one group or all groups of a service.
+// The sums over one group or all groups of a service. Both figures per
+// second are sums of each group's own: a group's answer comes at its own
+// moment, a second or more apart from the others', so a sum of totals over
+// the longest counting time would hold old totals against a new time.
 struct SummaryTotals {
   uint64_t units = 0;      // of the running groups
-  uint64_t sent = 0;       // packets, modulo 2^64
-  uint64_t received = 0;   // packets, modulo 2^64
   uint64_t elapsedUs = 0;  // the longest address-resolution elapsed time
-  PacketRates perSecond;   // the sum of the groups' own rates
+  PacketRates perSecond;   // the groups' rates between their two last answers
+  // The groups' totals over their own counting time; the totals themselves
+  // while no group has counted any time.
+  PacketRates average;
 };
 
-// Packets sent: requests and responses of address resolution and NTP, and
-// every kind of PTP message sent.
-uint64_t SummarySentTotal(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp);
-// Packets received; unrelatable responses count for NTP and PTP, not for
-// address resolution.
-uint64_t SummaryReceivedTotal(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp);
-// Sums the groups' three sets, each group read under its own locks, and
-// their rates as `rates` has them with this pass's answers.
-SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups, GroupRates& rates);
+// Sums the groups, each read under its own lock.
+SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups);
 // The same over every group of a service, under the model's lock without a
 // reference each: the window sums a service of a few groups on every tick.
-SummaryTotals SumServiceStatistics(const KRTDaemon& daemon, GroupRates& rates);
+SummaryTotals SumServiceStatistics(const KRTDaemon& daemon);
 
+// One group's packets per second over its counting time; 0 without one.
+double AveragePerSecond(uint64_t total, uint64_t elapsedUs);
 // A rate as the window shows it: rounded to a whole packet, the largest
 // value when it does not fit 64 bits.
 uint64_t PerSecondFigure(double rate);
-// Packets per second, rounded; the total itself for no elapsed time; the
-// largest value when the rate does not fit 64 bits.
-uint64_t AverageFigure(uint64_t total, uint64_t elapsedUs);
 // "hh:mm:ss", the hours as many digits as they need.
 std::string SummaryRuntimeText(uint32_t seconds);
 

@@ -84,16 +84,16 @@ TEST(SummarizedStatistics, RatesAndPercentages) {
   EXPECT_EQ(Sum({&ntp})[Index("PTP:", "Announces sent:")], "0 (0.00/sec)");
 }
 
-TEST(SummarizedStatistics, PtpRatesArePerUnitAndRuntimeIsTheLongest) {
+TEST(SummarizedStatistics, PtpRatesArePerUnit) {
   Group small(1, 10, 100);
-  Group large(1, 30, 40);
+  Group large(1, 30, 100);
   small.ptp->SetAnnouncesSent(10000);
   large.ptp->SetAnnouncesSent(30000);
   large.ptp->SetRequestsSent(200);
   large.ptp->SetResponsesReceived(150);
   small.ptp->SetTransmissionCancelsReceived(4);
   const std::vector<std::string> v = Sum({&small, &large});
-  // 40000 / 40 units / 100 s: the runtime is the longest, not the sum.
+  // 40000 / 40 units / 100 s.
   EXPECT_EQ(v[Index("PTP:", "Announces sent:")], "40000 (10.00/sec)");
   EXPECT_EQ(v[Index("PTP:", "(P)Delay Requests sent:")], "200 (0.05/sec)");
   EXPECT_EQ(v[Index("PTP:", "(P)Delay Responses received:")], "150 (75.00%)");
@@ -102,6 +102,25 @@ TEST(SummarizedStatistics, PtpRatesArePerUnitAndRuntimeIsTheLongest) {
   Group fresh(1, 10, 0);
   fresh.ptp->SetSyncsSent(500);
   EXPECT_EQ(Sum({&fresh})[Index("PTP:", "Syncs sent:")], "500 (0.00/sec)");
+}
+
+// The groups' answers come at moments of their own: each group's counters
+// go with its own elapsed time. The runtime is the longest.
+TEST(SummarizedStatistics, RatesAreEachGroupsOwnSummed) {
+  // Three NTP groups at 250 requests a second; the last answers came 1 and
+  // 5 s apart, as over a service of thousands of groups asked in turn.
+  Group fresh(0, 10, 18), older(0, 10, 17), oldest(0, 10, 13);
+  for (Group* g : {&fresh, &older, &oldest}) g->ntp->SetRequestsSent(250 * g->ar->GetElapsed() / 1000000);
+  StatisticsSummer summer;
+  for (Group* g : {&fresh, &older, &oldest}) summer.AddGroup(g->kind, g->units, *g->ar, *g->ntp, *g->ptp);
+  EXPECT_EQ(summer.ValueTexts()[Index("NTP:", "Requests sent:")], "12000 (750.00/sec)");
+  EXPECT_EQ(summer.Runtime(), 18000000u);
+  // Started at other times: each over its own runtime.
+  Group early(1, 10, 100), late(1, 30, 40);
+  early.ptp->SetAnnouncesSent(10000);
+  late.ptp->SetAnnouncesSent(30000);
+  // (100/s + 750/s) / 40 units.
+  EXPECT_EQ(Sum({&early, &late})[Index("PTP:", "Announces sent:")], "40000 (21.25/sec)");
 }
 
 TEST(SummarizedStatistics, AuthenticationCombinesNtpAndPtp) {

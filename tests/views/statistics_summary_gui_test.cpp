@@ -2,8 +2,12 @@
 // heading, its figures on the page's tick, and its closing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/ProgramWindows.h"
+#include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
+#include "model/KRTUnitGroup.h"
 #include "support/GroupPageFixture.h"
 #include "support/StatsSummaryTestAccess.h"
 #include "views/KRTRCStatsSummaryDialog.h"
@@ -26,6 +30,35 @@ class StatisticsSummaryTest : public GroupPageTest {
 
   static wxString Figure(KRTRCStatsSummaryDialog* summary, SummaryFigure figure) {
     return StatsSummaryTestAccess::Figure(*summary, figure)->GetLabelText();
+  }
+
+  // The service's answer for the group as the dispatcher takes it in: its
+  // counting time, and its packets at fixed rates over it.
+  static void Answer(KRTUnitGroup* group, uint64_t elapsedUs, uint64_t sentPerSecond, uint64_t receivedPerSecond) {
+    KRTLock hold(group);
+    group->GetStats()->SetElapsed(elapsedUs);
+    group->GetNTPStats()->SetRequestsSent(sentPerSecond * elapsedUs / 1000000);
+    group->GetNTPStats()->SetResponsesReceived(receivedPerSecond * elapsedUs / 1000000);
+    group->NoteStatisticsReceived();
+  }
+
+  // Groups 1 to `count`, running, each answered at 11 and 12 s of counting.
+  void AddAnsweredGroups(uint32_t count) {
+    for (uint32_t id = 1; id <= count; ++id) {
+      KRTUnitGroup* group = AddGroup(connection, id);
+      group->SetRunning(true);
+      Answer(group, 11000000, 255, 650);
+      Answer(group, 12000000, 255, 650);
+    }
+  }
+
+  // Ticks the page until the summary has drawn figures of a runtime other
+  // than `runtime`.
+  bool DrawnPast(KRTRCDaemonConfigPanel* page, KRTRCStatsSummaryDialog* summary, const char* runtime) {
+    return PumpUntil([&] {
+      page->UpdateView(1);
+      return Figure(summary, kSummaryRuntime) != runtime;
+    });
   }
 
   ProgramWindows program;
@@ -87,6 +120,61 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfAServiceOfManyGroups) {
   EXPECT_EQ(Figure(summary, kSummaryUnits), "7500");
 }
 
+// The groups keep their rates from answer to answer: a summary opened on a
+// service whose groups have answered twice shows the last second true at its
+// first redraw, whether the tick sums the service or a pass of its own does.
+TEST_F(StatisticsSummaryTest, OpenedOnARunningServiceShowsTheLastSecondAtOnce) {
+  for (uint32_t groups : {16u, 1500u}) {
+    SCOPED_TRACE(groups);
+    connection = AddLoggedIn(groups == 16 ? "10.0.0.2" : "10.0.0.3");
+    AddAnsweredGroups(groups);
+    Tick();
+    KRTRCDaemonConfigPanel* page = Page(groups == 16 ? 1 : 2);
+    ASSERT_NE(page, nullptr);
+    KRTRCStatsSummaryDialog* summary = Open(page, {});
+    ASSERT_NE(summary, nullptr);
+    // Nothing is drawn before the first sums: no zeros in between.
+    ASSERT_TRUE(DrawnPast(page, summary, "00:00:00"));
+    EXPECT_EQ(Figure(summary, kSummaryRuntime), "00:00:12");
+    EXPECT_EQ(Figure(summary, kSummarySentLastSecond), std::to_string(255 * groups));
+    EXPECT_EQ(Figure(summary, kSummaryReceivedLastSecond), std::to_string(650 * groups));
+    EXPECT_EQ(Figure(summary, kSummarySentAverage), std::to_string(255 * groups));
+    EXPECT_EQ(Figure(summary, kSummaryReceivedAverage), std::to_string(650 * groups));
+  }
+}
+
+// A summary holds no group: groups deleted while it is open leave memory,
+// and a service that falls below the many groups a pass sums goes on with
+// its figures where they were.
+TEST_F(StatisticsSummaryTest, DeletedGroupsGoWhileTheSummaryIsOpen) {
+  AddAnsweredGroups(1500);
+  Tick();
+  KRTRCDaemonConfigPanel* page = Page(0);
+  KRTRCStatsSummaryDialog* summary = Open(page, {});
+  ASSERT_NE(summary, nullptr);
+  ASSERT_TRUE(DrawnPast(page, summary, "00:00:00"));
+  ASSERT_EQ(Figure(summary, kSummarySentLastSecond), "382500");
+  KRTDaemon* daemon = connection->GetDaemon();
+  KRTRef<KRTUnitGroup> gone;
+  {
+    KRTLock hold(daemon);
+    gone = KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(daemon->GetUnitGroupCount() - 1));
+    while (daemon->GetUnitGroupCount() > 10) daemon->RemoveUnitGroupAt(daemon->GetUnitGroupCount() - 1);
+    daemon->SetRowsDirty(1);
+  }
+  // The statistics requests the tick queued hold their groups until they
+  // are sent; nothing sends them here.
+  connection->ClearPendingCommands();
+  for (size_t i = 0; i < 10; ++i) Answer(daemon->GetUnitGroup(i), 13000000, 255, 650);
+  ASSERT_TRUE(DrawnPast(page, summary, "00:00:12"));
+  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "2550");
+  EXPECT_EQ(Figure(summary, kSummaryReceivedLastSecond), "6500");
+  EXPECT_TRUE(PumpUntil([&] {
+    page->UpdateView(1);
+    return gone->GetRefCount() == 1;  // this test's alone
+  }));
+}
+
 TEST_F(StatisticsSummaryTest, HeadingNamesTheGroupAsItStands) {
   KRTUnitGroup* group = AddGroup(connection, 1);
   group->SetName("R&D");
@@ -104,7 +192,7 @@ TEST_F(StatisticsSummaryTest, EveryWayOfClosingLeavesThePagesList) {
   const int32_t groupRefs = group->GetRefCount();
   KRTRCStatsSummaryDialog* one = Open(page, {0});
   KRTRCStatsSummaryDialog* two = Open(page, {0});
-  EXPECT_EQ(group->GetRefCount(), groupRefs + 4);  // each window's, and its rates'
+  EXPECT_EQ(group->GetRefCount(), groupRefs + 2);  // each window's
   one->Close();
   EXPECT_EQ(page->GetSummaryWindows(), std::vector<KeptWindow*>{two});
   wxCommandEvent button(wxEVT_BUTTON, KRTRCStatsSummaryDialog::kCloseId);

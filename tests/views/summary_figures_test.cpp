@@ -13,18 +13,18 @@
 
 namespace {
 
-SummaryTotals Totals(uint64_t sent, uint64_t received, uint64_t elapsedUs, uint64_t units = 0) {
+// Totals whose averages and rates per second are given as they are summed.
+SummaryTotals Totals(double sentAverage, double receivedAverage, uint64_t elapsedUs, uint64_t units = 0) {
   SummaryTotals totals;
   totals.units = units;
-  totals.sent = sent;
-  totals.received = received;
+  totals.average = {sentAverage, receivedAverage};
   totals.elapsedUs = elapsedUs;
   return totals;
 }
 
-TEST(SummaryFigures, FirstRedrawShowsNoLastSecondFigures) {
+TEST(SummaryFigures, FirstRedraw) {
   SummaryFigures figures;
-  const auto texts = figures.Update(Totals(900, 400, 2000000, 100));
+  const auto texts = figures.Update(Totals(450, 199.5, 2000000, 100));
   ASSERT_TRUE(texts);
   EXPECT_EQ((*texts)[kSummaryUnits], "100");
   EXPECT_EQ((*texts)[kSummarySentLastSecond], "0");
@@ -38,7 +38,6 @@ TEST(SummaryFigures, FirstRedrawAlsoAtRuntimeZero) {
   SummaryFigures figures;
   const auto texts = figures.Update(Totals(7, 3, 0));
   ASSERT_TRUE(texts);
-  EXPECT_EQ((*texts)[kSummarySentAverage], "7");  // no elapsed time: the total
   EXPECT_EQ((*texts)[kSummaryRuntime], "00:00:00");
   EXPECT_FALSE(figures.Update(Totals(7, 3, 999999)));
 }
@@ -71,14 +70,18 @@ TEST(SummaryFigures, RedrawsAlsoWhenTheRuntimeGoesBack) {
   EXPECT_TRUE(figures.Update(Totals(1, 1, 1000000)));
 }
 
+// A group's average as the window rounds and shows it.
 TEST(SummaryFigures, AverageRoundsAndSaturates) {
-  EXPECT_EQ(AverageFigure(3, 2000000), 2u);  // 1.5 packets per second
-  EXPECT_EQ(AverageFigure(5, 4000000), 1u);  // 1.25
-  EXPECT_EQ(AverageFigure(0, 1000000), 0u);
-  EXPECT_EQ(AverageFigure(42, 0), 42u);
-  EXPECT_EQ(AverageFigure(UINT64_MAX, 1), UINT64_MAX);
-  EXPECT_EQ(AverageFigure(UINT64_MAX / 2, 1), UINT64_MAX);
-  EXPECT_EQ(AverageFigure(uint64_t(1) << 62, 1000000), uint64_t(1) << 62);
+  const auto figure = [](uint64_t total, uint64_t elapsedUs) {
+    return PerSecondFigure(AveragePerSecond(total, elapsedUs));
+  };
+  EXPECT_EQ(figure(3, 2000000), 2u);  // 1.5 packets per second
+  EXPECT_EQ(figure(5, 4000000), 1u);  // 1.25
+  EXPECT_EQ(figure(0, 1000000), 0u);
+  EXPECT_EQ(figure(42, 0), 0u);  // no counting time, no average
+  EXPECT_EQ(figure(UINT64_MAX, 1), UINT64_MAX);
+  EXPECT_EQ(figure(UINT64_MAX / 2, 1), UINT64_MAX);
+  EXPECT_EQ(figure(uint64_t(1) << 62, 1000000), uint64_t(1) << 62);
 }
 
 TEST(SummaryFigures, PerSecondFigure) {
@@ -112,98 +115,42 @@ TEST(SummarySums, UnitsOfRunningGroupsAndPacketsOfAll) {
   KRTRef<KRTUnitGroup> stopped = Group(2, 50, false);
   running->GetStats()->SetElapsed(3000000);
   stopped->GetStats()->SetElapsed(7000000);
-  running->GetNTPStats()->SetRequestsSent(100);
-  stopped->GetNTPStats()->SetRequestsSent(20);
-  GroupRates rates;
-  const SummaryTotals totals = SumGroupStatistics({running, stopped}, rates);
+  running->GetNTPStats()->SetRequestsSent(300);
+  stopped->GetNTPStats()->SetRequestsSent(70);
+  stopped->GetPTPStats()->SetSyncsReceived(35);
+  const SummaryTotals totals = SumGroupStatistics({running, stopped});
   EXPECT_EQ(totals.units, 100u);
-  EXPECT_EQ(totals.sent, 120u);
   EXPECT_EQ(totals.elapsedUs, 7000000u);  // the longest
-  EXPECT_EQ(SumGroupStatistics({stopped}, rates).units, 0u);
+  // Each group's total over its own counting time: 100 + 10 a second.
+  EXPECT_DOUBLE_EQ(totals.average.sent, 110);
+  EXPECT_DOUBLE_EQ(totals.average.received, 5);
+  EXPECT_EQ(SumGroupStatistics({stopped}).units, 0u);
+  // A group that never counted time adds nothing to the averages, but while
+  // none has, the averages are the totals.
+  KRTRef<KRTUnitGroup> fresh = Group(3, 10, false);
+  fresh->GetNTPStats()->SetRequestsSent(42);
+  EXPECT_DOUBLE_EQ(SumGroupStatistics({running, stopped, fresh}).average.sent, 110);
+  EXPECT_DOUBLE_EQ(SumGroupStatistics({fresh}).average.sent, 42);
 }
 
-TEST(SummarySums, WhichCountersCount) {
-  auto ar = KRTRef<KRTStats>::Adopt(new KRTStats);
-  auto ntp = KRTRef<KRTStats>::Adopt(new KRTStats);
-  auto ptp = KRTRef<KRTStats>::Adopt(new KRTStats);
-  // Every counter of every set at 1: the totals count the counters taken.
-  for (int counter = 0; counter < kKRTStatCount; ++counter)
-    for (KRTStats* stats : {ar.get(), ntp.get(), ptp.get()}) stats->SetCounter(KRTStatsCounter(counter), 1);
-  EXPECT_EQ(SummarySentTotal(*ar, *ntp, *ptp), 2u + 2u + 10u);
-  EXPECT_EQ(SummaryReceivedTotal(*ar, *ntp, *ptp), 2u + 3u + 15u);
-  // Unrelatable responses count for NTP, not for address resolution.
-  ar->SetResponsesUnrelatable(1000);
-  ntp->SetRequestsTimedOut(1000);
-  ptp->SetSuccessfulAuthentications(1000);
-  EXPECT_EQ(SummaryReceivedTotal(*ar, *ntp, *ptp), 20u);
-  ntp->SetResponsesUnrelatable(5);
-  EXPECT_EQ(SummaryReceivedTotal(*ar, *ntp, *ptp), 24u);
-  ptp->SetTransmissionGrantsUnrelatable(11);
-  EXPECT_EQ(SummaryReceivedTotal(*ar, *ntp, *ptp), 34u);
-}
-
-TEST(SummarySums, WrapSilently) {
-  auto ar = KRTRef<KRTStats>::Adopt(new KRTStats);
-  auto none = KRTRef<KRTStats>::Adopt(new KRTStats);
-  ar->SetRequestsSent(UINT64_MAX);
-  ar->SetResponsesSent(2);
-  EXPECT_EQ(SummarySentTotal(*ar, *none, *none), 1u);
-}
-
-// One answer of a group: the time it came, its totals and counting time.
-GroupAnswer Answer(uint64_t receivedAt, uint64_t sent, uint64_t received, uint64_t elapsedUs) {
-  GroupAnswer answer;
-  answer.receivedAt = receivedAt;
-  answer.sent = sent;
-  answer.received = received;
-  answer.elapsedUs = elapsedUs;
-  return answer;
-}
-
-TEST(GroupRates, BetweenTwoAnswers) {
-  struct Case {
-    const char* what;
-    GroupAnswer earlier, later;
-    double sent, received;
-  };
-  const Case cases[] = {
-      {"a second of counting", Answer(1000000, 100, 50, 4000000), Answer(2000000, 355, 300, 5000000), 255, 250},
-      // The service's time counts, not when the answers came: a late answer
-      // and the next one, early, give the same rate.
-      {"late answer", Answer(1000000, 100, 0, 4000000), Answer(2400000, 355, 0, 5000000), 255, 0},
-      {"half a second", Answer(1000000, 100, 0, 4000000), Answer(1500000, 150, 0, 4500000), 100, 0},
-      // A stopped group's time stands, and so do its counters.
-      {"stopped", Answer(1000000, 100, 50, 4000000), Answer(2000000, 100, 50, 4000000), 0, 0},
-      // Counted with no time of the service's: over the time between answers.
-      {"time stands", Answer(1000000, 100, 50, 4000000), Answer(3000000, 300, 50, 4000000), 100, 0},
-      // Reset meanwhile: the rate since the reset.
-      {"counters back", Answer(1000000, 900, 900, 9000000), Answer(2000000, 40, 20, 2000000), 20, 10},
-      {"time back", Answer(1000000, 900, 900, 9000000), Answer(2000000, 900, 950, 1000000), 900, 950},
-      {"reset, no time yet", Answer(1000000, 900, 900, 9000000), Answer(2000000, 0, 0, 0), 0, 0},
-  };
-  for (const Case& c : cases) {
-    const PacketRates rates = RatesBetween(c.earlier, c.later);
-    EXPECT_DOUBLE_EQ(rates.sent, c.sent) << c.what;
-    EXPECT_DOUBLE_EQ(rates.received, c.received) << c.what;
-  }
+// A group's answer, as the dispatcher writes it: its counters at fixed
+// rates over `atUs` of the service's counting time.
+void Answer(KRTUnitGroup& group, uint64_t atUs, uint64_t sentPerSecond, uint64_t receivedPerSecond) {
+  KRTLock hold(&group);
+  group.GetStats()->SetElapsed(atUs);
+  group.GetNTPStats()->SetRequestsSent(sentPerSecond * atUs / 1000000);
+  group.GetNTPStats()->SetResponsesReceived(receivedPerSecond * atUs / 1000000);
+  group.NoteStatisticsReceived();
 }
 
 // A service's groups answered in turn: at any tick some groups have their
-// new answer and others their old one. The figure of a second holds still.
-TEST(GroupRates, SteadyWhileTheAnswersComeSpread) {
+// new answer and others their old one. Both figures of a second hold still
+// and true.
+TEST(SummarySums, SteadyWhileTheAnswersComeSpread) {
   constexpr int kGroups = 4;
   constexpr uint64_t kSentPerSecond = 255000, kReceivedPerSecond = 650000;
   std::vector<KRTRef<KRTUnitGroup>> groups;
   for (uint32_t id = 1; id <= kGroups; ++id) groups.push_back(Group(id, 1000, true));
-  // Group g answers at `atUs` of service time.
-  const auto answer = [&](int g, uint64_t atUs) {
-    KRTUnitGroup& group = *groups[size_t(g)];
-    group.GetStats()->SetElapsed(atUs);
-    group.GetNTPStats()->SetRequestsSent(kSentPerSecond * atUs / 1000000);
-    group.GetNTPStats()->SetResponsesReceived(kReceivedPerSecond * atUs / 1000000);
-    group.NoteStatisticsReceived();
-  };
-  GroupRates rates;
   SummaryFigures figures;
   std::vector<std::string> shown;
   for (uint64_t second = 1; second <= 8; ++second) {
@@ -211,27 +158,37 @@ TEST(GroupRates, SteadyWhileTheAnswersComeSpread) {
     // so that a redraw finds other groups fresh each time.
     for (int slot = 0; slot < kGroups; ++slot) {
       const int g = int((uint64_t(slot) + kGroups * 8 - second) % kGroups);
-      answer(g, second * 1000000 + uint64_t(slot) * 250000);
-      // A tick after each answer: the sums hold a mix of old and new.
-      const auto texts = figures.Update(SumGroupStatistics(groups, rates));
+      Answer(*groups[size_t(g)], second * 1000000 + uint64_t(slot) * 250000, kSentPerSecond, kReceivedPerSecond);
+      // A tick after each answer: the groups' answers are of other moments.
+      const auto texts = figures.Update(SumGroupStatistics(groups));
       if (texts && second > 2)
-        shown.push_back((*texts)[kSummarySentLastSecond] + "/" + (*texts)[kSummaryReceivedLastSecond]);
+        shown.push_back((*texts)[kSummarySentLastSecond] + "/" + (*texts)[kSummaryReceivedLastSecond] + " " +
+                        (*texts)[kSummarySentAverage] + "/" + (*texts)[kSummaryReceivedAverage]);
     }
   }
   ASSERT_GE(shown.size(), 5u);
-  for (const std::string& text : shown) EXPECT_EQ(text, "1020000/2600000");
+  for (const std::string& text : shown) EXPECT_EQ(text, "1020000/2600000 1020000/2600000");
 }
 
-TEST(GroupRates, SameAnswerReadAgainKeepsItsRateAndGoneGroupsAreForgotten) {
-  KRTRef<KRTUnitGroup> group = Group(1, 10, true);
-  GroupRates rates;
-  EXPECT_DOUBLE_EQ(rates.Note(*group, Answer(1000000, 10, 0, 1000000)).sent, 0);  // one answer: no rate yet
-  EXPECT_DOUBLE_EQ(rates.Note(*group, Answer(2000000, 30, 0, 2000000)).sent, 20);
-  EXPECT_DOUBLE_EQ(rates.Note(*group, Answer(2000000, 30, 0, 2000000)).sent, 20);  // read again on a tick
-  EXPECT_DOUBLE_EQ(rates.Note(*group, Answer(0, 99, 0, 9000000)).sent, 20);        // read mixed
-  rates.EndPass();
-  rates.EndPass();                                                                // a pass without the group
-  EXPECT_DOUBLE_EQ(rates.Note(*group, Answer(3000000, 60, 0, 3000000)).sent, 0);  // seen as new
+// The rates live with the groups: a window opened late, or a sum made by
+// another pass, shows at once what one open all along shows.
+TEST(SummarySums, LateSumShowsTheRatesAtOnce) {
+  std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1, 10, true), Group(2, 10, true)};
+  for (uint64_t second = 1; second <= 3; ++second) {
+    Answer(*groups[0], second * 1000000, 100, 0);
+    Answer(*groups[1], second * 1000000 + 500000, 300, 0);
+  }
+  SummaryFigures opened;
+  const auto texts = opened.Update(SumGroupStatistics(groups));
+  ASSERT_TRUE(texts);
+  EXPECT_EQ((*texts)[kSummarySentLastSecond], "400");
+  EXPECT_EQ((*texts)[kSummarySentAverage], "400");
+  // A group with one answer so far counts from its second.
+  groups.push_back(Group(3, 10, true));
+  Answer(*groups[2], 9000000, 1000, 0);
+  EXPECT_DOUBLE_EQ(SumGroupStatistics(groups).perSecond.sent, 400);
+  Answer(*groups[2], 10000000, 1000, 0);
+  EXPECT_DOUBLE_EQ(SumGroupStatistics(groups).perSecond.sent, 1400);
 }
 
 }  // namespace

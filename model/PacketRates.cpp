@@ -1,0 +1,49 @@
+#include "model/PacketRates.h"
+
+#include <initializer_list>
+
+#include "model/KRTStats.h"
+
+namespace {
+
+uint64_t SumOf(const KRTStats& stats, std::initializer_list<KRTStatsCounter> counters) {
+  uint64_t total = 0;
+  for (KRTStatsCounter counter : counters) total += stats.GetCounter(counter);
+  return total;
+}
+
+double PerSecond(uint64_t packets, uint64_t micros) { return micros == 0 ? 0 : double(packets) * 1e6 / double(micros); }
+
+}  // namespace
+
+uint64_t PacketsSent(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp) {
+  return SumOf(addressResolution, {kKRTStatRequestsSent, kKRTStatResponsesSent}) +
+         SumOf(ntp, {kKRTStatRequestsSent, kKRTStatResponsesSent}) +
+         SumOf(ptp, {kKRTStatAnnouncesSent, kKRTStatSyncsSent, kKRTStatFollowUpsSent, kKRTStatRequestsSent,
+                     kKRTStatResponsesSent, kKRTStatManagementsSent, kKRTStatTransmissionRequestsSent,
+                     kKRTStatTransmissionGrantsSent, kKRTStatTransmissionDenialsSent, kKRTStatTransmissionCancelsSent});
+}
+
+uint64_t PacketsReceived(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp) {
+  return SumOf(addressResolution, {kKRTStatRequestsReceived, kKRTStatResponsesReceived}) +
+         SumOf(ntp, {kKRTStatRequestsReceived, kKRTStatResponsesReceived, kKRTStatResponsesUnrelatable}) +
+         SumOf(ptp, {kKRTStatAnnouncesReceived, kKRTStatSyncsReceived, kKRTStatFollowUpsReceived,
+                     kKRTStatRequestsReceived, kKRTStatResponsesReceived, kKRTStatManagementsReceived,
+                     kKRTStatRogueAnnouncesReceived, kKRTStatRogueSyncsReceived, kKRTStatRogueFollowUpsReceived,
+                     kKRTStatTransmissionRequestsReceived, kKRTStatTransmissionGrantsReceived,
+                     kKRTStatTransmissionDenialsReceived, kKRTStatTransmissionCancelsReceived,
+                     kKRTStatResponsesUnrelatable, kKRTStatTransmissionGrantsUnrelatable});
+}
+
+PacketRates RatesBetween(const PacketAnswer& earlier, const PacketAnswer& later) {
+  if (later.sent < earlier.sent || later.received < earlier.received || later.elapsedUs < earlier.elapsedUs)
+    return {PerSecond(later.sent, later.elapsedUs), PerSecond(later.received, later.elapsedUs)};
+  uint64_t micros = later.elapsedUs - earlier.elapsedUs;
+  if (micros == 0 && later.receivedAt > earlier.receivedAt) micros = later.receivedAt - earlier.receivedAt;
+  return {PerSecond(later.sent - earlier.sent, micros), PerSecond(later.received - earlier.received, micros)};
+}
+
+void PacketFigures::Note(const PacketAnswer& answer) {
+  perSecond = last.receivedAt == 0 ? PacketRates() : RatesBetween(last, answer);
+  last = answer;
+}

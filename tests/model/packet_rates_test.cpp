@@ -1,0 +1,152 @@
+// A group's packets and its rates from one statistics answer to the next,
+// kept with the group.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTStats.h"
+#include "model/KRTUnitGroup.h"
+#include "model/PacketRates.h"
+
+namespace packet_rates_test {
+namespace {
+
+TEST(PacketTotals, WhichCountersCount) {
+  auto ar = KRTRef<KRTStats>::Adopt(new KRTStats);
+  auto ntp = KRTRef<KRTStats>::Adopt(new KRTStats);
+  auto ptp = KRTRef<KRTStats>::Adopt(new KRTStats);
+  // Every counter of every set at 1: the totals count the counters taken.
+  for (int counter = 0; counter < kKRTStatCount; ++counter)
+    for (KRTStats* stats : {ar.get(), ntp.get(), ptp.get()}) stats->SetCounter(KRTStatsCounter(counter), 1);
+  EXPECT_EQ(PacketsSent(*ar, *ntp, *ptp), 2u + 2u + 10u);
+  EXPECT_EQ(PacketsReceived(*ar, *ntp, *ptp), 2u + 3u + 15u);
+  // Unrelatable responses count for NTP, not for address resolution.
+  ar->SetResponsesUnrelatable(1000);
+  ntp->SetRequestsTimedOut(1000);
+  ptp->SetSuccessfulAuthentications(1000);
+  EXPECT_EQ(PacketsReceived(*ar, *ntp, *ptp), 20u);
+  ntp->SetResponsesUnrelatable(5);
+  EXPECT_EQ(PacketsReceived(*ar, *ntp, *ptp), 24u);
+  ptp->SetTransmissionGrantsUnrelatable(11);
+  EXPECT_EQ(PacketsReceived(*ar, *ntp, *ptp), 34u);
+}
+
+TEST(PacketTotals, WrapSilently) {
+  auto ar = KRTRef<KRTStats>::Adopt(new KRTStats);
+  auto none = KRTRef<KRTStats>::Adopt(new KRTStats);
+  ar->SetRequestsSent(UINT64_MAX);
+  ar->SetResponsesSent(2);
+  EXPECT_EQ(PacketsSent(*ar, *none, *none), 1u);
+}
+
+// One answer of a group: the time it came, its totals and counting time.
+PacketAnswer Answer(uint64_t receivedAt, uint64_t sent, uint64_t received, uint64_t elapsedUs) {
+  PacketAnswer answer;
+  answer.receivedAt = receivedAt;
+  answer.sent = sent;
+  answer.received = received;
+  answer.elapsedUs = elapsedUs;
+  return answer;
+}
+
+TEST(PacketRates, BetweenTwoAnswers) {
+  struct Case {
+    const char* what;
+    PacketAnswer earlier, later;
+    double sent, received;
+  };
+  const Case cases[] = {
+      {"a second of counting", Answer(1000000, 100, 50, 4000000), Answer(2000000, 355, 300, 5000000), 255, 250},
+      // The service's time counts, not when the answers came: a late answer
+      // and the next one, early, give the same rate.
+      {"late answer", Answer(1000000, 100, 0, 4000000), Answer(2400000, 355, 0, 5000000), 255, 0},
+      {"half a second", Answer(1000000, 100, 0, 4000000), Answer(1500000, 150, 0, 4500000), 100, 0},
+      // Five seconds apart, as a service of 5,000 groups asks each.
+      {"five seconds", Answer(1000000, 100, 0, 4000000), Answer(6000000, 1375, 0, 9000000), 255, 0},
+      // A stopped group's time stands, and so do its counters.
+      {"stopped", Answer(1000000, 100, 50, 4000000), Answer(2000000, 100, 50, 4000000), 0, 0},
+      // Counted with no time of the service's: over the time between answers.
+      {"time stands", Answer(1000000, 100, 50, 4000000), Answer(3000000, 300, 50, 4000000), 100, 0},
+      // Reset meanwhile: the rate since the reset.
+      {"counters back", Answer(1000000, 900, 900, 9000000), Answer(2000000, 40, 20, 2000000), 20, 10},
+      {"time back", Answer(1000000, 900, 900, 9000000), Answer(2000000, 900, 950, 1000000), 900, 950},
+      {"reset, no time yet", Answer(1000000, 900, 900, 9000000), Answer(2000000, 0, 0, 0), 0, 0},
+  };
+  for (const Case& c : cases) {
+    const PacketRates rates = RatesBetween(c.earlier, c.later);
+    EXPECT_DOUBLE_EQ(rates.sent, c.sent) << c.what;
+    EXPECT_DOUBLE_EQ(rates.received, c.received) << c.what;
+  }
+}
+
+KRTRef<KRTUnitGroup> RunningGroup() {
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x1000, uint16_t(0x0200)));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
+  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(1, "t", 1, mac.get(), ip.get()));
+  group->SetRunning(true);
+  return group;
+}
+
+// As the dispatcher writes an answer: the sets, then the note, under one
+// hold of the group.
+void Answered(KRTUnitGroup& group, uint64_t elapsedUs, uint64_t ntpSent, uint64_t ptpReceived) {
+  KRTLock hold(&group);
+  group.GetStats()->SetElapsed(elapsedUs);
+  group.GetNTPStats()->SetRequestsSent(ntpSent);
+  group.GetPTPStats()->SetSyncsReceived(ptpReceived);
+  group.NoteStatisticsReceived();
+}
+
+TEST(GroupPacketFigures, RatesFromTheGroupsOwnAnswers) {
+  KRTRef<KRTUnitGroup> group = RunningGroup();
+  EXPECT_EQ(group->GetPacketFigures().last.receivedAt, 0u);  // no answer yet
+  // A group counts from its second answer: one answer has no second to
+  // measure over.
+  Answered(*group, 10000000, 2550, 6500);
+  PacketFigures figures = group->GetPacketFigures();
+  EXPECT_NE(figures.last.receivedAt, 0u);
+  EXPECT_EQ(figures.last.sent, 2550u);
+  EXPECT_EQ(figures.last.received, 6500u);
+  EXPECT_EQ(figures.last.elapsedUs, 10000000u);
+  EXPECT_DOUBLE_EQ(figures.perSecond.sent, 0);
+  Answered(*group, 12000000, 3060, 7800);
+  figures = group->GetPacketFigures();
+  EXPECT_DOUBLE_EQ(figures.perSecond.sent, 255);
+  EXPECT_DOUBLE_EQ(figures.perSecond.received, 650);
+  // Read again and again between answers, the rates stand.
+  EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 255);
+  // The next answer, even within the same microsecond, is a later one.
+  const uint64_t before = figures.last.receivedAt;
+  Answered(*group, 13000000, 3315, 8450);
+  EXPECT_GT(group->GetPacketFigures().last.receivedAt, before);
+  EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 255);
+  // Reset on the service: the rate since the reset.
+  Answered(*group, 1000000, 100, 0);
+  EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 100);
+  EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.received, 0);
+}
+
+TEST(GroupPacketFigures, StoppedGroupCountsNothing) {
+  KRTRef<KRTUnitGroup> group = RunningGroup();
+  Answered(*group, 4000000, 1000, 0);
+  Answered(*group, 5000000, 1250, 0);
+  ASSERT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 250);
+  group->SetRunning(false);
+  Answered(*group, 5000000, 1250, 0);  // its time and counters stand
+  EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 0);
+}
+
+// The next group made from this one starts without answers of its own.
+TEST(GroupPacketFigures, NextGroupHasNoneOfTheAnswers) {
+  KRTRef<KRTUnitGroup> group = RunningGroup();
+  Answered(*group, 4000000, 1000, 0);
+  Answered(*group, 5000000, 1250, 0);
+  auto next = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(group.get()));
+  EXPECT_EQ(next->GetPacketFigures().last.receivedAt, 0u);
+  EXPECT_DOUBLE_EQ(next->GetPacketFigures().perSecond.sent, 0);
+}
+
+}  // namespace
+}  // namespace packet_rates_test
