@@ -182,6 +182,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // What the tool buttons, the row menu and (for Edit) a double click do.
   void AddGroup();
   void EditSelectedGroup();
+  // Edits the group of the row, made the selection alone, for a role that
+  // may change groups: a double click's row, or the focused one on Return.
+  void EditGroupAt(int row);
   void DeleteSelectedGroups();
   void DeleteAllGroups();
   void StartSelectedGroups();
