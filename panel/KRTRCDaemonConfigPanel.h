@@ -117,8 +117,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   KRTRemoteConnection* GetConnection() const { return connection; }
   PanelHost* GetHost() const { return host; }
-  // The grid if the controls are there; none, and so no selection, before.
-  const krtGrid* FindGrid() const { return groupGrid.Control(); }
+  // The selected rows in ascending order, read from the grid's blocks of
+  // rows; none before the controls are there.
+  GroupRows SelectedGroupRows() const { return groupGrid.SelectedRows(); }
   // Selects the grid's row alone, as the Overview's double click shows a
   // group on its service's page.
   void SelectGroupRow(int row);
