@@ -2,9 +2,7 @@
 
 #include <wx/hyperlink.h>
 #include <wx/krtWx.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/utils.h>
 
 #include "app/VersionHintLinks.h"
 #include "common/DialogShell.h"
@@ -24,12 +22,7 @@ namespace {
 
 const char kStopIcon[] = "krtlib/graphics/64/stop.xpm";
 
-// The toolkit's own words on a failure would come as an error box over the
-// box: the box says it in its own.
-bool OpenOnDesktop(const wxString& url) {
-  wxLogNull quiet;
-  return wxLaunchDefaultBrowser(url);
-}
+bool OpenOnDesktop(const wxString& url) { return OpenLinkOnDesktop(url.utf8_string()); }
 
 }  // namespace
 

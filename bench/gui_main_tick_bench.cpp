@@ -126,10 +126,10 @@ BENCHMARK(BM_TickLoggedInWithPages)->Arg(64)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // A clock that stands still: no service falls silent during the run.
-  KRTClock::UseManual(GetCurrentTimeOfDayMicros());
+  KRTClockTestAccess::UseManual(GetCurrentTimeOfDayMicros());
   StandingClockTestAccess::Hold();
   const int result = RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder);
-  KRTClock::UseSystem();
+  KRTClockTestAccess::UseSystem();
   StandingClockTestAccess::UseSteady();
   return result;
 }

@@ -114,10 +114,10 @@ BENCHMARK(BM_RowsBurst)->Arg(250)->Arg(1000)->Arg(1024)->UseManualTime()->Iterat
 
 int main(int argc, char** argv) {
   // A clock that stands still: no service falls silent during the run.
-  KRTClock::UseManual(GetCurrentTimeOfDayMicros());
+  KRTClockTestAccess::UseManual(GetCurrentTimeOfDayMicros());
   StandingClockTestAccess::Hold();
   const int result = RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder);
-  KRTClock::UseSystem();
+  KRTClockTestAccess::UseSystem();
   StandingClockTestAccess::UseSteady();
   return result;
 }

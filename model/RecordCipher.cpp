@@ -108,9 +108,7 @@ RecordKeyCheck CurrentRecordKeyCheck() {
   return keyCheck;
 }
 
-// Reads the key file again at the next use; declared for the tests alone
-// (tests/support/ModelFileSeams.h), the program reads it once.
-void ReloadRecordKey() {
+void RecordKeySeams::Reload() {
   std::lock_guard<std::mutex> hold(keyMutex);
   keyLoaded = false;
 }

@@ -42,3 +42,11 @@ extern const uint8_t kDefaultRecordKey[16];
 // What became of record.key when the key was read (it is read once, at
 // first use; this reads it if nothing did yet).
 RecordKeyCheck CurrentRecordKeyCheck();
+
+// What only tests do to the record key (tests/support/ModelFileSeams.h).
+class RecordKeySeams {
+ private:
+  friend struct ModelFileTestAccess;
+  // Reads record.key again at the next use; the program reads it once.
+  static void Reload();
+};

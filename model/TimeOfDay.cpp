@@ -16,17 +16,13 @@ int64_t SystemMicros() {
 
 }  // namespace
 
-// The manual clock's switches are declared for the tests alone
-// (tests/support/ManualClock.h).
-namespace KRTClock {
-void UseManual(int64_t microsSinceEpoch) {
+void KRTClock::UseManual(int64_t microsSinceEpoch) {
   manualMicros = microsSinceEpoch;
   manual = true;
 }
-void Advance(int64_t micros) { manualMicros += micros; }
-void UseSystem() { manual = false; }
-int64_t NowMicros() { return manual ? manualMicros.load() : SystemMicros(); }
-}  // namespace KRTClock
+void KRTClock::Advance(int64_t micros) { manualMicros += micros; }
+void KRTClock::UseSystem() { manual = false; }
+int64_t KRTClock::NowMicros() { return manual ? manualMicros.load() : SystemMicros(); }
 
 int64_t ToMicroseconds(const KRTTimeOfDay& time) { return time.seconds * kMicrosPerSecond + time.microseconds; }
 

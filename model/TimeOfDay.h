@@ -42,9 +42,17 @@ int64_t GetNextQuarterStart(int64_t seconds);
 // A missing stamp gives 0.
 int64_t GetElapsedMicroseconds(KRTTimeOfDay* stamp);
 
-// The wall clock the program reads. Tests put a manual clock in its place,
-// which moves only when told (tests/support/ManualClock.h), so that
-// time-driven logic is tested without sleeping.
-namespace KRTClock {
-int64_t NowMicros();
-}  // namespace KRTClock
+// The wall clock the program reads.
+class KRTClock {
+ public:
+  static int64_t NowMicros();
+
+ private:
+  // The tests' seam (tests/support/ManualClock.h): a manual clock in place
+  // of the system's, which moves only when told, so that time-driven logic
+  // is tested without sleeping.
+  friend struct KRTClockTestAccess;
+  static void UseManual(int64_t microsSinceEpoch);
+  static void Advance(int64_t micros);
+  static void UseSystem();
+};

@@ -191,9 +191,8 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode
   return WriteThroughNamedFile(path, data, size, mode);
 }
 
-// The named way alone, and the hook at every step of a save, are declared
-// for the tests alone (tests/support/ModelFileSeams.h).
-bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode) {
+bool WholeFileSaveSeams::WriteThroughNamedTemporary(const std::string& path, const void* data, size_t size,
+                                                    mode_t mode) {
   if (Unusable(path, data, size)) return false;
   RemoveLeftoversBeside(path);
   return WriteThroughNamedFile(path, data, size, mode);
@@ -201,4 +200,4 @@ bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* da
 
 void RemoveLeftoverTemporaryFiles(const std::string& folder) { RemoveLeftoverSaves(folder, OwnSaves::kRemove); }
 
-void SetSaveStepHook(SaveStepHook hook) { stepHook.store(hook); }
+void WholeFileSaveSeams::SetStepHook(SaveStepHook hook) { stepHook.store(hook); }

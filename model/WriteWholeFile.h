@@ -27,8 +27,8 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, mode
 void RemoveLeftoverTemporaryFiles(const std::string& folder);
 
 // The points of a save, in their order, at which a test may end the process
-// to see what it leaves (its hook is set through tests/support/
-// ModelFileSeams.h). A save passes those of its way only.
+// to see what it leaves (its hook is set through WholeFileSaveSeams). A save
+// passes those of its way only.
 enum class SaveStep {
   kStarted,  // leftovers beside the target removed, nothing created yet
   kCreated,  // a file without a name
@@ -38,3 +38,16 @@ enum class SaveStep {
   kClosed,  // the rename is next
 };
 using SaveStepHook = void (*)(SaveStep);
+
+// The way of a save and the watch of its steps that only tests choose
+// (tests/support/ModelFileSeams.h).
+class WholeFileSaveSeams {
+ private:
+  friend struct ModelFileTestAccess;
+  // WriteWholeFile through a temporary file that has its name from the
+  // start, as on filesystems without unnamed files: a kill before the rename
+  // leaves it, for the next save beside it to remove.
+  static bool WriteThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
+  // Called at every step of every save of this process; null for none.
+  static void SetStepHook(SaveStepHook hook);
+};

@@ -281,6 +281,7 @@ void GroupGrid::SelectRowAlone(int row) {
   if (row < 0 || row >= grid->GetNumberRows()) return;
   SelectRows({size_t(row)});
   if (grid->GetGridCursorRow() != row) grid->SetGridCursor(row, std::max(grid->GetGridCursorCol(), 0));
+  anchorRow = row;  // Shift extends the selection from it, as after a click on it
 }
 
 void GroupGrid::ShowRowAlone(int row) {

@@ -117,8 +117,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
   KRTRemoteConnection* GetConnection() const { return connection; }
   PanelHost* GetHost() const { return host; }
-  // The grid if the controls are there; none, and so no selection, before.
-  const krtGrid* FindGrid() const { return groupGrid.Control(); }
+  // The selected rows in ascending order, read from the grid's blocks of
+  // rows; none before the controls are there.
+  GroupRows SelectedGroupRows() const { return groupGrid.SelectedRows(); }
   // Selects the grid's row alone, as the Overview's double click shows a
   // group on its service's page.
   void SelectGroupRow(int row);
@@ -182,6 +183,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // What the tool buttons, the row menu and (for Edit) a double click do.
   void AddGroup();
   void EditSelectedGroup();
+  // Edits the group of the row, made the selection alone, for a role that
+  // may change groups: a double click's row, or the focused one on Return.
+  void EditGroupAt(int row);
   void DeleteSelectedGroups();
   void DeleteAllGroups();
   void StartSelectedGroups();

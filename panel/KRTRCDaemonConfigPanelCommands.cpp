@@ -42,12 +42,20 @@ void KRTRCDaemonConfigPanel::AddGroup() {
 }
 
 void KRTRCDaemonConfigPanel::EditSelectedGroup() {
+  const GroupRows rows = groupGrid.SelectedRows();
+  if (!rows.empty()) EditGroupAt(rows.front());
+}
+
+void KRTRCDaemonConfigPanel::EditGroupAt(int row) {
   HandlerScope scope(this);
   KRTRef<KRTDaemon> daemon = ChangeableDaemon(connection);
-  const GroupRows rows = groupGrid.SelectedRows();
-  if (!daemon || rows.empty()) return;
-  KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, rows.front());
-  if (!group || !CheckUsableInterfaces(this, connection, *daemon) || retired) return;
+  if (!daemon) return;
+  KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row);
+  if (!group) return;
+  // The row edited is the selection, as after a double click's first click:
+  // what the page shows selected is what the editor changes.
+  groupGrid.ShowRowAlone(row);
+  if (!CheckUsableInterfaces(this, connection, *daemon) || retired) return;
   KRTRCUnitGroupDialog editor(wxGetTopLevelParent(this), connection, group.get(), true);
   if (editor.ShowModal() != wxID_OK || retired) return;
   QueueGroupCommands(*connection, {{kKRTMsgUnitGroup, group}});

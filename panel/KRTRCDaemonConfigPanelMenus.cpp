@@ -72,8 +72,8 @@ void KRTRCDaemonConfigPanel::ShowRowMenu(int row, const wxPoint& at) {
 
 void KRTRCDaemonConfigPanel::OpenRow(int row) {
   if (connection) {
-    // The click that began the double click selected the row.
-    EditSelectedGroup();
+    // Return asks for the focused row, which need not be the selected one.
+    EditGroupAt(row);
     return;
   }
   std::optional<OverviewRowGroup> found = FindOverviewRow(host, row);

@@ -20,20 +20,12 @@
 #include "panel/RowMenu.h"
 #include "panel/ToolButtonStates.h"
 
-GroupRows SelectedGroupRows(const krtGrid* grid) {
-  const wxArrayInt selected = grid->GetSelectedRows();
-  return GroupRows(selected.begin(), selected.end());
-}
-
-GroupRows SelectedRowsAscending(const krtGrid* grid) { return SortIndicesAscending(SelectedGroupRows(grid)); }
-
 std::vector<KRTRef<KRTUnitGroup>> GroupsToSum(const KRTRCDaemonConfigPanel& page) {
   std::vector<KRTRef<KRTUnitGroup>> groups;
   if (KRTRemoteConnection* connection = page.GetConnection()) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (!daemon) return groups;
-    const krtGrid* grid = page.FindGrid();
-    const GroupRows rows = grid ? SelectedRowsAscending(grid) : GroupRows();
+    const GroupRows rows = page.SelectedGroupRows();
     if (rows.empty()) return ShareUnitGroups(*daemon);
     for (int row : rows) {
       if (KRTRef<KRTUnitGroup> group = GroupAtRow(*daemon, row)) groups.push_back(group);

@@ -12,16 +12,11 @@
 #include "panel/WindowCountRule.h"
 #include "panel/WindowsInPasses.h"
 
-class krtGrid;
 class KRTDaemon;
 class KRTRCDaemonConfigPanel;
 class KRTRemoteConnection;
 class KRTUnitGroup;
 class wxWindow;
-
-// The grid's selected rows as group indices, unsorted or ascending.
-GroupRows SelectedGroupRows(const krtGrid* grid);
-GroupRows SelectedRowsAscending(const krtGrid* grid);
 
 // The groups a statistics sum covers, each with a reference: on a service's
 // page those of the selected rows in ascending order, or all of its groups

@@ -1,5 +1,6 @@
-// The program's descriptors: the soft limit raised to the hard one at start,
-// and a login that found none left told as what it is.
+// The program's descriptors: the soft limit raised to the hard one at start
+// and the one it started with given to the programs it starts, and a login
+// that found none left told as what it is.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,31 +8,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/ChildProcess.h"
 #include "app/ConnectFailureText.h"
 #include "app/DescriptorBudget.h"
+#include "support/SoftDescriptorLimit.h"
+#include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 namespace descriptor_budget_test {
 namespace {
-
-// The soft limit set for a scope, and the one before it set back after.
-class SoftLimit {
- public:
-  explicit SoftLimit(rlim_t soft) {
-    getrlimit(RLIMIT_NOFILE, &before);
-    rlimit lowered = before;
-    lowered.rlim_cur = soft;
-    ok = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
-  }
-  ~SoftLimit() { setrlimit(RLIMIT_NOFILE, &before); }
-  SoftLimit(const SoftLimit&) = delete;
-  SoftLimit& operator=(const SoftLimit&) = delete;
-  bool ok = false;
-
- private:
-  rlimit before{};
-};
 
 // The lowest descriptor number free now: a soft limit of it leaves none.
 rlim_t LowestFreeDescriptor() {
@@ -57,11 +48,57 @@ TEST(ConnectFailureText, SaysWhenNoDescriptorWasLeft) {
 TEST(DescriptorBudget, TheSoftLimitIsRaisedToTheHardOne) {
   rlimit now{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &now), 0);
-  SoftLimit lowered(std::min<rlim_t>(now.rlim_max, 256));
+  SoftDescriptorLimit lowered(std::min<rlim_t>(now.rlim_max, 256));
   ASSERT_TRUE(lowered.ok);
   EXPECT_TRUE(RaiseDescriptorLimit());
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &now), 0);
   EXPECT_EQ(now.rlim_cur, now.rlim_max);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A program started (as the local service and the desktop's opener are)
+// gets the soft limit this one started with, whatever it raised for itself,
+// and SIGPIPE at its default though this one ignores it.
+TEST(DescriptorBudget, AProgramStartedGetsTheLimitThisOneStartedWith) {
+  const rlim_t starting = SoftDescriptorLimit::LowerThanTheHardOne();
+  if (starting == 0) GTEST_SKIP() << "the hard limit leaves no lower one to start with";
+  TempHome home;
+  const std::string out = home.Path() + "/child";
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &saved), 0);
+  pid_t pid = -1;
+  {
+    SoftDescriptorLimit lowered(starting);
+    ASSERT_TRUE(lowered.ok);
+    ASSERT_TRUE(RaiseDescriptorLimit());
+    // The child writes its limit and its ignored signals, then a last line.
+    pid = StartChildProcess(
+        {"sh", "-c", "{ ulimit -Sn; sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status; echo end; } > \"$0\"", out});
+  }
+  sigaction(SIGPIPE, &saved, nullptr);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(out).find("end\n") != std::string::npos; }, std::chrono::seconds(10)))
+      << ReadFile(out);
+  std::istringstream lines(ReadFile(out));
+  std::string limit, ignored;
+  std::getline(lines, limit);
+  std::getline(lines, ignored);
+  EXPECT_EQ(limit, std::to_string(starting));
+  const unsigned long long mask = std::stoull(ignored, nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
+}
+
+TEST(DescriptorBudget, AProgramThatIsNotThereIsNotStarted) {
+  EXPECT_EQ(StartChildProcess({"krt-program-that-does-not-exist"}), -1);
+  EXPECT_EQ(StartChildProcess({"/nonexistent/folder/sh"}), -1);
+  EXPECT_EQ(StartChildProcess({}), -1);
 }
 
 // With every descriptor taken, a login's socket cannot be opened: the user
@@ -71,7 +108,7 @@ TEST(DescriptorBudget, NoDescriptorLeftIsToldAsWhatItIs) {
   EXPECT_EQ(DescriptorShortage(), 0);
   int shortage = 0;
   {
-    SoftLimit none(LowestFreeDescriptor());
+    SoftDescriptorLimit none(LowestFreeDescriptor());
     ASSERT_TRUE(none.ok);
     shortage = DescriptorShortage();
   }

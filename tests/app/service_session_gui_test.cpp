@@ -158,12 +158,12 @@ TEST_F(ServiceSessionTest, AStepOfTheWallClockLogsOutNothingAndKeepsNoHungServic
   KRTRemoteConnection* connection = Row(0)->GetConnection();
   ASSERT_EQ(connection->GetState(), kKRTStateConnected);
   struct SystemClockAfter {
-    ~SystemClockAfter() { KRTClock::UseSystem(); }
+    ~SystemClockAfter() { KRTClockTestAccess::UseSystem(); }
   } systemClockAfter;
   const int64_t wall = GetCurrentTimeOfDayMicros();
   for (const int64_t step : {5 * kMicrosPerSecond, 3600 * kMicrosPerSecond, -3600 * kMicrosPerSecond}) {
     SCOPED_TRACE(step);
-    KRTClock::UseManual(wall + step);
+    KRTClockTestAccess::UseManual(wall + step);
     PumpEvents(1000);  // four ticks
     EXPECT_EQ(connection->GetState(), kKRTStateConnected);
     EXPECT_EQ(service->CountFrames(kKRTMsgDisconnect), 0u);

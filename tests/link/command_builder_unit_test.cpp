@@ -199,10 +199,10 @@ TEST(CommandBuilder, FrameLargerThanTheLengthFieldIsNotBuilt) {
 }
 
 TEST(CommandBuilder, StatisticsCarryTheGroupClock) {
-  KRTClock::UseManual(1700000000250000);
+  KRTClockTestAccess::UseManual(1700000000250000);
   auto group = NewGroup(9);
   std::vector<uint8_t> frame = Build(0x7FAA, group.get());
-  KRTClock::UseSystem();
+  KRTClockTestAccess::UseSystem();
   // Not running, no date simulation: elapsed stays 0, the sample time is now.
   Bytes stats = golden::Header(10).Zeros(8)(U32(1700000000))(U32(250000)).Zeros(156);
   EXPECT_EQ(frame, Frame(0x7FAA, U32(9)(stats)(stats)(stats)).Vector());

@@ -113,11 +113,11 @@ TEST_F(CapTest, AStepOfTheWallClockFreesNoPlaceAndKeepsNone) {
   StandingClockTestAccess::HeardAgo(*first, 0);
   const int64_t wall = GetCurrentTimeOfDayMicros();
   struct SystemClockAfter {
-    ~SystemClockAfter() { KRTClock::UseSystem(); }
+    ~SystemClockAfter() { KRTClockTestAccess::UseSystem(); }
   } systemClockAfter;
   for (const int64_t step : {5 * kMicrosPerSecond, 3600 * kMicrosPerSecond, -3600 * kMicrosPerSecond}) {
     SCOPED_TRACE(step);
-    KRTClock::UseManual(wall + step);
+    KRTClockTestAccess::UseManual(wall + step);
     AnnounceLab(kLimit);
     EXPECT_EQ(FindLab(0).get(), first.get());
     EXPECT_FALSE(FindLab(kLimit));

@@ -98,7 +98,7 @@ Bytes Enciphered() {
 // that hangs fails the test instead of stopping it. Afterwards the key file
 // is gone, so that the default key can be compared with the one used.
 Started Start(const std::string& fifoToRelease) {
-  ReloadRecordKey();  // read again at its first use
+  ModelFileTestAccess::ReloadRecordKey();  // read again at its first use
   auto started = std::async(std::launch::async, [] {
     KRTRef<KRTRemoteControl> link = KRTRef<KRTRemoteControl>::Adopt(new KRTRemoteControl());
     Started result;
@@ -113,9 +113,9 @@ Started Start(const std::string& fifoToRelease) {
   }
   auto [result, enciphered] = started.get();
   std::remove(RecordKeyFilePath().c_str());
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   result.keyFromFile = enciphered != Enciphered();
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   return result;
 }
 

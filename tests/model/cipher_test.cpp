@@ -59,8 +59,8 @@ TEST(RecordCipherDeathTest, FailingLibcryptoCallAborts) {
 
 class UserBlock : public testing::Test {
  protected:
-  void SetUp() override { ReloadRecordKey(); }
-  void TearDown() override { ReloadRecordKey(); }
+  void SetUp() override { ModelFileTestAccess::ReloadRecordKey(); }
+  void TearDown() override { ModelFileTestAccess::ReloadRecordKey(); }
   static std::vector<uint8_t> Enciphered(std::vector<uint8_t> block) {
     EncipherUserBlock(block.data());
     return block;
@@ -96,11 +96,11 @@ TEST_F(UserBlock, KeyFileOverridesDefaultOnlyWhenPrivate) {
   std::ofstream(path) << "000102030405060708090A0B0C0D0E0F\n";
 
   chmod(path.c_str(), 0644);  // readable by others: ignored
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   EXPECT_EQ(Enciphered(plain), withDefault);
 
   chmod(path.c_str(), 0600);
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   auto withFile = Enciphered(plain);
   EXPECT_NE(withFile, withDefault);
   AESContext aes;
@@ -111,7 +111,7 @@ TEST_F(UserBlock, KeyFileOverridesDefaultOnlyWhenPrivate) {
 
   std::ofstream(path) << "not a key\n";  // damaged: back to the default
   chmod(path.c_str(), 0600);
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   EXPECT_EQ(Enciphered(plain), withDefault);
 }
 
@@ -123,12 +123,12 @@ TEST_F(UserBlock, KeyFileBehindALinkOrAsAFifoIsIgnored) {
   std::ofstream(target) << "000102030405060708090A0B0C0D0E0F\n";
   chmod(target.c_str(), 0600);
   ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   EXPECT_EQ(Enciphered(plain), withDefault);
 
   ASSERT_EQ(unlink(path.c_str()), 0);
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   EXPECT_EQ(Enciphered(plain), withDefault);
 }
 

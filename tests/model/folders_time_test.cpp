@@ -122,23 +122,23 @@ TEST(TimeOfDay, MicrosecondsBothWays) {
   }
   // Seconds from outside may be anything: the wide form does not overflow.
   EXPECT_EQ(ToWideMicroseconds({INT64_MAX, 1}), KRTWideMicros(INT64_MAX) * 1000000 + 1);
-  KRTClock::UseManual(1700000000123456);
+  KRTClockTestAccess::UseManual(1700000000123456);
   EXPECT_EQ(GetCurrentTimeOfDayMicros(), 1700000000123000);  // millisecond resolution
-  KRTClock::UseSystem();
+  KRTClockTestAccess::UseSystem();
 }
 
 TEST(TimeOfDay, ManualClockAndElapsed) {
-  KRTClock::UseManual(1700000000123456);
+  KRTClockTestAccess::UseManual(1700000000123456);
   KRTTimeOfDay now;
   GetCurrentTimeOfDay(&now);
   EXPECT_EQ(now.seconds, 1700000000);
   EXPECT_EQ(now.microseconds, 123000);  // millisecond resolution
   KRTTimeOfDay stamp = now;
-  KRTClock::Advance(2500000);
+  KRTClockTestAccess::Advance(2500000);
   EXPECT_EQ(GetElapsedMicroseconds(&stamp), 2500000);
   EXPECT_EQ(GetElapsedMicroseconds(&stamp), 0);  // the stamp moved to now
   EXPECT_EQ(GetElapsedMicroseconds(nullptr), 0);
-  KRTClock::UseSystem();
+  KRTClockTestAccess::UseSystem();
   GetCurrentTimeOfDay(&now);
   EXPECT_EQ(now.microseconds % 1000, 0);
   EXPECT_GT(now.seconds, 1700000000);

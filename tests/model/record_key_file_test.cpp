@@ -18,8 +18,8 @@ const char kKey[] = "000102030405060708090A0B0C0D0E0F";
 
 class RecordKeyFileTest : public testing::Test {
  protected:
-  void SetUp() override { ReloadRecordKey(); }
-  void TearDown() override { ReloadRecordKey(); }
+  void SetUp() override { ModelFileTestAccess::ReloadRecordKey(); }
+  void TearDown() override { ModelFileTestAccess::ReloadRecordKey(); }
 
   RecordKeyCheck Write(const std::string& text, mode_t mode) {
     unlink(path.c_str());  // the last one may be read-only
@@ -84,7 +84,7 @@ TEST_F(RecordKeyFileTest, CurrentCheckFollowsTheKeyInUse) {
   EXPECT_EQ(CurrentRecordKeyCheck().mode, 0644u);
   chmod(path.c_str(), 0600);
   EXPECT_EQ(CurrentRecordKeyCheck().state, RecordKeyState::kOpenToOthers) << "read once";
-  ReloadRecordKey();
+  ModelFileTestAccess::ReloadRecordKey();
   EXPECT_EQ(CurrentRecordKeyCheck().state, RecordKeyState::kUsed);
 }
 

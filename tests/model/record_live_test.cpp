@@ -25,8 +25,8 @@ constexpr int64_t kNowSeconds = 1800000000;
 // Remaining times are measured against a clock that only moves when told.
 class LiveRecord : public ::testing::Test {
  protected:
-  void SetUp() override { KRTClock::UseManual(kNowSeconds * kSecond); }
-  void TearDown() override { KRTClock::UseSystem(); }
+  void SetUp() override { KRTClockTestAccess::UseManual(kNowSeconds * kSecond); }
+  void TearDown() override { KRTClockTestAccess::UseSystem(); }
 
   // A duration of `seconds` that began `ago` microseconds before now.
   static KRTPTPIntervalInfo Interval(int8_t logInterval, int64_t seconds, int64_t ago) {

@@ -35,8 +35,8 @@ int64_t Micros(const KRTTimeOfDay& t) { return t.seconds * kSecond + t.microseco
 // Runs each test on a manual clock that only moves when told.
 class SimParams : public ::testing::Test {
  protected:
-  void SetUp() override { KRTClock::UseManual(k20210210Noon * kSecond); }
-  void TearDown() override { KRTClock::UseSystem(); }
+  void SetUp() override { KRTClockTestAccess::UseManual(k20210210Noon * kSecond); }
+  void TearDown() override { KRTClockTestAccess::UseSystem(); }
 };
 
 TEST_F(SimParams, Defaults) {
@@ -121,7 +121,7 @@ TEST_F(SimParams, DateCopyAndAssign) {
 
 TEST_F(SimParams, SimulatedTimeByState) {
   auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(false, 0, k20210331Last10));
-  KRTClock::Advance(123000);
+  KRTClockTestAccess::Advance(123000);
   KRTTimeOfDay out;
   date->GetSimulatedTime(&out, true);  // inactive: real time, running or not
   EXPECT_EQ(Micros(out), k20210210Noon * kSecond + 123000);
@@ -135,7 +135,7 @@ TEST_F(SimParams, SimulatedTimeByState) {
 
   // Running: the group started at the simulated start at real time "now".
   date->SetOffset(KRTClock::NowMicros() - k20210331Last10 * kSecond);
-  KRTClock::Advance(90 * kSecond + 5000);
+  KRTClockTestAccess::Advance(90 * kSecond + 5000);
   date->GetSimulatedTime(&out, true);
   EXPECT_EQ(Micros(out), (k20210331Last10 + 90) * kSecond + 5000);
   date->GetSimulatedTime(nullptr, true);  // nothing to fill: no crash
@@ -144,10 +144,10 @@ TEST_F(SimParams, SimulatedTimeByState) {
 // A running date simulation whose simulated clock stands at the quarter
 // boundary Q (2021-04-01 00:00:00), the instant of its leap second.
 KRTRef<KRTDateSimParams> RunningAtLeap(int32_t indicator) {
-  KRTClock::UseManual(k20210210Noon * kSecond);
+  KRTClockTestAccess::UseManual(k20210210Noon * kSecond);
   auto date = KRTRef<KRTDateSimParams>::Adopt(new KRTDateSimParams(true, indicator, k20210331Last10));
   date->SetOffset(KRTClock::NowMicros() - k20210331Last10 * kSecond);
-  KRTClock::Advance(600 * kSecond);
+  KRTClockTestAccess::Advance(600 * kSecond);
   return date;
 }
 
@@ -187,15 +187,15 @@ TEST_F(SimParams, LeapSecondMovesClockOrUtcOffset) {
 TEST_F(SimParams, InsertedLeapSecondNeverRunsBackwards) {
   constexpr int64_t kLeap = k20210401 * kSecond;
   auto date = RunningAtLeap(1);
-  KRTClock::Advance(-250000);  // the report arrives at Q - 250 ms
+  KRTClockTestAccess::Advance(-250000);  // the report arrives at Q - 250 ms
   date->ApplyLeapSecond(nullptr);
   std::vector<int64_t> reads;
   for (int i = 0; i < 3; ++i) reads.push_back(SimulatedMicros(date.get()));
-  KRTClock::Advance(kSecond);  // one real second: the clock is back at the instant, still behind
+  KRTClockTestAccess::Advance(kSecond);  // one real second: the clock is back at the instant, still behind
   reads.push_back(SimulatedMicros(date.get()));
-  KRTClock::Advance(1000);  // caught up: the clock runs again
+  KRTClockTestAccess::Advance(1000);  // caught up: the clock runs again
   reads.push_back(SimulatedMicros(date.get()));
-  KRTClock::Advance(1000);
+  KRTClockTestAccess::Advance(1000);
   reads.push_back(SimulatedMicros(date.get()));
   const int64_t held = kLeap - 250000;  // the simulated time of the report
   EXPECT_EQ(reads, (std::vector<int64_t>{held + 1, held + 2, held + 3, held + 4, held + 1000, held + 2000}));

@@ -21,8 +21,8 @@ constexpr int64_t kT0 = 1700000000000000;  // 2023-11-14 22:13:20 UTC, in micros
 
 class StatsTest : public ::testing::Test {
  protected:
-  void SetUp() override { KRTClock::UseManual(kT0); }
-  void TearDown() override { KRTClock::UseSystem(); }
+  void SetUp() override { KRTClockTestAccess::UseManual(kT0); }
+  void TearDown() override { KRTClockTestAccess::UseSystem(); }
 
   static KRTRef<KRTStats> Make() { return KRTRef<KRTStats>::Adopt(new KRTStats); }
   // Every counter set to base + its index, so a swapped counter shows.
@@ -189,7 +189,7 @@ TEST_F(StatsTest, NewAndResetStartNowWithEverythingZero) {
   Number(*s, 1);
   s->SetElapsed(5);
   s->SetSampleTime(6);
-  KRTClock::Advance(3500000);
+  KRTClockTestAccess::Advance(3500000);
   s->Reset();
   EXPECT_EQ(s->GetStartTime().seconds, 1700000003);
   EXPECT_EQ(s->GetStartTime().microseconds, 500000);
@@ -200,17 +200,17 @@ TEST_F(StatsTest, NewAndResetStartNowWithEverythingZero) {
 
 TEST_F(StatsTest, SetTimes) {
   auto s = Make();
-  KRTClock::Advance(2500000);
+  KRTClockTestAccess::Advance(2500000);
   s->SetTimes(true, 1600000000, 250000);
   EXPECT_EQ(s->GetElapsed(), 2500000u);
   EXPECT_EQ(s->GetSampleTime(), 1600000000250000u);
 
-  KRTClock::Advance(1000000);  // stopped group: elapsed stays, the sample time moves
+  KRTClockTestAccess::Advance(1000000);  // stopped group: elapsed stays, the sample time moves
   s->SetTimes(false, 1600000001, 0);
   EXPECT_EQ(s->GetElapsed(), 2500000u);
   EXPECT_EQ(s->GetSampleTime(), 1600000001000000u);
 
-  KRTClock::UseManual(kT0 - 5000000);  // the clock stepped back behind the start
+  KRTClockTestAccess::UseManual(kT0 - 5000000);  // the clock stepped back behind the start
   s->SetTimes(true, 0, 0);
   EXPECT_EQ(s->GetElapsed(), 0u);
   EXPECT_EQ(s->GetSampleTime(), 0u);

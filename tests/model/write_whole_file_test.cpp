@@ -49,7 +49,8 @@ using Writer = bool (*)(const std::string&, const void*, size_t, mode_t);
 const struct {
   const char* name;
   Writer write;
-} kWriters[] = {{"unnamed temporary", WriteWholeFile}, {"named temporary", WriteWholeFileThroughNamedTemporary}};
+} kWriters[] = {{"unnamed temporary", WriteWholeFile},
+                {"named temporary", ModelFileTestAccess::WriteWholeFileThroughNamedTemporary}};
 
 TEST(WriteWholeFile, CreatesAndReplacesWithTheGivenMode) {
   for (const auto& writer : kWriters) {
@@ -187,9 +188,9 @@ TEST(WriteWholeFile, ATakenTemporaryNameDoesNotFailTheSave) {
     const std::string path = home.Path() + "/config.krt";
     ASSERT_TRUE(writer.write(path, "old", 3, 0600));
     watchedFolder = home.Path();
-    SetSaveStepHook(NoteTemporary);
+    ModelFileTestAccess::SetSaveStepHook(NoteTemporary);
     ASSERT_TRUE(writer.write(path, "new", 3, 0600));
-    SetSaveStepHook(nullptr);
+    ModelFileTestAccess::SetSaveStepHook(nullptr);
     // "<target>.krtrc-save.<pid>.<start>.<count>": the next counts taken by
     // files of someone else, the same counts of an earlier life left over.
     const size_t countAt = namedTemporary.rfind('.') + 1;
@@ -238,7 +239,7 @@ TEST(WriteWholeFile, AKillAtAnyStepLeavesNothingAfterTheNextSave) {
           ASSERT_GE(child, 0);
           if (child == 0) {
             killAt = step;
-            SetSaveStepHook(KillAtStep);
+            ModelFileTestAccess::SetSaveStepHook(KillAtStep);
             writer.write(keys, "new keys", 8, 0600);
             _exit(0);  // a step this way does not pass
           }

@@ -124,6 +124,30 @@ TEST_P(GridKeysTest, ReturnDeleteMenuSelectAllAndCopy) {
   EXPECT_EQ(edited, daemon->GetUnitGroup(2));
   EXPECT_EQ(Selected(), std::vector<int>{2}) << "Return edits, and moves nowhere";
 
+  // Two rows selected, where Edit is greyed, and the focus moved past them:
+  // Return edits the focused row, which becomes the selection, as a double
+  // click on it would make it.
+  Press(WXK_DOWN, wxMOD_SHIFT);
+  Press(WXK_DOWN, wxMOD_CONTROL);
+  ASSERT_TRUE(Shows([&] { return Selected() == (std::vector<int>{2, 3}) && Focused() == 4; }));
+  edited = nullptr;
+  Press(WXK_RETURN);
+  EXPECT_TRUE(Shows([&] { return edited != nullptr; }));
+  EXPECT_EQ(edited, daemon->GetUnitGroup(4)) << "the focused row, not the first selected";
+  EXPECT_EQ(Selected(), std::vector<int>{4});
+  // A role that may not change groups edits nothing, and keeps its selection.
+  Press(WXK_UP, wxMOD_SHIFT);
+  ASSERT_TRUE(Shows([&] { return Selected() == (std::vector<int>{3, 4}); }));
+  SetRole(connection, kKRTRoleInfoUser);
+  edited = nullptr;
+  Press(WXK_RETURN);
+  Tick();
+  EXPECT_EQ(edited, nullptr);
+  EXPECT_EQ(Selected(), (std::vector<int>{3, 4}));
+  SetRole(connection, kKRTRoleAdministrator);
+  Select(page, {2});
+  grid->SetGridCursor(2, kColId);
+
   hook.Answer(wxID_NO);
   Press(WXK_DELETE);
   EXPECT_TRUE(Shows([&] { return hook.Count() > 0; }));

@@ -42,7 +42,7 @@ constexpr size_t kRoom = 777;
 
 class UserDatabaseFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ReloadRecordKey(); }  // no key file here: the built-in key
+  void SetUp() override { ModelFileTestAccess::ReloadRecordKey(); }  // no key file here: the built-in key
   std::string Path(const char* name) const { return home.Path() + "/" + name; }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,13 +1,14 @@
 #pragma once
 // A manual wall clock in place of the system's (KRTClock::NowMicros,
-// GetCurrentTimeOfDay): it moves only when told. Defined in the model, whose
-// clock must contain the switch; declared here, for the tests alone.
+// GetCurrentTimeOfDay): it moves only when told. The switches are the
+// clock's own, private to all but this friend.
 #include <cstdint>
 
 #include "model/TimeOfDay.h"
 
-namespace KRTClock {
-void UseManual(int64_t microsSinceEpoch);
-void Advance(int64_t micros);
-void UseSystem();
-}  // namespace KRTClock
+struct KRTClockTestAccess {
+  // From now on the clock reads `microsSinceEpoch` until moved.
+  static void UseManual(int64_t microsSinceEpoch) { KRTClock::UseManual(microsSinceEpoch); }
+  static void Advance(int64_t micros) { KRTClock::Advance(micros); }
+  static void UseSystem() { KRTClock::UseSystem(); }
+};

@@ -1,6 +1,6 @@
 #pragma once
-// The model's file seams, defined where its code must contain them and
-// declared here, for the tests alone.
+// The model's file seams (RecordKeySeams, WholeFileSaveSeams), private to
+// all but this friend.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -9,13 +9,10 @@
 #include "model/RecordCipher.h"
 #include "model/WriteWholeFile.h"
 
-// Reads record.key again at the next use; the program reads it once.
-void ReloadRecordKey();
-
-// WriteWholeFile through a temporary file that has its name from the start,
-// as on filesystems without unnamed files: a kill before the rename leaves
-// it, for the next save beside it to remove.
-bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode);
-
-// Called at every step of every save of this process; null for none.
-void SetSaveStepHook(SaveStepHook hook);
+struct ModelFileTestAccess {
+  static void ReloadRecordKey() { RecordKeySeams::Reload(); }
+  static bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode) {
+    return WholeFileSaveSeams::WriteThroughNamedTemporary(path, data, size, mode);
+  }
+  static void SetSaveStepHook(SaveStepHook hook) { WholeFileSaveSeams::SetStepHook(hook); }
+};
