@@ -219,9 +219,9 @@ TEST(CommandBuilder, StatisticsAnswerLeavesTheGroupsSetsAsTheyWere) {
     stats->SetSampleTime(1600000000000005);
     before.emplace_back(stats->GetElapsed(), stats->GetSampleTime());
   }
-  KRTClock::UseManual(1700000000250000);
+  KRTClockTestAccess::UseManual(1700000000250000);
   std::vector<uint8_t> frame = Build(0x7FAA, group.get());
-  KRTClock::UseSystem();
+  KRTClockTestAccess::UseSystem();
   ASSERT_FALSE(frame.empty());
   for (size_t i = 0; i < before.size(); ++i) {
     const KRTStats& after = *group->GetAllStats()[i];
