@@ -24,7 +24,8 @@
 // before the flood, median), answers_per_s (unit details the program sent
 // a second) and flood_per_s (requests the service sent a second).
 // Pin the run to two cores (taskset -c 0,1) for figures to compare.
-// KRT_BENCH_SHORT=1 makes it a check that it works: 500 groups, 4 s.
+// KRT_BENCH_SHORT=1 makes it a check that it works: 500 groups, the mixed
+// stream for 4 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -207,9 +208,10 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
                  "page_kept 1");
 }
 BENCHMARK(BM_UnitDetailsFlood)
-    ->Arg(int(FakeUnitFlood::kNTP))
-    ->Arg(int(FakeUnitFlood::kPTP))
-    ->Arg(int(FakeUnitFlood::kMixed))
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      if (!BenchShortMode()) run->Arg(int(FakeUnitFlood::kNTP))->Arg(int(FakeUnitFlood::kPTP));
+      run->Arg(int(FakeUnitFlood::kMixed));
+    })
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
