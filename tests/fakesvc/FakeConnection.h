@@ -59,6 +59,15 @@ class FakeConnection {
   // The model's next group to send in answer to a request for all of them,
   // while that answer is under way.
   std::optional<size_t> nextGroup;
+  // Frames read and not yet handled, oldest first: nothing more is read
+  // until they are. Work on them ended at workedUntil so far; the front
+  // one's ends at frontDone once begun.
+  std::deque<std::vector<uint8_t>> unhandled;
+  Clock::time_point workedUntil;
+  std::optional<Clock::time_point> frontDone;
+  bool Working() const { return !unhandled.empty(); }
+  // The unit flood's next request to this peer.
+  size_t nextUnitRequest = 0;
 
  private:
   struct Chunk {

@@ -10,6 +10,7 @@
 #include "link/FrameHeader.h"
 #include "link/KRTSock.h"
 #include "model/KRTNetAddr.h"
+#include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordBytes.h"
 #include "model/RecordCodec.h"
@@ -109,10 +110,18 @@ void FakeService::Impl::Run() {
     RunTimers(Clock::now());
     FlushAll();
     Poll(PollTimeoutMs(Clock::now()));
+    {
+      // Taken after the wait: what a peer sent after the switch changed is
+      // read with the switch as it is now.
+      std::lock_guard<std::mutex> hold(slowMutex);
+      slowNow = slowSet;
+    }
     size_t before = connections.size();
     for (size_t i = 0; i < before; ++i) {
+      FakeConnection& connection = *connections[i];
       short events = pollSet[i + 2].revents;
-      if (events & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*connections[i]);
+      if (!connection.Working() && (events & (POLLIN | POLLHUP | POLLERR))) ReadFrom(connection);
+      WorkThrough(connection, Clock::now());
     }
     if (pollSet[1].revents & POLLIN) AcceptAll();
     for (auto& connection : connections)
@@ -142,6 +151,7 @@ void FakeService::Impl::RunTimers(Clock::time_point now) {
     }
   }
   RunFlood(now);
+  RunUnitFlood();
 }
 
 void FakeService::Impl::RunFlood(Clock::time_point now) {
@@ -160,12 +170,60 @@ void FakeService::Impl::RunFlood(Clock::time_point now) {
   if (now >= nextFlood) nextFlood = now + floodInterval;
 }
 
+void FakeService::Impl::RunUnitFlood() {
+  if (unitRequests.empty()) return;
+  // A batch a pass, once the last one has been written: as fast as the
+  // socket takes them, and never more waiting than a batch.
+  constexpr size_t kBatchBytes = 65536;
+  for (auto& connection : connections) {
+    if (!connection->loggedIn || connection->IsClosed() || connection->HasOutput()) continue;
+    for (size_t bytes = 0; bytes < kBatchBytes; ++floodSent) {
+      const std::vector<uint8_t>& frame = unitRequests[connection->nextUnitRequest];
+      connection->nextUnitRequest = (connection->nextUnitRequest + 1) % unitRequests.size();
+      QueueFrame(*connection, frame, false, true);
+      bytes += frame.size();
+    }
+  }
+}
+
+void FakeService::Impl::SetUnitFlood(FakeUnitFlood flood) {
+  if (flood == FakeUnitFlood::kOff)
+    unitRequests.clear();
+  else
+    unitRequests = UnitRequestFrames(flood);
+  for (auto& connection : connections) connection->nextUnitRequest = 0;
+}
+
+std::vector<std::vector<uint8_t>> FakeService::Impl::UnitRequestFrames(FakeUnitFlood flood) const {
+  constexpr size_t kMostRequests = 65536;
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  {
+    KRTLock hold(model.get());
+    for (size_t i = 0, n = model->GetUnitGroupCount(); i < n; ++i)
+      groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+  }
+  std::vector<std::vector<uint8_t>> frames;
+  for (const KRTRef<KRTUnitGroup>& group : groups) {
+    KRTLock hold(group.get());
+    const bool ptp =
+        flood == FakeUnitFlood::kPTP || (flood == FakeUnitFlood::kMixed && group->GetKind() == kKRTKindPTP);
+    const uint16_t type = ptp ? kKRTMsgRequestPTPUnitDetails : kKRTMsgRequestNTPUnitDetails;
+    for (size_t u = 0; u < group->GetUnitCount() && frames.size() < kMostRequests; ++u) {
+      std::vector<uint8_t> frame = BuildFrame(type, group->GetUnit(u));
+      if (!frame.empty()) frames.push_back(std::move(frame));
+    }
+  }
+  return frames;
+}
+
 int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   Clock::time_point due = now + std::chrono::milliseconds(kMaxPollMs);
   if (options.announceIntervalMs > 0) due = std::min(due, nextAnnounce);
   if (!floodFrame.empty()) due = std::min(due, nextFlood);
   for (const auto& connection : connections) {
     if (HasAnswersWaiting(*connection)) due = now;
+    if (connection->frontDone) due = std::min(due, *connection->frontDone);
+    if (!unitRequests.empty() && connection->loggedIn && !connection->HasOutput()) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
     if (tcpDaemonRecords && connection->loggedIn) due = std::min(due, connection->nextDaemonRecord);
     if (auto write = connection->NextWrite()) due = std::min(due, *write);
@@ -179,9 +237,12 @@ void FakeService::Impl::Poll(int timeoutMs) {
   pollSet[0] = {wake.GetHandle(), POLLIN, 0};
   pollSet[1] = {listenFd, POLLIN, 0};
   for (const auto& connection : connections) {
-    short events = reading ? POLLIN : 0;
+    short events = reading && !connection->Working() ? POLLIN : 0;
     if (connection->Blocked()) events |= POLLOUT;
-    pollSet.push_back({connection->Fd(), events, 0});
+    // A connection at work on what it read is not asked about until it
+    // reads again: a peer's hang-up would end every wait at once meanwhile.
+    const int fd = connection->Working() && events == 0 ? -1 : connection->Fd();
+    pollSet.push_back({fd, events, 0});
   }
   if (poll(pollSet.data(), pollSet.size(), timeoutMs) < 0) {
     for (auto& entry : pollSet) entry.revents = 0;  // EINTR: nothing is ready
@@ -207,11 +268,9 @@ void FakeService::Impl::ReadFrom(FakeConnection& connection) {
     connection.Close();
     return;
   }
-  auto onFrame = [&](const uint8_t* frame, size_t length) {
-    // Frames behind a disconnect in the same read are never looked at.
-    if (!connection.IsClosed()) HandleFrame(connection, std::vector<uint8_t>(frame, frame + length));
-  };
+  auto onFrame = [&](const uint8_t* frame, size_t length) { connection.unhandled.emplace_back(frame, frame + length); };
   if (connection.Receive(onFrame) == FakeConnection::ReadResult::kClosed) connection.Close();
+  connection.workedUntil = Clock::now();
 }
 
 void FakeService::Impl::FlushAll() {
@@ -326,7 +385,17 @@ void FakeService::SetRequestFlood(uint16_t type, int perSecond, const std::vecto
   });
 }
 
+void FakeService::SetUnitDetailsFlood(FakeUnitFlood flood) {
+  impl->Post([this, flood] { impl->SetUnitFlood(flood); });
+}
+
 size_t FakeService::FloodRequestsSent() const { return impl->floodSent; }
+
+void FakeService::SetSlowReading(std::chrono::microseconds perFrame, const std::vector<uint16_t>& types) {
+  std::lock_guard<std::mutex> hold(impl->slowMutex);
+  impl->slowSet.perFrame = perFrame;
+  impl->slowSet.types = types;
+}
 
 bool FakeService::Announce() { return impl->Announce(); }
 

@@ -46,6 +46,14 @@ enum class FakeWriteMode {
   kCoalesce,    // everything one pass of the service thread sends, in one write
 };
 
+// Which requests for a unit's details the unit flood asks.
+enum class FakeUnitFlood {
+  kOff,
+  kNTP,    // 0x7FAC for every unit, whatever its group's kind
+  kPTP,    // 0x7FB0 for every unit
+  kMixed,  // each unit with the request of its group's kind
+};
+
 struct FakeServiceOptions {
   std::string bindAddress = "127.0.0.1";  // also 127.0.0.2, ... or ::1
   uint16_t tcpPort = 0;                   // 0: an ephemeral port
@@ -118,8 +126,25 @@ class FakeService {
   // the peer would block: a peer that stops reading holds the flood back,
   // as TCP holds a real service.
   void SetRequestFlood(uint16_t type, int perSecond, const std::vector<uint8_t>& payload = {});
-  // Requests the flood has queued so far.
+  // Asks every logged-in peer for the details of each unit the model holds
+  // when this is called (at most 65,536), one after the other over every
+  // group and round again, as fast as the peer's socket takes them: a
+  // further batch is queued once the last has been written. A unit of the
+  // other kind is asked about all the same, as a confused service might.
+  // The answers to them are recorded but not applied to the model, so that
+  // the service's own look-ups do not take the cores the peer is measured
+  // on. kOff stops.
+  void SetUnitDetailsFlood(FakeUnitFlood flood);
+  // Requests the floods have queued so far.
   size_t FloodRequestsSent() const;
+  // A slow reader, as a service busy with what it was sent: it takes
+  // `perFrame` over each frame of `types` it reads, and reads nothing more
+  // until it has worked through what its last read brought (at most
+  // 64 KiB), so that the peer's sends back up as TCP holds them. Its passes
+  // go on meanwhile: its periodic records, announcements and the echoes of
+  // what it has handled leave on time. Zero or no types: every frame is
+  // handled as it is read.
+  void SetSlowReading(std::chrono::microseconds perFrame, const std::vector<uint16_t>& types);
   // Traffic at a fixed rate: every statistics answer of a running group
   // gives its NTP requests sent and responses received as these rates times
   // the group's counting time, to the microsecond the answer is stamped.

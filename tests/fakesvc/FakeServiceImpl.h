@@ -52,6 +52,17 @@ class FakeService::Impl {
   std::vector<uint8_t> floodFrame;
   Clock::duration floodInterval{};
   Clock::time_point nextFlood{};
+  // The unit flood, kept by the service thread: a request for each unit,
+  // asked in turn (empty: none).
+  std::vector<std::vector<uint8_t>> unitRequests;
+  // The slow reader's switch as set, and the copy the service thread works
+  // with during a pass.
+  struct SlowReading {
+    Clock::duration perFrame{};
+    std::vector<uint16_t> types;
+  };
+  std::mutex slowMutex;
+  SlowReading slowSet;
   std::atomic<uint64_t> sentPerSecond{0};
   std::atomic<uint64_t> receivedPerSecond{0};
 
@@ -68,12 +79,17 @@ class FakeService::Impl {
   static std::vector<uint8_t> BuildFrame(uint16_t type, KRTDefClass* payload);
   // Makes the service thread start a new pass at once.
   void Wake();
+  // Replaces the unit flood's requests; kOff ends the flood.
+  void SetUnitFlood(FakeUnitFlood flood);
 
  private:
   void Run();
   void RunTasks();
   void RunTimers(Clock::time_point now);
   void RunFlood(Clock::time_point now);
+  void RunUnitFlood();
+  // The unit flood's requests over the model's units as they stand now.
+  std::vector<std::vector<uint8_t>> UnitRequestFrames(FakeUnitFlood flood) const;
   int PollTimeoutMs(Clock::time_point now) const;
   void Poll(int timeoutMs);
   void AcceptAll();
@@ -82,6 +98,10 @@ class FakeService::Impl {
   void RemoveClosed();
 
   // The protocol (FakeServiceProtocol.cpp).
+  // Handles the frames the connection's last read brought, each once the
+  // time it takes has passed; a closed connection's are dropped.
+  void WorkThrough(FakeConnection& connection, Clock::time_point now);
+  Clock::duration TimeToHandle(uint16_t type) const;
   void HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame);
   void HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame);
   void AnswerLogin(FakeConnection& connection);
@@ -105,6 +125,7 @@ class FakeService::Impl {
   void CountAtFixedRates(KRTDefClass* payload) const;
 
   std::thread thread;
+  SlowReading slowNow;
   std::atomic<bool> stopping{false};
   KRTWakeEvent wake;
   int listenFd = -1;

@@ -1,4 +1,7 @@
 #include "fakesvc/FakeServiceImpl.h"
+
+#include <algorithm>
+
 #include "link/CommandBuilder.h"
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
@@ -35,6 +38,30 @@ bool IsEchoed(uint16_t type) {
 }
 
 }  // namespace
+
+void FakeService::Impl::WorkThrough(FakeConnection& connection, Clock::time_point now) {
+  while (connection.Working() && !connection.IsClosed()) {
+    // Each frame's time counts from the end of the one before, not from
+    // the pass that sees it: a late pass catches up.
+    if (!connection.frontDone)
+      connection.frontDone = connection.workedUntil + TimeToHandle(TypeOf(connection.unhandled.front()));
+    if (now < *connection.frontDone) return;
+    connection.workedUntil = *connection.frontDone;
+    connection.frontDone.reset();
+    const std::vector<uint8_t> frame = std::move(connection.unhandled.front());
+    connection.unhandled.pop_front();
+    HandleFrame(connection, frame);
+  }
+  // Frames behind a disconnect, or read before the peer went, are never
+  // looked at.
+  connection.unhandled.clear();
+  connection.frontDone.reset();
+}
+
+FakeService::Impl::Clock::duration FakeService::Impl::TimeToHandle(uint16_t type) const {
+  const auto& types = slowNow.types;
+  return std::find(types.begin(), types.end(), type) == types.end() ? Clock::duration::zero() : slowNow.perFrame;
+}
 
 void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   const uint16_t type = TypeOf(frame);
@@ -97,6 +124,10 @@ void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vec
     SendAnswers(connection);
     return;
   }
+  // The answers to the unit flood's requests are only counted: applying
+  // each would look the unit up among all the model's groups, on the cores
+  // the peer is measured on.
+  if (!unitRequests.empty() && (type == kKRTMsgNTPUnitDetails || type == kKRTMsgPTPUnitDetails)) return;
   DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
   if (IsEchoed(type)) QueueToAll(frame, true);
   SendAnswers(connection);

@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "fakesvc/FakeService.h"
@@ -17,6 +19,7 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
 
@@ -364,6 +367,105 @@ TEST(FakeService, SendsDaemonRecordsAndSaysGoodbye) {
   EXPECT_EQ(type, kKRTMsgDisconnect);
   EXPECT_TRUE(client.SeesClose());
   EXPECT_TRUE(service.WaitForOpenConnections(0, 2000ms));
+}
+
+// Groups `firstId` on, of ten units each at addresses of their own.
+void AddGroups(FakeService& service, uint32_t firstId, uint32_t count, int32_t kind = kKRTKindNTP) {
+  for (uint32_t id = firstId; id < firstId + count; ++id) {
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id * 16, 0x0200));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
+    auto* group = new KRTUnitGroup(id, "tester", 1, mac.get(), ip.get());
+    group->SetKind(kind);
+    group->SetRunning(true);
+    service.Model()->AddUnitGroup(group);
+  }
+}
+
+// A slow reader handles what one read brought at its pace and in order, a
+// frame that costs nothing waiting behind the slow ones, while its passes
+// go on: its periodic records leave between the echoes.
+TEST(FakeService, SlowReaderWorksThroughWhatItReadAndStaysAlive) {
+  constexpr int kStops = 20;
+  constexpr auto kPerStop = 50ms;
+  FakeServiceOptions options;
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 20;
+  FakeService service(options);
+  AddGroups(service, 1, kStops);
+  service.SetSlowReading(kPerStop, {kKRTMsgStopUnitGroup});
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+  Bytes burst;
+  for (uint8_t id = 1; id <= kStops; ++id) {
+    const Bytes stop = FakeService::MakeFrame(kKRTMsgStopUnitGroup, {0, 0, 0, id});
+    burst.insert(burst.end(), stop.begin(), stop.end());
+  }
+  const Bytes ask = FakeService::MakeFrame(kKRTMsgRequestConfiguration);
+  burst.insert(burst.end(), ask.begin(), ask.end());
+  const auto sent = Clock::now();
+  client.Send(burst);
+  std::vector<uint16_t> types;
+  while (types.empty() || types.back() != kKRTMsgConfiguration) {
+    const Bytes frame = client.ReadFrame(10s);
+    ASSERT_FALSE(frame.empty()) << "after " << types.size() << " frames";
+    types.push_back(TypeOf(frame));
+  }
+  EXPECT_GE(Clock::now() - sent, kStops * kPerStop);
+  std::vector<size_t> echoes;
+  for (size_t i = 0; i < types.size(); ++i)
+    if (types[i] == kKRTMsgStopUnitGroup) echoes.push_back(i);
+  ASSERT_EQ(echoes.size(), size_t(kStops));
+  EXPECT_GT(std::count(types.begin() + echoes.front(), types.begin() + echoes.back(), kKRTMsgDaemonRecord), 0);
+  EXPECT_EQ(service.CountFrames(kKRTMsgStopUnitGroup), size_t(kStops));
+  for (uint32_t i = 0; i < kStops; ++i) EXPECT_FALSE(service.Model()->GetUnitGroup(i)->IsRunning()) << i;
+}
+
+// The unit flood names every unit of the model in turn, with the request
+// its case asks, and round again; a peer that stops reading holds it back.
+TEST(FakeService, UnitDetailsFloodAsksAboutEveryUnitInTurn) {
+  const struct {
+    FakeUnitFlood flood;
+    uint16_t ntpUnits, ptpUnits;  // the request for a unit of each kind
+  } cases[] = {
+      {FakeUnitFlood::kNTP, kKRTMsgRequestNTPUnitDetails, kKRTMsgRequestNTPUnitDetails},
+      {FakeUnitFlood::kPTP, kKRTMsgRequestPTPUnitDetails, kKRTMsgRequestPTPUnitDetails},
+      {FakeUnitFlood::kMixed, kKRTMsgRequestNTPUnitDetails, kKRTMsgRequestPTPUnitDetails},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.flood));
+    FakeService service;
+    AddGroups(service, 1, 2);
+    AddGroups(service, 3, 1, kKRTKindPTP);
+    ASSERT_TRUE(service.Start());
+    RawClient client(service.TcpPort());
+    client.SendLogin();
+    ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+    service.SetUnitDetailsFlood(c.flood);
+    for (int round = 0; round < 2; ++round) {
+      for (uint32_t g = 0; g < 3; ++g) {
+        const KRTUnitGroup* group = service.Model()->GetUnitGroup(g);
+        for (uint32_t u = 0; u < group->GetUnitCount(); ++u) {
+          const Bytes frame = client.ReadFrame();
+          ASSERT_EQ(TypeOf(frame), group->GetKind() == kKRTKindPTP ? c.ptpUnits : c.ntpUnits);
+          auto named = RecordOf<KRTNetAddr>(frame, kKRTClassNetAddr);
+          ASSERT_TRUE(named);
+          EXPECT_TRUE(named->Equals(group->GetUnit(u)->GetMacAddress())) << g << "." << u;
+        }
+      }
+    }
+    // Unread, the requests stop once the sockets are full.
+    size_t sent = service.FloodRequestsSent();
+    bool held = false;
+    for (const auto end = Clock::now() + 10s; !held && Clock::now() < end;) {
+      std::this_thread::sleep_for(200ms);
+      held = service.FloodRequestsSent() == sent;
+      sent = service.FloodRequestsSent();
+    }
+    EXPECT_TRUE(held);
+  }
 }
 
 // Announcements come from the bound address, periodically and on demand.

@@ -1,0 +1,221 @@
+// A service that asks the program for its units' details as fast as its
+// socket takes the requests: the test service holds 5,000 stopped one-unit
+// groups, NTP and PTP in turn, and asks about each unit in turn, round
+// again. Run in the program's own main window in one process, logged in to
+// it over loopback, its page shown. What the user pays is the page's own
+// traffic, the statistics requests that keep its figures fresh, and the
+// way of a command from the page's own Start button to the service; a
+// separate program's buttons cannot be pressed from outside, and the
+// window, its tick and the link's threads are the program's own here. The
+// test service's thread runs beside them on the same cores; it only counts
+// the answers, as looking each unit up again would take those cores.
+//
+// For each stream (0x7FAC for every unit, 0x7FB0 for every unit, each unit
+// with its own kind's request), 20 s of flood after 5 s without:
+//   stats_median_per_s  the page's statistics requests the service got,   >= 900
+//                       median of the whole seconds of the flood (its
+//                       first second left out)
+//   stats_lowest_per_s  the lowest of those seconds                       >= 500
+//   start_worst_ms      a Start from the click on the page's button to    <= 100
+//   start_median_ms     the service's receipt, one every 2 s of the flood  <= 100
+//                       (5,000 for one that did not come within 5 s)
+//   page_kept           the login never ended, the page still there        1
+// and, without a target: quiet_per_s (the statistics requests a second
+// before the flood, median), answers_per_s (unit details the program sent
+// a second) and flood_per_s (requests the service sent a second).
+// Pin the run to two cores (taskset -c 0,1) for figures to compare.
+// KRT_BENCH_SHORT=1 makes it a check that it works: 500 groups, the mixed
+// stream for 4 s.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "GuiBenchMain.h"
+#include "LoggedInPage.h"
+#include "OneUnitGroup.h"
+#include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
+#include "model/KRTUnitGroup.h"
+#include "panel/KRTRCDaemonConfigPanel.h"
+#include "panel/PanelWindows.h"
+#include "support/GroupPageControls.h"
+#include "support/PumpEvents.h"
+
+namespace unit_details_flood_bench {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Run {
+  uint32_t groups;
+  milliseconds quiet, flood;
+};
+
+Run RunNow() {
+  if (BenchShortMode()) return {500, milliseconds(2000), milliseconds(4000)};
+  return {5000, milliseconds(5000), milliseconds(20000)};
+}
+
+constexpr milliseconds kStartEvery{2000};
+constexpr milliseconds kStartLimit{5000};
+
+// The frames of a type the service got in each second from now on,
+// counted on a thread of its own so that the window's waits do not move
+// the seconds.
+class PerSecondCounts {
+ public:
+  PerSecondCounts(FakeService& service, uint16_t type)
+      : thread([this, &service, type] {
+          std::unique_lock<std::mutex> hold(mutex);
+          size_t before = service.CountFrames(type);
+          Clock::time_point from = Clock::now();
+          while (!stop.wait_until(hold, from + std::chrono::seconds(1), [this] { return stopping; })) {
+            const size_t count = service.CountFrames(type);
+            const Clock::time_point now = Clock::now();
+            rates.push_back(double(count - before) / Seconds(now - from));
+            before = count;
+            from = now;
+          }
+        }) {}
+  ~PerSecondCounts() {
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      stopping = true;
+    }
+    stop.notify_all();
+    thread.join();
+  }
+  PerSecondCounts(const PerSecondCounts&) = delete;
+  PerSecondCounts& operator=(const PerSecondCounts&) = delete;
+
+  std::vector<double> Rates() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return rates;
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable stop;
+  bool stopping = false;
+  std::vector<double> rates;
+  std::thread thread;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Lowest(const std::vector<double>& values) {
+  return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
+}
+
+// Selects `row`, a stopped group, clicks the page's Start and gives the
+// milliseconds from the click until the service has the start, waited for
+// on a thread of its own while the window runs.
+double TimeAStart(LoggedInPage& scene, int row) {
+  FakeService& service = scene.service;
+  KRTRCDaemonConfigPanel* page = scene.Page();
+  const size_t before = service.CountFrames(kKRTMsgStartUnitGroup);
+  scene.Grid()->SelectRow(row);
+  krtModernButton* start = ToolButtonOf(page, kBtnStartGroups);
+  if (!PumpUntil([start] { return start->IsButtonEnabled(); }, int(kStartLimit.count())))
+    return double(kStartLimit.count());
+  std::future<Clock::time_point> arrived = std::async(std::launch::async, [&service, before] {
+    return service.WaitForFrame(kKRTMsgStartUnitGroup, kStartLimit, before + 1) ? Clock::now() : Clock::time_point();
+  });
+  const Clock::time_point click = Clock::now();
+  ClickButton(start);
+  PumpUntil([&] { return arrived.wait_for(milliseconds(0)) == std::future_status::ready; },
+            int(kStartLimit.count()) + 1000);
+  const Clock::time_point at = arrived.get();
+  if (at == Clock::time_point()) return double(kStartLimit.count());
+  return std::chrono::duration<double, std::milli>(at - click).count();
+}
+
+size_t UnitAnswers(const FakeService& service) {
+  return service.CountFrames(kKRTMsgNTPUnitDetails) + service.CountFrames(kKRTMsgPTPUnitDetails);
+}
+
+void BM_UnitDetailsFlood(benchmark::State& state) {
+  const FakeUnitFlood stream = FakeUnitFlood(state.range(0));
+  const Run run = RunNow();
+  std::vector<KRTUnitGroup*> groups;
+  for (uint32_t id = 1; id <= run.groups; ++id) {
+    groups.push_back(NewOneUnitGroup(id));
+    if (id % 2 == 0) groups.back()->SetKind(kKRTKindPTP);
+  }
+  FakeServiceOptions options;
+  options.tcpDaemonRecords = true;
+  options.keepFrames = false;  // millions of answers are only counted
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene(groups, options);
+  FakeService& service = scene.service;
+  if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  PumpEvents(2000);  // the page's requests settle into their round
+
+  for (auto _ : state) {
+    double quiet;
+    {
+      PerSecondCounts asked(service, kKRTMsgRequestStatistics);
+      PumpEvents(int(run.quiet.count()));
+      quiet = Median(asked.Rates());
+    }
+    const size_t answersBefore = UnitAnswers(service);
+    const size_t floodBefore = service.FloodRequestsSent();
+    const Clock::time_point began = Clock::now();
+    service.SetUnitDetailsFlood(stream);
+    PumpEvents(1000);  // the flood takes hold
+    std::vector<double> rates, starts;
+    {
+      PerSecondCounts asked(service, kKRTMsgRequestStatistics);
+      const Clock::time_point end = Clock::now() + run.flood;
+      for (int row = 0; Clock::now() < end; ++row) {
+        starts.push_back(TimeAStart(scene, row));
+        const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
+        if (left.count() > 0) PumpEvents(int(std::min(left, kStartEvery).count()));
+      }
+      rates = asked.Rates();
+    }
+    const double took = Seconds(Clock::now() - began);
+    service.SetUnitDetailsFlood(FakeUnitFlood::kOff);
+    state.SetIterationTime(took);
+    state.counters["groups"] = run.groups;
+    state.counters["quiet_per_s"] = quiet;
+    state.counters["stats_median_per_s"] = Median(rates);
+    state.counters["stats_lowest_per_s"] = Lowest(rates);
+    state.counters["starts"] = double(starts.size());
+    state.counters["start_worst_ms"] = starts.empty() ? -1 : *std::max_element(starts.begin(), starts.end());
+    state.counters["start_median_ms"] = Median(starts);
+    state.counters["answers_per_s"] = double(UnitAnswers(service) - answersBefore) / took;
+    state.counters["flood_per_s"] = double(service.FloodRequestsSent() - floodBefore) / took;
+    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+  }
+  static const char* const kStreams[] = {"", "0x7FAC", "0x7FB0", "mixed"};
+  state.SetLabel(std::string(kStreams[state.range(0)]) +
+                 "; targets: stats_median_per_s >= 900, stats_lowest_per_s >= 500, start_worst_ms <= 100, "
+                 "page_kept 1");
+}
+BENCHMARK(BM_UnitDetailsFlood)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      if (!BenchShortMode()) run->Arg(int(FakeUnitFlood::kNTP))->Arg(int(FakeUnitFlood::kPTP));
+      run->Arg(int(FakeUnitFlood::kMixed));
+    })
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace unit_details_flood_bench
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, BenchHome::OwnFolder); }
