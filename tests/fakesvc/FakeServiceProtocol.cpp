@@ -22,20 +22,8 @@ namespace {
 uint16_t TypeOf(const std::vector<uint8_t>& frame) { return uint16_t(frame[10] << 8 | frame[11]); }
 
 // Changes a service makes known to every connection by sending the same
-// frame back.
-bool IsEchoed(uint16_t type) {
-  switch (type) {
-    case kKRTMsgUnitGroup:
-    case kKRTMsgResetStatistics:
-    case kKRTMsgConfiguration:
-    case kKRTMsgStartUnitGroup:
-    case kKRTMsgStopUnitGroup:
-    case kKRTMsgDeleteUnitGroup:
-      return true;
-    default:
-      return false;
-  }
-}
+// frame back: what a user asks of it.
+bool IsEchoed(uint16_t type) { return IsUserCommand(type); }
 
 }  // namespace
 
