@@ -1,8 +1,10 @@
 #include "link/KRTRemoteConnection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -230,9 +232,25 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   if (wasEmpty && waiting) wake.Signal();
 }
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeCommandToSend() { return TakeNext(true); }
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeCommandToSend(uint64_t streamAt, bool answersToo) {
+  return TakeNext(true, streamAt, answersToo);
+}
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced) {
+bool KRTRemoteConnection::MayAnswer(uint64_t streamAt) {
+  KRTLock hold(this);
+  if (answers.Waiting() == 0 || streamAt - std::min(streamAt, provenRead) <= kUnreadAnswerBytes) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProof < kProofWait) return false;
+  lastProof = now;  // one batch, then the next wait
+  return true;
+}
+
+std::chrono::steady_clock::time_point KRTRemoteConnection::AnswersDue() const {
+  KRTLock hold(this);
+  return answers.Waiting() == 0 ? std::chrono::steady_clock::time_point::max() : lastProof + kProofWait;
+}
+
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced, uint64_t streamAt, bool answersToo) {
   for (;;) {
     DispatchAnswers::Next answer;
     {
@@ -244,8 +262,10 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced) {
         return command;
       }
       KRTRemoteControlPendingCmd* request =
-          paced ? statisticsRequests.TakeToSend(std::chrono::steady_clock::now()) : statisticsRequests.DropOldest();
+          paced ? statisticsRequests.TakeToSend(std::chrono::steady_clock::now(), streamAt)
+                : statisticsRequests.DropOldest();
       if (request) return request;
+      if (!answersToo) return nullptr;
       answer = answers.Take();
     }
     if (!answer || answer.command) return answer.command;
@@ -304,7 +324,10 @@ std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequest
 
 void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
   KRTLock hold(this);
-  statisticsRequests.Answered(id);
+  if (const std::optional<uint64_t> readTo = statisticsRequests.Answered(id)) {
+    provenRead = std::max(provenRead, *readTo);
+    lastProof = std::chrono::steady_clock::now();
+  }
 }
 
 void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
@@ -342,6 +365,8 @@ void KRTRemoteConnection::ClearPendingCommands() {
         statisticsRequests.ForgetSent();
         userCommandsInOutbox = 0;
         stalledSinceMicros = 0;
+        provenRead = 0;
+        lastProof = {};
         goodbyeDue = std::chrono::steady_clock::time_point::max();
         return;
       }

@@ -101,9 +101,21 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // with one wake-up of the thread, so that it sends them together.
   void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
   // The next command to send with its reference handed to the caller: the
-  // oldest of the FIFO, else a statistics request that may leave now; null
-  // when none.
-  KRTRemoteControlPendingCmd* TakeCommandToSend();
+  // oldest of the FIFO, else a statistics request that may leave now, else,
+  // with `answersToo`, an answer; null when none. `streamAt`: the bytes of
+  // the stream sent before it.
+  KRTRemoteControlPendingCmd* TakeCommandToSend(uint64_t streamAt = 0, bool answersToo = true);
+  // Whether answers may go into the stream at `streamAt`: a service that
+  // asks faster than it reads would otherwise fill its socket's buffer
+  // (megabytes) with them, and every later command would wait behind them.
+  // Its answers to the statistics requests prove how far it has read;
+  // answers leave while what it has not proved read stays under
+  // kUnreadAnswerBytes, and, while no proof comes (a service that answers
+  // none, a connection not reading), a batch every kProofWait.
+  bool MayAnswer(uint64_t streamAt);
+  // When answers held back may leave without a proof (max() while none
+  // waits).
+  std::chrono::steady_clock::time_point AnswersDue() const;
   // When a statistics request may leave next (max() while none waits).
   std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
   // The service answered the statistics request for group `id`.
@@ -175,6 +187,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // event until it ends.
   bool IsThreadRunning() const { return connectionThreads->Any(); }
 
+  static constexpr uint64_t kUnreadAnswerBytes = 256 * 1024;
+  static constexpr std::chrono::milliseconds kProofWait{100};
   static constexpr int kConnectLimitMs = 3000;
   static constexpr std::chrono::milliseconds kLoginLimit{2000};
   // A goodbye (a disconnect) waits behind what was queued before it: a
@@ -195,7 +209,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // `paced`, only one the allowance lets go, counted as sent; else any,
   // not counted), else an answer. An answer for a group that has gone is
   // skipped.
-  KRTRemoteControlPendingCmd* TakeNext(bool paced);
+  KRTRemoteControlPendingCmd* TakeNext(bool paced, uint64_t streamAt = 0, bool answersToo = true);
   // The caller holds the lock. One waiting command or answer, for whoever
   // empties the queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();
@@ -250,6 +264,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   uint32_t userCommandsQueued = 0;  // of pendingCommands
   uint32_t userCommandsInOutbox = 0;
   int64_t stalledSinceMicros = 0;
+  // How far the service has proved it read the stream, and when it last did.
+  uint64_t provenRead = 0;
+  std::chrono::steady_clock::time_point lastProof{};
   Ending ending;
   std::chrono::steady_clock::time_point goodbyeDue = std::chrono::steady_clock::time_point::max();
   uint32_t scopeId = 0;

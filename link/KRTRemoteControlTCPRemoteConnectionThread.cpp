@@ -197,15 +197,20 @@ void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
+  outboxStreamStart += outboxEnd;
   outboxSent = outboxEnd = 0;
   userCommandEnds.clear();
   userCommandsSent = 0;
   lastSendProgressMicros = StandingClock::NowMicros();
+  // Answers go in whole batches, so that a service that reads slowly still
+  // gets them at its pace.
+  const bool answersToo = owner->MayAnswer(outboxStreamStart);
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
   while (!goodbyeBuilt) {
     if (outboxEnd >= kOutboxBatch) return true;  // the rest goes in the next pass
-    KRTRef<KRTRemoteControlPendingCmd> command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeCommandToSend());
+    KRTRef<KRTRemoteControlPendingCmd> command =
+        KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeCommandToSend(outboxStreamStart + outboxEnd, answersToo));
     if (!command) break;
     const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, command->GetType(), command->GetPayload());
     if (length == 0) {
@@ -253,7 +258,7 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
   const Clock::time_point now = Clock::now();
   Clock::time_point until = std::min(now + idle, owner->GoodbyeDue());
-  if (outboxSent == outboxEnd) until = std::min(until, owner->NextStatisticsRequestDue());
+  if (outboxSent == outboxEnd) until = std::min({until, owner->NextStatisticsRequestDue(), owner->AnswersDue()});
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
 

@@ -124,6 +124,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   std::vector<uint8_t> outbox;
   size_t outboxSent = 0;
   size_t outboxEnd = 0;
+  // The bytes of the stream before the outbox's first.
+  uint64_t outboxStreamStart = 0;
   // Where each of the user's commands in the outbox ends, in order, and how
   // many of them have left whole.
   std::vector<size_t> userCommandEnds;

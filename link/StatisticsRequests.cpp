@@ -7,8 +7,8 @@ StatisticsRequests::Clock::time_point StatisticsRequests::AllowanceFrom(Clock::t
   return std::max(usedUntil, now - kBurst * kInterval);
 }
 
-bool StatisticsRequests::IsGivenUp(Clock::time_point sent, Clock::time_point now) {
-  return sent != kNotSent && now - sent >= kAnswerLimit;
+bool StatisticsRequests::IsGivenUp(const Asked& asked, Clock::time_point now) {
+  return asked.sent != kNotSent && now - asked.sent >= kAnswerLimit;
 }
 
 bool StatisticsRequests::MayQueue(uint32_t id, Clock::time_point now) const {
@@ -23,7 +23,7 @@ bool StatisticsRequests::Queue(uint32_t id, KRTRemoteControlPendingCmd* command,
   // asked with no request waiting would never be asked again.
   waiting.emplace_back(id, command);
   try {
-    asked[id] = kNotSent;
+    asked[id] = Asked();
   } catch (...) {
     waiting.pop_back();
     throw;
@@ -31,14 +31,14 @@ bool StatisticsRequests::Queue(uint32_t id, KRTRemoteControlPendingCmd* command,
   return true;
 }
 
-KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now) {
+KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now, uint64_t streamAt) {
   if (waiting.empty()) return nullptr;
   const Clock::time_point from = AllowanceFrom(now);
   if (from + kInterval > now) return nullptr;
   usedUntil = from + kInterval;
   const auto [id, command] = waiting.front();
   waiting.pop_front();
-  asked[id] = now;
+  asked[id] = Asked{now, streamAt};
   return command;
 }
 
@@ -56,11 +56,14 @@ StatisticsRequests::Clock::time_point StatisticsRequests::NextDue(Clock::time_po
   return std::max(now, AllowanceFrom(now) + batch * kInterval);
 }
 
-void StatisticsRequests::Answered(uint32_t id) {
+std::optional<uint64_t> StatisticsRequests::Answered(uint32_t id) {
   auto found = asked.find(id);
   // An answer to a request given up while the group's next one waits
   // leaves that one waiting, and the group with one request.
-  if (found != asked.end() && found->second != kNotSent) asked.erase(found);
+  if (found == asked.end() || found->second.sent == kNotSent) return std::nullopt;
+  const uint64_t streamAt = found->second.streamAt;
+  asked.erase(found);
+  return streamAt;
 }
 
 void StatisticsRequests::ForgetSent() {

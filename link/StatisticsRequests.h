@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -46,9 +47,10 @@ class StatisticsRequests {
   // Queues `command`, which asks for group `id`, taking over the caller's
   // reference; false, nothing taken, when the group may not be asked now.
   bool Queue(uint32_t id, KRTRemoteControlPendingCmd* command, Clock::time_point now);
-  // The oldest waiting request with its reference, now counted as sent,
-  // when the allowance lets one leave at `now`; else null.
-  KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now);
+  // The oldest waiting request with its reference, now counted as sent at
+  // `streamAt` (the bytes of the stream before it), when the allowance lets
+  // one leave at `now`; else null.
+  KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now, uint64_t streamAt = 0);
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
@@ -57,8 +59,10 @@ class StatisticsRequests {
   // kBurst), so that a backlog leaves in batches; Clock::time_point::max()
   // while none waits.
   Clock::time_point NextDue(Clock::time_point now) const;
-  // The answer for group `id` came: the group may be asked again.
-  void Answered(uint32_t id);
+  // The answer for group `id` came: the group may be asked again. Where it
+  // answers a request sent, the service has read the stream up to that
+  // request: its `streamAt` is given.
+  std::optional<uint64_t> Answered(uint32_t id);
   size_t Waiting() const { return waiting.size(); }
   // Forgets every request sent and not answered; the waiting ones are taken
   // first with DropOldest. Allocates nothing.
@@ -70,7 +74,11 @@ class StatisticsRequests {
   // Marks a request that waits (not sent yet) in `asked`.
   static constexpr Clock::time_point kNotSent = Clock::time_point::max();
 
-  static bool IsGivenUp(Clock::time_point sent, Clock::time_point now);
+  struct Asked {
+    Clock::time_point sent = kNotSent;
+    uint64_t streamAt = 0;
+  };
+  static bool IsGivenUp(const Asked& asked, Clock::time_point now);
   // Where the allowance stands at `now`: what was not used within the last
   // kBurst intervals is gone.
   Clock::time_point AllowanceFrom(Clock::time_point now) const;
@@ -79,8 +87,9 @@ class StatisticsRequests {
   void ForgetGivenUp(Clock::time_point now);
 
   std::deque<std::pair<uint32_t, KRTRemoteControlPendingCmd*>> waiting;
-  // Every group with a request here: when it was sent, or kNotSent.
-  std::unordered_map<uint32_t, Clock::time_point> asked;
+  // Every group with a request here: when and where in the stream it was
+  // sent, or kNotSent.
+  std::unordered_map<uint32_t, Asked> asked;
   size_t forgetAt = 64;
   // The allowance: how far ahead the requests sent so far have used it,
   // one kInterval each. It never lags `now` by more than kBurst intervals.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -180,6 +181,34 @@ TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
   c->EndHandlingReceived(true);
   EXPECT_EQ(c->GetLastHeardMicros(), kRead + 9 * kMicrosPerSecond) << "more came meanwhile";
   StandingClockTestAccess::UseSteady();
+}
+
+// Answers go into the stream only while what the service has not proved
+// read (by answering a statistics request sent at a place of the stream)
+// stays small; without a proof, a batch at a time.
+TEST(Connection, AnswersWaitForTheServiceToProveItReads) {
+  ConnectionRef c = NewConnection();
+  KRTRef<KRTUnitGroup> group = Group(4);
+  constexpr uint64_t kFar = 4 * KRTRemoteConnection::kUnreadAnswerBytes;
+  EXPECT_TRUE(c->MayAnswer(kFar)) << "nothing waits: nothing to hold";
+  c->QueueAnswer(kKRTMsgStatistics, group.get());
+  EXPECT_TRUE(c->MayAnswer(KRTRemoteConnection::kUnreadAnswerBytes)) << "little unread";
+  EXPECT_TRUE(c->MayAnswer(kFar)) << "no proof yet: one batch";
+  EXPECT_FALSE(c->MayAnswer(kFar)) << "and then a wait";
+  EXPECT_FALSE(c->TakeCommandToSend(kFar, false)) << "held back";
+  EXPECT_LE(c->AnswersDue(), std::chrono::steady_clock::now() + KRTRemoteConnection::kProofWait);
+
+  // The service answers a statistics request sent near the end: it has read
+  // that far, so what follows may go.
+  c->QueueStatisticsRequests({group});
+  auto request = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c->TakeCommandToSend(kFar - 1000, false));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->GetType(), kKRTMsgRequestStatistics);
+  c->NoteStatisticsAnswered(4);
+  EXPECT_TRUE(c->MayAnswer(kFar));
+  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c->TakeCommandToSend(kFar, true));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->GetType(), kKRTMsgStatistics);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -87,7 +88,7 @@ TEST(StatisticsRequests, ALateAnswerLeavesTheWaitingRequestAlone) {
   SendAll(requests, kStart);
   const Clock::time_point later = kStart + StatisticsRequests::kAnswerLimit;
   ASSERT_EQ(Ask(requests, {7}, later).size(), 1u);
-  requests.Answered(7);
+  EXPECT_FALSE(requests.Answered(7)) << "proves nothing: the request of the answer was given up";
   EXPECT_TRUE(Ask(requests, {7}, later).empty());
   EXPECT_EQ(requests.Waiting(), 1u);
   EXPECT_EQ(SendAll(requests, later), 1u);
@@ -104,10 +105,10 @@ TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
   // A round asks them all, the next one comes before those were sent: only
   // the groups answered since join, behind those still waiting.
   Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(1000));
-  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000)));
+  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), 5000));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->GetType(), 1);
-  requests.Answered(1);
+  EXPECT_EQ(requests.Answered(1), std::optional<uint64_t>(5000)) << "the service read the stream that far";
   EXPECT_EQ(Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(2000)), (std::vector<uint32_t>{1}));
   EXPECT_EQ(Sent(requests, kStart + milliseconds(2000)), (std::vector<uint32_t>{2, 3, 4, 1}));
 }

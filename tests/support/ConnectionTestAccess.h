@@ -13,7 +13,9 @@ struct ConnectionTestAccess {
   // statistics allowance and not counted as sent, with its reference: for
   // whoever takes what a connection would send without its thread (the test
   // service answers through its own connection objects).
-  static KRTRemoteControlPendingCmd* TakeNext(KRTRemoteConnection& connection) { return connection.TakeNext(false); }
+  static KRTRemoteControlPendingCmd* TakeNext(KRTRemoteConnection& connection) {
+    return connection.TakeNext(false, 0, true);
+  }
   // Commands, statistics requests and answers waiting to be sent.
   static size_t Waiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
