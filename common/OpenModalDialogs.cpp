@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 
+#include "common/MessageBoxes.h"
+#include "common/ServiceWindows.h"
 #include "wx/krtToolkitCalls.h"
 
 namespace {
@@ -35,13 +39,13 @@ std::vector<wxDialog*>& JobWaits() {
 }  // namespace
 
 int KRTOpenModalDialogs::Enter(wxDialog* dialog) {
-  open.emplace_back(dialog);
+  open.push_back(Entry{dialog, ServiceActedOnBy(dialog)});
   return wxID_NONE;
 }
 
 void KRTOpenModalDialogs::Exit(wxDialog* dialog) {
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    if (it->get() == dialog) {
+    if (it->dialog.get() == dialog) {
       open.erase(std::next(it).base());
       break;
     }
@@ -50,7 +54,7 @@ void KRTOpenModalDialogs::Exit(wxDialog* dialog) {
 
 void KRTOpenModalDialogs::Prune() {
   open.erase(std::remove_if(open.begin(), open.end(),
-                            [](const wxWeakRef<wxDialog>& d) { return !d || !IsShownModally(d.get()); }),
+                            [](const Entry& e) { return !e.dialog || !IsShownModally(e.dialog.get()); }),
              open.end());
 }
 
@@ -62,7 +66,7 @@ bool KRTOpenModalDialogs::IsAnyOpen() {
 void KRTOpenModalDialogs::BeginJobWait() {
   KRTOpenModalDialogs& all = OpenModalDialogs();
   all.Prune();
-  JobWaits().push_back(all.open.empty() ? nullptr : all.open.back().get());
+  JobWaits().push_back(all.open.empty() ? nullptr : all.open.back().dialog.get());
 }
 
 void KRTOpenModalDialogs::EndJobWait() {
@@ -75,14 +79,39 @@ KRTOpenModalDialogs& OpenModalDialogs() {
   return *tracker;
 }
 
-void KRTOpenModalDialogs::CancelInnermost() {
+const KRTOpenModalDialogs::Entry* KRTOpenModalDialogs::Running() {
   Prune();
   // A dialog that was open when the innermost job wait began is not the
   // running loop: the job's is.
-  if (open.empty() || (!JobWaits().empty() && open.back().get() == JobWaits().back())) return;
-  wxDialog* dialog = open.back().get();
+  if (open.empty() || (!JobWaits().empty() && open.back().dialog.get() == JobWaits().back())) return nullptr;
+  return &open.back();
+}
+
+void KRTOpenModalDialogs::CancelInnermost() {
+  const Entry* running = Running();
+  if (!running) return;
+  wxDialog* dialog = running->dialog.get();
   if (IsNativeMessageBox(dialog))
     CancelNativeMessageBox(dialog);
+  else
+    dialog->EndModal(wxID_CANCEL);
+}
+
+bool KRTOpenModalDialogs::IsAnyOpenFor(const KRTRemoteConnection* service) {
+  Prune();
+  return std::any_of(open.begin(), open.end(), [service](const Entry& e) { return e.service == service; });
+}
+
+wxDialog* KRTOpenModalDialogs::InnermostOf(const KRTRemoteConnection* service) {
+  const Entry* running = Running();
+  return running && running->service == service ? running->dialog.get() : nullptr;
+}
+
+void KRTOpenModalDialogs::EndAsEscape(wxDialog* dialog) {
+  if (IsNativeMessageBox(dialog))
+    CancelNativeMessageBox(dialog);
+  else if (auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog))
+    box->EndModal(CloseAnswer(box->GetMessageDialogStyle()));
   else
     dialog->EndModal(wxID_CANCEL);
 }
