@@ -24,8 +24,8 @@ std::optional<std::string> ChooseWithFileDialog(wxWindow* parent, const FileChoi
   // Over the window that asks or, for a page, the window that holds it:
   // the page hides when its service drops out, and a dialog over a hidden
   // window sinks below the others.
-  wxFileDialog dialog(parent ? wxGetTopLevelParent(parent) : nullptr, choice.message, wxString::FromUTF8(choice.folder), choice.name,
-                      wxString::FromUTF8(choice.wildcard), choice.style);
+  wxFileDialog dialog(parent ? wxGetTopLevelParent(parent) : nullptr, choice.message, wxString::FromUTF8(choice.folder),
+                      choice.name, wxString::FromUTF8(choice.wildcard), choice.style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return std::string(dialog.GetPath().fn_str());
 }

@@ -97,9 +97,12 @@ void KRTOpenModalDialogs::CancelInnermost() {
     dialog->EndModal(wxID_CANCEL);
 }
 
-bool KRTOpenModalDialogs::IsAnyOpenFor(const KRTRemoteConnection* service) {
+bool KRTOpenModalDialogs::IsAnyOpenFor(const KRTRemoteConnection* service) { return OutermostOf(service) != nullptr; }
+
+wxDialog* KRTOpenModalDialogs::OutermostOf(const KRTRemoteConnection* service) {
   Prune();
-  return std::any_of(open.begin(), open.end(), [service](const Entry& e) { return e.service == service; });
+  const auto found = std::find_if(open.begin(), open.end(), [service](const Entry& e) { return e.service == service; });
+  return found == open.end() ? nullptr : found->dialog.get();
 }
 
 wxDialog* KRTOpenModalDialogs::InnermostOf(const KRTRemoteConnection* service) {

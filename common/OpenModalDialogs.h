@@ -26,6 +26,8 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   // The innermost dialog when it acts on `service` and its loop is the one
   // running (no job wait began inside it); else null.
   wxDialog* InnermostOf(const KRTRemoteConnection* service);
+  // The outermost open dialog that acts on `service`; null for none.
+  wxDialog* OutermostOf(const KRTRemoteConnection* service);
   // Ends a running dialog as its Escape key would: No on a question, else
   // Cancel.
   static void EndAsEscape(wxDialog* dialog);

@@ -48,6 +48,12 @@ class WindowsEnding : public wxEvtHandler {
 
   void Begin(const KRTRemoteConnection* service) {
     if (!Find(service)) endings.push_back(Ending{service});
+    // What is open now goes, whoever ends it (a window hidden with its
+    // service ends its own boxes): the user hears of it.
+    if (wxDialog* open = OpenModalDialogs().OutermostOf(service)) {
+      Find(service)->endedAny = true;
+      Find(service)->what = WhatIsOpen(open);
+    }
     if (!timer.IsRunning()) timer.Start(kStepMilliseconds);
   }
 
@@ -75,12 +81,13 @@ class WindowsEnding : public wxEvtHandler {
   }
 
   void OnStep(wxTimerEvent&) {
-    EndOne();
-    Finish();
+    // The handler an ended dialog returns into may tell the user itself:
+    // it runs once this pass is over, before the next step.
+    if (!EndOne()) Finish();
     if (endings.empty()) timer.Stop();
   }
 
-  void EndOne() {
+  bool EndOne() {
     KRTOpenModalDialogs& dialogs = OpenModalDialogs();
     for (Ending& ending : endings) {
       wxDialog* dialog = dialogs.InnermostOf(ending.service);
@@ -88,8 +95,9 @@ class WindowsEnding : public wxEvtHandler {
       ending.endedAny = true;
       ending.what = WhatIsOpen(dialog);
       KRTOpenModalDialogs::EndAsEscape(dialog);
-      return;
+      return true;
     }
+    return false;
   }
 
   // A service is done once none of its dialogs is open and no handler of it

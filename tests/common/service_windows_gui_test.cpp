@@ -125,7 +125,8 @@ TEST_F(ServiceWindowsTest, TheServicesDialogsEndInnermostFirstAndTellOnce) {
   EXPECT_EQ(hook.ended[0].first, "chooser");
   EXPECT_EQ(hook.ended[1].first, "served");
   ASSERT_EQ(hook.told.size(), 1u);
-  EXPECT_EQ(hook.told[0], "The connection to the service was lost\nwhile the group was being edited:\nnothing was changed.");
+  EXPECT_EQ(hook.told[0],
+            "The connection to the service was lost\nwhile the group was being edited:\nnothing was changed.");
 }
 
 // A dialog of another service opened over one of the service that went: it
@@ -185,6 +186,26 @@ TEST_F(ServiceWindowsTest, AQuestionEndsAsNoAndTheUserIsNotToldTwice) {
   EXPECT_TRUE(noticeStayed);
   ASSERT_EQ(hook.told.size(), 1u);
   EXPECT_EQ(hook.told[0], "The connection to the service was lost\nwhile the question was open:\nnothing was changed.");
+}
+
+// The window of a question hides as its service goes and ends its own box
+// first (EndBoxesOver), before any step of the ending: what was open when
+// the service went is still told, once.
+TEST_F(ServiceWindowsTest, WhatWasOpenAsTheServiceWentIsToldWhoeverEndsIt) {
+  wxFrame* frame = NewFrame();
+  RunEverything hook;
+  auto* preferences = new ServedDialog(frame, kServiceA);
+  preferences->Show();
+  preferences->CallAfter([preferences] {
+    EndServiceWindows(kServiceA);
+    preferences->Hide();
+    EndBoxesOver(preferences);
+  });
+  EXPECT_FALSE(AskQuestion(preferences, "Replace the file?", "Attention"));
+  Settle();
+  ASSERT_EQ(hook.told.size(), 1u);
+  EXPECT_EQ(hook.told[0], ServiceGoneText(GoneWhile::kQuestion).utf8_string());
+  preferences->Destroy();
 }
 
 }  // namespace

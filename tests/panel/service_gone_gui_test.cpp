@@ -123,9 +123,12 @@ TEST_F(ServiceGoneTest, ThePagesFileChoosersEndWithTheirServiceAndSaySo) {
     const char* address;
     std::function<void(KRTRCDaemonConfigPanel*)> click;
   } choosers[] = {
-      {"save current statistics", "10.0.0.1", [](KRTRCDaemonConfigPanel* page) { ClickButton(SaveStatisticsButtonOf(page)); }},
-      {"save the configuration", "10.0.0.2", [](KRTRCDaemonConfigPanel* page) { ClickTool(page, kBtnSaveConfiguration); }},
-      {"open a configuration", "10.0.0.3", [](KRTRCDaemonConfigPanel* page) { ClickTool(page, kBtnOpenConfiguration); }},
+      {"save current statistics", "10.0.0.1",
+       [](KRTRCDaemonConfigPanel* page) { ClickButton(SaveStatisticsButtonOf(page)); }},
+      {"save the configuration", "10.0.0.2",
+       [](KRTRCDaemonConfigPanel* page) { ClickTool(page, kBtnSaveConfiguration); }},
+      {"open a configuration", "10.0.0.3",
+       [](KRTRCDaemonConfigPanel* page) { ClickTool(page, kBtnOpenConfiguration); }},
   };
   for (size_t row = 0; row < std::size(choosers); ++row) {
     SCOPED_TRACE(choosers[row].name);

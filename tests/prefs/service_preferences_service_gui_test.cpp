@@ -4,8 +4,8 @@
 // reaches the service.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <wx/krtWx.h>
 #include <wx/filedlg.h>
+#include <wx/krtWx.h>
 #include <wx/listctrl.h>
 
 #include <chrono>
