@@ -29,6 +29,13 @@ void CancelNativeMessageBox(wxDialog* dialog) {
   if (respond && dialog->GetHandle()) respond(dialog->GetHandle(), kGtkResponseCancel);
 }
 
+// The dialog a tracker ended last, until its loop has returned; shared, as
+// the trackers see the same loops.
+wxWeakRef<wxDialog>& EndedDialog() {
+  static auto* const ended = new wxWeakRef<wxDialog>();
+  return *ended;
+}
+
 // For each wait for a job on the stack, the innermost dialog open when it
 // began (none: null). Trackers made at other times see the same dialogs.
 std::vector<wxDialog*>& JobWaits() {
@@ -44,6 +51,7 @@ int KRTOpenModalDialogs::Enter(wxDialog* dialog) {
 }
 
 void KRTOpenModalDialogs::Exit(wxDialog* dialog) {
+  if (dialog == EndedDialog().get()) EndedDialog() = nullptr;
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if (it->dialog.get() == dialog) {
       open.erase(std::next(it).base());
@@ -84,17 +92,14 @@ const KRTOpenModalDialogs::Entry* KRTOpenModalDialogs::Running() {
   // A dialog that was open when the innermost job wait began is not the
   // running loop: the job's is.
   if (open.empty() || (!JobWaits().empty() && open.back().dialog.get() == JobWaits().back())) return nullptr;
+  if (EndedDialog()) return nullptr;
   return &open.back();
 }
 
 void KRTOpenModalDialogs::CancelInnermost() {
   const Entry* running = Running();
   if (!running) return;
-  wxDialog* dialog = running->dialog.get();
-  if (IsNativeMessageBox(dialog))
-    CancelNativeMessageBox(dialog);
-  else
-    dialog->EndModal(wxID_CANCEL);
+  End(running->dialog.get(), wxID_CANCEL);
 }
 
 bool KRTOpenModalDialogs::IsAnyOpenFor(const KRTRemoteConnection* service) { return OutermostOf(service) != nullptr; }
@@ -111,10 +116,14 @@ wxDialog* KRTOpenModalDialogs::InnermostOf(const KRTRemoteConnection* service) {
 }
 
 void KRTOpenModalDialogs::EndAsEscape(wxDialog* dialog) {
+  auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog);
+  End(dialog, box ? CloseAnswer(box->GetMessageDialogStyle()) : int(wxID_CANCEL));
+}
+
+void KRTOpenModalDialogs::End(wxDialog* dialog, int answer) {
+  EndedDialog() = dialog;
   if (IsNativeMessageBox(dialog))
     CancelNativeMessageBox(dialog);
-  else if (auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog))
-    box->EndModal(CloseAnswer(box->GetMessageDialogStyle()));
   else
-    dialog->EndModal(wxID_CANCEL);
+    dialog->EndModal(answer);
 }

@@ -30,7 +30,7 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   wxDialog* OutermostOf(const KRTRemoteConnection* service);
   // Ends a running dialog as its Escape key would: No on a question, else
   // Cancel.
-  static void EndAsEscape(wxDialog* dialog);
+  void EndAsEscape(wxDialog* dialog);
 
   // A wait for a job off the GUI thread (common/OffGuiThread.h) runs a loop
   // of its own, like a modal dialog: every tracker counts it as one while a
@@ -59,8 +59,13 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
     wxWeakRef<wxDialog> dialog;
     const KRTRemoteConnection* service;
   };
-  // The innermost entry whose loop runs, after a prune; null for none.
+  // The innermost entry whose loop runs, after a prune; null for none, and
+  // while the loop of a dialog a tracker ended has not yet returned: the
+  // entry below it would be one whose loop does not run yet, and a loop
+  // ended before it runs never returns.
   const Entry* Running();
+  // Ends `dialog`, with `answer` unless it is a native box.
+  static void End(wxDialog* dialog, int answer);
 
   std::vector<Entry> open;
 };

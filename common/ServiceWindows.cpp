@@ -94,7 +94,7 @@ class WindowsEnding : public wxEvtHandler {
       if (dialog == nullptr) continue;
       ending.endedAny = true;
       ending.what = WhatIsOpen(dialog);
-      KRTOpenModalDialogs::EndAsEscape(dialog);
+      dialogs.EndAsEscape(dialog);
       return true;
     }
     return false;
