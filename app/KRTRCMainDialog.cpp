@@ -396,7 +396,19 @@ bool KRTRCMainDialog::IsTerminationRequested() const { return termination && ter
 
 // ---- the tick
 
-void KRTRCMainDialog::OnTimer(wxTimerEvent&) { Tick(); }
+// The tick runs from the event queue, not inside the timer's own call: the
+// toolkit calls a timer again only once its call has returned, so a dialog
+// the tick opens (the modal work it collected, a page's question) would
+// hold every later tick until it closed. From the queue, the ticks go on
+// inside the dialog's loop, and end it when its service drops out.
+void KRTRCMainDialog::OnTimer(wxTimerEvent&) {
+  if (tickQueued) return;
+  tickQueued = true;
+  CallAfter([this] {
+    tickQueued = false;
+    Tick();
+  });
+}
 
 void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
   wxWindow* current = notebook->GetCurrentPage();

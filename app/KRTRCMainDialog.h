@@ -164,6 +164,7 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   wxTimer timer;
   int32_t tickPhase = 0;
   int tickDepth = 0;
+  bool tickQueued = false;  // the timer's tick waits in the event queue
   KRTModalWork modalWork;
   std::unique_ptr<KRTTermination> termination;
 

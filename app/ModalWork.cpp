@@ -1,5 +1,7 @@
 #include "app/ModalWork.h"
 
+#include "common/ServiceWindows.h"
+
 void KRTModalWork::BeginPass() { passes.emplace_back(); }
 
 KRTModalWork KRTModalWork::EndPass() {
@@ -23,6 +25,9 @@ void KRTModalWork::Run(const std::function<bool()>& keepGoing) {
   items.clear();
   for (Item& item : pending) {
     if (!keepGoing()) return;
+    // A pass may run inside a handler of one service, waiting in a dialog:
+    // its work acts on that service only where it says so itself.
+    ServiceScope none(nullptr);
     if (item.owner) item.work();
   }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <wx/filedlg.h>
+#include <wx/window.h>
 
 #include "common/FileMessages.h"
 #include "common/FileWildcard.h"
@@ -20,8 +21,11 @@ bool NameIsTaken(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> ChooseWithFileDialog(wxWindow* parent, const FileChoice& choice) {
-  wxFileDialog dialog(parent, choice.message, wxString::FromUTF8(choice.folder), choice.name,
-                      wxString::FromUTF8(choice.wildcard), choice.style);
+  // Over the window that asks or, for a page, the window that holds it:
+  // the page hides when its service drops out, and a dialog over a hidden
+  // window sinks below the others.
+  wxFileDialog dialog(parent ? wxGetTopLevelParent(parent) : nullptr, choice.message, wxString::FromUTF8(choice.folder),
+                      choice.name, wxString::FromUTF8(choice.wildcard), choice.style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return std::string(dialog.GetPath().fn_str());
 }

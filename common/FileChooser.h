@@ -20,9 +20,10 @@ struct FileChoice {
 // The path the user chose, or none when the dialog was cancelled.
 using FileChooser = std::function<std::optional<std::string>(wxWindow* parent, const FileChoice& choice)>;
 
-// The toolkit's modal file dialog over `parent`. Its result is the path as
-// chosen (GetPath): the folder shown plus the name would miss a folder typed
-// with the name.
+// The toolkit's modal file dialog over `parent`'s top-level window. Its
+// result is the path as chosen (GetPath): the folder shown plus the name
+// would miss a folder typed with the name. Like every dialog that acts on
+// one service, it ends when that service drops out (ServiceWindows.h).
 std::optional<std::string> ChooseWithFileDialog(wxWindow* parent, const FileChoice& choice);
 
 // The file a save dialog's user chose, with the save's `ending` ("krt")

@@ -1,6 +1,5 @@
 #include "common/MessageBoxes.h"
 
-#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 // After msgdlg.h, which declares its base.
@@ -48,12 +47,6 @@ void EndBoxesOver(wxWindow* asking) {
     auto* box = dynamic_cast<wxGenericMessageDialog*>(child);
     if (box && box->IsModal()) box->EndModal(box->GetEscapeId());
   }
-}
-
-void ShowServiceGoneBox() {
-  RunBox(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
-         "The connection to the service was lost\nwhile the question was open:\nnothing was changed.", "Error",
-         wxOK | wxICON_ERROR);
 }
 
 int CloseAnswer(long style) {

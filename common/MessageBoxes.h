@@ -22,12 +22,10 @@ bool AskWarning(wxWindow* asking, const wxString& text, const wxString& title = 
 
 // Ends every box open over `asking` as its Escape key would (No on a
 // question): the window it asks for is going, and a box left over a hidden
-// window sinks behind the others while it keeps them disabled.
+// window sinks behind the others while it keeps them disabled. (A service
+// that drops out ends its windows through common/ServiceWindows.h, which
+// also tells the user.)
 void EndBoxesOver(wxWindow* asking);
-// The service a window acted on was dropped while it asked: nothing was
-// written. Told over the program's main window, since the window that
-// asked is hidden by then.
-void ShowServiceGoneBox();
 
 // What a box's Escape key and close box answer: Cancel where the box has
 // it, No on a question without it, else OK. Nothing is deleted, stopped,

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 
+#include "common/MessageBoxes.h"
+#include "common/ServiceWindows.h"
 #include "wx/krtToolkitCalls.h"
 
 namespace {
@@ -25,6 +29,13 @@ void CancelNativeMessageBox(wxDialog* dialog) {
   if (respond && dialog->GetHandle()) respond(dialog->GetHandle(), kGtkResponseCancel);
 }
 
+// The dialog a tracker ended last, until its loop has returned; shared, as
+// the trackers see the same loops.
+wxWeakRef<wxDialog>& EndedDialog() {
+  static auto* const ended = new wxWeakRef<wxDialog>();
+  return *ended;
+}
+
 // For each wait for a job on the stack, the innermost dialog open when it
 // began (none: null). Trackers made at other times see the same dialogs.
 std::vector<wxDialog*>& JobWaits() {
@@ -35,13 +46,14 @@ std::vector<wxDialog*>& JobWaits() {
 }  // namespace
 
 int KRTOpenModalDialogs::Enter(wxDialog* dialog) {
-  open.emplace_back(dialog);
+  open.push_back(Entry{dialog, ServiceActedOnBy(dialog)});
   return wxID_NONE;
 }
 
 void KRTOpenModalDialogs::Exit(wxDialog* dialog) {
+  if (dialog == EndedDialog().get()) EndedDialog() = nullptr;
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    if (it->get() == dialog) {
+    if (it->dialog.get() == dialog) {
       open.erase(std::next(it).base());
       break;
     }
@@ -50,7 +62,7 @@ void KRTOpenModalDialogs::Exit(wxDialog* dialog) {
 
 void KRTOpenModalDialogs::Prune() {
   open.erase(std::remove_if(open.begin(), open.end(),
-                            [](const wxWeakRef<wxDialog>& d) { return !d || !IsShownModally(d.get()); }),
+                            [](const Entry& e) { return !e.dialog || !IsShownModally(e.dialog.get()); }),
              open.end());
 }
 
@@ -62,7 +74,7 @@ bool KRTOpenModalDialogs::IsAnyOpen() {
 void KRTOpenModalDialogs::BeginJobWait() {
   KRTOpenModalDialogs& all = OpenModalDialogs();
   all.Prune();
-  JobWaits().push_back(all.open.empty() ? nullptr : all.open.back().get());
+  JobWaits().push_back(all.open.empty() ? nullptr : all.open.back().dialog.get());
 }
 
 void KRTOpenModalDialogs::EndJobWait() {
@@ -75,14 +87,43 @@ KRTOpenModalDialogs& OpenModalDialogs() {
   return *tracker;
 }
 
-void KRTOpenModalDialogs::CancelInnermost() {
+const KRTOpenModalDialogs::Entry* KRTOpenModalDialogs::Running() {
   Prune();
   // A dialog that was open when the innermost job wait began is not the
   // running loop: the job's is.
-  if (open.empty() || (!JobWaits().empty() && open.back().get() == JobWaits().back())) return;
-  wxDialog* dialog = open.back().get();
+  if (open.empty() || (!JobWaits().empty() && open.back().dialog.get() == JobWaits().back())) return nullptr;
+  if (EndedDialog()) return nullptr;
+  return &open.back();
+}
+
+void KRTOpenModalDialogs::CancelInnermost() {
+  const Entry* running = Running();
+  if (!running) return;
+  End(running->dialog.get(), wxID_CANCEL);
+}
+
+bool KRTOpenModalDialogs::IsAnyOpenFor(const KRTRemoteConnection* service) { return OutermostOf(service) != nullptr; }
+
+wxDialog* KRTOpenModalDialogs::OutermostOf(const KRTRemoteConnection* service) {
+  Prune();
+  const auto found = std::find_if(open.begin(), open.end(), [service](const Entry& e) { return e.service == service; });
+  return found == open.end() ? nullptr : found->dialog.get();
+}
+
+wxDialog* KRTOpenModalDialogs::InnermostOf(const KRTRemoteConnection* service) {
+  const Entry* running = Running();
+  return running && running->service == service ? running->dialog.get() : nullptr;
+}
+
+void KRTOpenModalDialogs::EndAsEscape(wxDialog* dialog) {
+  auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog);
+  End(dialog, box ? CloseAnswer(box->GetMessageDialogStyle()) : int(wxID_CANCEL));
+}
+
+void KRTOpenModalDialogs::End(wxDialog* dialog, int answer) {
+  EndedDialog() = dialog;
   if (IsNativeMessageBox(dialog))
     CancelNativeMessageBox(dialog);
   else
-    dialog->EndModal(wxID_CANCEL);
+    dialog->EndModal(answer);
 }

@@ -5,9 +5,12 @@
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
-// Keeps track of the modal dialogs and message boxes on the stack, so that a
-// termination request can wait for them, or end them, before it destroys the
-// main window.
+class KRTRemoteConnection;
+
+// Keeps track of the modal dialogs and message boxes on the stack, each with
+// the service it acts on (common/ServiceWindows.h), so that a termination
+// request can wait for them, or end them, before it destroys the main
+// window, and a service that drops out can end its own.
 class KRTOpenModalDialogs : public wxModalDialogHook {
  public:
   KRTOpenModalDialogs() { Register(); }
@@ -18,6 +21,16 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   // loop may be ended, so the outer ones wait for later calls, and a wait
   // for a job (below) is never ended: the caller tries again later.
   void CancelInnermost();
+  // Whether a dialog that acts on `service` is open.
+  bool IsAnyOpenFor(const KRTRemoteConnection* service);
+  // The innermost dialog when it acts on `service` and its loop is the one
+  // running (no job wait began inside it); else null.
+  wxDialog* InnermostOf(const KRTRemoteConnection* service);
+  // The outermost open dialog that acts on `service`; null for none.
+  wxDialog* OutermostOf(const KRTRemoteConnection* service);
+  // Ends a running dialog as its Escape key would: No on a question, else
+  // Cancel.
+  void EndAsEscape(wxDialog* dialog);
 
   // A wait for a job off the GUI thread (common/OffGuiThread.h) runs a loop
   // of its own, like a modal dialog: every tracker counts it as one while a
@@ -41,7 +54,20 @@ class KRTOpenModalDialogs : public wxModalDialogHook {
   static void BeginJobWait();
   static void EndJobWait();
 
-  std::vector<wxWeakRef<wxDialog>> open;
+  // Innermost last.
+  struct Entry {
+    wxWeakRef<wxDialog> dialog;
+    const KRTRemoteConnection* service;
+  };
+  // The innermost entry whose loop runs, after a prune; null for none, and
+  // while the loop of a dialog a tracker ended has not yet returned: the
+  // entry below it would be one whose loop does not run yet, and a loop
+  // ended before it runs never returns.
+  const Entry* Running();
+  // Ends `dialog`, with `answer` unless it is a native box.
+  static void End(wxDialog* dialog, int answer);
+
+  std::vector<Entry> open;
 };
 
 // The program's own tracker, registered on first use; the program makes

@@ -5,6 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include "common/ServiceWindows.h"
 #include "editor/EditorImages.h"
 #include "editor/NotebookPages.h"
 #include "editor/ProfileDefaults.h"
@@ -47,7 +48,10 @@ struct FormFailure;
 // its rules; the constructor runs all of them, a page's Reset image its own.
 // Setting a choice or a check box from code raises no event, so loaders and
 // rules call the rules they depend on by name (Apply...).
-class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
+//
+// It serves its service: when the service drops out, the editor and what is
+// open over it (a question, the key file's chooser) end as Cancel.
+class KRTRCUnitGroupDialog : public wxDialog, public ServiceWindow, private PageHost {
  public:
   enum {
     kDialogId = 22000,
@@ -64,6 +68,8 @@ class KRTRCUnitGroupDialog : public wxDialog, private PageHost {
   KRTUnitGroup* GetUnitGroup() const { return workingGroup; }
 
   void SetConnection(KRTRemoteConnection* value);
+  const KRTRemoteConnection* ServedService() const override { return connection; }
+  GoneWhile WhileOpen() const override { return GoneWhile::kEditing; }
   void SetUnitGroup(KRTUnitGroup* value);
   // Inserts a page at its notebook position (not selected); a page that is
   // already there stays as it is, and other numbers do nothing.

@@ -71,10 +71,10 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
     ShowFailure(*refused);
     return;  // the answers given are asked again on the next OK
   }
-  // The questions may have been open while the service went: the group is
-  // no longer any service's to change.
+  // The service may have gone while the editor was open, or while one of
+  // the questions was: the group is no longer any service's to change.
   if (!IsLoggedIn(connection)) {
-    ShowServiceGoneBox();
+    ShowServiceGoneBox(GoneWhile::kEditing, connection);
     EndModal(wxID_CANCEL);
     return;
   }

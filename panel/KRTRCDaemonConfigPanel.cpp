@@ -70,6 +70,9 @@ void KRTRCDaemonConfigPanel::Discard(KRTRCDaemonConfigPanel* page) {
 
 void KRTRCDaemonConfigPanel::Retire() {
   if (retired) return;
+  // What is open on the service acts on nothing now; the user hears of it
+  // once everything has ended.
+  EndServiceWindows(connection);
   // A handler of one of the page's windows may wait in a message box: the
   // windows only hide now and are destroyed with the page.
   for (KeptWindow* window : statusWindows) window->GetWindow()->Hide();
@@ -127,7 +130,8 @@ void KRTRCDaemonConfigPanel::LeaveNotebook() {
   host->FitPages();
 }
 
-KRTRCDaemonConfigPanel::HandlerScope::HandlerScope(KRTRCDaemonConfigPanel* page) : page(page) {
+KRTRCDaemonConfigPanel::HandlerScope::HandlerScope(KRTRCDaemonConfigPanel* page)
+    : page(page), service(page->connection) {
   ++page->handlerDepth;
   // A handler reads the grid's rows and selection as the ticks left them.
   page->CatchUp();

@@ -9,6 +9,7 @@
 
 #include <wx/krtWx.h>
 
+#include "common/ServiceWindows.h"
 #include "panel/GroupCommands.h"
 #include "panel/GroupGrid.h"
 #include "panel/GroupsTick.h"
@@ -43,8 +44,10 @@ class KRTRemoteConnection;
 // page; the Overview page stays last. A page whose service drops out while
 // one of its own handlers waits in a modal dialog, or while any dialog or
 // message box is open (a handler of one of its windows may wait in it), is
-// retired instead: it leaves the notebook and hides its windows at once and
-// is destroyed, with them, once nothing waits any more.
+// retired instead: it leaves the notebook and hides its windows at once, ends
+// the questions, file choosers and editors open on its service
+// (common/ServiceWindows.h), and is destroyed, with its windows, once nothing
+// waits any more.
 class KRTRCDaemonConfigPanel : public krtPanel {
  public:
   enum {
@@ -135,7 +138,8 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // Marks a handler of the page as running while it lives: a page retired
   // meanwhile is destroyed only after the last such scope has ended, and the
   // handler then changes nothing (it looks at `retired` after each modal
-  // step).
+  // step). The dialogs the handler opens act on the page's service, and end
+  // when it drops out.
   class HandlerScope {
    public:
     explicit HandlerScope(KRTRCDaemonConfigPanel* page);
@@ -145,6 +149,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
 
    private:
     KRTRCDaemonConfigPanel* page;
+    ServiceScope service;
   };
 
  private:

@@ -101,9 +101,11 @@ void KRTRCDaemonConfigPanel::AskDiscardChanges() {
     discardQuestionPending = false;
     return;
   }
+  // The ticks go on while it is open; the service's going ends it as No.
   const bool discard = AskWarning(this, "Preferences have been changed.\nDiscard changes?", "Attention", true);
   discardQuestionPending = false;
-  if (retired || preferencesWindow == nullptr || !discard) return;
+  if (retired || !IsLoggedIn(connection)) return ShowServiceGoneBox(GoneWhile::kQuestion, connection);
+  if (preferencesWindow == nullptr || !discard) return;
   preferencesWindow->Reload();
 }
 
@@ -116,6 +118,9 @@ void KRTRCDaemonConfigPanel::ReportUnsentCommands() {
   const wxString text = ToDisplayText(UnsentCommandsText(unsent.count, unsent.lastType, GetAddressText(connection)));
   host->RunModal(this, [this, text] {
     HandlerScope scope(this);
+    // Told even when the service drops out meanwhile: what was not sent is
+    // still news.
+    ServiceScope notice(nullptr);
     if (!retired) ShowErrorBox(this, text, "Error");
   });
 }

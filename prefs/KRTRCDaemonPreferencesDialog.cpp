@@ -135,7 +135,7 @@ void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
     const bool yes = AskQuestion(this, wxString::FromUTF8(verdict.message), "Attention");
     // The edits belong to a connection that may have gone with the question
     // open: its model is no longer the service's.
-    if (!ServesItsService()) return ShowServiceGoneBox();
+    if (!ServesItsService()) return ShowServiceGoneBox(GoneWhile::kQuestion, connection);
     if (!yes) return;
   }
   ApplyServicePreferences(*connection, copy);

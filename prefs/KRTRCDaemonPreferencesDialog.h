@@ -4,6 +4,7 @@
 
 #include "common/DialogShell.h"
 #include "common/FileChooser.h"
+#include "common/ServiceWindows.h"
 #include "prefs/ServicePreferencesIds.h"
 #include "prefs/ServiceWorkingCopy.h"
 #include "prefs/pages/ServiceAddressingPage.h"
@@ -22,9 +23,11 @@ class KRTRemoteConnection;
 // only OK writes the copy into the service's model and sends it to the
 // service. The page that opened it keeps it: the dialog tells the page when
 // it closes (title bar or a successful OK), so that the page lets go of it.
-// Cancel only hides it.
+// Cancel only hides it. It serves its service: a question or file chooser
+// over it ends when the service drops out.
 class KRTRCDaemonPreferencesDialog : public wxDialog,
                                      public KeptWindow,
+                                     public ServiceWindow,
                                      public ServicePreferencesIds,
                                      private ServicePageHost {
  public:
@@ -41,6 +44,7 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   // modes stay.
   void Reload() override;
   wxWindow* GetWindow() override { return this; }
+  const KRTRemoteConnection* ServedService() const override { return connection; }
 
   // The images of the pages' image buttons; the null bitmap for any other
   // name.

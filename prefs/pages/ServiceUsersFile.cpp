@@ -10,6 +10,7 @@
 #include "common/FileMessages.h"
 #include "common/FileWildcard.h"
 #include "common/MessageBoxes.h"
+#include "common/ServiceWindows.h"
 #include "link/ConfigurationRoom.h"
 #include "link/ConnectionAccess.h"
 #include "model/AppFolders.h"
@@ -90,7 +91,7 @@ void ServiceUsersPage::ImportUsersFrom(const std::string& path) {
     return ShowErrorBox(host.Window(), Shown(NothingImportedText(path, found)), "Error");
   }
   const bool yes = AskWarning(host.Window(), Shown(ImportQuestion(login)), "Attention");
-  if (!host.ServesItsService()) return ShowServiceGoneBox();  // the service went while the question was open
+  if (!host.ServesItsService()) return ShowServiceGoneBox(GoneWhile::kQuestion, host.Connection());
   if (!yes) return Show(true);
   // Read against the list as it is now: a reload may have come with the
   // question.

@@ -8,6 +8,7 @@
 #include "common/Look.h"
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
+#include "common/ServiceWindows.h"
 #include "link/ConnectionAccess.h"
 #include "prefs/ServiceFieldText.h"
 #include "prefs/pages/ServicePageRows.h"
@@ -183,7 +184,7 @@ void ServiceUsersPage::OnDeleteUser(wxMouseEvent& event) {
     return;
   }
   const bool yes = AskQuestion(host.Window(), wxString::FromUTF8(DeleteUserQuestion(*user)), "Attention");
-  if (!host.ServesItsService()) return ShowServiceGoneBox();  // the service went while the question was open
+  if (!host.ServesItsService()) return ShowServiceGoneBox(GoneWhile::kQuestion, host.Connection());
   if (!yes) return;
   // The list may have been refilled while the question was open.
   UserList& users = Copy().users;

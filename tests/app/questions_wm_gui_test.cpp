@@ -25,6 +25,7 @@
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/ProgramWindows.h"
 #include "common/FileMessages.h"
+#include "common/ServiceWindows.h"
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/PtpFieldText.h"
 #include "fakesvc/FakeService.h"
@@ -724,6 +725,53 @@ TEST_F(QuestionsUnderWm, TheEditorsQuestionsKeepTheValues) {
       EXPECT_EQ(service->CountFrames(kKRTMsgUnitGroup), sent) << "nothing is sent";
     }
     ++id;
+  }
+}
+
+// The toolkit's chooser of the preferences, open over them when the service
+// drops out: while up it stands above the main window; it goes with the
+// service rather than sink below the main window, the user is told once,
+// and nothing of the program but the main window is left in sight.
+TEST_F(QuestionsUnderWm, AChooserGoesWithItsServiceAndNothingIsLeftBelowTheMainWindow) {
+  ASSERT_NE(LogIn([](KRTRCDaemonConnectDialog*) {}), nullptr);
+  const wxWeakRef<Preferences> dialog = OpenPreferences();
+  ASSERT_TRUE(dialog);
+  unsigned long chooserWindow = 0;
+  bool aboveTheMainWindow = false;
+  wxTimer look;
+  wxStopWatch watch;
+  presser.OnOtherDialog([&](wxDialog* shown) {
+    auto* chooser = dynamic_cast<wxFileDialog*>(shown);
+    if (chooser == nullptr) return int(wxID_CANCEL);
+    // Inside the chooser's loop: once it is framed and stacked, the
+    // service drops out.
+    look.Bind(wxEVT_TIMER, [&, chooser](wxTimerEvent&) {
+      const int place = StackingPlace(XWindowId(chooser));
+      if (place < 0 && watch.Time() < 15000) return;
+      look.Stop();
+      chooserWindow = XWindowId(chooser);
+      aboveTheMainWindow = place > StackingPlace(XWindowId(window));
+      service->CloseConnections();
+    });
+    watch.Start();
+    look.Start(25);
+    return int(wxID_NONE);
+  });
+  presser.Clear();
+  Click(ServicePreferencesControls(dialog.get()).ImageButton(PrefsImage::kImportUsers));
+  presser.OnOtherDialog(nullptr);
+  EXPECT_TRUE(aboveTheMainWindow);
+  ASSERT_TRUE(PumpUntil([&] { return !presser.Boxes().empty() && presser.Boxes()[0].answer != wxID_NONE; }));
+  Pump(300ms);
+  ASSERT_EQ(presser.Boxes().size(), 1u);
+  EXPECT_EQ(presser.Boxes()[0].message, ServiceGoneText(GoneWhile::kFileDialog).utf8_string());
+  EXPECT_EQ(StackingPlace(chooserWindow), -1);
+  EXPECT_GE(StackingPlace(XWindowId(window)), 0);
+  EXPECT_TRUE(window->IsEnabled());
+  for (wxWindow* shown : wxTopLevelWindows) {
+    if (shown->IsShown()) {
+      EXPECT_EQ(shown, window) << shown->GetLabel();
+    }
   }
 }
 

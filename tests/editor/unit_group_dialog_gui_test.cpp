@@ -237,8 +237,9 @@ TEST_F(UnitGroupDialogTest, OkCancelEscapeAndTheCloseBox) {
   EXPECT_EQ(RunWith(*dialog, [this] { dialog->Close(); }), wxID_CANCEL);
 }
 
-// The service went while the editor was open (with a question of its OK
-// up, say): OK then changes nothing, ends as Cancel and says so.
+// The service went while the editor was open, before its page noticed: OK
+// then changes nothing, ends as Cancel and says what happened (no question
+// was open).
 TEST_F(UnitGroupDialogTest, OkAfterTheServiceWentChangesNothingAndSaysSo) {
   KRTUnitGroup* group = AddGroup(0);
   const std::vector<uint8_t> before = Record(group);
@@ -255,7 +256,8 @@ TEST_F(UnitGroupDialogTest, OkAfterTheServiceWentChangesNothingAndSaysSo) {
   EXPECT_EQ(ended, wxID_CANCEL);
   ASSERT_TRUE(boxes.Last().isMessageBox);
   EXPECT_EQ(boxes.Last().message,
-            "The connection to the service was lost\nwhile the question was open:\nnothing was changed.");
+            "The connection to the service was lost\nwhile the group was being edited:\nnothing was changed.");
+  EXPECT_EQ(boxes.Count(), 2u);  // the editor and the message
   EXPECT_EQ(Record(group), before);
 }
 

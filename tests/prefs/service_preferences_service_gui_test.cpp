@@ -4,6 +4,7 @@
 // reaches the service.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/filedlg.h>
 #include <wx/krtWx.h>
 #include <wx/listctrl.h>
 
@@ -17,6 +18,7 @@
 
 #include "app/ProgramWindows.h"
 #include "common/OpenModalDialogs.h"
+#include "common/ServiceWindows.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
 #include "model/DaemonConfigBlock.h"
@@ -204,12 +206,11 @@ TEST_F(ServicePreferencesServiceTest, ACommandThatCouldNotBeSentIsTold) {
   EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 0u);
 }
 
-// The service drops out while the file dialog of the preferences is open
-// over them (a real modal dialog stands in for it): the page leaves the
-// notebook and hides its windows, and the answered dialog acts on nothing,
-// neither the export nor the import; page and preferences go once the
-// dialog has ended.
-TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActsOnNothing) {
+// The service drops out while the toolkit's file dialog of the preferences
+// is open over them: the dialog ends as Cancel at once, the user is told
+// once, neither the export nor the import acts, the main window answers
+// again, and page and preferences go.
+TEST_F(ServicePreferencesServiceTest, AFileDialogEndsWithItsServiceAndActsOnNothing) {
   OpenModalDialogs();  // as the program does at start
   const std::string home = getenv("HOME");
   const std::string database = home + "/import.krtu";
@@ -226,32 +227,27 @@ TEST_F(ServicePreferencesServiceTest, AFileDialogAnsweredAfterTheServiceWentActs
     ClickTool(page, kBtnPreferences);
     wxWeakRef<Dialog> dialog(Preferences(page.get()));
     ASSERT_TRUE(dialog);
-    const std::vector<std::string> usersBefore = {"root"};
-    const std::string chosen = exporting ? home + "/exported.krtu" : database;
-    bool retiredMeanwhile = false;
-    hook.OnOtherDialog([](wxDialog*) { return int(wxID_NONE); });  // the stand-in shows
-    ServicePreferencesTestAccess::SetFileChooser(
-        *dialog, [&](wxWindow* parent, const FileChoice&) -> std::optional<std::string> {
-          wxDialog chooser(parent, wxID_ANY, "file dialog");
-          chooser.CallAfter([&] {
-            service->CloseConnections();
-            retiredMeanwhile = PumpUntil([&] { return page && IsOutOfSight(page.get()); });
-            chooser.EndModal(wxID_OK);
-          });
-          chooser.ShowModal();
-          return chosen;
-        });
+    bool toolkitChooser = false;
+    hook.OnOtherDialog([&](wxDialog* shown) {
+      toolkitChooser = dynamic_cast<wxFileDialog*>(shown) != nullptr;
+      // Dropped from inside the chooser's loop; the ticks that run in it
+      // notice.
+      shown->CallAfter([&] { service->CloseConnections(); });
+      return int(wxID_NONE);
+    });
     const size_t boxes = hook.Count();
     ServicePreferencesControls(dialog.get()).Click(exporting ? PrefsImage::kExportUsers : PrefsImage::kImportUsers);
     hook.OnOtherDialog(nullptr);
-    EXPECT_TRUE(retiredMeanwhile);
-    EXPECT_EQ(hook.Count(), boxes + 1);  // the stand-in only: no question, no message
-    if (exporting) {
-      EXPECT_NE(access(chosen.c_str(), F_OK), 0);
-    } else {
-      ASSERT_TRUE(dialog);
-      EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users.size(), 1u);
-    }
+    EXPECT_TRUE(toolkitChooser);
+    ASSERT_TRUE(dialog);  // hidden, and destroyed once nothing waits
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users.size(), 1u);
+    EXPECT_TRUE(window->IsEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return hook.Count() == boxes + 2; }));  // the chooser, then the message
+    PumpEvents(200);
+    ASSERT_EQ(hook.Count(), boxes + 2);
+    EXPECT_EQ(hook.Last().message, ServiceGoneText(GoneWhile::kFileDialog));
+    EXPECT_NE(access(ControllerFile("users.krtu").c_str(), F_OK), 0);
     EXPECT_TRUE(PumpUntil([&] { return !page && !dialog; }));
     service->Stop();
   }

@@ -128,6 +128,28 @@ bool PumpUntilFramed(wxTopLevelWindow* window, int timeoutMs) {
       timeoutMs);
 }
 
+unsigned long XWindowId(wxTopLevelWindow* window) { return XWindowOf(window); }
+
+int StackingPlace(unsigned long xid) {
+  XDisplay display = OpenDisplay();
+  if (xid == 0 || !display) return -1;
+  const Atom atom = XInternAtom(display.get(), "_NET_CLIENT_LIST_STACKING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  int place = -1;
+  if (XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), atom, 0, 4096, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const long* windows = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      if (static_cast<unsigned long>(windows[i]) == xid) place = int(i);
+  }
+  if (data != nullptr) XFree(data);
+  return place;
+}
+
 void PressCloseBox(wxTopLevelWindow* window) { RequestClose(XWindowOf(window)); }
 
 void PressToolkitCloseBox(void* gtkWindow) { RequestClose(XWindowOfWidget(gtkWindow)); }

@@ -26,6 +26,14 @@ wxRect OuterFrame(wxTopLevelWindow* window);
 // until the window is mapped.
 bool PumpUntilFramed(wxTopLevelWindow* window, int timeoutMs = 5000);
 
+// The window's X window, which outlives the wx object (a file dialog on the
+// stack) for a look after it has gone; 0 for none.
+unsigned long XWindowId(wxTopLevelWindow* window);
+// The window's place in the window manager's stacking order of the mapped
+// windows it manages, 0 at the bottom; -1 for one it does not list (not
+// mapped, or gone).
+int StackingPlace(unsigned long xid);
+
 // What a click on the window's close box does: asks the window manager to
 // close the window (_NET_CLOSE_WINDOW), which sends it WM_DELETE_WINDOW. The
 // toolkit receives it as events: pump them, or let a modal loop run.
