@@ -240,12 +240,15 @@ void KRTRCDaemonOverviewPanel::DrawOn(wxDC& dc) {
 
 void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
   if (IsLoggedInState(state)) {
-    if (!page) page = new KRTRCDaemonConfigPanel(mainWindow, mainWindow->GetNotebook(), this, connection);
+    if (!page) {
+      page = new KRTRCDaemonConfigPanel(mainWindow, mainWindow->GetNotebook(), this, connection);
+      logoutAsked = false;
+    }
     page->UpdateView(phase);
   } else if (page) {
     // Not deleted outright: a handler of the page may be waiting in a
     // dialog right now.
-    KRTRCDaemonConfigPanel::Discard(page);
+    KRTRCDaemonConfigPanel::Discard(page, logoutAsked);
     page = nullptr;
   }
 }
@@ -371,5 +374,6 @@ bool KRTRCDaemonOverviewPanel::Disconnect() {
   const std::string question = FormatDisconnectQuestion(runningGroups, runningUnits);
   if (!question.empty() && !AskQuestion(this, question, ToDisplayText(GetAddressText(connection)))) return false;
   connection->QueueCommand(kKRTMsgDisconnect, nullptr);
+  logoutAsked = true;
   return true;
 }

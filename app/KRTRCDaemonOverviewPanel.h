@@ -111,6 +111,9 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
 
   uint32_t index = 0;
   KRTRCMainDialog* mainWindow = nullptr;
+  // The user asked for the logout of the page's login: its windows close
+  // without a word.
+  bool logoutAsked = false;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
   // What the row shows; `hasView` is false before the first refresh.

@@ -57,6 +57,15 @@ class WindowsEnding : public wxEvtHandler {
     if (!timer.IsRunning()) timer.Start(kStepMilliseconds);
   }
 
+  // A window of `service` that is not modal closed with it.
+  void NoteClosed(const KRTRemoteConnection* service, GoneWhile what) {
+    Begin(service);
+    Ending* ending = Find(service);
+    // A modal dialog ended says more of what the user was doing.
+    if (!ending->endedAny) ending->what = what;
+    ending->endedAny = true;
+  }
+
   // False when the user has been told already that `service` went.
   bool TakeTelling(const KRTRemoteConnection* service) {
     Ending* ending = Find(service);
@@ -135,6 +144,7 @@ wxString ServiceGoneText(GoneWhile what) {
     case GoneWhile::kQuestion: during = "while the question was open"; break;
     case GoneWhile::kFileDialog: during = "while the file dialog was open"; break;
     case GoneWhile::kEditing: during = "while the group was being edited"; break;
+    case GoneWhile::kPreferences: during = "while its preferences were open"; break;
     case GoneWhile::kWindow: break;
   }
   return wxString::Format("The connection to the service was lost\n%s:\nnothing was changed.", during);
@@ -152,6 +162,10 @@ const KRTRemoteConnection* ServiceActedOnBy(wxWindow* dialog) {
 
 void EndServiceWindows(const KRTRemoteConnection* service) {
   if (service != nullptr) Endings().Begin(service);
+}
+
+void EndServiceWindows(const KRTRemoteConnection* service, GoneWhile alsoClosed) {
+  if (service != nullptr) Endings().NoteClosed(service, alsoClosed);
 }
 
 void ShowServiceGoneBox(GoneWhile what, const KRTRemoteConnection* service) {

@@ -15,7 +15,7 @@ class KRTRemoteConnection;
 class wxWindow;
 
 // What was open when a service went, as the user is told.
-enum class GoneWhile { kQuestion, kFileDialog, kEditing, kWindow };
+enum class GoneWhile { kQuestion, kFileDialog, kEditing, kPreferences, kWindow };
 
 // "The connection to the service was lost\nwhile …:\nnothing was changed."
 wxString ServiceGoneText(GoneWhile what);
@@ -52,6 +52,9 @@ const KRTRemoteConnection* ServiceActedOnBy(wxWindow* dialog);
 // of the service runs, the user is told (ShowServiceGoneBox) if any ended.
 // Nothing runs modally here: the caller may hold the link's lock.
 void EndServiceWindows(const KRTRemoteConnection* service);
+// As EndServiceWindows, where a window of the service that is not modal
+// (its preferences) closed with it too: the user hears of that as well.
+void EndServiceWindows(const KRTRemoteConnection* service, GoneWhile alsoClosed);
 
 // Tells the user that `service` went while `what` was open and nothing was
 // written, over the program's main window (the window that asked may be

@@ -8,6 +8,7 @@
 
 #include "common/DialogShell.h"
 #include "common/OpenModalDialogs.h"
+#include "common/ServiceWindows.h"
 #include "graphics/KRTImages.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTUnitGroup.h"
@@ -60,8 +61,10 @@ wxBitmap KRTRCDaemonConfigPanel::GetBitmapResource(const wxString& name) {
 
 // ---- lifecycle
 
-void KRTRCDaemonConfigPanel::Discard(KRTRCDaemonConfigPanel* page) {
+void KRTRCDaemonConfigPanel::Discard(KRTRCDaemonConfigPanel* page, bool userLoggedOut) {
   if (page == nullptr) return;
+  if (!userLoggedOut && page->preferencesWindow && page->preferencesWindow->GetWindow()->IsShown())
+    EndServiceWindows(page->connection, GoneWhile::kPreferences);
   if (page->handlerDepth == 0 && !AnyModalDialogOpen())
     delete page;
   else

@@ -90,8 +90,9 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // Takes the page out of the notebook at once and deletes it now, or, while
   // one of its handlers is still running or a modal dialog is open, as soon
   // as neither is the case. The overview row calls this in place of deleting
-  // its page.
-  static void Discard(KRTRCDaemonConfigPanel* page);
+  // its page. Unless the user asked for the logout, preferences left open
+  // close unapplied with a word to the user.
+  static void Discard(KRTRCDaemonConfigPanel* page, bool userLoggedOut = true);
 
   // Replaces the page's connection reference (none allowed).
   void SetConnection(KRTRemoteConnection* value);

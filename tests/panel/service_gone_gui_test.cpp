@@ -197,6 +197,41 @@ TEST_F(ServiceGoneTest, TheDiscardQuestionLetsTheTicksGoOnAndEndsAsNoWithItsServ
   EXPECT_TRUE(PumpUntil([&] { return !page; }));
 }
 
+// The service's preferences, a window of its own beside the page, close
+// unapplied with their service: the user is told once when the service went,
+// not when the user asked for the logout.
+TEST_F(ServiceGoneTest, OpenPreferencesCloseWithTheirServiceAndSaySoUnlessTheUserLoggedOut) {
+  for (const bool userLoggedOut : {false, true}) {
+    SCOPED_TRACE(userLoggedOut ? "the user's logout" : "the service went");
+    KRTRemoteConnection* connection = AddLoggedIn(userLoggedOut ? "10.0.0.2" : "10.0.0.1", 1);
+    Tick();
+    const size_t row = ListedRows(*window).size() - 1;
+    wxWeakRef<KRTRCDaemonConfigPanel> page(Row(row)->GetConfigPanel());
+    ASSERT_TRUE(page);
+    int reloads = 0;
+    auto* preferences = new CountingPreferences(window, reloads);
+    page->SetPreferencesWindow(preferences);
+    preferences->Show();
+    MessageBoxHook hook;
+    if (userLoggedOut) {
+      wxCommandEvent disconnect(wxEVT_NULL, 0);
+      Row(row)->OnDisconnect(disconnect);
+      TakeCommands(connection);
+    }
+    connection->SetState(kKRTStateOnline);
+    Tick();
+    EXPECT_TRUE(PumpUntil([&] { return !page; }));
+    PumpEvents(300);
+    std::vector<wxString> told;
+    for (const MessageBoxHook::Box& box : hook.Boxes()) told.push_back(box.message);
+    if (userLoggedOut)
+      EXPECT_TRUE(told.empty());
+    else
+      EXPECT_EQ(told, std::vector<wxString>{ServiceGoneText(GoneWhile::kPreferences)});
+    EXPECT_EQ(reloads, 0);
+  }
+}
+
 // The editor with a file chooser over it, as its key file's: the chooser
 // ends first, then the editor, both as Cancel; nothing is sent, and the
 // user is told once what was open.
