@@ -22,6 +22,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/ManualClock.h"
 #include "support/MessageBoxHook.h"
+#include "support/ModelFileSeams.h"
 #include "support/PumpEvents.h"
 #include "support/ServiceSession.h"
 
@@ -211,6 +212,30 @@ TEST_F(ServiceSessionTest, CloseAsksForRunningGroupsAndSavesTheOpenConnections) 
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 2000ms).has_value());
   wxTheApp->ProcessIdle();
   EXPECT_FALSE(alive);
+}
+
+// The save at close waits for the connections to let go of their sockets:
+// a program at its last descriptor still has one for the file.
+KRTRemoteConnection* savedWhileConnected = nullptr;
+int threadsAtSave = -1;
+void NoteThreadAtSave(SaveStep) {
+  if (threadsAtSave < 0) threadsAtSave = savedWhileConnected->IsThreadRunning() ? 1 : 0;
+}
+
+TEST_F(ServiceSessionTest, CloseSavesOnceTheConnectionsLetGoOfTheirSockets) {
+  StartController(true);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
+  MessageBoxHook hook;
+  LogInThroughTheRow(hook, *service);
+  savedWhileConnected = Row(0)->GetConnection();
+  ASSERT_EQ(savedWhileConnected->GetState(), kKRTStateConnected);
+  threadsAtSave = -1;
+  ModelFileTestAccess::SetSaveStepHook(NoteThreadAtSave);
+  EXPECT_TRUE(window->Close());
+  ModelFileTestAccess::SetSaveStepHook(nullptr);
+  EXPECT_EQ(threadsAtSave, 0) << "saved while the connection still held its socket";
+  EXPECT_EQ(SavedAddresses(), (std::vector<std::string>{"127.0.0.1"}));
 }
 
 TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
