@@ -86,9 +86,10 @@ set(CPACK_PACKAGE_CONTACT "${KRT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${KRT_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
-# The program's face, FreeSans, without which another face stands in; and the
-# user's folders (user-dirs.dirs), where the documents folder is set.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-freefont-ttf, xdg-user-dirs")
+# The program's face, FreeSans, without which another face stands in; the
+# user's folders (user-dirs.dirs), where the documents folder is set; and
+# xdg-open, which opens the version hint's links in the desktop's browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-freefont-ttf, xdg-user-dirs, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 # Folders as Debian wants them, whatever the umask of whoever packs.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
