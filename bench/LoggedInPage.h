@@ -42,10 +42,13 @@ inline bool RunUntil(const std::function<bool()>& done, std::chrono::millisecond
   wxEventLoopActivator active(&loop);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    if (loop.Pending())
+    if (loop.Pending()) {
       loop.Dispatch();
-    else
+    } else {
+      // What was queued (the window's tick is) runs before the idle work.
+      wxTheApp->ProcessPendingEvents();
       wxTheApp->ProcessIdle();
+    }
   }
   return true;
 }
