@@ -62,7 +62,7 @@ struct Run {
 };
 
 Run RunNow() {
-  if (BenchShortMode()) return {500, milliseconds(2000), milliseconds(4000)};
+  if (BenchShortMode()) return {500, milliseconds(1000), milliseconds(2500)};
   return {5000, milliseconds(5000), milliseconds(20000)};
 }
 

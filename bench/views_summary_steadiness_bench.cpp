@@ -279,6 +279,16 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
       "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, opened_off_pct, "
       "reset_off_pct <= 1");
 }
-BENCHMARK(BM_SummaryOfSteadyTraffic)->Arg(16)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);
+// The short run (a check that it works) passes once over more groups than a
+// tick sums; the figures come from all three.
+BENCHMARK(BM_SummaryOfSteadyTraffic)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      if (BenchShortMode())
+        run->Arg(5000);
+      else
+        run->Arg(16)->Arg(1000)->Arg(5000);
+    })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace summary_steadiness_bench
