@@ -21,11 +21,7 @@
 #include <thread>
 #include <vector>
 
-// True when the short mode of the benchmarks is asked for (scripts/test).
-inline bool BenchShortMode() {
-  const char* value = std::getenv("KRT_BENCH_SHORT");
-  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-}
+#include "ShortRun.h"
 
 // The program beside the benchmarks' folder (build/krtrc for build/bench/x),
 // or the one KRT_BENCH_PROGRAM names.

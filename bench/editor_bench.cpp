@@ -15,6 +15,7 @@
 
 #include "GuiBenchMain.h"
 #include "LoggedInService.h"
+#include "ShortRun.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "editor/KRTRCUnitGroupDialog.h"
@@ -213,22 +214,22 @@ BENCHMARK(BM_EditorOnSecureController)->Unit(benchmark::kMillisecond);
 constexpr int kClicks = 7;
 
 void BM_ClickToMappedNtpGroup(benchmark::State& state) { ClickToMapped(state, 0); }
-BENCHMARK(BM_ClickToMappedNtpGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+BENCHMARK(BM_ClickToMappedNtpGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(kClicks));
 
 void BM_ClickToMappedPtpGroup(benchmark::State& state) { ClickToMapped(state, 1); }
-BENCHMARK(BM_ClickToMappedPtpGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+BENCHMARK(BM_ClickToMappedPtpGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(kClicks));
 
 void BM_ClickToMappedUnicastSlave(benchmark::State& state) { ClickToMapped(state, 2); }
-BENCHMARK(BM_ClickToMappedUnicastSlave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+BENCHMARK(BM_ClickToMappedUnicastSlave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(kClicks));
 
 void BM_ClickToMappedC37238Master(benchmark::State& state) { ClickToMapped(state, 3); }
-BENCHMARK(BM_ClickToMappedC37238Master)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+BENCHMARK(BM_ClickToMappedC37238Master)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(kClicks));
 
 void BM_ClickToMappedSmpteMaster(benchmark::State& state) { ClickToMapped(state, 4); }
-BENCHMARK(BM_ClickToMappedSmpteMaster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+BENCHMARK(BM_ClickToMappedSmpteMaster)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(kClicks));
 
 void BM_ClickToMappedSecureController(benchmark::State& state) { ClickToMapped(state, kControllerGroup); }
-BENCHMARK(BM_ClickToMappedSecureController)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kClicks);
+BENCHMARK(BM_ClickToMappedSecureController)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(kClicks));
 
 }  // namespace
 

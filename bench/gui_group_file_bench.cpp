@@ -141,7 +141,7 @@ void BM_TwoGiBFileRefused(benchmark::State& state) {
   state.counters["peak_growth_MB"] = growth / 1e6;
   state.SetLabel("wall; targets <= 1000 ms, <= 20 MB");
 }
-BENCHMARK(BM_TwoGiBFileRefused)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoGiBFileRefused)->UseManualTime()->Iterations(ShortRunIterations(5))->Unit(benchmark::kMillisecond);
 
 void BM_65536GroupsRefused(benchmark::State& state) {
   // The short run checks that it works: a sanitizer's allocator makes a
@@ -184,6 +184,6 @@ void BM_65536GroupsRefused(benchmark::State& state) {
   unlink(path.c_str());
   state.SetLabel("wall; target <= 1000 ms");
 }
-BENCHMARK(BM_65536GroupsRefused)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_65536GroupsRefused)->UseManualTime()->Iterations(ShortRunIterations(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -333,7 +333,7 @@ void BM_ManyGroupsFirstShown(benchmark::State& state) {
   state.counters["rss_MB"] = resident / 1e6;
   state.counters["page_added_MB"] = added / 1e6;
 }
-BENCHMARK(BM_ManyGroupsFirstShown)->Apply(GroupCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyGroupsFirstShown)->Apply(GroupCounts)->UseManualTime()->Iterations(ShortRunIterations(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GuiBenchMain.h"
+#include "ShortRun.h"
 #include "app/KRTRCMainDialog.h"
 #include "fakesvc/FakeService.h"
 #include "support/ControllerHome.h"
@@ -51,7 +52,7 @@ void BM_WindowShownWithFiveSilentSavedServices(benchmark::State& state) {
   }
   state.SetLabel("target <= 500 ms");
 }
-BENCHMARK(BM_WindowShownWithFiveSilentSavedServices)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowShownWithFiveSilentSavedServices)->UseManualTime()->Iterations(ShortRunIterations(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "GuiBenchMain.h"
 #include "LoggedInService.h"
+#include "ShortRun.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
 #include "app/ProgramWindows.h"
@@ -185,7 +186,7 @@ void BM_OpenStatusWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenStatusWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenStatusWindow)->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(5));
 
 // What the user waits for: from the click on the row menu's "Status
 // Details" of a 1000-unit group to the window being mapped.
@@ -214,7 +215,7 @@ void BM_StatusWindowClickToMapped(benchmark::State& state) {
   }
   state.SetLabel("target <= 150 ms");
 }
-BENCHMARK(BM_StatusWindowClickToMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StatusWindowClickToMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ShortRunIterations(5));
 
 }  // namespace
 

@@ -83,7 +83,7 @@ void BM_CommandToWireLatency(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(latencies, 0.99);
   connection->Disconnect(true);
 }
-BENCHMARK(BM_CommandToWireLatency)->UseManualTime()->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandToWireLatency)->UseManualTime()->Iterations(ShortRunIterations(400))->Unit(benchmark::kMillisecond);
 
 // Group `id` of `units` units (up to 256) with addresses of its own.
 KRTRef<KRTUnitGroup> Group(uint32_t id, uint32_t units = 100) {
@@ -128,7 +128,7 @@ void BM_ConnectLoginDownload256Groups(benchmark::State& state) {
   state.counters["median_ms"] = Percentile(times, 0.5);
   state.counters["max_ms"] = Percentile(times, 1.0);
 }
-BENCHMARK(BM_ConnectLoginDownload256Groups)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectLoginDownload256Groups)->UseManualTime()->Iterations(ShortRunIterations(10))->Unit(benchmark::kMillisecond);
 
 // Each group received at the login is weighed against the units of the
 // groups before it and looked for among them by id: a pass over them for
