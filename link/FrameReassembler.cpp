@@ -26,16 +26,22 @@ void KRTFrameReassembler::Commit(size_t count, const FrameHandler& onFrame) {
   HandSome(onFrame, [] { return false; });
 }
 
-size_t KRTFrameReassembler::NextFrame() {
+size_t KRTFrameReassembler::WholeFrameLength(bool* broken) const {
+  *broken = false;
   if (kept - handed < kKRTFrameHeaderSize) return 0;
   uint16_t type = 0;
   size_t length = kept - handed;
   const KRTStatus status = CheckFrameHeader(buffer.data() + handed, &type, &length);
-  if (status == kKRTStatusMessageTooLong) return 0;  // the rest has not come yet
-  if (status != kKRTStatusSuccess) {
-    handed = kept = 0;  // no header where one must be: drop everything kept
-    return 0;
-  }
+  if (status == kKRTStatusSuccess) return length;
+  // Too long for what came: the rest has not come yet.
+  *broken = status != kKRTStatusMessageTooLong;
+  return 0;
+}
+
+size_t KRTFrameReassembler::NextFrame() {
+  bool broken;
+  const size_t length = WholeFrameLength(&broken);
+  if (broken) handed = kept = 0;  // no header where one must be: drop everything kept
   return length;
 }
 
@@ -50,8 +56,6 @@ bool KRTFrameReassembler::HandSome(const FrameHandler& onFrame, const std::funct
 }
 
 bool KRTFrameReassembler::HasWholeFrame() const {
-  if (kept - handed < kKRTFrameHeaderSize) return false;
-  uint16_t type = 0;
-  size_t length = kept - handed;
-  return CheckFrameHeader(buffer.data() + handed, &type, &length) == kKRTStatusSuccess;
+  bool broken;
+  return WholeFrameLength(&broken) > 0;
 }

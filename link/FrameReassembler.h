@@ -36,8 +36,10 @@ class KRTFrameReassembler {
   bool HasWholeFrame() const;
 
  private:
-  // The length of the whole frame at `handed`; 0 when it has not come yet;
-  // drops everything kept when no header stands there.
+  // The length of the whole frame at `handed`; 0 when it has not come yet
+  // or, `broken`, when no header stands there.
+  size_t WholeFrameLength(bool* broken) const;
+  // As WholeFrameLength, dropping everything kept where no header stands.
   size_t NextFrame();
 
   std::vector<uint8_t> buffer;

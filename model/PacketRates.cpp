@@ -12,9 +12,11 @@ uint64_t SumOf(const KRTStats& stats, std::initializer_list<KRTStatsCounter> cou
   return total;
 }
 
-double PerSecond(uint64_t packets, uint64_t micros) { return micros == 0 ? 0 : double(packets) * 1e6 / double(micros); }
-
 }  // namespace
+
+double CountPerSecond(uint64_t count, uint64_t micros) {
+  return micros == 0 ? 0 : double(count) * 1e6 / double(micros);
+}
 
 uint64_t PacketsSent(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp) {
   return SumOf(addressResolution, {kKRTStatRequestsSent, kKRTStatResponsesSent}) +
@@ -37,10 +39,10 @@ uint64_t PacketsReceived(const KRTStats& addressResolution, const KRTStats& ntp,
 
 PacketRates RatesBetween(const PacketAnswer& earlier, const PacketAnswer& later) {
   if (later.sent < earlier.sent || later.received < earlier.received || later.elapsedUs < earlier.elapsedUs)
-    return {PerSecond(later.sent, later.elapsedUs), PerSecond(later.received, later.elapsedUs)};
+    return {CountPerSecond(later.sent, later.elapsedUs), CountPerSecond(later.received, later.elapsedUs)};
   uint64_t micros = later.elapsedUs - earlier.elapsedUs;
   if (micros == 0 && later.receivedAt > earlier.receivedAt) micros = later.receivedAt - earlier.receivedAt;
-  return {PerSecond(later.sent - earlier.sent, micros), PerSecond(later.received - earlier.received, micros)};
+  return {CountPerSecond(later.sent - earlier.sent, micros), CountPerSecond(later.received - earlier.received, micros)};
 }
 
 void PacketFigures::Note(const PacketAnswer& answer) {

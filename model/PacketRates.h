@@ -16,6 +16,9 @@ uint64_t PacketsSent(const KRTStats& addressResolution, const KRTStats& ntp, con
 // address resolution. Modulo 2^64.
 uint64_t PacketsReceived(const KRTStats& addressResolution, const KRTStats& ntp, const KRTStats& ptp);
 
+// `count` over `micros` microseconds, per second; 0 over no time.
+double CountPerSecond(uint64_t count, uint64_t micros);
+
 // What one statistics answer of a group gave.
 struct PacketAnswer {
   uint64_t receivedAt = 0;  // steady µs when it was taken in; 0: none yet

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "model/KRTUnitGroup.h"
+#include "model/PacketRates.h"
 #include "model/TextFormat.h"
 
 namespace {
@@ -104,7 +105,7 @@ void StatisticsSummer::AddRates(SummarySource source, const KRTStats& stats, uin
   if (elapsedUs == 0) return;
   for (const SummaryRow& row : kSummaryRows) {
     if (row.source != source || (row.format != F::kRate && row.format != F::kUnitRate)) continue;
-    (*rates)[row.counter] += double(stats.GetCounter(row.counter)) * 1000000 / double(elapsedUs);
+    (*rates)[row.counter] += CountPerSecond(stats.GetCounter(row.counter), elapsedUs);
   }
 }
 

@@ -31,8 +31,8 @@ class GroupSums {
       uncountedSent += sent;
       uncountedReceived += received;
     } else {
-      totals.average.sent += AveragePerSecond(sent, elapsedUs);
-      totals.average.received += AveragePerSecond(received, elapsedUs);
+      totals.average.sent += CountPerSecond(sent, elapsedUs);
+      totals.average.received += CountPerSecond(received, elapsedUs);
     }
     const PacketRates rates = group.GetPacketFigures().perSecond;
     totals.perSecond.sent += rates.sent;
@@ -71,10 +71,6 @@ SummaryTotals SumServiceStatistics(const KRTDaemon& daemon) {
   KRTLock hold(&daemon);
   for (size_t i = 0, count = daemon.GetUnitGroupCount(); i < count; ++i) sums.Add(*daemon.GetUnitGroup(i));
   return sums.Totals();
-}
-
-double AveragePerSecond(uint64_t total, uint64_t elapsedUs) {
-  return elapsedUs == 0 ? 0 : double(total) / double(elapsedUs) * 1000000.0;
 }
 
 uint64_t PerSecondFigure(double rate) {

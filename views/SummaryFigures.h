@@ -33,8 +33,6 @@ SummaryTotals SumGroupStatistics(const std::vector<KRTRef<KRTUnitGroup>>& groups
 // reference each: the window sums a service of a few groups on every tick.
 SummaryTotals SumServiceStatistics(const KRTDaemon& daemon);
 
-// One group's packets per second over its counting time; 0 without one.
-double AveragePerSecond(uint64_t total, uint64_t elapsedUs);
 // A rate as the window shows it: rounded to a whole packet, the largest
 // value when it does not fit 64 bits.
 uint64_t PerSecondFigure(double rate);

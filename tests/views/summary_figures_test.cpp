@@ -73,7 +73,7 @@ TEST(SummaryFigures, RedrawsAlsoWhenTheRuntimeGoesBack) {
 // A group's average as the window rounds and shows it.
 TEST(SummaryFigures, AverageRoundsAndSaturates) {
   const auto figure = [](uint64_t total, uint64_t elapsedUs) {
-    return PerSecondFigure(AveragePerSecond(total, elapsedUs));
+    return PerSecondFigure(CountPerSecond(total, elapsedUs));
   };
   EXPECT_EQ(figure(3, 2000000), 2u);  // 1.5 packets per second
   EXPECT_EQ(figure(5, 4000000), 1u);  // 1.25
