@@ -70,4 +70,4 @@ void DispatchAnswers::DropGroups() {
   after.Clear();
 }
 
-size_t DispatchAnswers::Bytes() const { return order.size() * kAnswerBytes + leaving.Bytes() + after.Bytes(); }
+size_t DispatchAnswers::Bytes() const { return ObjectAnswerBytes() + leaving.Bytes() + after.Bytes(); }

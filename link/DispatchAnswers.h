@@ -23,17 +23,13 @@ class KRTRemoteControlPendingCmd;
 // asked: one asked before the waiting answer began is merged into it (the
 // answer takes the later list), one asked while an answer is leaving gets
 // a whole answer of its own after it, so that two sets of ids wait at
-// most. What waits is also bounded in bytes: past kBacklogLimit the
-// connection reads nothing more until it is below again, so that TCP holds
-// the service back.
+// most. The answers about single objects are also bounded in bytes by
+// their connection (ConnectionQueues), which refuses requests past it.
 //
 // Holds no lock of its own: its connection's lock guards it. Nothing here
 // allocates while it is emptied.
 class DispatchAnswers {
  public:
-  // What the answers that wait may hold before the connection stops reading.
-  // One read past it is at most a buffer of the smallest requests.
-  static constexpr size_t kBacklogLimit = size_t(1) << 20;
   // What one waiting answer holds: its command, its place in the order and
   // its key, rounded up.
   static constexpr size_t kAnswerBytes = 160;
@@ -45,6 +41,8 @@ class DispatchAnswers {
   // Queues `answer`, taking over the caller's reference; false, nothing
   // taken, when an answer of its type for its object waits already.
   bool Queue(KRTRemoteControlPendingCmd* answer);
+  // Whether an answer of `type` about `object` waits already.
+  bool Waits(int32_t type, const KRTDefClass* object) const { return waiting.count({type, object}) > 0; }
   // Whether a request for all groups asked while the list read
   // `listChanges` (KRTDaemon::GetGroupListChanges) is answered by what waits
   // already: an answer not begun of the ids taken at that same reading.
@@ -70,7 +68,8 @@ class DispatchAnswers {
   // The answers waiting, each answer for every group as one.
   size_t Waiting() const { return order.size() + (leaving.Waits() ? 1 : 0) + (after.Waits() ? 1 : 0); }
   size_t Bytes() const;
-  bool OverLimit() const { return Bytes() > kBacklogLimit; }
+  // What the answers about single objects hold, as their bound counts it.
+  size_t ObjectAnswerBytes() const { return order.size() * kAnswerBytes; }
 
  private:
   // One answer for every group: the ids, how far it has left, and the list

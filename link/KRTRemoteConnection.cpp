@@ -1,6 +1,7 @@
 #include "link/KRTRemoteConnection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <new>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "link/ConnectionAccess.h"
+#include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/IPv4Loopback.h"
 #include "link/KRTConnectionRecord.h"
@@ -181,8 +183,8 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     bool wasEmpty, queued;
     try {
       KRTLock hold(this);
-      wasEmpty = statisticsRequests.Waiting() == 0;
-      queued = statisticsRequests.Queue(id, command, std::chrono::steady_clock::now());
+      wasEmpty = queues.Statistics().Waiting() == 0;
+      queued = queues.Statistics().Queue(id, command, std::chrono::steady_clock::now());
     } catch (const std::bad_alloc&) {
       command->Release();
       throw;
@@ -194,8 +196,9 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
   bool wasEmpty, queued;
   try {
     KRTLock hold(this);
-    wasEmpty = pendingCommands.empty();
-    queued = JoinFifo(command);
+    wasEmpty = queues.FifoEmpty();
+    queued = queues.Join(command);
+    if (queued && command->GetType() == kKRTMsgDisconnect) goodbyeQueued = true;
   } catch (const std::bad_alloc&) {
     command->Release();  // taken over, and let go outside the lock
     throw;
@@ -219,65 +222,75 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   bool wasEmpty, waiting;
   {
     KRTLock hold(this);
+    StatisticsRequests& requests = queues.Statistics();
     const auto now = std::chrono::steady_clock::now();
-    wasEmpty = statisticsRequests.Waiting() == 0;
+    wasEmpty = requests.Waiting() == 0;
     // A command is made only for a group that gets a request: most have one
     // waiting or unanswered.
     for (const auto& [id, group] : asked) {
-      if (statisticsRequests.MayQueue(id, now))
-        statisticsRequests.Queue(id, new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group), now);
+      if (requests.MayQueue(id, now))
+        requests.Queue(id, new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group), now);
     }
-    waiting = statisticsRequests.Waiting() > 0;
+    waiting = requests.Waiting() > 0;
   }
   if (wasEmpty && waiting) wake.Signal();
 }
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeCommandToSend(uint64_t streamAt, bool answersToo) {
-  return TakeNext(true, streamAt, answersToo);
-}
-
-bool KRTRemoteConnection::MayAnswer(uint64_t streamAt) {
-  KRTLock hold(this);
-  if (answers.Waiting() == 0 || streamAt - std::min(streamAt, provenRead) <= kUnreadAnswerBytes) return true;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastProof < kProofWait) return false;
-  lastProof = now;  // one batch, then the next wait
-  return true;
-}
-
-std::chrono::steady_clock::time_point KRTRemoteConnection::AnswersDue() const {
-  KRTLock hold(this);
-  return answers.Waiting() == 0 ? std::chrono::steady_clock::time_point::max() : lastProof + kProofWait;
-}
-
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeNext(bool paced, uint64_t streamAt, bool answersToo) {
+ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool paced, uint64_t streamAt) {
   for (;;) {
-    DispatchAnswers::Next answer;
+    ConnectionQueues::Next next;
     {
       KRTLock hold(this);
-      if (!pendingCommands.empty()) {
-        KRTRemoteControlPendingCmd* command = pendingCommands.front();
-        pendingCommands.pop_front();
-        CountOut(*command);
-        return command;
-      }
-      KRTRemoteControlPendingCmd* request =
-          paced ? statisticsRequests.TakeToSend(std::chrono::steady_clock::now(), streamAt)
-                : statisticsRequests.DropOldest();
-      if (request) return request;
-      if (!answersToo) return nullptr;
-      answer = answers.Take();
+      next = queues.Take(paced, std::chrono::steady_clock::now(), streamAt);
     }
-    if (!answer || answer.command) return answer.command;
+    if (!next.isGroup) return next;
     // A group of the answer for every group, found as it leaves: one the
     // model no longer holds is left out.
     KRTRef<KRTUnitGroup> group;
     if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
       KRTLock hold(model.get());
-      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(answer.groupId));
+      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(next.groupId));
     }
-    if (group) return new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
+    if (group) {
+      next.command = new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
+      return next;
+    }
   }
+}
+
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(uint64_t streamAt) {
+  // The groups a probe may ask about: the model's first few, which the
+  // service reported (a waiting request may be for a group it no longer
+  // holds, and would prove nothing).
+  constexpr size_t kLookedAt = 64;
+  std::vector<KRTRef<KRTUnitGroup>> candidates;
+  if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
+    KRTLock hold(model.get());
+    const size_t count = std::min(model->GetUnitGroupCount(), kLookedAt);
+    for (size_t i = 0; i < count; ++i) candidates.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+  }
+  const auto now = std::chrono::steady_clock::now();
+  for (const KRTRef<KRTUnitGroup>& group : candidates) {
+    const uint32_t id = group->GetId();
+    auto request = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
+        new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
+    KRTLock hold(this);
+    StatisticsRequests& requests = queues.Statistics();
+    // A request that waits for this group leaves now; a group with none may
+    // be asked; one with a request on its way is passed over.
+    if (KRTRemoteControlPendingCmd* waiting = requests.TakeWaiting(id, now, streamAt)) return waiting;
+    if (!requests.Queue(id, request.get(), now)) continue;
+    request.Detach();
+    return requests.TakeWaiting(id, now, streamAt);
+  }
+  return nullptr;
+}
+
+bool KRTRemoteConnection::HoldsGroups() const {
+  KRTRef<KRTDaemon> model = ShareDaemon(this);
+  if (!model) return false;
+  KRTLock hold(model.get());
+  return model->GetUnitGroupCount() > 0;
 }
 
 void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
@@ -285,49 +298,42 @@ void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
   bool wasEmpty, queued;
   {
     KRTLock hold(this);
-    wasEmpty = answers.Waiting() == 0;
-    queued = answers.Queue(answer.get());
+    wasEmpty = !queues.AnswersWaiting();
+    queued = queues.QueueAnswer(answer.get());
   }
-  if (!queued) return;  // merged into the one waiting; released here, outside the lock
+  if (!queued) return;  // merged into the one waiting, or refused; released here, outside the lock
   answer.Detach();
   if (wasEmpty) wake.Signal();
 }
 
 bool KRTRemoteConnection::AllGroupsAnswerCovers(uint64_t listChanges) const {
   KRTLock hold(this);
-  return answers.AllGroupsCovered(listChanges);
+  return queues.AllGroupsAnswerCovers(listChanges);
 }
 
 void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges) {
   bool wasEmpty;
   {
     KRTLock hold(this);
-    wasEmpty = answers.Waiting() == 0;
-    answers.QueueAllGroups(std::move(ids), listChanges);
+    wasEmpty = !queues.AnswersWaiting();
+    queues.QueueAllGroupsAnswer(std::move(ids), listChanges);
   }
   if (wasEmpty) wake.Signal();
 }
 
-bool KRTRemoteConnection::AnswersOverLimit() const {
-  KRTLock hold(this);
-  return answers.OverLimit();
-}
-
-size_t KRTRemoteConnection::WaitingCount() const {
-  return pendingCommands.size() + statisticsRequests.Waiting() + answers.Waiting();
-}
-
 std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequestDue() const {
   KRTLock hold(this);
-  return statisticsRequests.NextDue(std::chrono::steady_clock::now());
+  return queues.Statistics().NextDue(std::chrono::steady_clock::now());
+}
+
+bool KRTRemoteConnection::IsLateStatisticsAnswer(uint32_t id) const {
+  KRTLock hold(this);
+  return queues.Statistics().IsLateAnswer(id, std::chrono::steady_clock::now());
 }
 
 void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
   KRTLock hold(this);
-  if (const std::optional<uint64_t> readTo = statisticsRequests.Answered(id)) {
-    provenRead = std::max(provenRead, *readTo);
-    lastProof = std::chrono::steady_clock::now();
-  }
+  queues.Statistics().Answered(id, std::chrono::steady_clock::now());
 }
 
 void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
@@ -341,17 +347,6 @@ KRTRemoteConnection::UnsentCommands KRTRemoteConnection::TakeUnsentCommands() {
   return std::exchange(unsentCommands, UnsentCommands());
 }
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::DropOne() {
-  if (!pendingCommands.empty()) {
-    KRTRemoteControlPendingCmd* command = pendingCommands.front();
-    pendingCommands.pop_front();
-    CountOut(*command);
-    return command;
-  }
-  if (KRTRemoteControlPendingCmd* request = statisticsRequests.DropOldest()) return request;
-  return answers.Drop();
-}
-
 void KRTRemoteConnection::ClearPendingCommands() {
   // One at a time, each released outside the lock (a payload's last release
   // may take its own lock), and nothing allocated: this runs when a
@@ -360,14 +355,12 @@ void KRTRemoteConnection::ClearPendingCommands() {
     KRTRemoteControlPendingCmd* command;
     {
       KRTLock hold(this);
-      command = DropOne();
+      command = queues.DropOne();
       if (!command) {
-        statisticsRequests.ForgetSent();
-        userCommandsInOutbox = 0;
-        stalledSinceMicros = 0;
-        provenRead = 0;
-        lastProof = {};
-        goodbyeDue = std::chrono::steady_clock::time_point::max();
+        queues.Statistics().ForgetSent();
+        sendStanding = SendStanding();
+        goodbyeQueued = false;
+        endBy = std::chrono::steady_clock::time_point::max();
         return;
       }
     }
@@ -375,69 +368,20 @@ void KRTRemoteConnection::ClearPendingCommands() {
   }
 }
 
-// The status windows ask for their units' details and counts on every
-// other tick: a service that reads nothing for minutes must not pile them
-// up, so one of a kind waits at a time, as the answers to its own requests.
-static bool IsRepeatedRequest(int32_t type) {
-  return type == kKRTMsgRequestNTPUnitDetails || type == kKRTMsgRequestPTPUnitDetails ||
-         type == kKRTMsgRequestPortStateCounts;
-}
-
-static std::pair<int32_t, const KRTDefClass*> RequestKey(const KRTRemoteControlPendingCmd& command) {
-  return {command.GetType(), command.GetPayload()};
-}
-
-size_t KRTRemoteConnection::RequestKeyHash::operator()(const std::pair<int32_t, const KRTDefClass*>& key) const {
-  return std::hash<const KRTDefClass*>()(key.second) * 31 + size_t(key.first);
-}
-
-bool KRTRemoteConnection::JoinFifo(KRTRemoteControlPendingCmd* command) {
-  // The request waiting holds its object: the pointer names no other while
-  // it waits.
-  const bool repeated = IsRepeatedRequest(command->GetType());
-  if (repeated && !waitingRequests.insert(RequestKey(*command)).second) return false;
-  try {
-    pendingCommands.push_back(command);
-  } catch (...) {
-    if (repeated) waitingRequests.erase(RequestKey(*command));
-    throw;
-  }
-  CountIn(*command);
-  return true;
-}
-
-void KRTRemoteConnection::CountIn(const KRTRemoteControlPendingCmd& command) {
-  if (IsUserCommand(command.GetType())) ++userCommandsQueued;
-  // The first goodbye sets the time: the tick queues one on every pass
-  // while a silent service is logged in.
-  if (command.GetType() == kKRTMsgDisconnect && goodbyeDue == std::chrono::steady_clock::time_point::max())
-    goodbyeDue = std::chrono::steady_clock::now() + kGoodbyeLimit;
-}
-
-void KRTRemoteConnection::CountOut(const KRTRemoteControlPendingCmd& command) {
-  if (IsUserCommand(command.GetType())) --userCommandsQueued;
-  if (IsRepeatedRequest(command.GetType())) waitingRequests.erase(RequestKey(command));
-}
-
-std::chrono::steady_clock::time_point KRTRemoteConnection::GoodbyeDue() const {
-  KRTLock hold(this);
-  return goodbyeDue;
-}
-
 KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
   KRTLock hold(this);
-  return {stalledSinceMicros, userCommandsQueued + userCommandsInOutbox};
+  return {sendStanding.stalledSinceMicros, queues.UserCommands() + sendStanding.userCommandsWaiting};
 }
 
-void KRTRemoteConnection::NoteSending(int64_t stalledSince, uint32_t userCommandsBuilt) {
+void KRTRemoteConnection::NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsOnTheirWay) {
   KRTLock hold(this);
-  stalledSinceMicros = stalledSince;
-  userCommandsInOutbox = userCommandsBuilt;
+  queues.Statistics().NoteProvenRead(provenRead);
+  sendStanding = {stalledSinceMicros, userCommandsOnTheirWay};
 }
 
-void KRTRemoteConnection::NoteEnding(uint32_t userCommandsBuilt, bool outOfMemory) {
+void KRTRemoteConnection::NoteEnding(uint32_t onTheirWay, bool outOfMemory) {
   KRTLock hold(this);
-  ending.unsentCommands += userCommandsBuilt + userCommandsQueued;
+  ending.unsentCommands += onTheirWay + queues.UserCommands();
   ending.outOfMemory = ending.outOfMemory || outOfMemory;
   // Commands that could not be built go with the connection too: no page
   // is left to tell of them.
@@ -449,12 +393,54 @@ KRTRemoteConnection::Ending KRTRemoteConnection::TakeEnding() {
   return std::exchange(ending, Ending());
 }
 
+void KRTRemoteConnection::EndBy(std::chrono::steady_clock::time_point deadline) {
+  {
+    KRTLock hold(this);
+    endBy = std::min(endBy, deadline);
+  }
+  wake.Signal();
+}
+
+std::chrono::steady_clock::time_point KRTRemoteConnection::EndingDue() const {
+  KRTLock hold(this);
+  return goodbyeQueued ? endBy : std::chrono::steady_clock::time_point::max();
+}
+
+bool KRTRemoteConnection::GoodbyeQueued() const {
+  KRTLock hold(this);
+  return goodbyeQueued;
+}
+
+KRTRemoteConnection::ConnectFailure KRTRemoteConnection::GetConnectFailure() const {
+  KRTLock hold(this);
+  return connectFailure;
+}
+
+void KRTRemoteConnection::NoteConnectFailure(ConnectFailure value) {
+  KRTLock hold(this);
+  connectFailure = value;
+}
+
 void KRTRemoteConnection::SetScopeId(uint32_t value) {
   KRTLock hold(this);
   scopeId = value;
 }
 
-KRTTCPSock* KRTRemoteConnection::OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const {
+// What a socket's failed set-up or connect says of the login's failure.
+static KRTRemoteConnection::ConnectFailure FailureOf(int error) {
+  switch (error) {
+    // The source port is bound, or a connection from it to this service
+    // still stands (one this program ended is reset: another program's).
+    case EADDRINUSE:
+    case EADDRNOTAVAIL: return KRTRemoteConnection::ConnectFailure::kPortHeld;
+    case EMFILE:
+    case ENFILE: return KRTRemoteConnection::ConnectFailure::kNoDescriptor;
+    default: return KRTRemoteConnection::ConnectFailure::kNone;
+  }
+}
+
+KRTTCPSock* KRTRemoteConnection::OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) {
+  NoteConnectFailure(ConnectFailure::kNone);
   KRTRef<KRTNetAddr> peer;
   uint32_t scope;
   {
@@ -471,7 +457,10 @@ KRTTCPSock* KRTRemoteConnection::OpenServiceSocket(uint16_t sourcePort, uint16_t
   }
   auto localAddress = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(local, kKRTParseAny));
   auto socket = KRTRef<KRTTCPSock>::Adopt(new KRTTCPSock(localAddress.get(), sourcePort));
-  if (socket->Connect(peer.get(), servicePort, kConnectLimitMs, scope) != kKRTStatusSuccess) return nullptr;
+  if (socket->Connect(peer.get(), servicePort, kConnectLimitMs, scope) != kKRTStatusSuccess) {
+    NoteConnectFailure(FailureOf(socket->GetOpenError()));
+    return nullptr;
+  }
   return socket.Detach();
 }
 
@@ -539,7 +528,7 @@ bool KRTRemoteConnection::ReplaceState(int32_t expected, int32_t value) {
   return true;
 }
 
-bool KRTRemoteConnection::WaitForThreadEnd() { return connectionThreads->WaitUntilNone(kThreadEndLimit); }
+bool KRTRemoteConnection::WaitForThreadEnd() { return connectionThreads->WaitUntilNone(flow::kThreadEndLimit); }
 
 bool KRTRemoteConnection::Disconnect(bool wait) {
   QueueCommand(kKRTMsgDisconnect, nullptr);

@@ -1,17 +1,14 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "link/ConnectionStanding.h"
-#include "link/DispatchAnswers.h"
+#include "link/ConnectionQueues.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTWakeEvent.h"
-#include "link/StatisticsRequests.h"
 #include "model/KRTCommandQueue.h"
 #include "model/KRTRef.h"
 #include "model/TimeOfDay.h"
@@ -34,14 +31,14 @@ enum KRTConnectionState : int32_t {
 };
 
 // One known service: its address, its model, the user it logs in with (null
-// for an anonymous login), its state and the commands waiting to be sent:
-// the FIFO of commands and, apart from it, the statistics requests (see
-// StatisticsRequests), which leave only when no other command waits, and
-// the answers to the service's own requests (see DispatchAnswers), which
-// leave only when neither a command nor a statistics request may.
-// Everything reaches a service by queueing here; nothing is sent on the
-// caller's thread. Commands queued while no connection thread runs are
-// dropped before the next login: they were meant for a login that is over.
+// for an anonymous login), its state and standing, what waits to be sent
+// (ConnectionQueues: the FIFO of commands, then the statistics requests,
+// then the answers to the service's own requests) and how its last
+// connection ended. Everything reaches a service by queueing here; nothing
+// is sent on the caller's thread, and the connection thread lets it go as
+// the service reads (link/FlowRules.h). Commands queued while no connection
+// thread runs are dropped before the next login: they were meant for a
+// login that is over.
 class KRTRemoteConnection : public KRTCommandQueue {
  public:
   KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address, KRTRemoteUser* user,
@@ -87,10 +84,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // Appends a new command for `type` and `payload` (null allowed).
   void QueueCommand(int32_t type, KRTDefClass* payload) override;
   // Appends `command`, taking over the caller's reference. A statistics
-  // request for a group that has one waiting or unanswered is dropped.
+  // request for a group that has one waiting or unread is dropped.
   void QueueCommand(KRTRemoteControlPendingCmd* command);
   // Queues the answer `type` with `payload` to a request of the service,
-  // unless the same answer waits already (the request is merged into it).
+  // unless the same answer waits already (the request is merged into it) or
+  // the answers waiting are at their bound (it is refused, and counted).
   void QueueAnswer(int32_t type, KRTDefClass* payload);
   // Whether a request for every group, asked while the service's list read
   // `listChanges`, is answered by what waits (DispatchAnswers); queues an
@@ -100,24 +98,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // A statistics request for each group, under one hold of the lock and
   // with one wake-up of the thread, so that it sends them together.
   void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
-  // The next command to send with its reference handed to the caller: the
-  // oldest of the FIFO, else a statistics request that may leave now, else,
-  // with `answersToo`, an answer; null when none. `streamAt`: the bytes of
-  // the stream sent before it.
-  KRTRemoteControlPendingCmd* TakeCommandToSend(uint64_t streamAt = 0, bool answersToo = true);
-  // Whether answers may go into the stream at `streamAt`: a service that
-  // asks faster than it reads would otherwise fill its socket's buffer
-  // (megabytes) with them, and every later command would wait behind them.
-  // Its answers to the statistics requests prove how far it has read;
-  // answers leave while what it has not proved read stays under
-  // kUnreadAnswerBytes, and, while no proof comes (a service that answers
-  // none, a connection not reading), a batch every kProofWait.
-  bool MayAnswer(uint64_t streamAt);
-  // When answers held back may leave without a proof (max() while none
-  // waits).
-  std::chrono::steady_clock::time_point AnswersDue() const;
-  // When a statistics request may leave next (max() while none waits).
-  std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
   // The service answered the statistics request for group `id`.
   void NoteStatisticsAnswered(uint32_t id);
   // Drops every waiting command and answer and forgets the unanswered
@@ -135,28 +115,39 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // What was noted since the last call, which forgets it.
   UnsentCommands TakeUnsentCommands();
 
-  // How the service takes what is sent to it. A service at work reads in
-  // bursts, and TCP holds the program back meanwhile, for seconds: that is
-  // no reason to end the connection, but a service that takes nothing for
-  // long while the user's commands wait is worth a word.
+  // How the service takes what is sent to it (link/FlowRules.h). A service
+  // at work reads in bursts: that is no reason to end the connection, but
+  // a service that reads nothing for long while the user's commands wait
+  // is worth a word.
   struct SendStanding {
-    // Since when (StandingClock) the service has taken nothing while frames
-    // waited for it; 0 while it takes them or nothing waits.
+    // Since when (StandingClock) the service has shown it read nothing
+    // while frames were on their way to it; 0 while it reads them or none
+    // are.
     int64_t stalledSinceMicros = 0;
-    // The user's commands queued, or built and not wholly sent.
+    // The user's commands queued, or sent and not yet shown read.
     uint32_t userCommandsWaiting = 0;
   };
   SendStanding GetSendStanding() const;
 
   // How the last connection thread ended, for the user to hear once: the
-  // user's commands it could not send, and whether it ended for want of
-  // memory. Kept until taken, also over a new login.
+  // user's commands that did not reach the service (queued, or still held
+  // by this computer's system when the connection ended), and whether it
+  // ended for want of memory. Kept until taken, also over a new login.
   struct Ending {
     uint32_t unsentCommands = 0;
     bool outOfMemory = false;
     explicit operator bool() const { return unsentCommands > 0 || outOfMemory; }
   };
   Ending TakeEnding();
+  // The connection ends by `deadline` whatever waits (the program's close):
+  // its goodbye, queued by the caller, and what waits before it leave until
+  // then, and what has not reached the service by then is counted.
+  void EndBy(std::chrono::steady_clock::time_point deadline);
+
+  // Why the last login made no TCP connection, as far as this computer
+  // knows; kNone when it did or the service refused it.
+  enum class ConnectFailure { kNone, kPortHeld, kNoDescriptor, kNoCipher };
+  ConnectFailure GetConnectFailure() const;
 
   // The interface index through which an IPv6 link-local service is reached
   // (0 for every other address). Kept beside the address: it belongs to this
@@ -180,23 +171,15 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // on its next pass. False when no login was in progress.
   bool AbandonLogin();
   // Queues a disconnect command; with `wait`, returns once the connection
-  // thread has ended (true) or kThreadEndLimit has passed (false).
+  // thread has ended (true) or flow::kThreadEndLimit has passed (false).
   bool Disconnect(bool wait);
   bool WaitForThreadEnd();
   // Whether a connection thread runs: it holds the socket and the wake
   // event until it ends.
   bool IsThreadRunning() const { return connectionThreads->Any(); }
 
-  static constexpr uint64_t kUnreadAnswerBytes = 256 * 1024;
-  static constexpr std::chrono::milliseconds kProofWait{100};
   static constexpr int kConnectLimitMs = 3000;
   static constexpr std::chrono::milliseconds kLoginLimit{2000};
-  // A goodbye (a disconnect) waits behind what was queued before it: a
-  // service that has not taken it this long after it was queued is left
-  // without it, so that a logout and the program's close end in time.
-  static constexpr std::chrono::milliseconds kGoodbyeLimit{3000};
-  // A thread ends within the goodbye's limit and its socket's close pause.
-  static constexpr std::chrono::milliseconds kThreadEndLimit{5000};
 
  protected:
   ~KRTRemoteConnection() override;
@@ -205,35 +188,37 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend class KRTRemoteControlTCPRemoteConnectionThread;
   friend struct ConnectionTestAccess;
 
-  // The next command: the FIFO's oldest, else a statistics request (when
-  // `paced`, only one the allowance lets go, counted as sent; else any,
-  // not counted), else an answer. An answer for a group that has gone is
-  // skipped.
-  KRTRemoteControlPendingCmd* TakeNext(bool paced, uint64_t streamAt = 0, bool answersToo = true);
-  // The caller holds the lock. One waiting command or answer, for whoever
-  // empties the queues; null when none is left.
-  KRTRemoteControlPendingCmd* DropOne();
-  // The answers waiting are over their bound: the thread reads nothing
-  // more from the service until they are below it again.
-  bool AnswersOverLimit() const;
-  // The caller holds the lock: commands, statistics requests and answers.
-  size_t WaitingCount() const;
-  // The caller holds the lock: `command` joins the FIFO, taken over; false,
-  // nothing taken, for a request of a status window that waits already.
-  bool JoinFifo(KRTRemoteControlPendingCmd* command);
-  // The caller holds the lock: `command` joins or leaves the FIFO.
-  void CountIn(const KRTRemoteControlPendingCmd& command);
-  void CountOut(const KRTRemoteControlPendingCmd& command);
-  // The thread's account after a send: see SendStanding.
-  void NoteSending(int64_t stalledSinceMicros, uint32_t userCommandsInOutbox);
-  // The thread ends, these of the user's commands built and not wholly
-  // sent; before the queues are emptied.
-  void NoteEnding(uint32_t userCommandsInOutbox, bool outOfMemory);
-  // When the first goodbye queued must have left (max() while none waits).
-  std::chrono::steady_clock::time_point GoodbyeDue() const;
+  // For the connection thread. The next thing to send (ConnectionQueues),
+  // a statistics request counted as sent at `streamAt`; an answer for a
+  // group that has gone is skipped.
+  ConnectionQueues::Next TakeNext(bool paced, uint64_t streamAt);
+  // A statistics request whose answer proves the stream read up to it:
+  // the oldest waiting, whatever the allowance, else one for a group of
+  // the model that may be asked; null when the model holds none.
+  KRTRemoteControlPendingCmd* TakeProbe(uint64_t streamAt);
+  // Whether the model holds a group a probe could ask about.
+  bool HoldsGroups() const;
+  // When a statistics request may leave next (max() while none waits).
+  std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
+  // Whether a statistics answer for group `id` is the late one of a
+  // request given up, which proves nothing of the stream.
+  bool IsLateStatisticsAnswer(uint32_t id) const;
+  // The thread's account after a pass: how far the service has proved it
+  // read, and its standing.
+  void NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsOnTheirWay);
+  // The thread ends, `onTheirWay` of the user's commands sent and not
+  // taken by the service's system; before the queues are emptied.
+  void NoteEnding(uint32_t onTheirWay, bool outOfMemory);
+  // When a goodbye must have reached the service (max() while the
+  // connection may wait): the close's deadline, once a goodbye is queued.
+  std::chrono::steady_clock::time_point EndingDue() const;
+  // Whether a goodbye waits in the queue or has been taken.
+  bool GoodbyeQueued() const;
+  void NoteConnectFailure(ConnectFailure value);
 
-  // The socket connected to the service, or null.
-  KRTTCPSock* OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort) const;
+  // The socket connected to the service, or null, with why noted
+  // (GetConnectFailure).
+  KRTTCPSock* OpenServiceSocket(uint16_t sourcePort, uint16_t servicePort);
   // Waits for the answer to the login; true when logged in.
   bool AwaitLogin();
   // Sets the state to `value` when it is `expected`; false otherwise.
@@ -251,24 +236,14 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool heard = false;
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
-  std::deque<KRTRemoteControlPendingCmd*> pendingCommands;
-  struct RequestKeyHash {
-    size_t operator()(const std::pair<int32_t, const KRTDefClass*>& key) const;
-  };
-  // The requests of the FIFO that wait one of a kind (type and object).
-  std::unordered_set<std::pair<int32_t, const KRTDefClass*>, RequestKeyHash> waitingRequests;
-  StatisticsRequests statisticsRequests;
-  DispatchAnswers answers;
-  bool handlingReceived = false;
+  ConnectionQueues queues;
   UnsentCommands unsentCommands;
-  uint32_t userCommandsQueued = 0;  // of pendingCommands
-  uint32_t userCommandsInOutbox = 0;
-  int64_t stalledSinceMicros = 0;
-  // How far the service has proved it read the stream, and when it last did.
-  uint64_t provenRead = 0;
-  std::chrono::steady_clock::time_point lastProof{};
+  bool goodbyeQueued = false;
+  std::chrono::steady_clock::time_point endBy = std::chrono::steady_clock::time_point::max();
+  SendStanding sendStanding;
   Ending ending;
-  std::chrono::steady_clock::time_point goodbyeDue = std::chrono::steady_clock::time_point::max();
+  ConnectFailure connectFailure = ConnectFailure::kNone;
+  bool handlingReceived = false;
   uint32_t scopeId = 0;
   std::shared_ptr<StandingWatch> standingWatch;
   // Ends the connection thread's wait for data when a command is queued.

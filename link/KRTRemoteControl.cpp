@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "link/DiscoveredServices.h"
+#include "link/FlowRules.h"
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
 #include "link/HostNameLookups.h"
@@ -206,11 +207,15 @@ void KRTRemoteControl::Shutdown() {
     KRTLock hold(this);
     running = 0;
     WakeListeners();
-    // All disconnects first, so that the services are let go side by side.
-    // A login still in progress (the start's) is given up without one.
+    // All disconnects first, so that the services are let go side by side,
+    // each by the close's deadline. A login still in progress (the start's)
+    // is given up without one.
+    const auto deadline = std::chrono::steady_clock::now() + flow::kCloseGoodbyeLimit;
     for (const Listed& listed : connections) {
       KRTRemoteConnection* connection = listed.connection;
-      if (!connection->AbandonLogin() && connection->GetState() > kKRTStateConnecting) connection->Disconnect(false);
+      if (connection->AbandonLogin() || connection->GetState() <= kKRTStateConnecting) continue;
+      connection->Disconnect(false);
+      connection->EndBy(deadline);
     }
     for (const Listed& listed : connections) {
       listed.connection->WaitForThreadEnd();

@@ -15,6 +15,8 @@
 #include "link/ConnectionStanding.h"
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
+#include "link/FlowRules.h"
+#include "link/FrameProof.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -54,15 +56,13 @@ KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionTh
     : KRTDefClass(kKRTClassRemoteControlTCPRemoteConnectionThread),
       owner(owner),
       socket(socket),
-      outbox(kOutboxBatch + kKRTFrameBufferSize) {
-  // The outbox holds at most one frame of a header and more past a batch.
-  userCommandEnds.reserve(kOutboxBatch / kKRTFrameHeaderSize + 2);
+      outbox(flow::kOutboxBatch + kKRTFrameBufferSize) {
   owner->AddRef();
   if (socket) socket->AddRef();
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::~KRTRemoteControlTCPRemoteConnectionThread() {
-  KRTReleaseRef(socket);  // the last reference: closes it after its pause
+  KRTReleaseRef(socket);  // closed by Finish, or never connected
   KRTReleaseRef(owner);
 }
 
@@ -162,11 +162,9 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::KeepLittleUnsent() {
-  // What the socket keeps unsent is a batch at most: the rest waits in the
-  // queues, where a command the user gives goes before the answers a
-  // flooding service asked for, not behind megabytes of them in the socket.
-  // Without the option (an old kernel) the socket keeps what it will.
-  int most = int(kOutboxBatch);
+  // What the socket keeps unsent is a batch at most, where the system has
+  // the option; the window is the tighter bound anyway.
+  int most = int(flow::kOutboxBatch);
   (void)setsockopt(socket->GetHandle(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &most, sizeof most);
 }
 
@@ -174,55 +172,79 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_poi
   if (Clock::now() >= deadline) owner->AbandonLogin();
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::EndWhenGoodbyeLate() {
-  if (Clock::now() >= owner->GoodbyeDue()) owner->SetState(kKRTStateOnline);
-}
-
-// The login goes out first, through the outbox as every frame does.
+// The login goes out first, through the outbox and the window as every
+// frame does: the daemon record that answers it proves it read.
 void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
   outboxEnd = BuildLoginFrame(outbox.data(), owner);
-  lastSendProgressMicros = StandingClock::NowMicros();
-  if (outboxEnd == 0) owner->SetState(kKRTStateOnline);
+  if (outboxEnd == 0) {
+    owner->SetState(kKRTStateOnline);
+    return;
+  }
+  window.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), false, false, Clock::now());
+  progressMicros = StandingClock::NowMicros();
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
-  EndWhenGoodbyeLate();
   if (!IsLoggingInOrIn()) return;
   bool moreToBuild = false;
-  if (outboxSent == outboxEnd) moreToBuild = FillOutbox();
+  if (outboxSent == outboxEnd && !goodbyeBuilt) moreToBuild = FillOutbox();
   if (outboxSent < outboxEnd) SendOutbox();
-  NoteSending();
-  if (!IsLoggingInOrIn()) return;  // a send failed, or the goodbye has left
+  if (IsLoggingInOrIn() && (goodbyeBuilt || owner->GoodbyeQueued())) EndAfterGoodbye(Clock::now());
+  PublishFlow();
+  if (!IsLoggingInOrIn()) return;  // a send failed, or the goodbye is done
   AwaitAndReceive(WaitLimit(moreToBuild));
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
   outboxStreamStart += outboxEnd;
   outboxSent = outboxEnd = 0;
-  userCommandEnds.clear();
-  userCommandsSent = 0;
-  lastSendProgressMicros = StandingClock::NowMicros();
-  // Answers go in whole batches, so that a service that reads slowly still
-  // gets them at its pace.
-  const bool answersToo = owner->MayAnswer(outboxStreamStart);
+  const Clock::time_point now = Clock::now();
+  BuildGoodbyeAhead(now);
+  ProbeWhenWanted(now);
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
-  while (!goodbyeBuilt) {
-    if (outboxEnd >= kOutboxBatch) return true;  // the rest goes in the next pass
-    KRTRef<KRTRemoteControlPendingCmd> command =
-        KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeCommandToSend(outboxStreamStart + outboxEnd, answersToo));
-    if (!command) break;
-    const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, command->GetType(), command->GetPayload());
-    if (length == 0) {
-      owner->NoteUnsentCommand(command->GetType());
-      continue;
-    }
-    outboxEnd += length;
-    // Room was reserved for as many frames as the outbox holds.
-    if (IsUserCommand(command->GetType())) userCommandEnds.push_back(outboxEnd);
-    goodbyeBuilt = command->GetType() == kKRTMsgDisconnect;
+  while (!goodbyeBuilt && window.Admits()) {
+    if (outboxEnd >= flow::kOutboxBatch) return true;  // the rest goes in the next pass
+    const ConnectionQueues::Next next = owner->TakeNext(true, outboxStreamStart + outboxEnd);
+    if (!next.command) break;
+    auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
+    if (Build(*command, next.isAnswer, false)) goodbyeBuilt = command->GetType() == kKRTMsgDisconnect;
+    ProbeWhenWanted(now);
   }
   return false;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now) {
+  const bool wanted = window.WantsProbe(now);
+  if (wanted) {
+    auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeProbe(outboxStreamStart + outboxEnd));
+    if (probe) {
+      Build(*probe, false, true);
+      return;
+    }
+  }
+  // Nothing to ask about, a service without groups: what its system took
+  // counts as read.
+  if ((wanted || !window.Admits()) && !owner->HoldsGroups()) window.SlideWhenStuck(AcknowledgedUpTo(), now);
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPendingCmd& command, bool isAnswer,
+                                                       bool isProbe) {
+  uint8_t* frame = outbox.data() + outboxEnd;
+  const uint32_t length = BuildCommandFrame(frame, command.GetType(), command.GetPayload());
+  if (length == 0) {
+    owner->NoteUnsentCommand(command.GetType());
+    return false;
+  }
+  outboxEnd += length;
+  // The answers to the service's requests prove nothing: no answer of its
+  // comes back for them.
+  const FrameAnswer expects = isAnswer ? FrameAnswer() : ExpectedAnswer(frame, length);
+  const bool wasEmpty = window.FramesOnTheirWay() == 0;
+  window.NoteSent(outboxStreamStart + outboxEnd, expects, !isAnswer && IsUserCommand(command.GetType()), isProbe,
+                  Clock::now());
+  if (wasEmpty) progressMicros = StandingClock::NowMicros();
+  return true;
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
@@ -234,21 +256,40 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
     owner->SetState(kKRTStateOnline);
     return;
   }
-  if (sent > 0) {
-    outboxSent += sent;
-    lastSendProgressMicros = StandingClock::NowMicros();
-    while (userCommandsSent < userCommandEnds.size() && userCommandEnds[userCommandsSent] <= outboxSent)
-      ++userCommandsSent;
+  outboxSent += sent;
+  if (goodbyeBuilt && outboxSent == outboxEnd) goodbyeHanded = true;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
+  if (goodbyeHanded && window.UserCommandsOnTheirWay() == 0) {
+    // Everything the user gave has been read: the service closes the
+    // connection once it reads the goodbye, and is given a moment to.
+    if (allReadAt == Clock::time_point{}) allReadAt = now;
+    if (now - allReadAt >= flow::kGoodbyeCloseWait) owner->SetState(kKRTStateOnline);
+    return;
   }
-  if (outboxSent == outboxEnd && goodbyeBuilt) owner->SetState(kKRTStateOnline);
+  allReadAt = {};
+  if (GoodbyeOverdue(now)) owner->SetState(kKRTStateOnline);
 }
 
-uint32_t KRTRemoteControlTCPRemoteConnectionThread::UserCommandsInOutbox() const {
-  return uint32_t(userCommandEnds.size() - userCommandsSent);
+bool KRTRemoteControlTCPRemoteConnectionThread::GoodbyeOverdue(Clock::time_point now) const {
+  if (now >= owner->EndingDue()) return true;  // the program's close
+  if (IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros())) return true;
+  return window.FramesOnTheirWay() > 0 && now - window.LastProgress() >= flow::kGoodbyeStallLimit;
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::NoteSending() {
-  owner->NoteSending(outboxSent < outboxEnd ? lastSendProgressMicros : 0, UserCommandsInOutbox());
+void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
+  const Clock::time_point due = owner->EndingDue();
+  if (goodbyeBuilt || due == Clock::time_point::max() || now < due - flow::kGoodbyeAheadBefore) return;
+  const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, kKRTMsgDisconnect, nullptr);
+  outboxEnd += length;
+  window.NoteSent(outboxStreamStart + outboxEnd, FrameAnswer(), false, false, now);
+  goodbyeBuilt = true;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow() {
+  const bool waiting = window.FramesOnTheirWay() > 0;
+  owner->NoteFlow(window.ProvenRead(), waiting ? progressMicros : 0, window.UserCommandsOnTheirWay());
 }
 
 std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(bool moreToBuild) const {
@@ -257,51 +298,36 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
   const bool wakes = owner->wake.GetHandle() >= 0;
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
   const Clock::time_point now = Clock::now();
-  Clock::time_point until = std::min(now + idle, owner->GoodbyeDue());
-  if (outboxSent == outboxEnd) until = std::min({until, owner->NextStatisticsRequestDue(), owner->AnswersDue()});
+  Clock::time_point until = now + idle;
+  // Frames on their way want a probe in time; a goodbye, its overdue rules.
+  if (window.FramesOnTheirWay() > 0 || goodbyeBuilt || owner->GoodbyeQueued()) until = std::min(until, now + kFlowLook);
+  if (outboxSent == outboxEnd && window.Admits()) until = std::min(until, owner->NextStatisticsRequestDue());
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
-  // While the answers the service asked for are over their bound, nothing
-  // more is read or handed over: its requests wait in the socket, and TCP
-  // holds it back.
-  const bool heldBack = owner->AnswersOverLimit();
-  if (framesWaiting && !heldBack) {
+  if (framesWaiting) {
     HandReceivedShare();
     return;
   }
-  if (heldBack) NoteHeldBackBytes();
-  short events = heldBack || framesWaiting ? 0 : POLLIN;
+  short events = POLLIN;
   if (outboxSent < outboxEnd) events |= POLLOUT;
   pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
   const bool wakes = waits[1].fd >= 0;
   const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
   if (count <= 0) return;  // the time is up, or a signal cut the wait short
   if (wakes && (waits[1].revents & POLLIN)) owner->wake.Drain();
-  const short ended = events & POLLIN ? POLLIN | POLLHUP | POLLERR | POLLNVAL : POLLHUP | POLLERR | POLLNVAL;
-  if (waits[0].revents & ended) ReceiveWaiting();
-}
-
-void KRTRemoteControlTCPRemoteConnectionThread::NoteHeldBackBytes() {
-  // Bytes the service sent and this program holds back are no silence of
-  // the service.
-  bool arrived = false;
-  socket->WaitReadable(0, &arrived);
-  if (!arrived) return;
-  owner->BeginHandlingReceived();
-  owner->EndHandlingReceived(false);
+  if (waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReceiveWaiting();
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
-  // A broken connection that reports itself while whole frames wait: the
-  // next send fails.
-  if (framesWaiting) return;
   size_t bytes = 0;
   uint8_t* space = received.FreeSpace();
   const KRTStatus status = socket->Receive(space, received.FreeSize(), &bytes);
   if (status != kKRTStatusSuccess) {
-    owner->SetState(kKRTStateOnline);  // the service closed the connection, or it broke
+    // The service closed the connection, or it broke.
+    serviceClosed = status == kKRTStatusNotConnected;
+    owner->SetState(kKRTStateOnline);
     return;
   }
   if (bytes == 0) return;
@@ -311,16 +337,39 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
 
 void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
   HandlingReceived handling(*owner, *socket);
-  const Clock::time_point until = Clock::now() + kDispatchShare;
-  framesWaiting = received.HandSome(
-      [this](const uint8_t* frame, size_t length) { DispatchFrame(frame, length, owner, kKRTTransportTCP); },
-      [until] { return Clock::now() >= until; });
+  const Clock::time_point until = Clock::now() + flow::kDispatchShare;
+  framesWaiting = received.HandSome([this](const uint8_t* frame, size_t length) { TakeFrame(frame, length); },
+                                    [until] { return Clock::now() >= until; });
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, size_t length) {
+  FrameAnswer answer = AnswerOf(frame, length);
+  // The late answer to a statistics request given up proves nothing: the
+  // group's next request may be on its way.
+  if (answer.type == kKRTMsgStatistics && owner->IsLateStatisticsAnswer(uint32_t(answer.object))) answer = {};
+  if (window.NoteAnswer(answer, Clock::now())) progressMicros = StandingClock::NowMicros();
+  DispatchFrame(frame, length, owner, kKRTTransportTCP);
+}
+
+uint64_t KRTRemoteControlTCPRemoteConnectionThread::AcknowledgedUpTo() const {
+  const uint64_t handed = outboxStreamStart + outboxSent;
+  size_t unacknowledged = 0;
+  if (socket->UnacknowledgedBytes(&unacknowledged) && unacknowledged <= handed) return handed - unacknowledged;
+  return window.ProvenRead();
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
-  owner->NoteEnding(UserCommandsInOutbox(), outOfMemory);
+  // A service that closed the connection once it had the goodbye read
+  // everything before it; otherwise what it has not shown read did not
+  // reach it, and the reset keeps the rest from arriving later.
+  const bool readAll = serviceClosed && goodbyeHanded;
+  owner->NoteEnding(readAll ? 0 : window.UserCommandsOnTheirWay(), outOfMemory);
+  if (serviceClosed)
+    socket->Close();
+  else
+    socket->Abort();
   owner->ClearPendingCommands();
   owner->SetUser(nullptr);
   owner->wake.Close();
-  Release();  // lets go of the connection and closes the socket
+  Release();  // lets go of the connection and the socket
 }

@@ -4,39 +4,46 @@
 #include <memory>
 #include <vector>
 
+#include "link/FlowWindow.h"
 #include "link/FrameReassembler.h"
 #include "model/KRTDefClass.h"
 
 class KRTLiveThreads;
 class KRTRemoteConnection;
+class KRTRemoteControlPendingCmd;
 class KRTTCPSock;
 
 // The thread of one logged-in (or logging-in) connection. It sends the login,
-// then works in passes. A pass builds the queued commands into one buffer
-// (the FIFO's oldest first, then the statistics requests their allowance
-// lets go), sends what the socket takes of it without waiting, and then
-// hands the model a share of the frames the service sent (kDispatchShare),
-// or, with none left, waits for the service's bytes, for room in the
-// socket, for a queued command or for the statistics allowance, whichever
-// comes first, and reads what came. What the service sends is read on
-// every pass that has handed over what was read before, however much of
-// the program's own waits to be sent, so that no backlog starves its
-// frames or its silence clock; and the service's requests, however many,
-// leave the program's own commands their turn. Only while the answers to
-// the service's own requests are over their bound (DispatchAnswers) is
-// nothing read or handed over.
+// then works in passes. A pass builds what waits (the FIFO's oldest first,
+// then the statistics requests their allowance lets go, then the answers
+// to the service's own requests) into one buffer while the flow window
+// admits it (FlowWindow, link/FlowRules.h: what the service has not yet
+// shown it read stays small), sends what the socket takes of it without
+// waiting, and then hands the model a share of the frames the service sent
+// (flow::kDispatchShare), or, with none left, waits for the service's
+// bytes, for room in the socket, for a queued command or for the
+// statistics allowance, whichever comes first, and reads what came. What
+// the service sends is always read, however much waits to be sent and
+// however slowly the service reads: each frame is matched against what it
+// answers, which moves the window, and then handed to the model.
 //
-// How fast the service reads never ends the connection: a service at work
-// reads in bursts, and TCP holds the program back meanwhile. The service's
-// silence (the tick's rule), a socket the system reports broken, a goodbye
-// sent or overdue (KRTRemoteConnection::kGoodbyeLimit) and a login given up
-// do. An allocation that fails ends the connection, never the program. With
-// nothing to do it waits up to 100 ms while logging in, 1 s once logged in
-// (a queued command or a state change ends the wait at once). It ends once
-// the connection's state is below 4 after a pass, noting the user's
-// commands it could not send (KRTRemoteConnection::TakeEnding), emptying
-// the queues and letting go of the user, so that the next login needs its
-// user set again.
+// How fast the service reads never ends the connection. The service's
+// silence (the tick's rule), a socket the system reports broken, a login
+// given up, the service's close and a goodbye do. A goodbye goes behind
+// what was queued before it for as long as the service reads; it is
+// overdue once the service fell silent, has read nothing for
+// flow::kGoodbyeStallLimit, or the close's deadline passed
+// (KRTRemoteConnection::EndBy; shortly before it, the goodbye goes ahead of
+// what still waits). Once the service has shown it read everything before
+// the goodbye the thread waits briefly for it to close the connection. An
+// allocation that fails ends the connection, never the program.
+//
+// At its end the thread counts the user's commands that did not reach the
+// service (still queued, or sent and not shown read:
+// KRTRemoteConnection::TakeEnding), resets the connection unless the
+// service closed it (so that nothing more of it arrives later and the
+// source port is free at once), empties the queues and lets go of the
+// user, so that the next login needs its user set again.
 class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
  public:
   using Clock = std::chrono::steady_clock;
@@ -53,21 +60,18 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   static bool StartConnecting(KRTRemoteConnection* owner, uint16_t sourcePort, uint16_t servicePort,
                               int32_t stateBefore);
 
-  // The frames of one send: as many as fit this, and the one that passes it.
-  static constexpr size_t kOutboxBatch = 65536;
   // How long one wait for frames lasts while logging in (the login's limit
   // is checked between waits) and once logged in: commands and state
   // changes end a wait at once, so a logged-in connection need not wake.
   static constexpr std::chrono::milliseconds kReceiveWait{100};
   static constexpr std::chrono::milliseconds kLoggedInReceiveWait{1000};
+  // How often a connection with frames on their way looks at its window
+  // (probes) and at a goodbye's standing.
+  static constexpr std::chrono::milliseconds kFlowLook{50};
   // A pass handing received frames to the model for longer than this looks
   // at the socket before it is done: bytes that arrived meanwhile were
   // received then, not when the thread gets to read them.
   static constexpr std::chrono::milliseconds kLongHandling{100};
-  // How long one pass hands received frames to the model before the
-  // program's own commands and requests get their turn: a read brings up
-  // to 64 KiB, some two thousand of a service's requests.
-  static constexpr std::chrono::milliseconds kDispatchShare{5};
 
  protected:
   ~KRTRemoteControlTCPRemoteConnectionThread() override;
@@ -85,20 +89,26 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void KeepLittleUnsent();
   // Gives up the login once its answer is later than the login limit.
   void EndLoginWhenLate(Clock::time_point deadline);
-  // Ends the connection once a goodbye queued has not left in its time.
-  void EndWhenGoodbyeLate();
   void SendLogin();
   void RunPass();
-  // Builds queued commands into the outbox while it has room for a whole
-  // frame; true when it stopped for want of room with commands left.
+  // Builds into the outbox what the window admits; true when it stopped
+  // for want of room in the outbox with more admitted.
   bool FillOutbox();
-  // Sends what the socket takes of the outbox now; the goodbye, once it has
-  // left, ends the connection.
+  // Builds `command` into the outbox and notes it in the window; false
+  // when it could not be built (noted as unsent).
+  bool Build(const KRTRemoteControlPendingCmd& command, bool isAnswer, bool isProbe);
+  // A probe ahead of what waits, when the window wants one.
+  void ProbeWhenWanted(Clock::time_point now);
+  // Sends what the socket takes of the outbox now.
   void SendOutbox();
-  // The user's commands in the outbox not wholly sent.
-  uint32_t UserCommandsInOutbox() const;
-  // Tells the connection how the service takes what is sent.
-  void NoteSending();
+  // The goodbye's part of the pass: ends the connection once the service
+  // has read everything before it, or it is overdue.
+  void EndAfterGoodbye(Clock::time_point now);
+  bool GoodbyeOverdue(Clock::time_point now) const;
+  // Near the close's deadline, the goodbye goes ahead of what still waits.
+  void BuildGoodbyeAhead(Clock::time_point now);
+  // Tells the connection how the service reads.
+  void PublishFlow();
   // How long the pass may wait: nothing while more can be sent at once or
   // received frames wait to be handed over.
   std::chrono::milliseconds WaitLimit(bool moreToBuild) const;
@@ -109,8 +119,11 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // Reads what the socket holds and hands over a share of what is whole.
   void ReceiveWaiting();
   void HandReceivedShare();
-  // While reading is held back: bytes waiting unread count as heard.
-  void NoteHeldBackBytes();
+  // One frame of the service's: what it answers, then the model.
+  void TakeFrame(const uint8_t* frame, size_t length);
+  // The stream offset the service's system acknowledged; what the service
+  // proved read when the system cannot tell.
+  uint64_t AcknowledgedUpTo() const;
   void Finish();
 
   KRTRemoteConnection* owner = nullptr;
@@ -126,15 +139,17 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   size_t outboxEnd = 0;
   // The bytes of the stream before the outbox's first.
   uint64_t outboxStreamStart = 0;
-  // Where each of the user's commands in the outbox ends, in order, and how
-  // many of them have left whole.
-  std::vector<size_t> userCommandEnds;
-  size_t userCommandsSent = 0;
-  // The disconnect is in the outbox: nothing is built behind it.
+  FlowWindow window;
+  // When the window last moved, on the StandingClock.
+  int64_t progressMicros = 0;
+  // The disconnect is in the outbox: nothing is built behind it. Once the
+  // system has taken it whole, and since when the service has shown it
+  // read every command before it.
   bool goodbyeBuilt = false;
-  // When the service last took bytes of the outbox, or the outbox was
-  // filled (StandingClock).
-  int64_t lastSendProgressMicros = 0;
+  bool goodbyeHanded = false;
+  Clock::time_point allReadAt{};
+  // The service closed its end of the connection.
+  bool serviceClosed = false;
   KRTFrameReassembler received;
   // Whole frames read and not handed over yet.
   bool framesWaiting = false;

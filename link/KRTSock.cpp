@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "link/SocketError.h"
 #include "model/SockAddr.h"
@@ -52,7 +51,6 @@ KRTSock::~KRTSock() {
 
 void KRTSock::Close() {
   if (handle >= 0) {
-    if (pauseOnClose) std::this_thread::sleep_for(std::chrono::milliseconds(kKRTCloseDelayMs));
     shutdown(handle, SHUT_RDWR);
     close(handle);
   }

@@ -10,8 +10,6 @@
 
 // How long Send waits in all for a peer that stops taking data.
 constexpr int kKRTSendTimeoutMs = 3000;
-// Pause before a stream socket is shut down, so that a last frame can leave.
-constexpr int kKRTCloseDelayMs = 200;
 
 // A system socket bound to a local address (IPv4 or IPv6), created, set up
 // and bound by the constructor of its kind and closed when its last reference
@@ -25,10 +23,9 @@ class KRTSock : public KRTDefClass {
   // Makes a new system socket on the stored address and binds it with the
   // given length, closing an open one first; on failure the socket is closed.
   virtual KRTStatus Open(socklen_t addressLength) = 0;
-  // Shuts the socket down both ways and closes it; a stream socket first
-  // waits kKRTCloseDelayMs, so that a peer still reading gets the last frame.
-  // A datagram socket has nothing in flight to wait for: it closes at once,
-  // and a close of the program does not wait for its listeners' sockets.
+  // Shuts the socket down both ways and closes it, at once: a connection's
+  // thread sees its last frames to the service before it lets go of its
+  // socket (KRTTCPSock::Abort for one that must not deliver them later).
   void Close();
   // Drops the local-address reference; the socket stays open and bound.
   void Reset();
@@ -47,7 +44,8 @@ class KRTSock : public KRTDefClass {
   KRTNetAddr* GetLocalAddress() const;  // borrowed
   uint16_t GetPort() const;
   int GetHandle() const { return handle; }
-  // The system's error number of a set-up or bind that failed, else 0.
+  // The system's error number of a set-up, bind or connect that failed,
+  // else 0.
   int GetOpenError() const { return openError; }
   // Bind length of the stored address: 16 for IPv4, 28 for IPv6, else 0.
   socklen_t GetAddressLength() const;
@@ -64,7 +62,7 @@ class KRTSock : public KRTDefClass {
   KRTStatus OpenAs(int socketType, socklen_t addressLength);
   virtual KRTStatus SetUpKind() = 0;
   KRTStatus SetOption(int level, int name, int32_t value = 1);
-  // Closes a socket whose set-up failed (nothing was sent: no pause).
+  // Closes a socket whose set-up failed.
   KRTStatus Fail(KRTStatus status);
   // Fail for a failed step of the set-up, keeping the system's reason.
   KRTStatus FailOpen(KRTStatus status, int error);
@@ -72,8 +70,6 @@ class KRTSock : public KRTDefClass {
 
   int handle = -1;
   sockaddr_storage addressStorage{};
-  // Set by the stream kind, whose peer may still be reading when it closes.
-  bool pauseOnClose = false;
 
  private:
   KRTNetAddr* localAddress = nullptr;

@@ -2,13 +2,15 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "link/SocketError.h"
 #include "model/SockAddr.h"
 
 KRTTCPSock::KRTTCPSock(KRTNetAddr* localAddress, uint16_t port) : KRTSock(localAddress, port) {
-  pauseOnClose = true;
   Open(GetAddressLength());
 }
 
@@ -29,17 +31,32 @@ KRTStatus KRTTCPSock::Connect(const KRTNetAddr* peer, uint16_t peerPort, int tim
   if (connect(handle, reinterpret_cast<const sockaddr*>(&target), length) != 0) {
     int error = errno;
     // The attempt goes on in the background; an interrupted one as well.
-    if (error != EINPROGRESS && error != EINTR) return Fail(MapSocketError(error));
+    if (error != EINPROGRESS && error != EINTR) return FailOpen(MapSocketError(error), error);
     bool ready = false;
     if (KRTStatus status = WaitFor(POLLOUT, timeoutMs, &ready)) return Fail(status);
-    if (!ready) return Fail(kKRTStatusOther);
+    if (!ready) return FailOpen(kKRTStatusOther, ETIMEDOUT);
     int result = 0;
     socklen_t resultLength = sizeof result;
     if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &result, &resultLength) != 0) return Fail(MapSocketError());
-    if (result != 0) return Fail(MapSocketError(result));
+    if (result != 0) return FailOpen(MapSocketError(result), result);
   }
   if (KRTStatus status = SetOption(SOL_SOCKET, SO_KEEPALIVE)) return Fail(status);
   return kKRTStatusSuccess;
+}
+
+bool KRTTCPSock::UnacknowledgedBytes(size_t* bytes) const {
+  int outstanding = 0;
+  if (handle < 0 || ioctl(handle, SIOCOUTQ, &outstanding) != 0 || outstanding < 0) return false;
+  *bytes = size_t(outstanding);
+  return true;
+}
+
+void KRTTCPSock::Abort() {
+  if (handle < 0) return;
+  const linger reset{1, 0};
+  (void)setsockopt(handle, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  close(handle);
+  handle = -1;
 }
 
 KRTStatus KRTTCPSock::Receive(uint8_t* buffer, size_t capacity, size_t* received) {

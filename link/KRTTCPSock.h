@@ -9,9 +9,17 @@ class KRTTCPSock : public KRTSock {
   KRTStatus Open(socklen_t addressLength) override;
 
   // Connects to the peer, waiting at most timeoutMs, then turns keep-alive
-  // on. A failed attempt leaves the socket closed. An IPv6 link-local peer
-  // needs the index of the interface it is reached through.
+  // on. A failed attempt leaves the socket closed, its system error number
+  // in GetOpenError(). An IPv6 link-local peer needs the index of the
+  // interface it is reached through.
   KRTStatus Connect(const KRTNetAddr* peer, uint16_t peerPort, int timeoutMs, uint32_t peerScopeId = 0);
+  // The bytes handed to the system that the peer's system has not yet
+  // acknowledged, sent or not; false when the system cannot tell.
+  bool UnacknowledgedBytes(size_t* bytes) const;
+  // Ends the connection so that nothing still held here reaches the peer
+  // later and no trace of it holds the local port: a reset. The peer reads
+  // what its system took before it learns of the reset.
+  void Abort();
   // Reads what has arrived, at most `capacity` bytes, without blocking:
   // `received` stays 0 when nothing was there; kKRTStatusNotConnected when
   // the peer has closed its end.

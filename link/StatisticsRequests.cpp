@@ -7,8 +7,14 @@ StatisticsRequests::Clock::time_point StatisticsRequests::AllowanceFrom(Clock::t
   return std::max(usedUntil, now - kBurst * kInterval);
 }
 
-bool StatisticsRequests::IsGivenUp(const Asked& asked, Clock::time_point now) {
-  return asked.sent != kNotSent && now - asked.sent >= kAnswerLimit;
+// Read (the proof has passed where it began) and unanswered for its time.
+bool StatisticsRequests::IsGivenUp(const Asked& asked, Clock::time_point now) const {
+  return asked.sent != kNotSent && provenRead > asked.streamAt && now - asked.sent >= kAnswerLimit;
+}
+
+// A late answer comes within a second limit or not at all.
+bool StatisticsRequests::OwesLate(const Asked& asked, Clock::time_point now) {
+  return asked.late > 0 && now - asked.lateSince < 2 * kAnswerLimit;
 }
 
 bool StatisticsRequests::MayQueue(uint32_t id, Clock::time_point now) const {
@@ -23,7 +29,12 @@ bool StatisticsRequests::Queue(uint32_t id, KRTRemoteControlPendingCmd* command,
   // asked with no request waiting would never be asked again.
   waiting.emplace_back(id, command);
   try {
-    asked[id] = Asked();
+    Asked& entry = asked[id];
+    if (entry.sent != kNotSent) {  // given up: its answer may still come
+      entry.late = OwesLate(entry, now) ? entry.late + 1 : 1;
+      entry.lateSince = now;
+    }
+    entry.sent = kNotSent;
   } catch (...) {
     waiting.pop_back();
     throw;
@@ -38,7 +49,23 @@ KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now
   usedUntil = from + kInterval;
   const auto [id, command] = waiting.front();
   waiting.pop_front();
-  asked[id] = Asked{now, streamAt};
+  Asked& entry = asked[id];  // there: every waiting request has its entry
+  entry.sent = now;
+  entry.streamAt = streamAt;
+  return command;
+}
+
+KRTRemoteControlPendingCmd* StatisticsRequests::TakeWaiting(uint32_t id, Clock::time_point now, uint64_t streamAt) {
+  const auto found = asked.find(id);
+  if (found == asked.end() || found->second.sent != kNotSent) return nullptr;
+  // Seldom: a probe every few dozen frames at most.
+  const auto place = std::find_if(waiting.begin(), waiting.end(), [id](const auto& entry) { return entry.first == id; });
+  if (place == waiting.end()) return nullptr;
+  KRTRemoteControlPendingCmd* command = place->second;
+  waiting.erase(place);
+  usedUntil = AllowanceFrom(now) + kInterval;
+  found->second.sent = now;
+  found->second.streamAt = streamAt;
   return command;
 }
 
@@ -56,19 +83,30 @@ StatisticsRequests::Clock::time_point StatisticsRequests::NextDue(Clock::time_po
   return std::max(now, AllowanceFrom(now) + batch * kInterval);
 }
 
-std::optional<uint64_t> StatisticsRequests::Answered(uint32_t id) {
+bool StatisticsRequests::IsLateAnswer(uint32_t id, Clock::time_point now) const {
+  const auto found = asked.find(id);
+  return found != asked.end() && OwesLate(found->second, now);
+}
+
+bool StatisticsRequests::Answered(uint32_t id, Clock::time_point now) {
   auto found = asked.find(id);
-  // An answer to a request given up while the group's next one waits
-  // leaves that one waiting, and the group with one request.
-  if (found == asked.end() || found->second.sent == kNotSent) return std::nullopt;
-  const uint64_t streamAt = found->second.streamAt;
+  if (found == asked.end()) return false;
+  Asked& entry = found->second;
+  // The service answers in the order it reads: an answer owed to a request
+  // given up comes before the one to the group's next.
+  if (OwesLate(entry, now)) {
+    --entry.late;
+    return false;
+  }
+  if (entry.sent == kNotSent) return false;  // the next one waits: it stays
   asked.erase(found);
-  return streamAt;
+  return true;
 }
 
 void StatisticsRequests::ForgetSent() {
   asked.clear();
   forgetAt = 64;
+  provenRead = 0;
 }
 
 void StatisticsRequests::ForgetGivenUp(Clock::time_point now) {

@@ -3,24 +3,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <unordered_map>
 #include <utility>
+
+#include "link/FlowRules.h"
 
 class KRTRemoteControlPendingCmd;
 
 // The most statistics requests (0x7FA9) a connection sends in one second. A
 // service with more groups has them asked in turn, each less often than once
 // a second; a group file holds no more groups than this.
-constexpr uint32_t kKRTStatisticsRequestsPerSecond = 1000;
+constexpr uint32_t kKRTStatisticsRequestsPerSecond = flow::kStatisticsRequestsPerSecond;
 
 // A connection's statistics requests, kept apart from its other commands so
 // that none of those waits behind them. The pages ask for every group's
 // statistics every second, whether or not the last answer has come: a group
-// has at most one request here, waiting or sent and not yet answered, so
-// that nothing piles up. Waiting requests leave in the order they were
-// asked, so that a group asked again goes behind the groups still waiting
-// (in turn), and no more than kKRTStatisticsRequestsPerSecond in a second.
+// has at most one request here, waiting, or sent and not yet answered, so
+// that nothing piles up. A request the service has not yet read is never
+// asked again; one it read and did not answer within
+// flow::kStatisticsAnswerLimit is given up (a service drops requests for
+// groups it does not hold), and an answer that still comes for it later is
+// told from the answer to the group's next request. Waiting requests leave
+// in the order they were asked, so that a group asked again goes behind the
+// groups still waiting (in turn), and no more than
+// kKRTStatisticsRequestsPerSecond in a second.
 //
 // Holds no lock of its own: its connection's lock guards it. Times are
 // passed in, so that its decisions can be tested without waiting.
@@ -28,21 +34,19 @@ class StatisticsRequests {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // A request whose answer has not come by then is given up: a service
-  // drops requests for groups it does not hold, and the group may be asked
-  // again.
-  static constexpr std::chrono::seconds kAnswerLimit{5};
+  static constexpr auto kAnswerLimit = flow::kStatisticsAnswerLimit;
   // The most that leave at once, a tenth of a second's worth: a backlog
-  // leaves in a few sends a second, and a command given meanwhile never has
-  // more than these before it on the wire.
+  // leaves in a few sends a second.
   static constexpr uint32_t kBurst = kKRTStatisticsRequestsPerSecond / 10;
 
   StatisticsRequests() = default;
   StatisticsRequests(const StatisticsRequests&) = delete;
   StatisticsRequests& operator=(const StatisticsRequests&) = delete;
 
-  // Whether group `id` may be asked now: it has no request waiting or
-  // unanswered.
+  // How far the service has proved it read the stream.
+  void NoteProvenRead(uint64_t offset) { provenRead = std::max(provenRead, offset); }
+  // Whether group `id` may be asked now: it has no request waiting, none
+  // unread, none read and still within its time for an answer.
   bool MayQueue(uint32_t id, Clock::time_point now) const;
   // Queues `command`, which asks for group `id`, taking over the caller's
   // reference; false, nothing taken, when the group may not be asked now.
@@ -51,6 +55,9 @@ class StatisticsRequests {
   // `streamAt` (the bytes of the stream before it), when the allowance lets
   // one leave at `now`; else null.
   KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now, uint64_t streamAt = 0);
+  // The waiting request for group `id`, whatever the allowance and its
+  // place, counted as sent at `streamAt` (a probe); null when none waits.
+  KRTRemoteControlPendingCmd* TakeWaiting(uint32_t id, Clock::time_point now, uint64_t streamAt);
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
@@ -59,10 +66,12 @@ class StatisticsRequests {
   // kBurst), so that a backlog leaves in batches; Clock::time_point::max()
   // while none waits.
   Clock::time_point NextDue(Clock::time_point now) const;
-  // The answer for group `id` came: the group may be asked again. Where it
-  // answers a request sent, the service has read the stream up to that
-  // request: its `streamAt` is given.
-  std::optional<uint64_t> Answered(uint32_t id);
+  // Whether an answer for group `id` would be the late answer to a request
+  // given up, not the answer to the group's present one.
+  bool IsLateAnswer(uint32_t id, Clock::time_point now) const;
+  // The answer for group `id` came: the group may be asked again (unless
+  // it was a late one). True when it answered the group's request sent.
+  bool Answered(uint32_t id, Clock::time_point now);
   size_t Waiting() const { return waiting.size(); }
   // Forgets every request sent and not answered; the waiting ones are taken
   // first with DropOldest. Allocates nothing.
@@ -77,8 +86,12 @@ class StatisticsRequests {
   struct Asked {
     Clock::time_point sent = kNotSent;
     uint64_t streamAt = 0;
+    // Requests given up whose answers may yet come, and since when.
+    uint32_t late = 0;
+    Clock::time_point lateSince{};
   };
-  static bool IsGivenUp(const Asked& asked, Clock::time_point now);
+  bool IsGivenUp(const Asked& asked, Clock::time_point now) const;
+  static bool OwesLate(const Asked& asked, Clock::time_point now);
   // Where the allowance stands at `now`: what was not used within the last
   // kBurst intervals is gone.
   Clock::time_point AllowanceFrom(Clock::time_point now) const;
@@ -91,6 +104,7 @@ class StatisticsRequests {
   // sent, or kNotSent.
   std::unordered_map<uint32_t, Asked> asked;
   size_t forgetAt = 64;
+  uint64_t provenRead = 0;
   // The allowance: how far ahead the requests sent so far have used it,
   // one kInterval each. It never lags `now` by more than kBurst intervals.
   Clock::time_point usedUntil{};

@@ -120,7 +120,10 @@ void FakeService::Impl::Run() {
     for (size_t i = 0; i < before; ++i) {
       FakeConnection& connection = *connections[i];
       short events = pollSet[i + 2].revents;
-      if (!connection.Working() && (events & (POLLIN | POLLHUP | POLLERR))) ReadFrom(connection);
+      // A reset is a peer gone: what it sent and was not handled yet is
+      // not acted on, as for a controller that is no longer there.
+      if (events & (POLLHUP | POLLERR)) connection.Close();
+      if (!connection.Working() && (events & POLLIN)) ReadFrom(connection);
       WorkThrough(connection, Clock::now());
     }
     if (pollSet[1].revents & POLLIN) AcceptAll();
@@ -239,9 +242,12 @@ void FakeService::Impl::Poll(int timeoutMs) {
   for (const auto& connection : connections) {
     short events = reading && !connection->Working() ? POLLIN : 0;
     if (connection->Blocked()) events |= POLLOUT;
-    // A connection at work on what it read is not asked about until it
-    // reads again: a peer's hang-up would end every wait at once meanwhile.
-    const int fd = connection->Working() && events == 0 ? -1 : connection->Fd();
+    // A connection at work on what it read, or not read at all, is not
+    // asked about until it reads again: a peer's hang-up would end every
+    // wait at once meanwhile. Like a service busy elsewhere, it reads what
+    // its system took once it reads again, and only then learns that the
+    // peer has gone.
+    const int fd = events == 0 ? -1 : connection->Fd();
     pollSet.push_back({fd, events, 0});
   }
   if (poll(pollSet.data(), pollSet.size(), timeoutMs) < 0) {
@@ -263,11 +269,7 @@ void FakeService::Impl::AcceptAll() {
 }
 
 void FakeService::Impl::ReadFrom(FakeConnection& connection) {
-  if (!reading) {
-    // Only a hang-up or an error is reported while not reading: the peer is gone.
-    connection.Close();
-    return;
-  }
+  if (!reading) return;
   auto onFrame = [&](const uint8_t* frame, size_t length) { connection.unhandled.emplace_back(frame, frame + length); };
   if (connection.Receive(onFrame) == FakeConnection::ReadResult::kClosed) connection.Close();
   connection.workedUntil = Clock::now();

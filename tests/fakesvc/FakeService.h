@@ -117,6 +117,8 @@ class FakeService {
   // Sends, in place of each frame, as many bytes that fail the header check.
   void SetGarbage(bool on);
   // Stops reading from its connections, so that the peer's sends back up.
+  // A peer that resets the connection meanwhile is found gone once reading
+  // resumes, and what it sent and the service did not handle is dropped.
   void SetReading(bool on);
   // 0 stops the announcements.
   void SetAnnouncePort(uint16_t port);

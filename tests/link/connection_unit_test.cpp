@@ -128,7 +128,7 @@ KRTRef<KRTUnitGroup> Group(uint32_t id) {
 // What the connection thread would send next, in order, as type and group id.
 std::vector<std::pair<int32_t, uint32_t>> TakeToSend(KRTRemoteConnection& c) {
   std::vector<std::pair<int32_t, uint32_t>> taken;
-  while (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c.TakeCommandToSend())) {
+  while (auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeToSend(c))) {
     const auto* group = static_cast<const KRTUnitGroup*>(command->GetPayload());
     taken.emplace_back(command->GetType(), group ? group->GetId() : 0);
   }
@@ -183,32 +183,55 @@ TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
   StandingClockTestAccess::UseSteady();
 }
 
-// Answers go into the stream only while what the service has not proved
-// read (by answering a statistics request sent at a place of the stream)
-// stays small; without a proof, a batch at a time.
-TEST(Connection, AnswersWaitForTheServiceToProveItReads) {
+// A probe is a statistics request that leaves whatever the allowance and
+// its turn, for a group the model holds (the service reported it): one
+// that waits, or one that may be asked; never for a group with a request
+// on its way, nor for one the model does not hold; none without groups.
+TEST(Connection, AProbeAsksAGroupThatMayBeAsked) {
+  ConnectionRef c = NewConnection();
+  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c))) << "no group";
+  const std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1), Group(2)};
+  {
+    KRTLock hold(c->GetDaemon());
+    for (const auto& group : groups) {
+      group->AddRef();  // the model takes over a reference of its own
+      c->GetDaemon()->AddUnitGroup(group.get());
+    }
+  }
+  const KRTRef<KRTUnitGroup> gone = Group(9);
+  c->QueueStatisticsRequests({gone, groups[1]});
+  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c));
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->GetPayload(), groups[0].get()) << "the model's first, asked now";
+  probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c));
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->GetPayload(), groups[1].get()) << "the one waiting, out of its turn";
+  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c))) << "both on their way";
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 1u) << "group 9's request still waits its turn";
+  c->ClearPendingCommands();
+}
+
+// A request the service has not read is never asked again; one it read and
+// left unanswered for its time is given up, and the answer that may still
+// come for it is told from the answer to the group's next request.
+TEST(Connection, AnUnreadStatisticsRequestIsNotAskedAgain) {
+  using Clock = std::chrono::steady_clock;
   ConnectionRef c = NewConnection();
   KRTRef<KRTUnitGroup> group = Group(4);
-  constexpr uint64_t kFar = 4 * KRTRemoteConnection::kUnreadAnswerBytes;
-  EXPECT_TRUE(c->MayAnswer(kFar)) << "nothing waits: nothing to hold";
-  c->QueueAnswer(kKRTMsgStatistics, group.get());
-  EXPECT_TRUE(c->MayAnswer(KRTRemoteConnection::kUnreadAnswerBytes)) << "little unread";
-  EXPECT_TRUE(c->MayAnswer(kFar)) << "no proof yet: one batch";
-  EXPECT_FALSE(c->MayAnswer(kFar)) << "and then a wait";
-  EXPECT_FALSE(c->TakeCommandToSend(kFar, false)) << "held back";
-  EXPECT_LE(c->AnswersDue(), std::chrono::steady_clock::now() + KRTRemoteConnection::kProofWait);
-
-  // The service answers a statistics request sent near the end: it has read
-  // that far, so what follows may go.
   c->QueueStatisticsRequests({group});
-  auto request = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c->TakeCommandToSend(kFar - 1000, false));
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->GetType(), kKRTMsgRequestStatistics);
-  c->NoteStatisticsAnswered(4);
-  EXPECT_TRUE(c->MayAnswer(kFar));
-  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(c->TakeCommandToSend(kFar, true));
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->GetType(), kKRTMsgStatistics);
+  auto sent = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeToSend(*c, 100));
+  ASSERT_TRUE(sent);
+  std::this_thread::sleep_for(StatisticsRequests::kAnswerLimit + std::chrono::milliseconds(50));
+  c->QueueStatisticsRequests({group});
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u) << "unread after its time: still not asked again";
+  ConnectionTestAccess::NoteProvenRead(*c, 116);
+  c->QueueStatisticsRequests({group});
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 1u) << "read and unanswered: given up";
+  EXPECT_TRUE(ConnectionTestAccess::IsLateStatisticsAnswer(*c, 4));
+  c->NoteStatisticsAnswered(4);  // the late answer
+  EXPECT_FALSE(ConnectionTestAccess::IsLateStatisticsAnswer(*c, 4)) << "the next answer is the new request's";
+  (void)Clock::now();
+  c->ClearPendingCommands();
 }
 
 }  // namespace

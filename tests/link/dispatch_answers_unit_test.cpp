@@ -1,6 +1,6 @@
 // The answers a connection owes its service: one of a kind waits at a time,
 // the answer for every group is one set of ids that leaves behind the
-// others, and what waits is counted in bytes for its bound.
+// others, and what waits is counted in bytes for its connection's bound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,17 +139,6 @@ TEST(DispatchAnswers, DroppingEmptiesEverything) {
   EXPECT_FALSE(answers.AllGroupsCovered(1));
   EXPECT_FALSE(answers.AllGroupsCovered(2));
   EXPECT_EQ(a->GetRefCount(), 1) << "every answer let go of its object";
-}
-
-TEST(DispatchAnswers, TheBoundIsCountedInBytes) {
-  std::vector<KRTRef<KRTNetAddr>> objects;
-  DispatchAnswers answers;
-  while (!answers.OverLimit()) {
-    objects.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(objects.size()))));
-    ASSERT_TRUE(Offer(answers, kKRTMsgNTPUnitDetails, objects.back().get()));
-  }
-  EXPECT_EQ(objects.size(), DispatchAnswers::kBacklogLimit / DispatchAnswers::kAnswerBytes + 1);
-  while (KRTRemoteControlPendingCmd* command = answers.Drop()) command->Release();
 }
 
 }  // namespace

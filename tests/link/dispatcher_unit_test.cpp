@@ -313,7 +313,7 @@ TEST(Dispatcher, AStatisticsReplyAnswersItsRequest) {
   const std::vector<KRTRef<KRTUnitGroup>> asked = {KRTRef<KRTUnitGroup>::Share(fixture.Group(2))};
   KRTRemoteConnection& connection = *fixture.connection;
   connection.QueueStatisticsRequests(asked);
-  KRTRef<KRTRemoteControlPendingCmd>::Adopt(connection.TakeCommandToSend());
+  KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeToSend(connection));
   connection.QueueStatisticsRequests(asked);
   EXPECT_EQ(ConnectionTestAccess::Waiting(connection), 0u) << "unanswered";
   size_t index = 0;

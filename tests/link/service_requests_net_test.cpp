@@ -1,7 +1,7 @@
 // A service that asks this program for data faster than it reads the
-// answers: what waits to be answered stays bounded, the program's own
-// commands and statistics requests still go out, and while the answers are
-// over their bound the service is not read, so that TCP holds it back.
+// answers: what waits to be answered stays bounded (merged, and refused past
+// its bound), the program's own commands and statistics requests still go
+// out, and what the service sends is always read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 #include "fakesvc/FakeService.h"
 #include "link/CommandBuilder.h"
-#include "link/DispatchAnswers.h"
+#include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
@@ -124,10 +124,10 @@ TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
 }
 
 // Thousands of requests for different groups while the service reads
-// nothing: the answers wait up to their bound and one read past it; nothing
-// more is read meanwhile (a start the service sends then is not seen); once
-// it reads again, everything is answered and read.
-TEST_F(Requests, AnswersOverTheirBoundStopTheReading) {
+// nothing: the answers wait up to their bound and the rest is refused and
+// counted, while reading goes on (a start the service sends then is seen at
+// once); once it reads again, every answer that waited arrives.
+TEST_F(Requests, AnswersOverTheirBoundAreRefusedWhileReadingGoesOn) {
   constexpr uint32_t kGroups = 6000;
   LogIn(kGroups, kKRTKindPTP);
   service->SetReading(false);
@@ -145,26 +145,26 @@ TEST_F(Requests, AnswersOverTheirBoundStopTheReading) {
   }
   ASSERT_TRUE(first);
 
-  constexpr size_t kOneReadPast = kKRTFrameBufferSize / 16 * DispatchAnswers::kAnswerBytes;
   size_t mostBytes = 0;
   ASSERT_TRUE(WaitUntil(
       [&] {
         mostBytes = std::max(mostBytes, ConnectionTestAccess::AnswerBytes(*connection));
-        return mostBytes > DispatchAnswers::kBacklogLimit;
+        return ConnectionTestAccess::RefusedRequests(*connection) > 0;
       },
       10s));
   service->SendFrame(kKRTMsgStartUnitGroup, IdPayload(1));
-  for (const Clock::time_point end = Clock::now() + 500ms; Clock::now() < end;) {
-    mostBytes = std::max(mostBytes, ConnectionTestAccess::AnswerBytes(*connection));
-    std::this_thread::sleep_for(5ms);
-  }
-  EXPECT_LE(mostBytes, DispatchAnswers::kBacklogLimit + kOneReadPast);
-  EXPECT_FALSE(first->IsRunning()) << "read while the answers were over their bound";
+  EXPECT_TRUE(WaitUntil([&] { return first->IsRunning(); }, 5s)) << "read while the answers were at their bound";
+  const uint64_t refused = ConnectionTestAccess::RefusedRequests(*connection);
+  EXPECT_LE(mostBytes, flow::kAnswerBacklogBytes);
 
   service->SetReading(true);
-  EXPECT_TRUE(WaitUntil([&] { return first->IsRunning(); }, 10s));
-  EXPECT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgPortStateCounts) == kGroups; }, 20s));
-  EXPECT_EQ(service->CountFrames(kKRTMsgStatistics), kGroups);
+  const size_t answered = 2 * kGroups - refused;
+  EXPECT_TRUE(WaitUntil(
+      [&] { return service->CountFrames(kKRTMsgPortStateCounts) + service->CountFrames(kKRTMsgStatistics) >= answered; },
+      20s))
+      << refused << " refused";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(service->CountFrames(kKRTMsgPortStateCounts) + service->CountFrames(kKRTMsgStatistics), answered);
   EXPECT_EQ(ConnectionTestAccess::AnswerBytes(*connection), 0u);
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }

@@ -1,7 +1,11 @@
 // A service alive but slow to read: it is kept, and every command the user
-// gave reaches it; one that takes nothing for long while commands wait is
-// said to; and a connection that ends with the user's commands unsent
-// (the goodbye overdue, a broken socket) says how many.
+// gave reaches it, the program holding what the service has not read in
+// its own queue; one that reads nothing for long while commands wait is
+// said to; a logout waits for everything while the service reads; and a
+// connection that ends with the user's commands unsent (the close's
+// deadline, a silent service, a broken socket) says exactly how many:
+// what reached the service and what was said not sent add up to what was
+// given, and its source port is free for the next login at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,14 +13,17 @@
 #include <vector>
 
 #include "fakesvc/FakeService.h"
+#include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
+#include "link/KRTTCPSock.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/KRTUnit.h"
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
+#include "support/LoopbackPorts.h"
 #include "support/StandingClockTestAccess.h"
 
 namespace slow_service_net_test {
@@ -39,11 +46,14 @@ class SlowService : public ::testing::Test {
     options.keepFrames = false;
     options.receiveBufferBytes = 4096;
     service = std::make_unique<FakeService>(options);
+    // The group the stops are for, which the service reports at the login.
+    auto mac = Addr("02:00:00:00:01:00"), ip = Addr("10.7.0.1");
+    service->Model()->AddUnitGroup(new KRTUnitGroup(1, "tests", 1, mac.get(), ip.get()));
     ASSERT_TRUE(service->Start());
     ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
     ASSERT_TRUE(service->WaitForFrame(kKRTMsgRequestConfiguration, 2s));
-    auto mac = Addr("02:00:00:00:01:00"), ip = Addr("10.7.0.1");
-    group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(1, "tests", 1, mac.get(), ip.get()));
+    ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == 1; }, 5s));
+    group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
   }
   void TearDown() override { connection->Disconnect(true); }
 
@@ -65,19 +75,20 @@ class SlowService : public ::testing::Test {
 
 // Seconds without reading are a service at work, not a dead one: longer
 // than any send was ever allowed, every stop still arrives, and meanwhile
-// the connection says since when the service took nothing and how many of
-// the user's commands wait.
+// the connection says since when the service read nothing and how many of
+// the user's commands wait; of them, no more than the window went into the
+// socket.
 TEST_F(SlowService, ASlowReaderGetsEveryCommand) {
   HeldStandingClock held;
   StopReading();
   QueueStops();
   ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
   std::this_thread::sleep_for(4s);
+  EXPECT_GE(ConnectionTestAccess::Waiting(*connection), kStops - flow::kWindowFrames) << "held in the program";
   StandingClockTestAccess::Advance(31'000'000);
   const KRTRemoteConnection::SendStanding stalled = connection->GetSendStanding();
   EXPECT_GE(StandingClock::NowMicros() - stalled.stalledSinceMicros, 30'000'000);
-  EXPECT_GT(stalled.userCommandsWaiting, kStops / 2);
-  EXPECT_LE(stalled.userCommandsWaiting, kStops);
+  EXPECT_EQ(stalled.userCommandsWaiting, kStops);
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 
   service->SetReading(true);
@@ -88,26 +99,54 @@ TEST_F(SlowService, ASlowReaderGetsEveryCommand) {
   EXPECT_FALSE(connection->TakeEnding());
 }
 
-// A goodbye behind thousands of stops the service does not take leaves the
-// connection in its time, and the stops that did not go are counted, once.
-TEST_F(SlowService, AnOverdueGoodbyeEndsTheConnectionAndCountsTheCommandsLeft) {
-  StopReading();
+// A logout goes behind the user's commands for as long as the service
+// reads them: every one arrives, then the goodbye, and nothing is said.
+TEST_F(SlowService, ALogoutSendsEveryCommandFirstWhileTheServiceReads) {
+  constexpr uint32_t kSome = 4000;
+  service->SetSlowReading(500us, {kKRTMsgStopUnitGroup});
+  for (uint32_t i = 0; i < kSome; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  std::this_thread::sleep_for(300ms);
+  connection->Disconnect(false);
+  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 30s));
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup), kSome);
+  EXPECT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 1s));
+  EXPECT_FALSE(connection->TakeEnding());
+}
+
+// The close's deadline ends a connection whose service reads slowly in
+// time; the count it gives is exact once the service has read what its
+// system took.
+TEST_F(SlowService, TheClosesDeadlineCountsExactly) {
+  service->SetSlowReading(500us, {kKRTMsgStopUnitGroup});
   QueueStops();
   std::this_thread::sleep_for(500ms);
   const Clock::time_point asked = Clock::now();
   connection->Disconnect(false);
+  connection->EndBy(asked + 1s);
   ASSERT_TRUE(connection->WaitForThreadEnd());
-  const auto took = Clock::now() - asked;
-  EXPECT_GE(took, KRTRemoteConnection::kGoodbyeLimit - 100ms);
-  EXPECT_LE(took, KRTRemoteConnection::kGoodbyeLimit + 2s);
+  EXPECT_LE(Clock::now() - asked, 2s);
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_FALSE(ending.outOfMemory);
-  EXPECT_GT(ending.unsentCommands, kStops / 2);
+  EXPECT_GT(ending.unsentCommands, 0u);
   EXPECT_FALSE(connection->TakeEnding()) << "told once";
-  // What the sockets had taken may still arrive; nothing counted twice.
+  EXPECT_TRUE(service->WaitForOpenConnections(0, 10s));
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
+}
+
+// A service that reads nothing and sends nothing falls silent: the goodbye
+// behind its stops ends the connection without them, counted exactly, and
+// nothing of the connection reaches it later beyond what its system took.
+// The next login from the same source port succeeds at once.
+TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
+  StopReading();
+  QueueStops();
+  std::this_thread::sleep_for(500ms);
+  connection->Disconnect(false);
+  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 15s));
+  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+  EXPECT_GE(ending.unsentCommands, kStops - flow::kWindowFrames);
   service->SetReading(true);
-  std::this_thread::sleep_for(1s);
-  EXPECT_LE(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
+  EXPECT_TRUE(service->WaitForOpenConnections(0, 10s));
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
 }
 
 // The service goes while stops wait for it: the ending counts them, and
@@ -146,6 +185,43 @@ TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
   connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 5s, 2));
   EXPECT_EQ(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
+}
+
+// The program logs in from a fixed source port. A connection that ended
+// with bytes its service had not taken leaves that port free at once; a
+// port another connection still holds fails the login, saying so.
+TEST(SourcePort, IsFreeAtOnceAfterAnEndingWithUnsentBytes) {
+  FakeServiceOptions options;
+  options.keepFrames = false;
+  options.receiveBufferBytes = 4096;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  const uint16_t sourcePort = FreeLoopbackPort(SOCK_STREAM);
+  auto connection = KRTRef<KRTRemoteConnection>::Adopt(
+      new KRTRemoteConnection(AnnouncedDaemon(0).get(), Addr("127.0.0.1").get(), nullptr, 0));
+  ASSERT_EQ(connection->Connect(sourcePort, service.TcpPort()), 1);
+  service.SetReading(false);
+  service.SendFrames({});
+  auto mac = Addr("02:00:00:00:01:00"), ip = Addr("10.7.0.1");
+  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(1, "tests", 1, mac.get(), ip.get()));
+  // Group definitions: large enough that the service's system cannot take
+  // the window.
+  for (int i = 0; i < 200; ++i) connection->QueueCommand(kKRTMsgUnitGroup, group.get());
+  std::this_thread::sleep_for(300ms);
+  connection->Disconnect(false);
+  connection->EndBy(Clock::now());
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+  EXPECT_GT(connection->TakeEnding().unsentCommands, 0u);
+  service.SetReading(true);
+  EXPECT_EQ(connection->Connect(sourcePort, service.TcpPort()), 1);
+  EXPECT_EQ(connection->GetConnectFailure(), KRTRemoteConnection::ConnectFailure::kNone);
+  connection->Disconnect(true);
+
+  // Another connection from that port to the service, standing.
+  auto holder = KRTRef<KRTTCPSock>::Adopt(new KRTTCPSock(Addr("127.0.0.1").get(), sourcePort));
+  ASSERT_EQ(holder->Connect(Addr("127.0.0.1").get(), service.TcpPort(), 2000), kKRTStatusSuccess);
+  EXPECT_EQ(connection->Connect(sourcePort, service.TcpPort()), 0);
+  EXPECT_EQ(connection->GetConnectFailure(), KRTRemoteConnection::ConnectFailure::kPortHeld);
 }
 
 }  // namespace

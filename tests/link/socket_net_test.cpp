@@ -200,20 +200,44 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
   EXPECT_FALSE(ready);
 }
 
-// A stream socket waits before it closes, so that a peer still reading gets
-// the last frame; a datagram socket has nothing to wait for, and a close of
-// the program does not wait for its listeners one after another.
-TEST(Socket, OnlyAStreamSocketPausesAtClose) {
-  using Clock = std::chrono::steady_clock;
-  const auto started = Clock::now();
-  for (int i = 0; i < 5; ++i) Make<KRTUDPSock>("127.0.0.1");  // each released at once
-  EXPECT_LT(Clock::now() - started, 5 * std::chrono::milliseconds(kKRTCloseDelayMs));
+// What the peer's system has not acknowledged is told; an aborted
+// connection delivers none of it later and leaves the local port free for a
+// connection to the same peer at once, while the peer still reads what its
+// system took. A connection still standing holds the port: the connect
+// says why it failed.
+TEST(Socket, AnAbortedConnectionLeavesNothingBehind) {
+  Listener listener(4096);
+  auto client = Make<KRTTCPSock>("127.0.0.1");
+  ASSERT_EQ(client->Connect(Addr("127.0.0.1").get(), listener.port, 2000), kKRTStatusSuccess);
+  const uint16_t localPort = BoundPort(client->GetHandle());
+  const int peer = listener.Accept();
+  ASSERT_GE(peer, 0);
+  std::vector<uint8_t> bytes(1 << 20, 0x42);
+  size_t handed = 0, sent = 0;
+  do {
+    ASSERT_EQ(client->SendAvailable(bytes.data(), bytes.size(), &sent), kKRTStatusSuccess);
+    handed += sent;
+  } while (sent > 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  size_t unacknowledged = 0;
+  ASSERT_TRUE(client->UnacknowledgedBytes(&unacknowledged));
+  EXPECT_GT(unacknowledged, 0u);
+  EXPECT_LT(unacknowledged, handed);
 
-  Listener listener;
-  auto client = Connected(listener);
-  const auto closing = Clock::now();
-  client = KRTRef<KRTTCPSock>();
-  EXPECT_GE(Clock::now() - closing, std::chrono::milliseconds(kKRTCloseDelayMs));
+  auto again = Make<KRTTCPSock>("127.0.0.1", localPort);
+  EXPECT_NE(again->Connect(Addr("127.0.0.1").get(), listener.port, 2000), kKRTStatusSuccess);
+  EXPECT_TRUE(again->GetOpenError() == EADDRNOTAVAIL || again->GetOpenError() == EADDRINUSE) << again->GetOpenError();
+
+  client->Abort();
+  EXPECT_LT(client->GetHandle(), 0);
+  size_t read = 0;
+  for (ssize_t count; (count = recv(peer, bytes.data(), bytes.size(), 0)) > 0;) read += size_t(count);
+  EXPECT_EQ(errno, ECONNRESET);
+  EXPECT_EQ(read, handed - unacknowledged) << "what the peer's system took, and nothing more";
+  close(peer);
+
+  auto next = Make<KRTTCPSock>("127.0.0.1", localPort);
+  EXPECT_EQ(next->Connect(Addr("127.0.0.1").get(), listener.port, 2000), kKRTStatusSuccess);
 }
 
 TEST(Socket, ConnectsAndReceives) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <vector>
 
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -51,19 +50,24 @@ void DropAll(StatisticsRequests& requests) {
   requests.ForgetSent();
 }
 
+// A request the service has not read is never given up: asking again
+// would pile requests up in front of it; read and unanswered for its time,
+// it is.
 TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
   const struct {
     const char* name;
     bool send;                // the first request was sent
+    bool read;                // the service showed it read past it
     bool answer;              // and answered
     milliseconds askedLater;  // when the group is asked again
     bool queued;
   } cases[] = {
-      {"waiting", false, false, milliseconds(0), false},
-      {"waiting for long", false, false, milliseconds(60000), false},
-      {"sent, unanswered", true, false, milliseconds(4999), false},
-      {"sent, answered", true, true, milliseconds(1), true},
-      {"sent, given up", true, false, milliseconds(5000), true},
+      {"waiting", false, false, false, milliseconds(0), false},
+      {"waiting for long", false, false, false, milliseconds(60000), false},
+      {"sent, read, unanswered", true, true, false, milliseconds(4999), false},
+      {"sent, answered", true, true, true, milliseconds(1), true},
+      {"sent, read, given up", true, true, false, milliseconds(5000), true},
+      {"sent, unread for long", true, false, false, milliseconds(60000), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +76,8 @@ TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
     if (c.send) {
       ASSERT_EQ(SendAll(requests, kStart), 1u);
     }
-    if (c.answer) requests.Answered(7);
+    if (c.read) requests.NoteProvenRead(16);
+    if (c.answer) requests.Answered(7, kStart);
     EXPECT_EQ(requests.MayQueue(7, kStart + c.askedLater), c.queued);
     EXPECT_EQ(Ask(requests, {7}, kStart + c.askedLater).size(), c.queued ? 1u : 0u);
     EXPECT_EQ(requests.Waiting(), !c.send || c.queued ? 1u : 0u);
@@ -80,35 +85,49 @@ TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
   }
 }
 
-// An answer to a given-up request while the group's next one waits leaves
-// that one waiting and alone.
-TEST(StatisticsRequests, ALateAnswerLeavesTheWaitingRequestAlone) {
+// The late answer to a given-up request answers that one, not the
+// group's next, waiting or sent; the answer after it is the next one's.
+TEST(StatisticsRequests, ALateAnswerIsToldFromTheNextOnesAnswer) {
+  for (const bool nextSent : {false, true}) {
+    SCOPED_TRACE(nextSent ? "the next one sent" : "the next one waiting");
+    StatisticsRequests requests;
+    Ask(requests, {7}, kStart);
+    SendAll(requests, kStart);
+    requests.NoteProvenRead(16);
+    const Clock::time_point later = kStart + StatisticsRequests::kAnswerLimit;
+    ASSERT_EQ(Ask(requests, {7}, later).size(), 1u);
+    if (nextSent) {
+      ASSERT_EQ(SendAll(requests, later), 1u);
+    }
+    EXPECT_TRUE(requests.IsLateAnswer(7, later));
+    EXPECT_FALSE(requests.Answered(7, later)) << "the given-up request's";
+    EXPECT_FALSE(requests.IsLateAnswer(7, later));
+    EXPECT_TRUE(Ask(requests, {7}, later).empty()) << "the next one is still out";
+    EXPECT_EQ(requests.Answered(7, later), nextSent);
+    DropAll(requests);
+  }
+  // A late answer that never comes is not waited for past a second limit.
   StatisticsRequests requests;
   Ask(requests, {7}, kStart);
   SendAll(requests, kStart);
-  const Clock::time_point later = kStart + StatisticsRequests::kAnswerLimit;
-  ASSERT_EQ(Ask(requests, {7}, later).size(), 1u);
-  EXPECT_FALSE(requests.Answered(7)) << "proves nothing: the request of the answer was given up";
-  EXPECT_TRUE(Ask(requests, {7}, later).empty());
-  EXPECT_EQ(requests.Waiting(), 1u);
-  EXPECT_EQ(SendAll(requests, later), 1u);
+  requests.NoteProvenRead(16);
+  Ask(requests, {7}, kStart + StatisticsRequests::kAnswerLimit);
+  EXPECT_FALSE(requests.IsLateAnswer(7, kStart + 3 * StatisticsRequests::kAnswerLimit));
+  DropAll(requests);
 }
 
 TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
   StatisticsRequests requests;
   Ask(requests, {1, 2, 3, 4}, kStart);
   EXPECT_EQ(Sent(requests, kStart).size(), 4u);
-  requests.Answered(1);
-  requests.Answered(2);
-  requests.Answered(3);
-  requests.Answered(4);
+  for (uint32_t id : {1, 2, 3, 4}) requests.Answered(id, kStart);
   // A round asks them all, the next one comes before those were sent: only
   // the groups answered since join, behind those still waiting.
   Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(1000));
   auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), 5000));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->GetType(), 1);
-  EXPECT_EQ(requests.Answered(1), std::optional<uint64_t>(5000)) << "the service read the stream that far";
+  EXPECT_TRUE(requests.Answered(1, kStart + milliseconds(1000)));
   EXPECT_EQ(Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(2000)), (std::vector<uint32_t>{1}));
   EXPECT_EQ(Sent(requests, kStart + milliseconds(2000)), (std::vector<uint32_t>{2, 3, 4, 1}));
 }

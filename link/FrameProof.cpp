@@ -1,0 +1,106 @@
+#include "link/FrameProof.h"
+
+#include "link/FrameHeader.h"
+#include "model/BigEndian.h"
+#include "model/KRTClassId.h"
+#include "model/RecordCodec.h"
+#include "model/records/UnitGroupRecord.h"
+
+namespace {
+
+// The answer type a request or command of the program's gets.
+uint16_t AnswerTypeOf(uint16_t type) {
+  switch (type) {
+    case kKRTMsgLogin: return kKRTMsgDaemonRecord;
+    case kKRTMsgRequestAllUnitGroups: return kKRTMsgUnitGroup;
+    case kKRTMsgRequestStatistics: return kKRTMsgStatistics;
+    case kKRTMsgRequestNTPUnitDetails: return kKRTMsgNTPUnitDetails;
+    case kKRTMsgRequestPortStateCounts: return kKRTMsgPortStateCounts;
+    case kKRTMsgRequestPTPUnitDetails: return kKRTMsgPTPUnitDetails;
+    case kKRTMsgRequestConfiguration: return kKRTMsgConfiguration;
+    // What the user asks the service to do, it tells every controller.
+    case kKRTMsgUnitGroup:
+    case kKRTMsgResetStatistics:
+    case kKRTMsgConfiguration:
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup: return type;
+    default: return 0;
+  }
+}
+
+// FNV-1a over the fixed block of the address record at the payload's
+// start: the unit both a details request and its answer name first.
+uint64_t AddressRecordHash(const uint8_t* payload, uint32_t length) {
+  const RecordBlockView block = PeekRecordBlock(payload, length, 0, kKRTClassNetAddr);
+  uint64_t hash = 14695981039346656037ull;
+  for (uint32_t i = 0; block && i < block.Size(); ++i) {
+    hash ^= block.GetU8(i);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The object an answer of `answerType` is about, read from the payload it
+// or its request carries.
+uint64_t ObjectOf(uint16_t answerType, const uint8_t* payload, uint32_t length) {
+  switch (answerType) {
+    case kKRTMsgUnitGroup: {
+      const auto head = PeekUnitGroupRecord(payload, length, 0);
+      return head ? head->id : 0;
+    }
+    case kKRTMsgNTPUnitDetails:
+    case kKRTMsgPTPUnitDetails: return AddressRecordHash(payload, length);
+    case kKRTMsgDaemonRecord:
+    case kKRTMsgConfiguration: return 0;
+    default: return length >= 4 ? GetBigEndian(payload, 4) : 0;  // a group's id
+  }
+}
+
+// The type and payload of a whole frame; type 0 when it is none.
+uint16_t Split(const uint8_t* frame, size_t length, const uint8_t** payload, uint32_t* payloadLength) {
+  uint16_t type = 0;
+  size_t total = length;
+  if (CheckFrameHeader(frame, &type, &total) != kKRTStatusSuccess) return 0;
+  *payload = frame + kKRTFrameHeaderSize;
+  *payloadLength = uint32_t(total - kKRTFrameHeaderSize);
+  return type;
+}
+
+}  // namespace
+
+FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length) {
+  const uint8_t* payload = nullptr;
+  uint32_t payloadLength = 0;
+  const uint16_t answerType = AnswerTypeOf(Split(frame, length, &payload, &payloadLength));
+  if (answerType == 0) return {};
+  // Unit answers name the unit by its address, the request does too; the
+  // request for every group is answered by whichever group comes first.
+  const uint16_t requestType = uint16_t(GetBigEndian(frame + 10, 2));
+  if (requestType == kKRTMsgRequestAllUnitGroups) return {answerType, 0, true};
+  return {answerType, ObjectOf(answerType, payload, payloadLength), false};
+}
+
+FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {
+  const uint8_t* payload = nullptr;
+  uint32_t payloadLength = 0;
+  const uint16_t type = Split(frame, length, &payload, &payloadLength);
+  switch (type) {
+    case kKRTMsgDaemonRecord:
+    case kKRTMsgUnitGroup:
+    case kKRTMsgStatistics:
+    case kKRTMsgResetStatistics:
+    case kKRTMsgNTPUnitDetails:
+    case kKRTMsgPortStateCounts:
+    case kKRTMsgPTPUnitDetails:
+    case kKRTMsgConfiguration:
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup: return {type, ObjectOf(type, payload, payloadLength), false};
+    default: return {};
+  }
+}
+
+bool Proves(const FrameAnswer& answer, const FrameAnswer& expected) {
+  return answer && answer.type == expected.type && (expected.anyObject || answer.object == expected.object);
+}

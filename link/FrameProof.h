@@ -1,0 +1,28 @@
+#pragma once
+// Which answer of the service proves that it read a frame of the program's,
+// and what a frame the service sent answers: both read from the frames'
+// bytes, so that the connection thread matches them without the model.
+#include <cstddef>
+#include <cstdint>
+
+// An answer as the matching sees it: its message type and the object it is
+// about (a group's id, a hash of a unit's address record, 0 for the
+// service itself).
+struct FrameAnswer {
+  uint16_t type = 0;
+  uint64_t object = 0;
+  // A frame of the program's that any answer of `type` proves (the request
+  // for every group: its first group answers it).
+  bool anyObject = false;
+  explicit operator bool() const { return type != 0; }
+};
+
+// The answer that proves the service read `frame` (`length` bytes, a frame
+// the program built: a command or a request of its own, never an answer to
+// the service's); none for a frame the service does not answer.
+FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length);
+// What `frame`, received from the service, answers; none for a frame that
+// answers nothing of the program's.
+FrameAnswer AnswerOf(const uint8_t* frame, size_t length);
+// Whether `answer` is the one `expected` waits for.
+bool Proves(const FrameAnswer& answer, const FrameAnswer& expected);

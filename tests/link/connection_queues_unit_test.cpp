@@ -1,0 +1,80 @@
+// What waits in a connection: the order it leaves in, and the bound on the
+// answers a service's requests can pile up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "link/ConnectionQueues.h"
+#include "link/FlowRules.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+
+namespace connection_queues_unit_test {
+namespace {
+
+using CommandRef = KRTRef<KRTRemoteControlPendingCmd>;
+using Clock = std::chrono::steady_clock;
+
+bool OfferAnswer(ConnectionQueues& queues, int32_t type, KRTDefClass* payload) {
+  auto answer = CommandRef::Adopt(new KRTRemoteControlPendingCmd(type, payload));
+  if (!queues.QueueAnswer(answer.get())) return false;
+  answer.Detach();
+  return true;
+}
+
+void Empty(ConnectionQueues& queues) {
+  while (KRTRemoteControlPendingCmd* command = queues.DropOne()) command->Release();
+}
+
+// A service that asks about ever new objects is refused past the bound,
+// each refusal counted; one that asks about the same object again is
+// merged, never refused. Once answers leave, it is answered again.
+TEST(ConnectionQueues, AnswersPastTheirBoundAreRefusedAndCounted) {
+  ConnectionQueues queues;
+  std::vector<KRTRef<KRTNetAddr>> objects;
+  constexpr size_t kFit = flow::kAnswerBacklogBytes / DispatchAnswers::kAnswerBytes;
+  for (size_t i = 0; i < kFit + 10; ++i) {
+    objects.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(i))));
+    OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.back().get());
+  }
+  EXPECT_EQ(queues.RefusedRequests(), 10u);
+  EXPECT_FALSE(OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.front().get()));
+  EXPECT_EQ(queues.RefusedRequests(), 10u) << "asked again: merged into the one waiting";
+  auto left = CommandRef::Adopt(queues.Take(true, Clock::now(), 0).command);
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.back().get()));
+  Empty(queues);
+  EXPECT_EQ(queues.Waiting(), 0u);
+}
+
+// The user's command goes first, then a statistics request, then an
+// answer; only the answer is marked as one.
+TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
+  ConnectionQueues queues;
+  auto object = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(1)));
+  OfferAnswer(queues, kKRTMsgStatistics, object.get());
+  auto request = CommandRef::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, object.get()));
+  ASSERT_TRUE(queues.Statistics().Queue(9, request.get(), Clock::now()));
+  request.Detach();
+  auto stop = CommandRef::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgStopUnitGroup, object.get()));
+  ASSERT_TRUE(queues.Join(stop.get()));
+  stop.Detach();
+  EXPECT_EQ(queues.UserCommands(), 1u);
+  std::vector<int32_t> types;
+  std::vector<bool> answers;
+  while (ConnectionQueues::Next next = queues.Take(true, Clock::now(), 0)) {
+    auto command = CommandRef::Adopt(next.command);
+    types.push_back(command->GetType());
+    answers.push_back(next.isAnswer);
+  }
+  EXPECT_EQ(types, (std::vector<int32_t>{kKRTMsgStopUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStatistics}));
+  EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(queues.UserCommands(), 0u);
+  queues.Statistics().ForgetSent();
+}
+
+}  // namespace
+}  // namespace connection_queues_unit_test
