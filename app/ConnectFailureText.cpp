@@ -23,7 +23,15 @@ std::string UserLoginFailureText() {
 
 std::string DiscoveredLoginFailureText() { return "Could not connect.\nNetwork unreachable?"; }
 
-std::string ConnectFailureText(const std::string& reasons, int shortage) {
-  if (shortage != EMFILE && shortage != ENFILE) return reasons;
-  return std::string("Could not connect:\n") + std::strerror(shortage) + ".";
+std::string ConnectFailureText(const std::string& reasons, const ConnectFailureCause& cause) {
+  if (cause.shortage == EMFILE || cause.shortage == ENFILE)
+    return std::string("Could not connect:\n") + std::strerror(cause.shortage) + ".";
+  if (cause.portHeld)
+    return "Could not connect:\nThe local TCP port " + std::to_string(cause.sourcePort) +
+           " is still held by another connection to this service.\nTry again later, or choose another TCP source "
+           "port in the preferences.";
+  if (cause.noCipher)
+    return "Could not connect:\nThe cipher library (libcrypto) could not be loaded,\nso the user's password cannot "
+           "be sent.\nLog in anonymously, or try again once it can be loaded.";
+  return reasons;
 }

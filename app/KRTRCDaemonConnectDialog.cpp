@@ -3,6 +3,8 @@
 #include <wx/krtWx.h>
 #include <wx/sizer.h>
 
+#include <cerrno>
+
 #include "app/ConnectFailureText.h"
 #include "app/DescriptorBudget.h"
 #include "app/LoginPlan.h"
@@ -265,11 +267,21 @@ bool KRTRCDaemonConnectDialog::LogIn(KRTRemoteUser* user, uint16_t port) {
   return false;
 }
 
+ConnectFailureCause KRTRCDaemonConnectDialog::FailureCause() const {
+  ConnectFailureCause cause;
+  const KRTRemoteConnection::ConnectFailure failure = connection->GetConnectFailure();
+  cause.shortage = failure == KRTRemoteConnection::ConnectFailure::kNoDescriptor ? EMFILE : DescriptorShortage();
+  cause.portHeld = failure == KRTRemoteConnection::ConnectFailure::kPortHeld;
+  cause.sourcePort = sourcePort;
+  cause.noCipher = failure == KRTRemoteConnection::ConnectFailure::kNoCipher;
+  return cause;
+}
+
 bool KRTRCDaemonConnectDialog::LoginAnonymously(uint16_t port) {
   // A restored connection still carries its saved user: without clearing
   // it the login would not be anonymous.
   if (!LogIn(nullptr, port))
-    ShowErrorBox(this, ConnectFailureText(AnonymousLoginFailureText(enteredByHand), DescriptorShortage()));
+    ShowErrorBox(this, ConnectFailureText(AnonymousLoginFailureText(enteredByHand), FailureCause()));
   return true;
 }
 
@@ -311,7 +323,7 @@ bool KRTRCDaemonConnectDialog::LoginWithUser(uint16_t port) {
   }
   if (!LogIn(user.get(), port)) {
     if (plan.createUser) RemoveUser(daemon.get(), user.get());
-    ShowErrorBox(this, ConnectFailureText(plan.failureText, DescriptorShortage()));
+    ShowErrorBox(this, ConnectFailureText(plan.failureText, FailureCause()));
   }
   return true;
 }

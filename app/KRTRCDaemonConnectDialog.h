@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/ConnectFailureText.h"
 #include "app/LoginPlan.h"
 #include "model/KRTRef.h"
 
@@ -63,6 +64,8 @@ class KRTRCDaemonConnectDialog : public wxDialog {
   // The login paths; each ends the dialog on success. False when the event
   // is not to be passed on.
   bool LoginAnonymously(uint16_t port);
+  // Why the last login made no connection, as far as this computer knows.
+  ConnectFailureCause FailureCause() const;
   bool LoginWithUser(uint16_t port);
   LoginForm ReadLoginForm() const;
   // Sets the user (none for anonymous) and runs the connect operation.

@@ -28,6 +28,7 @@
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
 #include "link/ConnectionStanding.h"
+#include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/HostNameLookups.h"
 #include "link/KRTRemoteConnection.h"
@@ -426,7 +427,7 @@ void KRTRCMainDialog::OnPageChanged(wxBookCtrlEvent& event) {
 }
 
 void KRTRCMainDialog::Tick() {
-  if (IsBeingDeleted()) return;
+  if (IsBeingDeleted() || closing) return;
   TickScope scope(tickDepth);
   // No local service runs beside this program: the first tick turns its
   // controls off, and nothing turns them on again. (The buttons show their
@@ -452,7 +453,7 @@ void KRTRCMainDialog::Tick() {
 
 void KRTRCMainDialog::MakeWaitingRows() {
   // Inside a tick (a dialog of it open), the tick queues the next pass.
-  if (IsBeingDeleted() || IsInTick()) return;
+  if (IsBeingDeleted() || closing || IsInTick()) return;
   TickScope scope(tickDepth);
   modalWork.BeginPass();
   rows->MakeWaitingRows(tickPhase, includeIPv6Check->GetValue());
@@ -462,7 +463,7 @@ void KRTRCMainDialog::MakeWaitingRows() {
 
 // Dialogs of a pass run once the pass is over, in the order they came.
 void KRTRCMainDialog::RunCollected(KRTModalWork& collected) {
-  collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted(); });
+  collected.Run([this] { return !IsTerminationRequested() && !IsBeingDeleted() && !closing; });
 }
 
 void KRTRCMainDialog::UpdateStatusBar() {
@@ -628,6 +629,13 @@ void KRTRCMainDialog::SaveOpenConnectionsOrSay(const std::vector<uint8_t>& recor
     std::fprintf(stderr, "krtrc: could not save the open connections: %s\n", std::strerror(error));
 }
 
+void KRTRCMainDialog::EndConnectionsInTime() const {
+  const auto deadline = std::chrono::steady_clock::now() + flow::kCloseGoodbyeLimit;
+  for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
+    if (IsLoggedIn(row->GetConnection())) row->GetConnection()->EndBy(deadline);
+  }
+}
+
 // Gives the queued disconnects time to reach the services. A service counts
 // as logged in until its connection thread has sent the disconnect and left
 // state Connected, not merely taken the command off the queue; its socket
@@ -643,27 +651,47 @@ void KRTRCMainDialog::WaitUntilAllLoggedOut(int milliseconds) const {
   }
 }
 
+std::string KRTRCMainDialog::TakeEndingsText() const {
+  std::vector<ServiceEnding> endings;
+  for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
+    const KRTRemoteConnection::Ending ending = row->GetConnection()->TakeEnding();
+    if (ending) endings.push_back({::GetAddressText(row->GetConnection()), ending.unsentCommands, ending.outOfMemory});
+  }
+  return ConnectionsEndedText(endings);
+}
+
 void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
+  closing = true;
   bool declined = false;
   const std::vector<uint8_t> records = DisconnectAndCollectRecords(true, declined);
   if (declined && event.CanVeto()) {
+    closing = false;
     SaveOpenConnectionsOrSay(records, true);
     event.Veto();  // the user keeps a service with running groups: the window stays
     return;
   }
+  EndConnectionsInTime();
   // Saved once the connections have let go of their sockets: on a system
   // out of descriptors the file still gets one.
   WaitUntilAllLoggedOut(kCloseWaitMilliseconds);
   SaveOpenConnectionsOrSay(records, true);
+  // Said while the window is there to stand behind the box.
+  const std::string endings = TakeEndingsText();
+  if (!endings.empty()) ShowErrorBox(this, ToDisplayText(endings), "Error");
   Hide();
   Destroy();
 }
 
 void KRTRCMainDialog::StopBySignal() {
+  closing = true;
   bool declined = false;
   const std::vector<uint8_t> records = DisconnectAndCollectRecords(false, declined);
+  EndConnectionsInTime();
   WaitUntilAllLoggedOut(kCloseWaitMilliseconds);
   SaveOpenConnectionsOrSay(records, false);
+  // Nobody waits for a box at a desktop's logout.
+  const std::string endings = TakeEndingsText();
+  if (!endings.empty()) std::fprintf(stderr, "krtrc: %s\n", endings.c_str());
   Hide();
   Destroy();
 }

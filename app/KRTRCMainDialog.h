@@ -51,10 +51,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   };
   static const int kTickMilliseconds = 250;
   // How long a close waits for queued disconnects to reach the services
-  // (a goodbye behind commands a service does not take leaves with its
-  // connection in KRTRemoteConnection::kGoodbyeLimit) and for their
-  // connections to let go of their sockets; whatever is still logged in
-  // then is logged out by the link's shutdown.
+  // (each connection ends by flow::kCloseGoodbyeLimit, link/FlowRules.h)
+  // and for their connections to let go of their sockets; whatever is
+  // still logged in then is logged out by the link's shutdown.
   static const int kCloseWaitMilliseconds = 4000;
 
   // Members and the link only, without a window (the dynamic-class create
@@ -132,9 +131,16 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   bool SaveOpenConnections(const std::vector<uint8_t>& records);
   // Saves them, or says why it could not: in a box, or on stderr.
   void SaveOpenConnectionsOrSay(const std::vector<uint8_t>& records, bool box);
+  // Each logged-in connection ends by the close's deadline, whatever still
+  // waits for its service.
+  void EndConnectionsInTime() const;
   // Until no service is logged in and every connection has let go of its
   // socket (the save needs a descriptor), or the time is up.
   void WaitUntilAllLoggedOut(int milliseconds) const;
+  // What the connections that ended say of the user's commands they did
+  // not deliver, taken from them: one text, "" when none has anything to
+  // say. The close says it while its window is still there.
+  std::string TakeEndingsText() const;
   // A stop by SIGINT or SIGTERM: the close box's steps with no question that
   // needs an answer (a desktop logout sends it and waits for no one).
   void StopBySignal();
@@ -165,6 +171,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   int32_t tickPhase = 0;
   int tickDepth = 0;
   bool tickQueued = false;  // the timer's tick waits in the event queue
+  // The close has begun: no tick runs, nor the dialogs a tick collected,
+  // which would open over a window about to go.
+  bool closing = false;
   KRTModalWork modalWork;
   std::unique_ptr<KRTTermination> termination;
 

@@ -37,3 +37,14 @@ std::string ConnectionEndedText(uint32_t unsentCommands, bool outOfMemory, const
   if (unsentCommands == 0) return std::string();
   return "The connection to\n" + where + "\nended before everything was sent:\n" + unsent;
 }
+
+std::string ConnectionsEndedText(const std::vector<ServiceEnding>& endings) {
+  std::string text;
+  for (const ServiceEnding& ending : endings) {
+    const std::string one = ConnectionEndedText(ending.unsentCommands, ending.outOfMemory, ending.service);
+    if (one.empty()) continue;
+    if (!text.empty()) text += "\n\n";
+    text += one;
+  }
+  return text;
+}

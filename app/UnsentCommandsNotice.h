@@ -1,8 +1,8 @@
 #pragma once
 // What the program says of the user's commands that a service has not
-// taken: the status bar's notice of a service that reads nothing while
-// they wait (TCP holds them back, the connection stays), and the message
-// when a connection ended before they were sent.
+// read: the status bar's notice of a service that reads nothing while they
+// wait (the program holds them, the connection stays), and the message
+// when a connection ended before they reached it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ constexpr int64_t kStalledNoticeMicros = 30'000'000;
 
 struct ServiceSending {
   std::string service;        // as the user knows it: its address or name
-  int64_t stalledMicros = 0;  // since it last took something while frames waited
+  int64_t stalledMicros = 0;  // since it last showed it read something while frames waited
   uint32_t commandsWaiting = 0;
 };
 
@@ -26,3 +26,12 @@ std::string StalledServicesNotice(const std::vector<ServiceSending>& services);
 // The message of a connection that ended with the user's commands unsent,
 // or for want of memory; "" when there is nothing to tell.
 std::string ConnectionEndedText(uint32_t unsentCommands, bool outOfMemory, const std::string& service);
+
+// The same for the connections the program's close ended, one message for
+// them all.
+struct ServiceEnding {
+  std::string service;
+  uint32_t unsentCommands = 0;
+  bool outOfMemory = false;
+};
+std::string ConnectionsEndedText(const std::vector<ServiceEnding>& endings);

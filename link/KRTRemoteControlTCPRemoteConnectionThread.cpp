@@ -22,6 +22,7 @@
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "link/KRTTCPSock.h"
 #include "model/KRTRef.h"
+#include "model/RecordCipher.h"
 
 namespace {
 
@@ -177,6 +178,9 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_poi
 void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
   outboxEnd = BuildLoginFrame(outbox.data(), owner);
   if (outboxEnd == 0) {
+    // The user's record could not be written: without the cipher library
+    // its password cannot be sent, which the login's message says.
+    if (!RecordCipherAvailable()) owner->NoteConnectFailure(KRTRemoteConnection::ConnectFailure::kNoCipher);
     owner->SetState(kKRTStateOnline);
     return;
   }

@@ -4,7 +4,7 @@
 #include <openssl/opensslv.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -16,33 +16,59 @@ constexpr char kLibraryName[] = KRT_SHLIB_NAME(OPENSSL_SHLIB_VERSION);
 #undef KRT_SHLIB_NAME
 #undef KRT_TEXT
 
-[[noreturn]] void LoadFailed(const char* what) {
-  std::fprintf(stderr, "krtrc: %s (%s); user records cannot be enciphered\n", what, dlerror());
-  std::abort();
+std::mutex loadMutex;
+const char* libraryName = kLibraryName;
+bool loaded = false;
+bool failureSaid = false;
+LibcryptoCalls calls;
+
+// The caller holds loadMutex.
+void SayLoadFailed(const char* what) {
+  if (failureSaid) return;
+  failureSaid = true;
+  const char* why = dlerror();
+  std::fprintf(stderr, "krtrc: %s (%s); user records cannot be enciphered\n", what, why ? why : "unknown");
 }
 
 template <typename Call>
-void Find(void* library, const char* name, Call& call) {
+bool Find(void* library, const char* name, Call& call) {
   call = reinterpret_cast<Call>(dlsym(library, name));
-  if (call == nullptr) LoadFailed("libcrypto lacks a call the record cipher needs");
+  return call != nullptr;
 }
 
-LibcryptoCalls Load() {
-  void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) LoadFailed("libcrypto could not be loaded");
-  LibcryptoCalls calls;
-  Find(library, "EVP_CIPHER_CTX_new", calls.cipherContextNew);
-  Find(library, "EVP_CIPHER_CTX_free", calls.cipherContextFree);
-  Find(library, "EVP_EncryptInit_ex", calls.encryptInit);
-  Find(library, "EVP_CIPHER_CTX_set_padding", calls.setPadding);
-  Find(library, "EVP_EncryptUpdate", calls.encryptUpdate);
-  Find(library, "EVP_aes_128_ecb", calls.aes128Ecb);
-  return calls;  // the library stays loaded for the program's life
+// The caller holds loadMutex.
+bool Load() {
+  void* library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    SayLoadFailed("libcrypto could not be loaded");
+    return false;
+  }
+  LibcryptoCalls found;
+  if (!Find(library, "EVP_CIPHER_CTX_new", found.cipherContextNew) ||
+      !Find(library, "EVP_CIPHER_CTX_free", found.cipherContextFree) ||
+      !Find(library, "EVP_EncryptInit_ex", found.encryptInit) ||
+      !Find(library, "EVP_CIPHER_CTX_set_padding", found.setPadding) ||
+      !Find(library, "EVP_EncryptUpdate", found.encryptUpdate) ||
+      !Find(library, "EVP_aes_128_ecb", found.aes128Ecb)) {
+    SayLoadFailed("libcrypto lacks a call the record cipher needs");
+    dlclose(library);
+    return false;
+  }
+  calls = found;
+  return true;  // the library stays loaded for the program's life
 }
 
 }  // namespace
 
-const LibcryptoCalls& Libcrypto() {
-  static const LibcryptoCalls calls = Load();
-  return calls;
+const LibcryptoCalls* Libcrypto() {
+  std::lock_guard<std::mutex> hold(loadMutex);
+  if (!loaded) loaded = Load();
+  return loaded ? &calls : nullptr;
+}
+
+void LibcryptoSeams::LoadNext(const char* name) {
+  std::lock_guard<std::mutex> hold(loadMutex);
+  libraryName = name ? name : kLibraryName;
+  loaded = false;
+  failureSaid = false;
 }

@@ -14,7 +14,18 @@ struct LibcryptoCalls {
   decltype(&EVP_aes_128_ecb) aes128Ecb;
 };
 
-// Loads the library the first time (from any thread). A library that cannot
-// be loaded, or lacks one of the calls, is a broken installation: the program
-// ends with a message on stderr.
-const LibcryptoCalls& Libcrypto();
+// Loads the library the first time (from any thread); null when it cannot
+// be loaded (a broken installation, or no descriptor left to open it with)
+// or lacks one of the calls, said once on stderr. A later call tries again:
+// a descriptor may be free by then. The records that need the cipher then
+// fail, and the login or file that needed them says so.
+const LibcryptoCalls* Libcrypto();
+
+// What only tests do (tests/support/ModelFileSeams.h).
+class LibcryptoSeams {
+ private:
+  friend struct ModelFileTestAccess;
+  // The next load looks for the library by this name (null: its own), as if
+  // loaded for the first time.
+  static void LoadNext(const char* libraryName);
+};

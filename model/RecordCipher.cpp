@@ -3,7 +3,6 @@
 #include "model/LibcryptoCalls.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -37,70 +36,78 @@ void CopyRecordKey(uint8_t out[16]) {
 }
 
 // libcrypto failing on a fixed cipher with a key of the right length is a
-// broken installation, not bad input: stop rather than ever hand out bytes
-// that were never enciphered.
-[[noreturn]] void CryptoFailed(const char* step) {
+// broken installation, not bad input: the step fails, and its record with
+// it, rather than ever hand out bytes that were never enciphered.
+bool CryptoFailed(const char* step) {
   std::fprintf(stderr, "krtrc: libcrypto failed in %s; user records cannot be enciphered\n", step);
-  std::abort();
+  return false;
 }
 
 }  // namespace
 
-AESContext::AESContext() : ctx(Libcrypto().cipherContextNew()) {
-  if (!ctx) throw std::bad_alloc();
+AESContext::AESContext() : crypto(Libcrypto()) {
+  if (crypto && !(ctx = crypto->cipherContextNew())) throw std::bad_alloc();
 }
 
-AESContext::~AESContext() { Libcrypto().cipherContextFree(ctx); }
-
-void AESContext::SetKey(const uint8_t key[16]) {
-  const LibcryptoCalls& crypto = Libcrypto();
-  if (crypto.encryptInit(ctx, crypto.aes128Ecb(), nullptr, key, nullptr) != 1) CryptoFailed("EVP_EncryptInit_ex");
-  if (crypto.setPadding(ctx, 0) != 1) CryptoFailed("EVP_CIPHER_CTX_set_padding");
+AESContext::~AESContext() {
+  if (ctx) crypto->cipherContextFree(ctx);
 }
 
-void AESContext::SetBuiltInKey() {
+bool AESContext::SetKey(const uint8_t key[16]) {
+  if (!ctx) return false;  // no library: said when it was looked for
+  if (crypto->encryptInit(ctx, crypto->aes128Ecb(), nullptr, key, nullptr) != 1)
+    return CryptoFailed("EVP_EncryptInit_ex");
+  if (crypto->setPadding(ctx, 0) != 1) return CryptoFailed("EVP_CIPHER_CTX_set_padding");
+  return true;
+}
+
+bool AESContext::SetBuiltInKey() {
   uint8_t key[16];
   CopyRecordKey(key);
-  SetKey(key);
+  return SetKey(key);
 }
 
-void AESContext::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
+bool AESContext::EncryptBlock(const uint8_t in[16], uint8_t out[16]) {
+  if (!ctx) return false;
   uint8_t block[16];
   int length = 0;
-  if (Libcrypto().encryptUpdate(ctx, block, &length, in, 16) != 1 || length != 16) CryptoFailed("EVP_EncryptUpdate");
+  if (crypto->encryptUpdate(ctx, block, &length, in, 16) != 1 || length != 16) return CryptoFailed("EVP_EncryptUpdate");
   std::memcpy(out, block, 16);
+  return true;
 }
 
-void CFB128Encipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length) {
+bool CFB128Encipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length) {
   uint8_t r[16];
   std::memcpy(r, iv, 16);
   for (size_t at = 0; at + 16 <= length; at += 16) {
-    aes.EncryptBlock(r, r);
+    if (!aes.EncryptBlock(r, r)) return false;
     for (int i = 0; i < 16; ++i) r[i] = data[at + i] ^= r[i];  // the cipher text feeds back
   }
+  return true;
 }
 
-void CFB128Decipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length) {
+bool CFB128Decipher(AESContext& aes, const uint8_t iv[16], uint8_t* data, size_t length) {
   uint8_t r[16], k[16];
   std::memcpy(r, iv, 16);
   for (size_t at = 0; at + 16 <= length; at += 16) {
-    aes.EncryptBlock(r, k);
+    if (!aes.EncryptBlock(r, k)) return false;
     std::memcpy(r, data + at, 16);
     for (int i = 0; i < 16; ++i) data[at + i] ^= k[i];
   }
+  return true;
 }
 
-void EncipherUserBlock(uint8_t block[kUserBlockSize]) {
+bool EncipherUserBlock(uint8_t block[kUserBlockSize]) {
   AESContext aes;
-  aes.SetBuiltInKey();
-  CFB128Encipher(aes, kRecordIV, block, kUserBlockSize);
+  return aes.SetBuiltInKey() && CFB128Encipher(aes, kRecordIV, block, kUserBlockSize);
 }
 
-void DecipherUserBlock(uint8_t block[kUserBlockSize]) {
+bool DecipherUserBlock(uint8_t block[kUserBlockSize]) {
   AESContext aes;
-  aes.SetBuiltInKey();
-  CFB128Decipher(aes, kRecordIV, block, kUserBlockSize);
+  return aes.SetBuiltInKey() && CFB128Decipher(aes, kRecordIV, block, kUserBlockSize);
 }
+
+bool RecordCipherAvailable() { return Libcrypto() != nullptr; }
 
 RecordKeyCheck CurrentRecordKeyCheck() {
   std::lock_guard<std::mutex> hold(keyMutex);

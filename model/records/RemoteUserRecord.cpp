@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "model/KRTRemoteUser.h"
 #include "model/RecordCipher.h"
 #include "model/records/ModelRecords.h"
@@ -29,7 +31,11 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter&) {
   fields.PutFlag(kPrivate, user.GetPrivate() != 0);
   fields.PutFlag(kInUse, user.GetInUse() != 0);
   fields.PutText(kPassword, kTextWidth, user.GetPassword());
-  EncipherUserBlock(plain);
+  // Never the plain block: without the cipher the record is not written.
+  if (!EncipherUserBlock(plain)) {
+    std::memset(plain, 0, sizeof plain);
+    return kKRTStatusOther;
+  }
   block.PutBytes(0, plain, kUserBlockSize);
   return kKRTStatusSuccess;
 }
@@ -40,7 +46,7 @@ KRTStatus Write(const KRTDefClass& object, RecordBlock block, RecordWriter&) {
 KRTDefClass* Read(const RecordBlockView& block, RecordReader&) {
   uint8_t plain[kUserBlockSize];
   block.GetBytes(0, plain, kUserBlockSize);
-  DecipherUserBlock(plain);
+  if (!DecipherUserBlock(plain)) return nullptr;  // no cipher: the record is not read
   RecordBlockView fields(plain, kUserBlockSize);
   auto* user = new KRTRemoteUser(fields.GetText(kName, kTextWidth), int32_t(fields.GetU8(kRole)),
                                  fields.GetFlag(kPrivate) ? 1 : 0, fields.GetText(kPassword, kTextWidth),

@@ -31,18 +31,26 @@ rlim_t LowestFreeDescriptor() {
   return rlim_t(probe);
 }
 
-TEST(ConnectFailureText, SaysWhenNoDescriptorWasLeft) {
+// What this computer knows of a failed login goes before the reasons a
+// service may have: no descriptor, a source port still held, no cipher.
+TEST(ConnectFailureText, SaysWhatThisComputerKnows) {
   const std::string reasons = UserLoginFailureText();
   const struct {
-    int shortage;
+    ConnectFailureCause cause;
     std::string text;
   } cases[] = {
-      {0, reasons},
-      {ECONNREFUSED, reasons},
-      {EMFILE, "Could not connect:\nToo many open files."},
-      {ENFILE, "Could not connect:\nToo many open files in system."},
+      {{}, reasons},
+      {{ECONNREFUSED}, reasons},
+      {{EMFILE}, "Could not connect:\nToo many open files."},
+      {{ENFILE}, "Could not connect:\nToo many open files in system."},
+      {{0, true, 63625},
+       "Could not connect:\nThe local TCP port 63625 is still held by another connection to this service.\nTry again "
+       "later, or choose another TCP source port in the preferences."},
+      {{0, false, 0, true},
+       "Could not connect:\nThe cipher library (libcrypto) could not be loaded,\nso the user's password cannot be "
+       "sent.\nLog in anonymously, or try again once it can be loaded."},
   };
-  for (const auto& c : cases) EXPECT_EQ(ConnectFailureText(reasons, c.shortage), c.text) << c.shortage;
+  for (const auto& c : cases) EXPECT_EQ(ConnectFailureText(reasons, c.cause), c.text) << c.text;
 }
 
 TEST(DescriptorBudget, TheSoftLimitIsRaisedToTheHardOne) {
@@ -113,7 +121,9 @@ TEST(DescriptorBudget, NoDescriptorLeftIsToldAsWhatItIs) {
     shortage = DescriptorShortage();
   }
   EXPECT_EQ(shortage, EMFILE);
-  EXPECT_EQ(ConnectFailureText(AnonymousLoginFailureText(true), shortage), "Could not connect:\nToo many open files.");
+  ConnectFailureCause cause;
+  cause.shortage = shortage;
+  EXPECT_EQ(ConnectFailureText(AnonymousLoginFailureText(true), cause), "Could not connect:\nToo many open files.");
   EXPECT_EQ(DescriptorShortage(), 0);
 }
 

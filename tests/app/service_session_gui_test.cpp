@@ -426,6 +426,52 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "gone with its connection";
 }
 
+// The program's close with a service that reads nothing while 20,000 stops
+// wait: the close ends in time, says the exact count once while the window
+// is still on the screen behind the box, and nothing opens after it.
+TEST_F(ServiceSessionTest, ACloseWithCommandsUnreadSaysTheirCountWhileTheWindowShows) {
+  StartController(false);
+  FakeServiceOptions options;
+  options.announcePort = udpPort;
+  options.announceIntervalMs = 200;
+  options.receiveBufferBytes = 4096;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
+  MessageBoxHook hook;
+  LogInThroughTheRow(hook, service);
+  KRTRemoteConnection* connection = Row(0)->GetConnection();
+  ASSERT_EQ(connection->GetState(), kKRTStateConnected);
+  StartRunningGroup(connection, 1);
+  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
+  group->SetRunning(false);  // no question at the close
+  service.SetReading(false);
+  service.SendFrames({});
+  constexpr uint32_t kStops = 20000;
+  for (uint32_t i = 0; i < kStops; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  PumpEvents(500);
+
+  wxWeakRef<wxWindow> alive(window);
+  const size_t boxesBefore = hook.Count();
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_TRUE(window->Close());
+  EXPECT_LE(std::chrono::steady_clock::now() - asked, 5s);
+  ASSERT_EQ(hook.Count(), boxesBefore + 1);
+  const MessageBoxHook::Box told = hook.Last();
+  EXPECT_EQ(told.parent, window);
+  EXPECT_TRUE(told.parentShown) << "said over the window, not after it went";
+  ASSERT_TRUE(told.message.StartsWith("The connection to\n'localhost'\nended before everything was sent:\n"))
+      << told.message;
+  unsigned long unsent = 0;
+  ASSERT_TRUE(told.message.AfterLast('\n').BeforeFirst(' ').ToULong(&unsent)) << told.message;
+  PumpEvents(1000);
+  EXPECT_EQ(hook.Count(), boxesBefore + 1) << "told once, and nothing after the window went";
+  EXPECT_FALSE(alive);
+  service.SetReading(true);
+  EXPECT_TRUE(service.WaitForOpenConnections(0, 5000ms));
+  EXPECT_EQ(service.CountFrames(kKRTMsgStopUnitGroup) + unsent, kStops) << "exact";
+}
+
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {
   StartController(false);
   MessageBoxHook hook;

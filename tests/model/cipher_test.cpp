@@ -2,12 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "model/KRTRemoteUser.h"
 #include "model/RecordCipher.h"
+#include "model/RecordCodec.h"
 #include "support/ModelFileSeams.h"
 #include "support/TempHome.h"
 
@@ -44,17 +47,36 @@ TEST(RecordCipher, Sp80038aCfb128Vectors) {
   EXPECT_EQ(data, plain);
 }
 
-// A libcrypto call that fails (here: a block before any key) ends the
-// program with a message instead of handing out bytes never enciphered.
-TEST(RecordCipherDeathTest, FailingLibcryptoCallAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// A libcrypto call that fails (here: a block before any key) fails its
+// step, and the bytes are never handed out as if enciphered.
+TEST(RecordCipher, AFailingLibcryptoCallFailsTheStep) {
   uint8_t block[16] = {};
-  EXPECT_DEATH(
-      {
-        AESContext aes;
-        aes.EncryptBlock(block, block);
-      },
-      "libcrypto failed in EVP_EncryptUpdate");
+  AESContext aes;
+  EXPECT_FALSE(aes.EncryptBlock(block, block));
+}
+
+// Without the cipher library (not installed, or no descriptor left to load
+// it with) a user record is neither written nor read, and the program goes
+// on; once the library can be loaded, both work again.
+TEST(RecordCipher, WithoutTheLibraryUserRecordsFailAndNothingEnds) {
+  TempHome home;
+  ModelFileTestAccess::LoadCipherLibrary("libkrt-no-such-crypto.so.0");
+  EXPECT_FALSE(RecordCipherAvailable());
+  auto user = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("ann", 0, 1, "secret", 0));
+  std::vector<uint8_t> buffer(kRecordLimit, 0);
+  uint32_t position = 0;
+  EXPECT_NE(SerializeObject(buffer.data(), kRecordLimit, position, user.get()), kKRTStatusSuccess);
+  const std::string password = "secret";
+  EXPECT_EQ(std::search(buffer.begin(), buffer.end(), password.begin(), password.end()), buffer.end())
+      << "the password never in the clear";
+
+  ModelFileTestAccess::LoadCipherLibrary(nullptr);
+  position = 0;
+  ASSERT_EQ(SerializeObject(buffer.data(), kRecordLimit, position, user.get()), kKRTStatusSuccess);
+  ModelFileTestAccess::LoadCipherLibrary("libkrt-no-such-crypto.so.0");
+  uint32_t remaining = position, at = 0;
+  EXPECT_FALSE(DeserializeAs<KRTRemoteUser>(buffer.data(), remaining, at, kKRTClassRemoteUser));
+  ModelFileTestAccess::LoadCipherLibrary(nullptr);
 }
 
 class UserBlock : public testing::Test {

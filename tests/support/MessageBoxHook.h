@@ -24,6 +24,7 @@ class MessageBoxHook : public wxModalDialogHook {
     long style = 0;
     bool isMessageBox = false;
     wxWindow* parent = nullptr;
+    bool parentShown = false;  // the parent was on the screen behind it
   };
 
   MessageBoxHook() { Register(); }
@@ -44,6 +45,7 @@ class MessageBoxHook : public wxModalDialogHook {
     Box box;
     box.title = dialog->GetTitle();
     box.parent = dialog->GetParent();
+    box.parentShown = box.parent && box.parent->IsShown();
     auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
     if (message == nullptr) {
       boxes.push_back(box);

@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <string>
 
+#include "model/LibcryptoCalls.h"
 #include "model/RecordCipher.h"
 #include "model/WriteWholeFile.h"
 
 struct ModelFileTestAccess {
   static void ReloadRecordKey() { RecordKeySeams::Reload(); }
+  // The cipher library's next load looks for `name` (null: the real one).
+  static void LoadCipherLibrary(const char* name) { LibcryptoSeams::LoadNext(name); }
   static bool WriteWholeFileThroughNamedTemporary(const std::string& path, const void* data, size_t size, mode_t mode) {
     return WholeFileSaveSeams::WriteThroughNamedTemporary(path, data, size, mode);
   }
