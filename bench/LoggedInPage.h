@@ -69,12 +69,15 @@ class Answers : public wxModalDialogHook {
 
   int questions = 0;
   std::chrono::steady_clock::time_point answered;
+  // The text of every box answered, in order.
+  std::vector<wxString> messages;
 
  protected:
   int Enter(wxDialog* dialog) override {
-    if (dynamic_cast<wxMessageDialogBase*>(dialog)) {
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
       ++questions;
       answered = std::chrono::steady_clock::now();
+      messages.push_back(box->GetMessage());
       return wxID_YES;
     }
     if (!dynamic_cast<wxFileDialog*>(dialog) || path.empty()) return wxID_CANCEL;

@@ -25,23 +25,28 @@ namespace flow {
 // asked for, the daemon record that answers the login. An answer proves
 // everything the program sent before the frame it answers.
 //
-// Frames the service has not proved read: a few dozen keep a service that
-// answers at once busy over a LAN's round trip (a frame of the program's is
-// 16 bytes to a few KiB), and at a service that takes 10 ms over each
-// command a command given now waits at most about half a second behind
-// them, not minutes.
-constexpr size_t kWindowFrames = 48;
+// Frames the service has not proved read: what it proved read in the last
+// kWindowPace, twice over, so that a service that reads fast is kept busy
+// over the round trip of its proofs, and a slow one holds unread no more
+// than it reads in a few tenths of a second; never fewer than a few dozen
+// (at a service that takes 10 ms over each command, a command given now
+// waits about half a second behind them, not minutes), never more than a
+// thousand (a frame of the program's is 16 bytes to a few KiB).
+constexpr size_t kMinWindowFrames = 48;
+constexpr size_t kMaxWindowFrames = 1024;
 // ... and their bytes: an Open's group definitions are a few KiB each.
-constexpr size_t kWindowBytes = 64 * 1024;
+constexpr size_t kMinWindowBytes = 64 * 1024;
+constexpr size_t kMaxWindowBytes = 1024 * 1024;
+constexpr std::chrono::milliseconds kWindowPace{100};
 
 // A window of frames none of which the service answers (answers to its own
 // requests, a delete of a group it does not hold) would never be proved:
-// after this many such frames, or this long without a proof while frames
-// are on their way, the program sends a probe: a statistics request, whose
-// answer proves what came before it. One probe is on its way at a time.
-// The probe asks about a group the service holds (the model's), one
-// without a request on its way, so that it is answered.
-constexpr size_t kFramesBeforeProbe = kWindowFrames / 2;
+// once half the window is such frames, or this long without a proof while
+// frames are on their way, the program sends a probe: a statistics request,
+// whose answer proves what came before it. One probe is on its way at a
+// time, and probes go within the statistics allowance. The probe asks about
+// a group the service holds (the model's), one without a request on its
+// way, so that it is answered.
 constexpr std::chrono::milliseconds kProbeAfter{200};
 // A probe not answered in this time is taken for lost, and another goes;
 // four at most are on their way.

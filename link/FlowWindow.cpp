@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/FlowRules.h"
+#include "link/FrameHeader.h"
 
 namespace {
 
@@ -12,21 +13,45 @@ constexpr size_t kMostProbes = 4;
 
 }  // namespace
 
+FlowWindow::FlowWindow() : limitFrames(flow::kMinWindowFrames), limitBytes(flow::kMinWindowBytes) {}
+
 bool FlowWindow::Admits() const {
-  const size_t ordinary = onTheirWay.size() - ProbesOnTheirWay();
-  return ordinary < flow::kWindowFrames && sentEnd - provenRead < flow::kWindowBytes;
+  const size_t ordinary = onTheirWay.size() - probesOnTheirWay;
+  return ordinary < limitFrames && sentEnd - provenRead < limitBytes;
+}
+
+void FlowWindow::FollowPace(Clock::time_point now) {
+  if (now - paceStart < flow::kWindowPace) return;
+  // A pace long past proved nothing since: the window falls to its least.
+  const bool recent = now - paceStart < 2 * flow::kWindowPace;
+  limitFrames = std::clamp(recent ? 2 * paceFrames : 0, flow::kMinWindowFrames, flow::kMaxWindowFrames);
+  limitBytes = std::clamp<uint64_t>(recent ? 2 * paceBytes : 0, flow::kMinWindowBytes, flow::kMaxWindowBytes);
+  paceStart = now;
+  paceFrames = 0;
+  paceBytes = 0;
 }
 
 void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, bool userCommand, bool probe,
                           Clock::time_point now) {
+  FollowPace(now);
   if (onTheirWay.empty()) lastProgress = now;  // the wait for a proof begins
   onTheirWay.push_back(Sent{end, expects, userCommand, probe});
+  if (expects) ++awaited[TypeSlot(expects.type)];
   sentEnd = end;
-  if (probe) lastProbe = now;
+  unansweredAtEnd = expects ? 0 : unansweredAtEnd + 1;
+  if (probe) {
+    lastProbe = now;
+    ++probesOnTheirWay;
+  }
+}
+
+size_t FlowWindow::TypeSlot(uint16_t type) {
+  return type >= kKRTMsgNone && type <= kKRTMsgLeapSecondApplied ? size_t(type - kKRTMsgNone) : 0;
 }
 
 bool FlowWindow::NoteAnswer(const FrameAnswer& answer, Clock::time_point now) {
-  if (!answer) return false;
+  // Most frames a service sends prove nothing on their way: no look at each.
+  if (!answer || awaited[TypeSlot(answer.type)] == 0) return false;
   for (size_t i = 0; i < onTheirWay.size(); ++i) {
     if (Proves(answer, onTheirWay[i].expects)) {
       ProveThrough(i, now);
@@ -37,28 +62,26 @@ bool FlowWindow::NoteAnswer(const FrameAnswer& answer, Clock::time_point now) {
 }
 
 void FlowWindow::ProveThrough(size_t index, Clock::time_point now) {
+  FollowPace(now);
+  paceFrames += index + 1;
+  paceBytes += onTheirWay[index].end - provenRead;
   provenRead = std::max(provenRead, onTheirWay[index].end);
+  for (size_t i = 0; i <= index; ++i) {
+    probesOnTheirWay -= onTheirWay[i].probe ? 1 : 0;
+    if (onTheirWay[i].expects) --awaited[TypeSlot(onTheirWay[i].expects.type)];
+  }
   onTheirWay.erase(onTheirWay.begin(), onTheirWay.begin() + std::ptrdiff_t(index + 1));
+  unansweredAtEnd = std::min(unansweredAtEnd, onTheirWay.size());
   lastProgress = now;
-}
-
-size_t FlowWindow::FramesNoAnswerCovers() const {
-  size_t count = 0;
-  for (auto it = onTheirWay.rbegin(); it != onTheirWay.rend() && !it->expects; ++it) ++count;
-  return count;
-}
-
-size_t FlowWindow::ProbesOnTheirWay() const {
-  return size_t(std::count_if(onTheirWay.begin(), onTheirWay.end(), [](const Sent& sent) { return sent.probe; }));
 }
 
 bool FlowWindow::WantsProbe(Clock::time_point now) const {
   if (onTheirWay.empty()) return false;
-  const size_t probes = ProbesOnTheirWay();
+  const size_t probes = probesOnTheirWay;
   if (probes >= kMostProbes) return false;
-  // Answers to the service's own requests prove nothing: a probe behind
-  // every few dozen of them keeps them moving.
-  if (FramesNoAnswerCovers() >= flow::kFramesBeforeProbe) return true;
+  // Answers to the service's own requests prove nothing: a probe once half
+  // the window is of them keeps them moving.
+  if (unansweredAtEnd >= limitFrames / 2) return true;
   // Frames that should have been answered and were not (a stop for a group
   // the service does not hold): a probe after a while, and another once
   // the last has had its time, for a service that lost it.

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <deque>
 
 #include "link/FrameProof.h"
@@ -20,8 +21,10 @@ class FlowWindow {
 
   // Whether one more frame may go now: a window of frames or bytes not
   // yet full (the last frame may pass the bytes; a frame larger than the
-  // window goes alone). Probes go whatever the window.
+  // window goes alone). Probes go whatever the window. The window follows
+  // the service's pace (flow::kWindowPace).
   bool Admits() const;
+  size_t LimitFrames() const { return limitFrames; }
   // A frame left for the service, ending at `end` in the stream (the bytes
   // the stream held before it and its own): `expects` proves it read.
   void NoteSent(uint64_t end, const FrameAnswer& expects, bool userCommand, bool probe, Clock::time_point now);
@@ -55,14 +58,30 @@ class FlowWindow {
   };
   // Proof up to and including the frame at `index`.
   void ProveThrough(size_t index, Clock::time_point now);
-  // Frames behind the newest one on its way that expects an answer.
-  size_t FramesNoAnswerCovers() const;
-  size_t ProbesOnTheirWay() const;
-  Clock::time_point LastProbeSent() const;
+  // Sets the window from what was proved in the pace that ended, once it
+  // has.
+  void FollowPace(Clock::time_point now);
+
+  // The slot of a message type in `awaited` (0 for any other type).
+  static size_t TypeSlot(uint16_t type);
 
   std::deque<Sent> onTheirWay;
+  // How many frames on their way await an answer of each message type.
+  std::array<size_t, 32> awaited{};
+  size_t probesOnTheirWay = 0;
+  // The frames on their way behind the newest one that expects an answer.
+  size_t unansweredAtEnd = 0;
   uint64_t provenRead = 0;
   uint64_t sentEnd = 0;
   Clock::time_point lastProgress{};
   Clock::time_point lastProbe{};
+  size_t limitFrames;
+  uint64_t limitBytes;
+  // What was proved since the pace began.
+  Clock::time_point paceStart{};
+  size_t paceFrames = 0;
+  uint64_t paceBytes = 0;
+
+ public:
+  FlowWindow();
 };

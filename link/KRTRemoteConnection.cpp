@@ -276,6 +276,7 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(uint64_t streamAt) {
         new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
     KRTLock hold(this);
     StatisticsRequests& requests = queues.Statistics();
+    if (!requests.AllowanceLets(now)) return nullptr;  // within the allowance: a moment later
     // A request that waits for this group leaves now; a group with none may
     // be asked; one with a request on its way is passed over.
     if (KRTRemoteControlPendingCmd* waiting = requests.TakeWaiting(id, now, streamAt)) return waiting;
@@ -319,6 +320,11 @@ void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64
     queues.QueueAllGroupsAnswer(std::move(ids), listChanges);
   }
   if (wasEmpty) wake.Signal();
+}
+
+std::chrono::steady_clock::time_point KRTRemoteConnection::NextProbeSlot() const {
+  KRTLock hold(this);
+  return queues.Statistics().NextSlot(std::chrono::steady_clock::now());
 }
 
 std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequestDue() const {

@@ -192,12 +192,15 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // a statistics request counted as sent at `streamAt`; an answer for a
   // group that has gone is skipped.
   ConnectionQueues::Next TakeNext(bool paced, uint64_t streamAt);
-  // A statistics request whose answer proves the stream read up to it:
-  // the oldest waiting, whatever the allowance, else one for a group of
-  // the model that may be asked; null when the model holds none.
+  // A statistics request whose answer proves the stream read up to it, for
+  // a group of the model: its waiting one, out of turn, else a new one;
+  // null when the model holds none that may be asked, or the statistics
+  // allowance lets none go now.
   KRTRemoteControlPendingCmd* TakeProbe(uint64_t streamAt);
   // Whether the model holds a group a probe could ask about.
   bool HoldsGroups() const;
+  // When the statistics allowance lets a probe go.
+  std::chrono::steady_clock::time_point NextProbeSlot() const;
   // When a statistics request may leave next (max() while none waits).
   std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
   // Whether a statistics answer for group `id` is the late one of a

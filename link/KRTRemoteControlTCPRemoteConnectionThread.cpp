@@ -303,8 +303,10 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
   const Clock::time_point now = Clock::now();
   Clock::time_point until = now + idle;
-  // Frames on their way want a probe in time; a goodbye, its overdue rules.
+  // Frames on their way want a probe in time (within the statistics
+  // allowance); a goodbye, its overdue rules.
   if (window.FramesOnTheirWay() > 0 || goodbyeBuilt || owner->GoodbyeQueued()) until = std::min(until, now + kFlowLook);
+  if (window.WantsProbe(now)) until = std::min(until, owner->NextProbeSlot());
   if (outboxSent == outboxEnd && window.Admits()) until = std::min(until, owner->NextStatisticsRequestDue());
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }

@@ -57,7 +57,7 @@ KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now
 
 KRTRemoteControlPendingCmd* StatisticsRequests::TakeWaiting(uint32_t id, Clock::time_point now, uint64_t streamAt) {
   const auto found = asked.find(id);
-  if (found == asked.end() || found->second.sent != kNotSent) return nullptr;
+  if (found == asked.end() || found->second.sent != kNotSent || !AllowanceLets(now)) return nullptr;
   // Seldom: a probe every few dozen frames at most.
   const auto place = std::find_if(waiting.begin(), waiting.end(), [id](const auto& entry) { return entry.first == id; });
   if (place == waiting.end()) return nullptr;

@@ -55,9 +55,14 @@ class StatisticsRequests {
   // `streamAt` (the bytes of the stream before it), when the allowance lets
   // one leave at `now`; else null.
   KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now, uint64_t streamAt = 0);
-  // The waiting request for group `id`, whatever the allowance and its
-  // place, counted as sent at `streamAt` (a probe); null when none waits.
+  // The waiting request for group `id`, whatever its place, counted as
+  // sent at `streamAt` (a probe), when the allowance lets one leave at
+  // `now`; null when none waits or the allowance does not.
   KRTRemoteControlPendingCmd* TakeWaiting(uint32_t id, Clock::time_point now, uint64_t streamAt);
+  // Whether the allowance lets a request leave at `now`, and when it lets
+  // the next one.
+  bool AllowanceLets(Clock::time_point now) const { return AllowanceFrom(now) + kInterval <= now; }
+  Clock::time_point NextSlot(Clock::time_point now) const { return std::max(now, AllowanceFrom(now) + kInterval); }
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.

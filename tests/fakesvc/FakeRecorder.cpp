@@ -4,7 +4,7 @@ void FakeRecorder::AddFrame(FakeFrame frame) {
   {
     std::lock_guard<std::mutex> hold(mutex);
     ++counts[frame.type];
-    if (keepFrames) frames.push_back(std::move(frame));
+    if (keepFrames || (keepFrame && keepFrame(frame.type, frame.payload))) frames.push_back(std::move(frame));
   }
   changed.notify_all();
 }

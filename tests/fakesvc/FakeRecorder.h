@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fakesvc/FakeService.h"
@@ -15,7 +16,8 @@
 // connection counts. Every change wakes the waiters.
 class FakeRecorder {
  public:
-  explicit FakeRecorder(bool keepFrames) : keepFrames(keepFrames) {}
+  using KeepFrame = std::function<bool(uint16_t type, const std::vector<uint8_t>& payload)>;
+  FakeRecorder(bool keepFrames, KeepFrame keepFrame) : keepFrames(keepFrames), keepFrame(std::move(keepFrame)) {}
 
   void AddFrame(FakeFrame frame);
   void ConnectionOpened();
@@ -40,6 +42,7 @@ class FakeRecorder {
   const FakeFrame* Nth(uint16_t type, size_t count) const;
 
   const bool keepFrames;
+  const KeepFrame keepFrame;
   mutable std::mutex mutex;
   std::condition_variable changed;
   std::vector<FakeFrame> frames;

@@ -34,7 +34,7 @@ KRTDaemon* NewModel() { return new KRTDaemon(2, 2, 0, 1, 0, 4, 0, 0, 0, 0, std::
 FakeService::Impl::Impl(FakeServiceOptions options)
     : options(std::move(options)),
       model(KRTRef<KRTDaemon>::Adopt(NewModel())),
-      recorder(this->options.keepFrames),
+      recorder(this->options.keepFrames, this->options.keepFrame),
       loginAnswer(this->options.loginAnswer),
       loginDelayMs(this->options.loginDelayMs),
       writeMode(this->options.writeMode),

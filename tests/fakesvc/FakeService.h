@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,8 +65,11 @@ struct FakeServiceOptions {
   int receiveBufferBytes = 0;             // SO_RCVBUF of each connection; 0: the system's
   int byteGapMs = 1;                      // pause between the writes of kByteByByte
   // false: the frames received are only counted by type (CountFrames,
-  // WaitForFrame without a payload), for a long run's many thousands.
+  // WaitForFrame without a payload), for a long run's many thousands...
   bool keepFrames = true;
+  // ... but those this says yes to are kept all the same (a few followed
+  // among many).
+  std::function<bool(uint16_t type, const std::vector<uint8_t>& payload)> keepFrame;
 
   // Initial state of the switches.
   FakeLoginAnswer loginAnswer = FakeLoginAnswer::kNow;

@@ -22,6 +22,7 @@
 #include "model/RecordCodec.h"
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
+#include "support/ModelFileSeams.h"
 
 namespace connection_net_test {
 namespace {
@@ -144,6 +145,19 @@ TEST(Login, AnonymousAndWithAUser) {
     auto wrong = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("ann", 1, 1, "guess", 0));
     connection->SetUser(wrong.get());
     EXPECT_EQ(connection->Connect(0, service.TcpPort()), 0);
+    EXPECT_EQ(connection->GetState(), kKRTStateOnline);
+    EXPECT_EQ(connection->GetConnectFailure(), KRTRemoteConnection::ConnectFailure::kNone) << "the service's reason";
+  }
+  {
+    // Without the cipher library the user's password cannot be sent: the
+    // login fails, saying why, and the program goes on.
+    ConnectionRef connection = NewConnection();
+    auto ann = KRTRef<KRTRemoteUser>::Adopt(new KRTRemoteUser("ann", 1, 1, "pass word", 0));
+    connection->SetUser(ann.get());
+    ModelFileTestAccess::LoadCipherLibrary("libkrt-no-such-crypto.so.0");
+    EXPECT_EQ(connection->Connect(0, service.TcpPort()), 0);
+    ModelFileTestAccess::LoadCipherLibrary(nullptr);
+    EXPECT_EQ(connection->GetConnectFailure(), KRTRemoteConnection::ConnectFailure::kNoCipher);
     EXPECT_EQ(connection->GetState(), kKRTStateOnline);
   }
 }

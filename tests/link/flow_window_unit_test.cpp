@@ -97,23 +97,63 @@ TEST(FlowWindow, AnAnswerProvesWhatCameBeforeIt) {
   FlowWindow window;
   uint64_t end = 0;
   for (uint32_t id = 1; window.Admits(); ++id) window.NoteSent(end += 16, Stop(id), true, false, kStart);
-  EXPECT_EQ(window.FramesOnTheirWay(), flow::kWindowFrames);
-  EXPECT_EQ(window.UserCommandsOnTheirWay(), flow::kWindowFrames);
+  EXPECT_EQ(window.FramesOnTheirWay(), flow::kMinWindowFrames);
+  EXPECT_EQ(window.UserCommandsOnTheirWay(), flow::kMinWindowFrames);
   EXPECT_FALSE(window.NoteAnswer(Stop(999), kStart)) << "about nothing on its way";
   EXPECT_TRUE(window.NoteAnswer(Stop(5), kStart + milliseconds(1)));
   EXPECT_EQ(window.ProvenRead(), 5u * 16);
-  EXPECT_EQ(window.FramesOnTheirWay(), flow::kWindowFrames - 5);
+  EXPECT_EQ(window.FramesOnTheirWay(), flow::kMinWindowFrames - 5);
   EXPECT_EQ(window.LastProgress(), kStart + milliseconds(1));
   EXPECT_FALSE(window.NoteAnswer(Stop(3), kStart)) << "already proved";
   EXPECT_TRUE(window.Admits());
-  EXPECT_EQ(window.UserCommandsPast(10 * 16), flow::kWindowFrames - 10) << "what the ending counts";
+  EXPECT_EQ(window.UserCommandsPast(10 * 16), flow::kMinWindowFrames - 10) << "what the ending counts";
+}
+
+// The window follows the service's pace: twice what it proved read in the
+// last pace, between the least and the most; a service that stops reading
+// is back at the least a pace later.
+TEST(FlowWindow, TheWindowFollowsTheServicesPace) {
+  FlowWindow window;
+  uint64_t end = 0;
+  uint32_t id = 0;
+  Clock::time_point now = kStart;
+  auto fill = [&] {
+    while (window.Admits()) window.NoteSent(end += 16, Stop(++id), true, false, now);
+  };
+  auto proveAll = [&] { window.NoteAnswer(Stop(id), now); };
+  fill();
+  EXPECT_EQ(window.LimitFrames(), flow::kMinWindowFrames);
+  // A service that reads at once: several windows proved within a pace.
+  for (int i = 0; i < 4; ++i) {
+    proveAll();
+    fill();
+  }
+  now += flow::kWindowPace;
+  proveAll();
+  fill();
+  EXPECT_EQ(window.LimitFrames(), std::min(2 * 4 * flow::kMinWindowFrames, flow::kMaxWindowFrames));
+  for (int pace = 0; pace < 8; ++pace) {
+    for (int i = 0; i < 20; ++i) {
+      proveAll();
+      fill();
+    }
+    now += flow::kWindowPace;
+  }
+  proveAll();
+  fill();
+  EXPECT_EQ(window.LimitFrames(), flow::kMaxWindowFrames);
+  // It stops reading: nothing proved for a pace.
+  now += 3 * flow::kWindowPace;
+  window.NoteSent(end += 16, Stop(++id), true, false, now);
+  EXPECT_EQ(window.LimitFrames(), flow::kMinWindowFrames);
+  EXPECT_FALSE(window.Admits()) << "what is on its way is more than the least window";
 }
 
 TEST(FlowWindow, BytesBoundTheWindowToo) {
   FlowWindow window;
-  window.NoteSent(flow::kWindowBytes - 1, Stop(1), true, false, kStart);
+  window.NoteSent(flow::kMinWindowBytes - 1, Stop(1), true, false, kStart);
   EXPECT_TRUE(window.Admits()) << "one byte left: the next frame may pass it";
-  window.NoteSent(flow::kWindowBytes + 4000, Stop(2), true, false, kStart);
+  window.NoteSent(flow::kMinWindowBytes + 4000, Stop(2), true, false, kStart);
   EXPECT_FALSE(window.Admits());
 }
 
@@ -123,7 +163,7 @@ TEST(FlowWindow, BytesBoundTheWindowToo) {
 TEST(FlowWindow, AProbeGoesWhenNothingOnItsWayWouldProveIt) {
   FlowWindow window;
   uint64_t end = 0;
-  for (size_t i = 1; i < flow::kFramesBeforeProbe; ++i) window.NoteSent(end += 100, {}, false, false, kStart);
+  for (size_t i = 1; i < flow::kMinWindowFrames / 2; ++i) window.NoteSent(end += 100, {}, false, false, kStart);
   EXPECT_FALSE(window.WantsProbe(kStart));
   window.NoteSent(end += 100, {}, false, false, kStart);
   EXPECT_TRUE(window.WantsProbe(kStart));

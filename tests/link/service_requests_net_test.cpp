@@ -169,6 +169,22 @@ TEST_F(Requests, AnswersOverTheirBoundAreRefusedWhileReadingGoesOn) {
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }
 
+// Answers are no commands of the user's: a service that asks for all its
+// groups and then reads nothing has none of the user's commands waiting,
+// and the window keeps its answers in the program.
+TEST_F(Requests, AnswersAreNotTheUsersCommands) {
+  constexpr uint32_t kGroups = 3000;
+  LogIn(kGroups, kKRTKindNTP);
+  service->SetReading(false);
+  service->SendFrame(kKRTMsgRequestAllUnitGroups);
+  ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::Waiting(*connection) > 0; }, 5s));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(connection->GetSendStanding().userCommandsWaiting, 0u);
+  EXPECT_NE(connection->GetSendStanding().stalledSinceMicros, 0) << "the service reads nothing";
+  service->SetReading(true);
+  EXPECT_TRUE(WaitUntil([&] { return ConnectionTestAccess::Waiting(*connection) == 0; }, 20s));
+}
+
 // The same request asked again before its answer left gets one answer.
 TEST_F(Requests, ARequestAskedAgainIsMergedIntoTheWaitingAnswer) {
   LogIn(3, kKRTKindPTP);

@@ -84,7 +84,7 @@ TEST_F(SlowService, ASlowReaderGetsEveryCommand) {
   QueueStops();
   ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
   std::this_thread::sleep_for(4s);
-  EXPECT_GE(ConnectionTestAccess::Waiting(*connection), kStops - flow::kWindowFrames) << "held in the program";
+  EXPECT_GE(ConnectionTestAccess::Waiting(*connection), kStops - flow::kMinWindowFrames) << "held in the program";
   StandingClockTestAccess::Advance(31'000'000);
   const KRTRemoteConnection::SendStanding stalled = connection->GetSendStanding();
   EXPECT_GE(StandingClock::NowMicros() - stalled.stalledSinceMicros, 30'000'000);
@@ -143,7 +143,7 @@ TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
   connection->Disconnect(false);
   ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 15s));
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GE(ending.unsentCommands, kStops - flow::kWindowFrames);
+  EXPECT_GE(ending.unsentCommands, kStops - flow::kMinWindowFrames);
   service->SetReading(true);
   EXPECT_TRUE(service->WaitForOpenConnections(0, 10s));
   EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
