@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +118,24 @@ class ServiceSessionTest : public MainWindowTest {
       addresses.push_back(record->GetAddress()->ToString(true));
     EXPECT_EQ(remaining, 0u) << "whole records only";
     return addresses;
+  }
+
+  // A controller without saving and a service that announces itself and
+  // takes little at a time, logged in through its row, holding group 1,
+  // running; null when that failed.
+  std::unique_ptr<FakeService> LogInToATightService(MessageBoxHook& hook) {
+    StartController(false);
+    FakeServiceOptions options;
+    options.announcePort = udpPort;
+    options.announceIntervalMs = 200;
+    options.receiveBufferBytes = 4096;
+    auto service = std::make_unique<FakeService>(options);
+    if (!service->Start() || !PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
+    LogInThroughTheRow(hook, *service);
+    KRTRemoteConnection* connection = Row(0)->GetConnection();
+    if (connection->GetState() != kKRTStateConnected) return nullptr;
+    StartRunningGroup(connection, 1);
+    return service;
   }
 
   uint16_t udpPort = 0;
@@ -381,19 +400,11 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
 // count; when its connection then breaks, the user is told once how many
 // commands were not sent.
 TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAreTold) {
-  StartController(false);
-  FakeServiceOptions options;
-  options.announcePort = udpPort;
-  options.announceIntervalMs = 200;
-  options.receiveBufferBytes = 4096;
-  FakeService service(options);
-  ASSERT_TRUE(service.Start());
-  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
-  LogInThroughTheRow(hook, service);
+  std::unique_ptr<FakeService> tight = LogInToATightService(hook);
+  ASSERT_TRUE(tight);
+  FakeService& service = *tight;
   KRTRemoteConnection* connection = Row(0)->GetConnection();
-  ASSERT_EQ(connection->GetState(), kKRTStateConnected);
-  StartRunningGroup(connection, 1);
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
 
   HeldStandingClock held;
@@ -430,19 +441,11 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
 // wait: the close ends in time, says the exact count once while the window
 // is still on the screen behind the box, and nothing opens after it.
 TEST_F(ServiceSessionTest, ACloseWithCommandsUnreadSaysTheirCountWhileTheWindowShows) {
-  StartController(false);
-  FakeServiceOptions options;
-  options.announcePort = udpPort;
-  options.announceIntervalMs = 200;
-  options.receiveBufferBytes = 4096;
-  FakeService service(options);
-  ASSERT_TRUE(service.Start());
-  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
-  LogInThroughTheRow(hook, service);
+  std::unique_ptr<FakeService> tight = LogInToATightService(hook);
+  ASSERT_TRUE(tight);
+  FakeService& service = *tight;
   KRTRemoteConnection* connection = Row(0)->GetConnection();
-  ASSERT_EQ(connection->GetState(), kKRTStateConnected);
-  StartRunningGroup(connection, 1);
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
   group->SetRunning(false);  // no question at the close
   service.SetReading(false);
