@@ -192,10 +192,11 @@ TEST(Connection, AProbeAsksAGroupThatMayBeAsked) {
   EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c))) << "no group";
   const std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1), Group(2)};
   {
-    KRTLock hold(c->GetDaemon());
+    KRTDaemon* model = c->GetDaemon();  // the connection's lock, before the model's
+    KRTLock hold(model);
     for (const auto& group : groups) {
       group->AddRef();  // the model takes over a reference of its own
-      c->GetDaemon()->AddUnitGroup(group.get());
+      model->AddUnitGroup(group.get());
     }
   }
   const KRTRef<KRTUnitGroup> gone = Group(9);
