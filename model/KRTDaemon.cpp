@@ -244,6 +244,37 @@ void KRTDaemon::ClearUnitGroups() {
   for (KRTUnitGroup* group : dropped) group->Release();
 }
 
+void KRTDaemon::NoteDeleteAsked(uint32_t id) {
+  KRTLock hold(this);
+  ++askedDeletes[id];
+}
+
+bool KRTDaemon::TakeDeleteAnswer(uint32_t id) {
+  KRTLock hold(this);
+  const auto asked = askedDeletes.find(id);
+  if (asked == askedDeletes.end()) return false;
+  if (--asked->second == 0) askedDeletes.erase(asked);
+  return true;
+}
+
+bool KRTDaemon::AwaitsDeleteAnswer(uint32_t id) const {
+  KRTLock hold(this);
+  return askedDeletes.count(id) != 0;
+}
+
+std::vector<uint32_t> KRTDaemon::GetIdsAwaitingDeleteAnswers() const {
+  KRTLock hold(this);
+  std::vector<uint32_t> ids;
+  ids.reserve(askedDeletes.size());
+  for (const auto& asked : askedDeletes) ids.push_back(asked.first);
+  return ids;
+}
+
+void KRTDaemon::ForgetAskedDeletes() {
+  KRTLock hold(this);
+  askedDeletes.clear();
+}
+
 uint64_t KRTDaemon::GetUnitTotal() const { return unitTally.Units(); }
 
 uint64_t KRTDaemon::GetGroupListChanges() const {

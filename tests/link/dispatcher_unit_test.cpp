@@ -372,6 +372,50 @@ TEST(Dispatcher, StartStopAndDelete) {
   EXPECT_EQ(daemon.GetRowsDirty(), 1);
 }
 
+// What the service says about a group whose delete the program asked is
+// about that group until the service answers the delete, whatever holds the
+// id by then: the echo of an edit sent before the delete does not bring it
+// back, and the delete's answer takes no other group of the id.
+TEST(Dispatcher, AnswersAboutADeletedGroupStayWithIt) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  size_t index = 0;
+  ASSERT_TRUE(daemon.FindUnitGroupById(2, &index));
+  daemon.RemoveUnitGroupAt(index);  // as the page deletes it
+  daemon.NoteDeleteAsked(2);
+  daemon.SetRowsDirty(0);
+  const std::string gone = Snapshot(*fixture.connection);
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(2, 0x40, 0x0A020001, "edited")).Vector());
+  EXPECT_EQ(Snapshot(*fixture.connection), gone);
+
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(7, 0x80, 0x0A070001, "seven")).Vector());
+  KRTRef<KRTUnitGroup> later = KRTRef<KRTUnitGroup>::Share(fixture.Group(7));
+  ASSERT_TRUE(later);
+  daemon.RemoveUnitGroupAt(1);
+  later->SetId(2);  // a group that holds the id by the time the answer comes
+  daemon.AddUnitGroup(KRTRef<KRTUnitGroup>(later).Detach());
+  daemon.SetRowsDirty(0);
+  fixture.Dispatch(Frame(0x7FB8, U32(2)).Vector());
+  EXPECT_FALSE(daemon.AwaitsDeleteAnswer(2));
+  EXPECT_EQ(fixture.Group(2), later.get());
+  EXPECT_EQ(daemon.GetRowsDirty(), 0);
+
+  // Answered, the id's news is the group's that holds it now.
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(2, 0x80, 0x0A070001, "renamed")).Vector());
+  EXPECT_EQ(later->GetName(), "renamed");
+  fixture.Dispatch(Frame(0x7FB8, U32(2)).Vector());  // one the program did not ask
+  EXPECT_EQ(fixture.Group(2), nullptr);
+}
+
+// A new login starts from what the service reports: deletes asked in the
+// login before are no longer waited for.
+TEST(Dispatcher, ALoginForgetsTheDeletesOfTheLoginBefore) {
+  DispatchFixture fixture(kKRTStateConnecting);
+  fixture.daemon->NoteDeleteAsked(9);
+  fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector());
+  EXPECT_FALSE(fixture.daemon->AwaitsDeleteAnswer(9));
+}
+
 TEST(Dispatcher, LeapSecondApplied) {
   DispatchFixture fixture;
   for (uint32_t id : {1u, 2u}) {
