@@ -274,6 +274,7 @@ void KRTUnitGroup::NoteStatisticsReceived() {
   answer.sent = PacketsSent(*addressResolutionStats, *ntpStats, *ptpStats);
   answer.received = PacketsReceived(*addressResolutionStats, *ntpStats, *ptpStats);
   answer.elapsedUs = addressResolutionStats->GetElapsed();
+  answer.running = running != 0;
   packetFigures.Note(answer);
 }
 

@@ -81,9 +81,10 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   EXPECT_EQ(summary->GetId(), KRTRCStatsSummaryDialog::kDialogId);
   EXPECT_EQ(StatsSummaryTestAccess::Heading(*summary)->GetLabelText(), "Overall Summary");
   EXPECT_TRUE(summary->IsShown());
-  // The window draws its first figures as it opens.
+  // The window draws its first figures as it opens; a group counts from its
+  // first answer, its totals over its counting time.
   EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
-  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "0");
+  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "1");
   EXPECT_EQ(Figure(summary, kSummarySentAverage), "1");  // 3000 in 3725 s
   EXPECT_EQ(Figure(summary, kSummaryReceivedAverage), "0");
   EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:05");
