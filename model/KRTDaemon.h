@@ -200,8 +200,8 @@ class KRTDaemon : public KRTDefClass {
   std::vector<KRTNetIf*> interfaces;
   size_t ignoredInterfaces = 0;
   std::vector<KRTUnitGroup*> unitGroups;
-  UnitTally unitTally;                                    // of unitGroups
-  mutable UnitAddressIndex unitIndex;                     // of unitGroups, made when asked
+  mutable UnitTally unitTally;                            // of unitGroups; the index takes the moves it noted
+  mutable UnitAddressIndex unitIndex;                     // of unitGroups, brought up to them when asked
   mutable std::unordered_map<uint32_t, IdEntry> idIndex;  // of unitGroups
   uint64_t groupMoves = 0;                                // removals that moved groups up
   uint64_t groupListChanges = 0;                          // groups added or removed

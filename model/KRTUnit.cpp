@@ -179,6 +179,31 @@ KRTUnit::~KRTUnit() {
   if (ptpMaster) ptpMaster->Release();
 }
 
+KRTUnit* KRTUnit::NewCopy() const {
+  KRTLock hold(this);
+  auto* copy = new KRTUnit(&macAddress, &ipAddress, timeBetweenFailures, timeToRecover);
+  copy->portState = portState;
+  copy->ntpDetailFlag = ntpDetailFlag;
+  if (ntpServer) copy->GetNTPServer()->Assign(*ntpServer);
+  if (ptpMaster) copy->GetPTPMaster()->Assign(*ptpMaster);
+  if (details) {
+    PTPDetails& to = copy->Details();
+    to.portStateTime = details->portStateTime;
+    to.portStateValue = details->portStateValue;
+    const auto share = [](const auto& from, auto& into) {
+      into.reserve(from.size());
+      for (auto* entry : from) {
+        entry->AddRef();
+        into.push_back(entry);
+      }
+    };
+    share(details->peerAddresses, to.peerAddresses);
+    share(details->controlledMasters, to.controlledMasters);
+    share(details->unicastSlaves, to.unicastSlaves);
+  }
+  return copy;
+}
+
 KRTUnit::PTPDetails& KRTUnit::Details() {
   if (!details) details = std::make_unique<PTPDetails>();
   return *details;
