@@ -250,43 +250,90 @@ class Run {
   bool lastEveryGroupAnswered = false;
 };
 
+// A test service of running groups whose counters grow at the fixed rates,
+// and a connection logged in to it with every group downloaded; `failed`
+// says what did not work.
+struct SteadyService {
+  explicit SteadyService(uint32_t groups) : service(Options()) {
+    for (uint32_t id = 1; id <= groups; ++id) service.Model()->AddUnitGroup(RunningGroup(id));
+    service.SetFixedRates(kSentPerGroup, kReceivedPerGroup);
+    if (!service.Start()) {
+      failed = "test service did not start";
+      return;
+    }
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(
+        new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
+    if (connection->Connect(0, service.TcpPort()) != 1) {
+      failed = "login failed";
+      return;
+    }
+    model = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
+    if (!WaitUntil([&] { return model->GetUnitGroupCount() == groups; }, 30000ms)) failed = "download incomplete";
+  }
+  ~SteadyService() {
+    if (connection) connection->Disconnect(true);
+  }
+  SteadyService(const SteadyService&) = delete;
+  SteadyService& operator=(const SteadyService&) = delete;
+
+  static FakeServiceOptions Options() {
+    FakeServiceOptions options;
+    options.keepFrames = false;  // millions of frames are only counted
+    return options;
+  }
+
+  FakeService service;
+  KRTRef<KRTRemoteConnection> connection;
+  KRTRef<KRTDaemon> model;
+  const char* failed = nullptr;
+};
+
+// The page's statistics requests for every group, once a second, on a
+// thread of their own while it lives.
+class PageRequests {
+ public:
+  PageRequests(KRTRemoteConnection& connection, KRTRef<KRTDaemon> model)
+      : thread([this, &connection, model] {
+          while (asking) {
+            connection.QueueStatisticsRequests(ShareUnitGroups(*model));
+            std::this_thread::sleep_for(1s);
+          }
+        }) {}
+  ~PageRequests() {
+    asking = false;
+    thread.join();
+  }
+  PageRequests(const PageRequests&) = delete;
+  PageRequests& operator=(const PageRequests&) = delete;
+
+ private:
+  std::atomic<bool> asking{true};
+  std::thread thread;
+};
+
 void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   // The short run still passes over more groups than a tick sums.
   const uint32_t groups = BenchShortMode() ? std::min(1100u, uint32_t(state.range(0))) : uint32_t(state.range(0));
   const auto resetAfter = BenchShortMode() ? 2s : 25s;
   const auto afterReset = BenchShortMode() ? 2s : 14s;
-  FakeServiceOptions options;
-  options.keepFrames = false;
-  FakeService service(options);
-  for (uint32_t id = 1; id <= groups; ++id) service.Model()->AddUnitGroup(RunningGroup(id));
-  service.SetFixedRates(kSentPerGroup, kReceivedPerGroup);
-  if (!service.Start()) return state.SkipWithError("test service did not start");
-  auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
-  auto connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
-  if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("login failed");
-  KRTRef<KRTDaemon> model = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
-  if (!WaitUntil([&] { return model->GetUnitGroupCount() == groups; }, 30000ms))
-    return state.SkipWithError("download incomplete");
+  SteadyService steady(groups);
+  if (steady.failed) return state.SkipWithError(steady.failed);
+  FakeService& service = steady.service;
+  KRTRef<KRTDaemon> model = steady.model;
 
   Figures figures;
   for (auto _ : state) {
-    std::atomic<bool> asking{true};
-    std::thread page([&] {
-      while (asking) {
-        connection->QueueStatisticsRequests(ShareUnitGroups(*model));
-        std::this_thread::sleep_for(1s);
-      }
-    });
+    bool measured;
     Run run(model, *service.Model(), groups);
-    const bool measured = run.Measure(resetAfter, afterReset);
-    asking = false;
-    page.join();
+    {
+      PageRequests page(*steady.connection, model);
+      measured = run.Measure(resetAfter, afterReset);
+    }
     if (!measured) return state.SkipWithError("the groups did not all answer");
     if (run.result.opened == 0) return state.SkipWithError("no window opened on the running service");
     figures = run.result;
   }
-  connection->Disconnect(true);
   state.counters["groups"] = groups;
   state.counters["redraws"] = double(figures.redraws);
   state.counters["opened"] = double(figures.opened);
@@ -366,30 +413,15 @@ void BM_SummaryWithStoppedGroups(benchmark::State& state) {
   const uint32_t groups = uint32_t(state.range(0));
   const uint64_t stopAtUs = BenchShortMode() ? 3000000 : 10000000;
   const uint64_t fromUs = stopAtUs + 2000000, untilUs = BenchShortMode() ? 8000000 : 32000000;
-  FakeServiceOptions options;
-  options.keepFrames = false;
-  FakeService service(options);
-  for (uint32_t id = 1; id <= groups; ++id) service.Model()->AddUnitGroup(RunningGroup(id));
-  service.SetFixedRates(kSentPerGroup, kReceivedPerGroup);
-  if (!service.Start()) return state.SkipWithError("test service did not start");
-  auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
-  auto connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
-  if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("login failed");
-  KRTRef<KRTDaemon> model = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
-  if (!WaitUntil([&] { return model->GetUnitGroupCount() == groups; }, 30000ms))
-    return state.SkipWithError("download incomplete");
+  SteadyService steady(groups);
+  if (steady.failed) return state.SkipWithError(steady.failed);
+  FakeService& service = steady.service;
+  KRTRef<KRTDaemon> model = steady.model;
 
   double avgOff = 0, rateOff = 0, ownAvgOff = 0;
   size_t redraws = 0, seconds = 0;
   for (auto _ : state) {
-    std::atomic<bool> asking{true};
-    std::thread page([&] {
-      while (asking) {
-        connection->QueueStatisticsRequests(ShareUnitGroups(*model));
-        std::this_thread::sleep_for(1s);
-      }
-    });
+    PageRequests page(*steady.connection, model);
     SummaryWindow window;
     bool stopped = false;
     uint64_t lastSecond = 0;
@@ -402,7 +434,7 @@ void BM_SummaryWithStoppedGroups(benchmark::State& state) {
         // The second half stops, as the page's Stop sends it.
         std::vector<KRTRef<KRTUnitGroup>> all = ShareUnitGroups(*model);
         for (size_t i = all.size() / 2; i < all.size(); ++i)
-          connection->QueueCommand(kKRTMsgStopUnitGroup, all[i].get());
+          steady.connection->QueueCommand(kKRTMsgStopUnitGroup, all[i].get());
         stopped = true;
       }
       if (runningUs < fromUs) continue;
@@ -422,11 +454,8 @@ void BM_SummaryWithStoppedGroups(benchmark::State& state) {
             std::max({rateOff, PercentOff(rates.first, traffic.sent), PercentOff(rates.second, traffic.received)});
       }
     }
-    asking = false;
-    page.join();
     if (window.RuntimeUs() < untilUs) return state.SkipWithError("the runtime did not reach its end");
   }
-  connection->Disconnect(true);
   state.counters["groups"] = groups;
   state.counters["redraws"] = double(redraws);
   state.counters["seconds"] = double(seconds);

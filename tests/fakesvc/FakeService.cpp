@@ -14,6 +14,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/RecordBytes.h"
 #include "model/RecordCodec.h"
+#include "model/ServiceGroups.h"
 
 namespace {
 
@@ -208,14 +209,8 @@ void FakeService::Impl::SetUnitFlood(FakeUnitFlood flood) {
 
 std::vector<std::vector<uint8_t>> FakeService::Impl::UnitRequestFrames(FakeUnitFlood flood) const {
   constexpr size_t kMostRequests = 65536;
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  {
-    KRTLock hold(model.get());
-    for (size_t i = 0, n = model->GetUnitGroupCount(); i < n; ++i)
-      groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
-  }
   std::vector<std::vector<uint8_t>> frames;
-  for (const KRTRef<KRTUnitGroup>& group : groups) {
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*model)) {
     KRTLock hold(group.get());
     const bool ptp =
         flood == FakeUnitFlood::kPTP || (flood == FakeUnitFlood::kMixed && group->GetKind() == kKRTKindPTP);

@@ -9,6 +9,7 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
+#include "model/ServiceGroups.h"
 
 namespace fake_unit_readdressing {
 namespace {
@@ -40,15 +41,9 @@ std::vector<std::vector<uint8_t>> FakeService::Impl::ReaddressedRequestFrames(st
   using fake_unit_readdressing::kOtherPlace;
   using fake_unit_readdressing::MoveUnits;
   constexpr size_t kMostRequests = 65536;
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  {
-    KRTLock hold(model.get());
-    for (size_t i = 0, n = model->GetUnitGroupCount(); i < n; ++i)
-      groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
-  }
   std::vector<std::vector<uint8_t>> frames;
   size_t requests = 0;
-  for (const KRTRef<KRTUnitGroup>& group : groups) {
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*model)) {
     KRTLock hold(group.get());
     const uint16_t type = group->GetKind() == kKRTKindPTP ? kKRTMsgRequestPTPUnitDetails : kKRTMsgRequestNTPUnitDetails;
     const size_t units = std::min<size_t>(group->GetUnitCount(), kMostRequests - std::min(requests, kMostRequests));

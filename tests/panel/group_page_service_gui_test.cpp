@@ -53,6 +53,17 @@ class GroupPageServiceTest : public GroupPageTest {
     return LogIn(1);
   }
 
+  // Fills a service with `count` groups of ten units, ids 1, 2, ...
+  static std::function<void(KRTDaemon*)> TenUnitGroups(uint32_t count) {
+    return [count](KRTDaemon* model) {
+      for (uint32_t id = 1; id <= count; ++id) {
+        KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id * 16, 0x024B));
+        KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + id * 16));
+        model->AddUnitGroup(new KRTUnitGroup(id, "test", 1, mac.get(), ip.get()));
+      }
+    };
+  }
+
   // A service on 127.0.0.1 announcing itself to the controller, with an
   // interface and the groups `fill` gives it.
   void StartService(const std::function<void(KRTDaemon*)>& fill, uint16_t tcpPort = 0) {
@@ -204,13 +215,7 @@ TEST_F(GroupPageServiceTest, AnEditReachesTheService) {
 // file's groups join the page once the service has answered every delete,
 // and stay, the same groups, while its echoes of them come in.
 TEST_F(GroupPageServiceTest, AFileOpenedOnASlowServiceKeepsItsGroups) {
-  StartService([](KRTDaemon* model) {
-    for (uint32_t id = 1; id <= 3; ++id) {
-      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id * 16, 0x024B));
-      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + id * 16));
-      model->AddUnitGroup(new KRTUnitGroup(id, "test", 1, mac.get(), ip.get()));
-    }
-  });
+  StartService(TenUnitGroups(3));
   KRTRCDaemonConfigPanel* page = LogIn(3);
   ASSERT_NE(page, nullptr);
   KRTRef<KRTDaemon> model = ShareDaemon(page->GetConnection());
@@ -255,13 +260,7 @@ TEST_F(GroupPageServiceTest, AFileOpenedOnASlowServiceKeepsItsGroups) {
 // service has reported it.
 TEST_F(GroupPageServiceTest, AnAddedGroupIsSelectedInViewOnceTheServiceHasIt) {
   window->SetClientSize(1300, 650);
-  StartService([](KRTDaemon* model) {
-    for (uint32_t id = 1; id <= 30; ++id) {
-      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id * 16, 0x024B));
-      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + id * 16));
-      model->AddUnitGroup(new KRTUnitGroup(id, "test", 1, mac.get(), ip.get()));
-    }
-  });
+  StartService(TenUnitGroups(30));
   KRTRCDaemonConfigPanel* page = LogIn(30);
   ASSERT_NE(page, nullptr);
   krtGrid* grid = GridOf(page);
