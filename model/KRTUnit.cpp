@@ -14,6 +14,7 @@
 #include "model/KRTPTPMaster.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastSlave.h"
+#include "model/KRTRef.h"
 
 struct KRTUnit::PTPDetails {
   double portStateTime = 0;
@@ -181,7 +182,9 @@ KRTUnit::~KRTUnit() {
 
 KRTUnit* KRTUnit::NewCopy() const {
   KRTLock hold(this);
-  auto* copy = new KRTUnit(&macAddress, &ipAddress, timeBetweenFailures, timeToRecover);
+  // Held by a reference while it is filled: an allocation that fails on the
+  // way releases it.
+  auto copy = KRTRef<KRTUnit>::Adopt(new KRTUnit(&macAddress, &ipAddress, timeBetweenFailures, timeToRecover));
   copy->portState = portState;
   copy->ntpDetailFlag = ntpDetailFlag;
   if (ntpServer) copy->GetNTPServer()->Assign(*ntpServer);
@@ -201,7 +204,7 @@ KRTUnit* KRTUnit::NewCopy() const {
     share(details->controlledMasters, to.controlledMasters);
     share(details->unicastSlaves, to.unicastSlaves);
   }
-  return copy;
+  return copy.Detach();
 }
 
 KRTUnit::PTPDetails& KRTUnit::Details() {
