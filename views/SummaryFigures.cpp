@@ -96,10 +96,11 @@ std::optional<SummaryTexts> SummaryFigures::Update(const SummaryTotals& totals) 
   // groups is asked in turn for seconds): the figures would hold some of
   // the groups, so the window waits for them; not for a group whose first
   // answer does not come, once none has come for a runtime second.
-  if (totals.answered > answeredBefore) firstAnswerSecond = second;
+  // Answers before the first drawing came before the window.
+  if (shownSecond != UINT32_MAX && totals.answered > answeredBefore) firstAnswerSecond = second;
   answeredBefore = totals.answered;
-  const bool answersComing = shownSecond != UINT32_MAX && totals.answered < totals.groups &&
-                             second <= firstAnswerSecond + kFirstAnswersWaitSeconds;
+  const bool answersComing =
+      totals.answered < totals.groups && firstAnswerSecond && second <= *firstAnswerSecond + kFirstAnswersWaitSeconds;
   if (second == shownSecond || answersComing) return std::nullopt;
   shownSecond = uint32_t(second);
   SummaryTexts texts;

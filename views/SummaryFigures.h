@@ -68,5 +68,7 @@ class SummaryFigures {
  private:
   uint32_t shownSecond = UINT32_MAX;
   uint64_t answeredBefore = 0;
-  uint64_t firstAnswerSecond = 0;  // the runtime second a group last had its first
+  // The runtime second a group last had its first answer, since the first
+  // drawing.
+  std::optional<uint64_t> firstAnswerSecond;
 };

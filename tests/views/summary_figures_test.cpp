@@ -88,6 +88,10 @@ TEST(SummaryFigures, WaitsWhileFirstAnswersAreComing) {
   EXPECT_FALSE(figures.Update(totals(25, 5002, 5010)));
   EXPECT_FALSE(figures.Update(totals(26, 5002, 5010)));
   EXPECT_TRUE(figures.Update(totals(27, 5002, 5010)));
+  // A window opened late: the answers it found are no answers coming.
+  SummaryFigures late;
+  ASSERT_TRUE(late.Update(totals(30, 5, 6)));
+  EXPECT_TRUE(late.Update(totals(31, 5, 6)));
 }
 
 TEST(SummaryFigures, RedrawsAlsoWhenTheRuntimeGoesBack) {
