@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -106,6 +107,36 @@ class Answers : public wxModalDialogHook {
 // A test service on 127.0.0.1 with its interface and these groups,
 // logged in to the program's main window (its tick and SIGTERM handler
 // running) and its page shown once the page has every group as a row.
+// The longest the event loop was held: a timer that should turn every
+// 10 ms notes its longest gap.
+class LoopWatch {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  LoopWatch() {
+    timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Turn(); });
+    timer.Start(10);
+  }
+  void Forget() {
+    last = Clock::now();
+    worst = Clock::duration::zero();
+  }
+  void Turn() {
+    const Clock::time_point now = Clock::now();
+    worst = std::max(worst, now - last);
+    last = now;
+  }
+  double WorstMilliseconds() {
+    Turn();
+    return std::chrono::duration<double, std::milli>(worst).count();
+  }
+
+ private:
+  wxTimer timer;
+  Clock::time_point last = Clock::now();
+  Clock::duration worst = Clock::duration::zero();
+};
+
 class LoggedInPage {
  public:
   explicit LoggedInPage(const std::vector<KRTUnitGroup*>& groups, FakeServiceOptions options = FakeServiceOptions())

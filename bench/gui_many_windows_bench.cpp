@@ -63,34 +63,6 @@ double StatusMegabytes(const std::string& key) {
   return 0;
 }
 
-// The longest the event loop was held: a timer that should turn every
-// 10 ms notes its longest gap.
-class LoopWatch {
- public:
-  LoopWatch() {
-    timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Turn(); });
-    timer.Start(10);
-  }
-  void Forget() {
-    last = Clock::now();
-    worst = Clock::duration::zero();
-  }
-  void Turn() {
-    const Clock::time_point now = Clock::now();
-    worst = std::max(worst, now - last);
-    last = now;
-  }
-  double WorstMilliseconds() {
-    Turn();
-    return Milliseconds(worst);
-  }
-
- private:
-  wxTimer timer;
-  Clock::time_point last = Clock::now();
-  Clock::duration worst = Clock::duration::zero();
-};
-
 KRTUnitGroup* TenUnitGroup(uint32_t id) {
   KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(id << 4, uint16_t(0x0200)));
   KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + (id << 4) + 1));

@@ -25,6 +25,17 @@
 //   page_kept, ended_s  as above                                1, -1
 //   load_s           from the Yes until the service got the     none
 //                    last of the file's groups that came (-1: none)
+// The same 20,000 groups saved to a file and opened over themselves (the
+// same ids), on a service that takes 0.5 or 10 ms over each command it
+// reads (each stop, delete and group sent), its statistics answered
+// meanwhile as a service's are:
+//   page_groups      the groups on the page at the end            20,000 (all)
+//   old_figures      of them, groups whose statistics are the     0
+//                    old groups' (a counting time of a group that
+//                    ran; the file's groups never ran)
+//   said_waiting     the page said what it waited for            1
+//   held_ms          the event loop's longest hold meanwhile      <= 250
+//   groups_loaded, old_left, page_kept, ended_s, load_s as above
 // What the service had read when it found the connection ended it never
 // handles: stops_delivered counts the stops it handled. Every wait is
 // bounded; a login that ends stops the run there.
@@ -200,6 +211,97 @@ void BM_OpenFileOnASlowReader(benchmark::State& state) {
   state.SetLabel("targets: groups_loaded = groups, old_left 0, page_kept 1, ended_s -1");
 }
 BENCHMARK(BM_OpenFileOnASlowReader)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The page's groups: how many, and how many show a counting time, which
+// only the old, running groups had.
+struct PageGroups {
+  size_t groups = 0;
+  size_t oldFigures = 0;
+};
+
+PageGroups CountOnThePage(KRTRCDaemonConfigPanel* page) {
+  PageGroups counted;
+  KRTDaemon* model = page->GetConnection()->GetDaemon();
+  KRTLock hold(model);
+  counted.groups = model->GetUnitGroupCount();
+  for (size_t i = 0; i < counted.groups; ++i)
+    counted.oldFigures += model->GetUnitGroup(i)->GetStats()->GetElapsed() > 0;
+  return counted;
+}
+
+void BM_OpenSavedFileOnASlowService(benchmark::State& state) {
+  const uint32_t count = GroupCount();
+  const std::chrono::microseconds perCommand(state.range(0));
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene(OneUnitGroups(1, count, true), ServiceOptions());
+  FakeService& service = scene.service;
+  KRTRCDaemonConfigPanel* page = scene.Page();
+  if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  const std::string path = std::string(getenv("HOME")) + "/same.krt";
+  {
+    std::vector<KRTRef<KRTUnitGroup>> groups;
+    for (KRTUnitGroup* group : OneUnitGroups(1, count, false)) groups.push_back(KRTRef<KRTUnitGroup>::Adopt(group));
+    if (!SaveGroupConfiguration(path, groups, UnitCountLimit(*service.Model())).ok)
+      return state.SkipWithError("no file");
+  }
+  // The old groups ran: their statistics have a counting time by now.
+  if (!PumpUntil([&] { return CountOnThePage(page).oldFigures == count; }, 30000))
+    return state.SkipWithError("the old groups' statistics never came");
+  service.SetSlowReading(perCommand, {kKRTMsgStopUnitGroup, kKRTMsgDeleteUnitGroup, kKRTMsgUnitGroup});
+  const milliseconds limit = std::chrono::duration_cast<milliseconds>(3 * count * perCommand) + milliseconds(120000);
+
+  for (auto _ : state) {
+    Answers answers(path);
+    LoopWatch watch;
+    ClickTool(page, kBtnOpenConfiguration);
+    if (answers.questions != 1) return state.SkipWithError("the file's groups were not asked about");
+    watch.Forget();
+    bool saidWaiting = false;
+    Followed followed;
+    {
+      const Clock::time_point yes = answers.answered;
+      size_t seen = 0;
+      PumpUntil(
+          [&] {
+            saidWaiting = saidWaiting || (scene.Page() && !NoticeOf(page).empty());
+            const size_t handled = service.CountFrames(kKRTMsgUnitGroup);
+            if (handled != seen) followed.lastSeconds = std::chrono::duration<double>(Clock::now() - yes).count();
+            seen = handled;
+            if (service.OpenConnections() == 0)
+              followed.endedSeconds = std::chrono::duration<double>(Clock::now() - yes).count();
+            return handled >= count || followed.endedSeconds >= 0;
+          },
+          int(limit.count()));
+    }
+    // The echoes of the file's groups and their first statistics reach the
+    // page.
+    if (scene.Page()) PumpUntil([&] { return CountOnThePage(page).groups == count; }, 30000);
+    PumpEvents(3000);
+    const double held = watch.WorstMilliseconds();
+    state.SetIterationTime(std::max(followed.lastSeconds, 0.0));
+    const HeldGroups heldByService = CountHeld(service, 1);
+    const PageGroups onPage = scene.Page() ? CountOnThePage(page) : PageGroups();
+    state.counters["groups"] = count;
+    state.counters["per_command_ms"] = double(perCommand.count()) / 1000;
+    state.counters["page_groups"] = double(onPage.groups);
+    state.counters["old_figures"] = double(onPage.oldFigures);
+    state.counters["said_waiting"] = saidWaiting ? 1 : 0;
+    state.counters["held_ms"] = held;
+    state.counters["groups_loaded"] = double(heldByService.from);
+    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+    state.counters["load_s"] = followed.lastSeconds;
+    state.counters["ended_s"] = followed.endedSeconds;
+  }
+  state.SetLabel(
+      "targets: page_groups = groups, old_figures 0, said_waiting 1, held_ms <= 250, groups_loaded = groups, "
+      "page_kept 1, ended_s -1");
+}
+BENCHMARK(BM_OpenSavedFileOnASlowService)
+    ->Arg(500)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace slow_service_bench
 

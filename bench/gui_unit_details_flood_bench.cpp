@@ -11,7 +11,9 @@
 // the answers, as looking each unit up again would take those cores.
 //
 // For each stream (0x7FAC for every unit, 0x7FB0 for every unit, each unit
-// with its own kind's request), 20 s of flood after 5 s without:
+// with its own kind's request, and that with each group sent at new
+// addresses before its unit is asked about, over 65,536 groups), 20 s of
+// flood after 5 s without:
 //   stats_median_per_s  the page's statistics requests the service got,   >= 900
 //                       median of the whole seconds of the flood (its
 //                       first second left out)
@@ -20,12 +22,15 @@
 //   start_median_ms     the service's receipt, one every 2 s of the flood  <= 100
 //                       (5,000 for one that did not come within 5 s)
 //   page_kept           the login never ended, the page still there        1
+//   elsewhere_answers   of the re-addressed stream, unit answers that     0
+//                       carry the unit's other place instead of the
+//                       address asked about
 // and, without a target: quiet_per_s (the statistics requests a second
 // before the flood, median), answers_per_s (unit details the program sent
 // a second) and flood_per_s (requests the service sent a second).
 // Pin the run to two cores (taskset -c 0,1) for figures to compare.
 // KRT_BENCH_SHORT=1 makes it a check that it works: 500 groups, the mixed
-// stream for 4 s.
+// streams for 4 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,9 +66,11 @@ struct Run {
   milliseconds quiet, flood;
 };
 
-Run RunNow() {
+Run RunNow(FakeUnitFlood stream) {
   if (BenchShortMode()) return {500, milliseconds(1000), milliseconds(2500)};
-  return {5000, milliseconds(5000), milliseconds(20000)};
+  // A service's index of its units read again for every request told on
+  // the many groups a lab runs.
+  return {stream == FakeUnitFlood::kMixedReaddressed ? 65536u : 5000u, milliseconds(5000), milliseconds(20000)};
 }
 
 constexpr milliseconds kStartEvery{2000};
@@ -150,7 +157,7 @@ size_t UnitAnswers(const FakeService& service) {
 
 void BM_UnitDetailsFlood(benchmark::State& state) {
   const FakeUnitFlood stream = FakeUnitFlood(state.range(0));
-  const Run run = RunNow();
+  const Run run = RunNow(stream);
   std::vector<KRTUnitGroup*> groups;
   for (uint32_t id = 1; id <= run.groups; ++id) {
     groups.push_back(NewOneUnitGroup(id));
@@ -173,6 +180,8 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
       quiet = Median(asked.Rates());
     }
     const size_t answersBefore = UnitAnswers(service);
+    const size_t checkedBefore = service.UnitAnswersChecked();
+    const size_t elsewhereBefore = service.UnitAnswersAtAnotherAddress();
     const size_t floodBefore = service.FloodRequestsSent();
     const Clock::time_point began = Clock::now();
     service.SetUnitDetailsFlood(stream);
@@ -201,16 +210,21 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
     state.counters["answers_per_s"] = double(UnitAnswers(service) - answersBefore) / took;
     state.counters["flood_per_s"] = double(service.FloodRequestsSent() - floodBefore) / took;
     state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+    if (stream == FakeUnitFlood::kMixedReaddressed) {
+      state.counters["checked_answers"] = double(service.UnitAnswersChecked() - checkedBefore);
+      state.counters["elsewhere_answers"] = double(service.UnitAnswersAtAnotherAddress() - elsewhereBefore);
+    }
   }
-  static const char* const kStreams[] = {"", "0x7FAC", "0x7FB0", "mixed"};
+  static const char* const kStreams[] = {"", "0x7FAC", "0x7FB0", "mixed", "mixed, re-addressed"};
   state.SetLabel(std::string(kStreams[state.range(0)]) +
                  "; targets: stats_median_per_s >= 900, stats_lowest_per_s >= 500, start_worst_ms <= 100, "
-                 "page_kept 1");
+                 "page_kept 1" +
+                 (stream == FakeUnitFlood::kMixedReaddressed ? ", elsewhere_answers 0" : ""));
 }
 BENCHMARK(BM_UnitDetailsFlood)
     ->Apply([](benchmark::internal::Benchmark* run) {
       if (!BenchShortMode()) run->Arg(int(FakeUnitFlood::kNTP))->Arg(int(FakeUnitFlood::kPTP));
-      run->Arg(int(FakeUnitFlood::kMixed));
+      run->Arg(int(FakeUnitFlood::kMixed))->Arg(int(FakeUnitFlood::kMixedReaddressed));
     })
     ->UseManualTime()
     ->Iterations(1)

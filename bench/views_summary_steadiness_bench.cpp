@@ -5,16 +5,19 @@
 // spread over the second; past 1,000 groups each group is asked less often
 // than once a second), and the window's sums on every 250 ms tick (past
 // 1,024 groups by a pass on a thread of its own, as the window sums them).
-// One window is open from the login on; once every group has answered
-// twice, another is opened every few seconds and its first redraw read;
-// later the service resets its counters, as another controller may ask it
-// to. Figures, with targets:
+// One window is open from the login on; once every group has answered,
+// another is opened every few seconds and its first redraw read; later the
+// service resets its counters, as another controller may ask it to.
+// Figures, with targets:
 //   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1
 //                        from the traffic, at 10 s of runtime and later
 //   avg_step_pct         the largest change of either between two redraws    <= 1
 //                        then, per cent
 //   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     <= 1
-//   delta_step_pct       group has answered twice                            <= 1
+//   delta_step_pct       group has answered                                  <= 1
+//   login_delta_off_pct  the largest distance of ∆ from the traffic from the  <= 1
+//                        second redraw of the window open from the login on
+//                        (its first is drawn as it opens, before any answer)
 //   opened_off_pct       the largest distance of ∆ or Ø from the traffic at   <= 1
 //                        the first redraw of a window opened on the running
 //                        service
@@ -26,7 +29,20 @@
 // had before, the groups' summed totals over the longest counting time, at
 // the redraws of avg_off_pct.
 // KRT_BENCH_SHORT=1 makes it a check that it works: at most 1,100 groups,
-// the reset 2 s after every group has answered twice, 2 s before the end.
+// the reset 2 s after every group has answered, 2 s before the end.
+//
+// BM_SummaryWithStoppedGroups: 16 running groups, of which the program
+// stops 8 at 10 s of runtime, as a user does; from 12 s (the stops
+// answered) to 32 s, at every redraw of the window and every second of the
+// page's statistics area, the figure against the traffic's totals over the
+// running time (the running groups' counting time), per cent:
+//   stopped_avg_off_pct   "Sent (Ø)" and "Recv (Ø)"                       <= 1
+//   stopped_rate_off_pct  the page's "Requests sent:" and "Responses      <= 1
+//                         received:" of NTP, per second
+// and, without a target, own_avg_off_pct: the rule the figures had before,
+// each group's totals over its own counting time, which stands still with
+// a stopped group. KRT_BENCH_SHORT=1: the stop at 3 s, measured from 5 s
+// to 8 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,11 +53,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "common/BackgroundPass.h"
 #include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
@@ -50,6 +68,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/PacketRates.h"
 #include "model/ServiceGroups.h"
+#include "panel/SummarizedStatistics.h"
 #include "support/ControllerHome.h"
 #include "support/WaitUntil.h"
 #include "views/SummaryFigures.h"
@@ -87,7 +106,7 @@ class SummaryWindow {
       totals = pass.Latest();
     }
     if (!totals) return std::nullopt;
-    runtimeUs = totals->elapsedUs;
+    runtimeUs = totals->runtimeUs;
     return figures.Update(*totals);
   }
   uint64_t RuntimeUs() const { return runtimeUs; }
@@ -121,7 +140,7 @@ double SumsAverageSent(const KRTDaemon& daemon) {
   return elapsed == 0 ? 0 : double(sent) * 1e6 / double(elapsed);
 }
 
-bool EveryGroupAnsweredTwice(const KRTDaemon& daemon) {
+bool EveryGroupAnswered(const KRTDaemon& daemon) {
   for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon))
     if (group->GetPacketFigures().perSecond.sent == 0) return false;
   return true;
@@ -137,8 +156,8 @@ void ResetOnTheService(const KRTDaemon& service) {
 }
 
 struct Figures {
-  double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, openedOff = 0, resetOff = 0, resetFirstOff = 0,
-         sumsAvgOff = 0;
+  double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, loginDeltaOff = 0, openedOff = 0, resetOff = 0,
+         resetFirstOff = 0, sumsAvgOff = 0;
   size_t redraws = 0, opened = 0;
 };
 
@@ -154,12 +173,15 @@ class Run {
   // service's counters, and ticks `afterReset` more.
   bool Measure(Clock::duration resetAfter, Clock::duration afterReset) {
     const auto giveUp = Clock::now() + 120s;
-    std::optional<Clock::time_point> ready, reset;
+    // Ready a second after every group has answered: by then each has had
+    // its answers over a counting time that its whole packets measure.
+    std::optional<Clock::time_point> answered, ready, reset;
     auto nextOpening = Clock::now();
     for (auto tick = Clock::now(); !reset || Clock::now() < *reset + afterReset; tick += 250ms) {
       if (Clock::now() > giveUp) return false;
       std::this_thread::sleep_for(std::max(Clock::duration(0), tick - Clock::now()));
-      if (!ready && EveryGroupAnsweredTwice(*model)) ready = nextOpening = Clock::now();
+      if (!answered && EveryGroupAnswered(*model)) answered = Clock::now();
+      if (!ready && answered && Clock::now() >= *answered + 1s) ready = nextOpening = Clock::now();
       if (ready && !reset && Clock::now() > *ready + resetAfter) {
         ResetOnTheService(service);
         reset = Clock::now();
@@ -173,11 +195,12 @@ class Run {
   Figures result;
 
  private:
-  void Redrawn(const Drawn& now, bool everyGroupTwice, const std::optional<Clock::time_point>& reset) {
+  void Redrawn(const Drawn& now, bool everyGroupAnswered, const std::optional<Clock::time_point>& reset) {
     ++result.redraws;
     const double avgOff =
         std::max(PercentOff(now.sentAverage, sentRate), PercentOff(now.receivedAverage, receivedRate));
     const double deltaOff = std::max(PercentOff(now.sentLast, sentRate), PercentOff(now.receivedLast, receivedRate));
+    if (result.redraws >= 2 && !reset) result.loginDeltaOff = std::max(result.loginDeltaOff, deltaOff);
     if (reset) {
       double& off = Clock::now() >= *reset + 10s ? result.resetOff : result.resetFirstOff;
       off = std::max({off, avgOff, deltaOff});
@@ -190,14 +213,14 @@ class Run {
         result.avgStep = std::max({result.avgStep, PercentOff(now.sentAverage, last->sentAverage),
                                    PercentOff(now.receivedAverage, last->receivedAverage)});
     }
-    if (everyGroupTwice) {
+    if (everyGroupAnswered) {
       result.deltaOff = std::max(result.deltaOff, deltaOff);
-      if (last && lastEveryGroupTwice)
+      if (last && lastEveryGroupAnswered)
         result.deltaStep = std::max({result.deltaStep, PercentOff(now.sentLast, last->sentLast),
                                      PercentOff(now.receivedLast, last->receivedLast)});
     }
     last = now;
-    lastEveryGroupTwice = everyGroupTwice;
+    lastEveryGroupAnswered = everyGroupAnswered;
   }
 
   // A window opened every few seconds on the running service, read at its
@@ -224,7 +247,69 @@ class Run {
   SummaryWindow fromLogin;
   std::unique_ptr<SummaryWindow> opened;
   std::optional<Drawn> last;
-  bool lastEveryGroupTwice = false;
+  bool lastEveryGroupAnswered = false;
+};
+
+// A test service of running groups whose counters grow at the fixed rates,
+// and a connection logged in to it with every group downloaded; `failed`
+// says what did not work.
+struct SteadyService {
+  explicit SteadyService(uint32_t groups) : service(Options()) {
+    for (uint32_t id = 1; id <= groups; ++id) service.Model()->AddUnitGroup(RunningGroup(id));
+    service.SetFixedRates(kSentPerGroup, kReceivedPerGroup);
+    if (!service.Start()) {
+      failed = "test service did not start";
+      return;
+    }
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
+    connection = KRTRef<KRTRemoteConnection>::Adopt(
+        new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
+    if (connection->Connect(0, service.TcpPort()) != 1) {
+      failed = "login failed";
+      return;
+    }
+    model = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
+    if (!WaitUntil([&] { return model->GetUnitGroupCount() == groups; }, 30000ms)) failed = "download incomplete";
+  }
+  ~SteadyService() {
+    if (connection) connection->Disconnect(true);
+  }
+  SteadyService(const SteadyService&) = delete;
+  SteadyService& operator=(const SteadyService&) = delete;
+
+  static FakeServiceOptions Options() {
+    FakeServiceOptions options;
+    options.keepFrames = false;  // millions of frames are only counted
+    return options;
+  }
+
+  FakeService service;
+  KRTRef<KRTRemoteConnection> connection;
+  KRTRef<KRTDaemon> model;
+  const char* failed = nullptr;
+};
+
+// The page's statistics requests for every group, once a second, on a
+// thread of their own while it lives.
+class PageRequests {
+ public:
+  PageRequests(KRTRemoteConnection& connection, KRTRef<KRTDaemon> model)
+      : thread([this, &connection, model] {
+          while (asking) {
+            connection.QueueStatisticsRequests(ShareUnitGroups(*model));
+            std::this_thread::sleep_for(1s);
+          }
+        }) {}
+  ~PageRequests() {
+    asking = false;
+    thread.join();
+  }
+  PageRequests(const PageRequests&) = delete;
+  PageRequests& operator=(const PageRequests&) = delete;
+
+ private:
+  std::atomic<bool> asking{true};
+  std::thread thread;
 };
 
 void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
@@ -232,38 +317,23 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   const uint32_t groups = BenchShortMode() ? std::min(1100u, uint32_t(state.range(0))) : uint32_t(state.range(0));
   const auto resetAfter = BenchShortMode() ? 2s : 25s;
   const auto afterReset = BenchShortMode() ? 2s : 14s;
-  FakeServiceOptions options;
-  options.keepFrames = false;
-  FakeService service(options);
-  for (uint32_t id = 1; id <= groups; ++id) service.Model()->AddUnitGroup(RunningGroup(id));
-  service.SetFixedRates(kSentPerGroup, kReceivedPerGroup);
-  if (!service.Start()) return state.SkipWithError("test service did not start");
-  auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
-  auto connection =
-      KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
-  if (connection->Connect(0, service.TcpPort()) != 1) return state.SkipWithError("login failed");
-  KRTRef<KRTDaemon> model = KRTRef<KRTDaemon>::Share(connection->GetDaemon());
-  if (!WaitUntil([&] { return model->GetUnitGroupCount() == groups; }, 30000ms))
-    return state.SkipWithError("download incomplete");
+  SteadyService steady(groups);
+  if (steady.failed) return state.SkipWithError(steady.failed);
+  FakeService& service = steady.service;
+  KRTRef<KRTDaemon> model = steady.model;
 
   Figures figures;
   for (auto _ : state) {
-    std::atomic<bool> asking{true};
-    std::thread page([&] {
-      while (asking) {
-        connection->QueueStatisticsRequests(ShareUnitGroups(*model));
-        std::this_thread::sleep_for(1s);
-      }
-    });
+    bool measured;
     Run run(model, *service.Model(), groups);
-    const bool measured = run.Measure(resetAfter, afterReset);
-    asking = false;
-    page.join();
-    if (!measured) return state.SkipWithError("the groups did not all answer twice");
+    {
+      PageRequests page(*steady.connection, model);
+      measured = run.Measure(resetAfter, afterReset);
+    }
+    if (!measured) return state.SkipWithError("the groups did not all answer");
     if (run.result.opened == 0) return state.SkipWithError("no window opened on the running service");
     figures = run.result;
   }
-  connection->Disconnect(true);
   state.counters["groups"] = groups;
   state.counters["redraws"] = double(figures.redraws);
   state.counters["opened"] = double(figures.opened);
@@ -271,12 +341,13 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   state.counters["avg_step_pct"] = figures.avgStep;
   state.counters["delta_off_pct"] = figures.deltaOff;
   state.counters["delta_step_pct"] = figures.deltaStep;
+  state.counters["login_delta_off_pct"] = figures.loginDeltaOff;
   state.counters["opened_off_pct"] = figures.openedOff;
   state.counters["reset_off_pct"] = figures.resetOff;
   state.counters["reset_first_off_pct"] = figures.resetFirstOff;
   state.counters["sums_avg_off_pct"] = figures.sumsAvgOff;
   state.SetLabel(
-      "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, opened_off_pct, "
+      "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, login_delta_off_pct, opened_off_pct, "
       "reset_off_pct <= 1");
 }
 // The short run (a check that it works) passes once over more groups than a
@@ -290,5 +361,109 @@ BENCHMARK(BM_SummaryOfSteadyTraffic)
     })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The traffic's totals over the running time, per second, as the fixed
+// rates give them: a running group's over the whole running time, a stopped
+// group's up to its stop.
+struct TrafficAverage {
+  double sent = 0, received = 0;
+};
+TrafficAverage AverageOfTheTraffic(const KRTDaemon& service, uint64_t runningUs) {
+  double countedUs = 0;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(service)) {
+    KRTLock hold(group.get());
+    countedUs += group->IsRunning() ? double(runningUs) : double(group->GetStats()->GetElapsed());
+  }
+  return {double(kSentPerGroup) * countedUs / double(runningUs),
+          double(kReceivedPerGroup) * countedUs / double(runningUs)};
+}
+
+// The average as it was before: each group's totals over its own counting
+// time.
+double OwnTimeAverageSent(const KRTDaemon& daemon) {
+  double sum = 0;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon)) {
+    KRTLock hold(group.get());
+    sum += CountPerSecond(PacketsSent(*group->GetStats(), *group->GetNTPStats(), *group->GetPTPStats()),
+                          group->GetStats()->GetElapsed());
+  }
+  return sum;
+}
+
+// The NTP rows "Requests sent:" and "Responses received:" of the page's
+// statistics area over every group, per second.
+std::pair<double, double> PageRates(const KRTDaemon& daemon) {
+  StatisticsSummer summer;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon)) summer.AddGroup(*group);
+  const std::vector<std::string> texts = summer.ValueTexts();
+  const auto rate = [&](const char* label) {
+    for (int i = 0; i < kSummaryValueCount; ++i) {
+      if (kSummaryRows[i].source != SummarySource::kNTP || std::string(kSummaryRows[i].label) != label) continue;
+      const std::string& text = texts[size_t(i)];  // "count (rate/sec)" or "count (percent%)"
+      return std::stod(text.substr(text.find('(') + 1));
+    }
+    return 0.0;
+  };
+  const double sent = rate("Requests sent:");
+  // Shown as a share of the requests: back to a rate.
+  return {sent, sent * rate("Responses received:") / 100};
+}
+
+void BM_SummaryWithStoppedGroups(benchmark::State& state) {
+  const uint32_t groups = uint32_t(state.range(0));
+  const uint64_t stopAtUs = BenchShortMode() ? 3000000 : 10000000;
+  const uint64_t fromUs = stopAtUs + 2000000, untilUs = BenchShortMode() ? 8000000 : 32000000;
+  SteadyService steady(groups);
+  if (steady.failed) return state.SkipWithError(steady.failed);
+  FakeService& service = steady.service;
+  KRTRef<KRTDaemon> model = steady.model;
+
+  double avgOff = 0, rateOff = 0, ownAvgOff = 0;
+  size_t redraws = 0, seconds = 0;
+  for (auto _ : state) {
+    PageRequests page(*steady.connection, model);
+    SummaryWindow window;
+    bool stopped = false;
+    uint64_t lastSecond = 0;
+    const auto giveUp = Clock::now() + 120s;
+    for (auto tick = Clock::now(); window.RuntimeUs() < untilUs && Clock::now() < giveUp; tick += 250ms) {
+      std::this_thread::sleep_for(std::max(Clock::duration(0), tick - Clock::now()));
+      const std::optional<SummaryTexts> texts = window.Tick(model);
+      const uint64_t runningUs = window.RuntimeUs();
+      if (!stopped && runningUs >= stopAtUs) {
+        // The second half stops, as the page's Stop sends it.
+        std::vector<KRTRef<KRTUnitGroup>> all = ShareUnitGroups(*model);
+        for (size_t i = all.size() / 2; i < all.size(); ++i)
+          steady.connection->QueueCommand(kKRTMsgStopUnitGroup, all[i].get());
+        stopped = true;
+      }
+      if (runningUs < fromUs) continue;
+      const TrafficAverage traffic = AverageOfTheTraffic(*service.Model(), runningUs);
+      if (texts) {
+        const Drawn drawn = Read(*texts, runningUs);
+        ++redraws;
+        avgOff = std::max(
+            {avgOff, PercentOff(drawn.sentAverage, traffic.sent), PercentOff(drawn.receivedAverage, traffic.received)});
+        ownAvgOff = std::max(ownAvgOff, PercentOff(OwnTimeAverageSent(*model), traffic.sent));
+      }
+      if (runningUs / 1000000 != lastSecond) {
+        lastSecond = runningUs / 1000000;
+        ++seconds;
+        const std::pair<double, double> rates = PageRates(*model);
+        rateOff =
+            std::max({rateOff, PercentOff(rates.first, traffic.sent), PercentOff(rates.second, traffic.received)});
+      }
+    }
+    if (window.RuntimeUs() < untilUs) return state.SkipWithError("the runtime did not reach its end");
+  }
+  state.counters["groups"] = groups;
+  state.counters["redraws"] = double(redraws);
+  state.counters["seconds"] = double(seconds);
+  state.counters["stopped_avg_off_pct"] = avgOff;
+  state.counters["stopped_rate_off_pct"] = rateOff;
+  state.counters["own_avg_off_pct"] = ownAvgOff;
+  state.SetLabel("target: stopped_avg_off_pct, stopped_rate_off_pct <= 1");
+}
+BENCHMARK(BM_SummaryWithStoppedGroups)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace summary_steadiness_bench

@@ -87,6 +87,7 @@ std::vector<KRTRef<KRTUnitGroup>> DispatchContext::TakeEarlierGroups() {
   for (size_t i = 0; i < daemon->GetUnitGroupCount(); ++i)
     earlier.push_back(KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(i)));
   daemon->ClearUnitGroups();
+  daemon->ForgetAskedDeletes();  // asked of the earlier login
   daemon->SetRowsDirty(1);
   return earlier;
 }

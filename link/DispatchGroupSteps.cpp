@@ -27,6 +27,9 @@ void ChangeGroup(DispatchContext& context, GroupChange change) {
   KRTDaemon& daemon = context.Daemon();
   KRTRef<KRTUnitGroup> group;  // outlives the lock: a last release happens after it
   KRTLock hold(&daemon);
+  // The answer to a delete the program asked is about the group that went
+  // then, never about one that holds its id by now.
+  if (change == GroupChange::kDelete && daemon.TakeDeleteAnswer(id)) return;
   size_t index = 0;
   group = KRTRef<KRTUnitGroup>::Share(daemon.FindUnitGroupById(id, &index));
   if (!group) return;
@@ -54,6 +57,10 @@ void OnUnitGroup(DispatchContext& context) {
   KRTRef<KRTUnitGroup> received = context.ReadUnitGroupWithinLimit();
   if (!received) return;
   KRTDaemon& daemon = context.Daemon();
+  KRTLock hold(&daemon);
+  // A group whose delete waits for its answer: the service sent this before
+  // it read the delete (the echo of an edit), and the group is gone.
+  if (daemon.AwaitsDeleteAnswer(received->GetId())) return;
   if (!daemon.MergeUnitGroup(received.get(), context.MarkOnly())) daemon.AddUnitGroup(received.Detach());
   MarkRowsDirty(daemon);
 }

@@ -6,23 +6,34 @@
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 
+namespace {
+
+// An answer about a unit carries a copy of it as it is when asked: queued
+// as the unit itself, it would carry the addresses the unit has when the
+// answer leaves, which a group sent anew (at other addresses) changes
+// meanwhile.
+void AnswerUnitDetails(DispatchContext& context, int32_t kind, int32_t type) {
+  KRTFoundUnit found = context.ReadUnit(kind);
+  if (!found) return;
+  const auto asked = KRTRef<KRTUnit>::Adopt(found.unit->NewCopy());
+  context.Answer(type, asked.get());
+}
+
+}  // namespace
+
 void AnswerAllUnitGroups(DispatchContext& context) { context.AnswerAllGroups(); }
 
 void AnswerStatistics(DispatchContext& context) {
   if (KRTRef<KRTUnitGroup> group = context.ReadGroup()) context.Answer(kKRTMsgStatistics, group.get());
 }
 
-void AnswerNTPUnitDetails(DispatchContext& context) {
-  if (KRTFoundUnit found = context.ReadUnit(kKRTKindNTP)) context.Answer(kKRTMsgNTPUnitDetails, found.unit.get());
-}
+void AnswerNTPUnitDetails(DispatchContext& context) { AnswerUnitDetails(context, kKRTKindNTP, kKRTMsgNTPUnitDetails); }
 
 void AnswerPortStateCounts(DispatchContext& context) {
   KRTRef<KRTUnitGroup> group = context.ReadGroup();
   if (group && group->GetKind() == kKRTKindPTP) context.Answer(kKRTMsgPortStateCounts, group.get());
 }
 
-void AnswerPTPUnitDetails(DispatchContext& context) {
-  if (KRTFoundUnit found = context.ReadUnit(kKRTKindPTP)) context.Answer(kKRTMsgPTPUnitDetails, found.unit.get());
-}
+void AnswerPTPUnitDetails(DispatchContext& context) { AnswerUnitDetails(context, kKRTKindPTP, kKRTMsgPTPUnitDetails); }
 
 void AnswerConfiguration(DispatchContext& context) { context.Answer(kKRTMsgConfiguration, &context.Daemon()); }

@@ -13,15 +13,6 @@
 
 namespace {
 
-// Every reported value replaces the unit's; the unit keeps its own objects.
-void CopyNTPServer(KRTNTPServer& target, const KRTNTPServer& source) {
-  KRTLock hold(&target);
-  target.GetAddress()->Assign(source.GetAddress());
-#define KRT_COPY_FIELD(type, name, Name, init) target.Set##Name(source.Get##Name());
-  KRT_NTPSERVER_FIELDS(KRT_COPY_FIELD)
-#undef KRT_COPY_FIELD
-}
-
 // Of an interval the service reports the rate and what is left of the
 // duration; when the duration began stays the unit's own.
 KRTPTPIntervalInfo ReportedInterval(KRTPTPIntervalInfo own, const KRTPTPIntervalInfo& reported) {
@@ -57,7 +48,8 @@ void OnNTPUnitDetails(DispatchContext& context) {
   if (!found || !flag) return;
   KRTRef<KRTNTPServer> server = context.Read<KRTNTPServer>(kKRTClassNTPServer);
   found.unit->SetNtpDetailFlag(flag.GetU32(0) != 0);
-  if (server) CopyNTPServer(*found.unit->GetNTPServer(), *server);
+  // Every reported value replaces the unit's; the unit keeps its own objects.
+  if (server) found.unit->GetNTPServer()->Assign(*server);
 }
 
 void OnPTPUnitDetails(DispatchContext& context) {

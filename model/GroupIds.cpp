@@ -26,6 +26,9 @@ std::unordered_set<uint32_t> TakenGroupIds(const KRTDaemon& daemon) {
   std::unordered_set<uint32_t> taken;
   KRTLock hold(&daemon);
   for (size_t i = 0, n = daemon.GetUnitGroupCount(); i < n; ++i) taken.insert(daemon.GetUnitGroup(i)->GetId());
+  // The service's answers about such an id until it answers the delete
+  // are about the deleted group.
+  for (uint32_t id : daemon.GetIdsAwaitingDeleteAnswers()) taken.insert(id);
   return taken;
 }
 

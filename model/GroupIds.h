@@ -26,7 +26,8 @@ class GroupIdAllocator {
   std::unordered_map<uint32_t, uint32_t> next;
 };
 
-// The ids of the service's groups.
+// The ids of the service's groups, and those of deleted groups whose delete
+// the service has not answered yet.
 std::unordered_set<uint32_t> TakenGroupIds(const KRTDaemon& daemon);
 
 // In list order, gives each group whose id is taken (by `taken` or an

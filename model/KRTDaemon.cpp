@@ -166,6 +166,7 @@ void KRTDaemon::AddUnitGroup(KRTUnitGroup* group) {
   unitGroups.push_back(group);
   ++groupListChanges;
   group->JoinTally(&unitTally);
+  unitIndex.Joined(group);
   // An earlier group of the id stays the first.
   const auto entry = idIndex.try_emplace(group->GetId(), IdEntry{group, unitGroups.size() - 1, groupMoves}).first;
   ++entry->second.places;
@@ -211,10 +212,7 @@ void KRTDaemon::ForgetPlaceOf(const KRTUnitGroup* group) {
 
 KRTUnitGroup* KRTDaemon::FindUnitGroupByUnitAddress(const KRTNetAddr* address) const {
   KRTLock hold(this);
-  // Read before the groups are: a move while they are read makes the index
-  // again at the next question.
-  const uint64_t moves = unitTally.Moves();
-  if (!unitIndex.IsMadeAt(moves)) unitIndex.Make(unitGroups, moves);
+  unitIndex.Update(unitGroups, unitTally);
   return unitIndex.Find(address);
 }
 
@@ -226,6 +224,7 @@ void KRTDaemon::RemoveUnitGroupAt(size_t index) {
     if (!group) return;
     ++groupListChanges;
     group->LeaveTally(&unitTally);
+    unitIndex.Left(group);
     if (index < unitGroups.size()) ++groupMoves;  // the groups after it moved up
     ForgetPlaceOf(group);
   }
@@ -239,9 +238,41 @@ void KRTDaemon::ClearUnitGroups() {
     dropped.swap(unitGroups);
     ++groupListChanges;
     for (KRTUnitGroup* group : dropped) group->LeaveTally(&unitTally);
+    unitIndex.Cleared();
     idIndex.clear();
   }
   for (KRTUnitGroup* group : dropped) group->Release();
+}
+
+void KRTDaemon::NoteDeleteAsked(uint32_t id) {
+  KRTLock hold(this);
+  ++askedDeletes[id];
+}
+
+bool KRTDaemon::TakeDeleteAnswer(uint32_t id) {
+  KRTLock hold(this);
+  const auto asked = askedDeletes.find(id);
+  if (asked == askedDeletes.end()) return false;
+  if (--asked->second == 0) askedDeletes.erase(asked);
+  return true;
+}
+
+bool KRTDaemon::AwaitsDeleteAnswer(uint32_t id) const {
+  KRTLock hold(this);
+  return askedDeletes.count(id) != 0;
+}
+
+std::vector<uint32_t> KRTDaemon::GetIdsAwaitingDeleteAnswers() const {
+  KRTLock hold(this);
+  std::vector<uint32_t> ids;
+  ids.reserve(askedDeletes.size());
+  for (const auto& asked : askedDeletes) ids.push_back(asked.first);
+  return ids;
+}
+
+void KRTDaemon::ForgetAskedDeletes() {
+  KRTLock hold(this);
+  askedDeletes.clear();
 }
 
 uint64_t KRTDaemon::GetUnitTotal() const { return unitTally.Units(); }

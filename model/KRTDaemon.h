@@ -111,6 +111,19 @@ class KRTDaemon : public KRTDefClass {
   // Grows with every group that joins or leaves the list: the groups' ids
   // taken at one value are the list's for as long as it reads the same.
   uint64_t GetGroupListChanges() const;
+  // Deletes asked of the service and not answered yet, by group id. The
+  // group left the list when its delete was asked; until the service
+  // answers the delete, what it says about the id is about that group, not
+  // about one that may hold the id by then. A new login forgets them: the
+  // commands of the old one are gone with it.
+  void NoteDeleteAsked(uint32_t id);
+  // The service answered a delete of group `id`: true, one asked delete of
+  // the id forgotten, when one was waiting for its answer.
+  bool TakeDeleteAnswer(uint32_t id);
+  bool AwaitsDeleteAnswer(uint32_t id) const;
+  // The ids with a delete waiting for its answer, each once.
+  std::vector<uint32_t> GetIdsAwaitingDeleteAnswers() const;
+  void ForgetAskedDeletes();
   // Updates the local group with the received group's id from it and returns
   // it (borrowed, as GetUnitGroup), or null when there is none: the caller
   // then appends the received group. A running group whose layout changes
@@ -187,11 +200,12 @@ class KRTDaemon : public KRTDefClass {
   std::vector<KRTNetIf*> interfaces;
   size_t ignoredInterfaces = 0;
   std::vector<KRTUnitGroup*> unitGroups;
-  UnitTally unitTally;                                    // of unitGroups
-  mutable UnitAddressIndex unitIndex;                     // of unitGroups, made when asked
+  mutable UnitTally unitTally;                            // of unitGroups; the index takes the moves it noted
+  mutable UnitAddressIndex unitIndex;                     // of unitGroups, brought up to them when asked
   mutable std::unordered_map<uint32_t, IdEntry> idIndex;  // of unitGroups
   uint64_t groupMoves = 0;                                // removals that moved groups up
   uint64_t groupListChanges = 0;                          // groups added or removed
+  std::unordered_map<uint32_t, uint32_t> askedDeletes;    // id: deletes not answered yet
   std::vector<KRTCommandQueue*> connections;
   std::vector<KRTRemoteUser*> users;
 };

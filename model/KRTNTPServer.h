@@ -25,6 +25,8 @@ class KRTNTPServer : public KRTDefClass {
   // Borrowed; the record reader assigns the reported address into it.
   KRTNetAddr* GetAddress() const;
   KRT_NTPSERVER_FIELDS(KRT_FIELD_ACCESSORS)
+  // Every value of `other`, the address by value; this object keeps its own.
+  void Assign(const KRTNTPServer& other);
 
  protected:
   ~KRTNTPServer() override;

@@ -43,6 +43,8 @@ class KRTPTPMaster : public KRTDefClass, private KRTPTPMasterValues {
 
   // Every field to its reset value, the address to IPv4 0.0.0.0.
   void Reset();
+  // Every value of `other`, the address by value; this object keeps its own.
+  void Assign(const KRTPTPMaster& other);
   KRTNetAddr* GetAddress() const;  // borrowed; change it with Assign
   KRT_PTP_MASTER_FIELDS(KRT_FIELD_ACCESSORS)
 

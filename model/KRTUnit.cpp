@@ -14,6 +14,7 @@
 #include "model/KRTPTPMaster.h"
 #include "model/KRTPTPUnicastControlledMaster.h"
 #include "model/KRTPTPUnicastSlave.h"
+#include "model/KRTRef.h"
 
 struct KRTUnit::PTPDetails {
   double portStateTime = 0;
@@ -177,6 +178,33 @@ KRTUnit::~KRTUnit() {
   }
   if (ntpServer) ntpServer->Release();
   if (ptpMaster) ptpMaster->Release();
+}
+
+KRTUnit* KRTUnit::NewCopy() const {
+  KRTLock hold(this);
+  // Held by a reference while it is filled: an allocation that fails on the
+  // way releases it.
+  auto copy = KRTRef<KRTUnit>::Adopt(new KRTUnit(&macAddress, &ipAddress, timeBetweenFailures, timeToRecover));
+  copy->portState = portState;
+  copy->ntpDetailFlag = ntpDetailFlag;
+  if (ntpServer) copy->GetNTPServer()->Assign(*ntpServer);
+  if (ptpMaster) copy->GetPTPMaster()->Assign(*ptpMaster);
+  if (details) {
+    PTPDetails& to = copy->Details();
+    to.portStateTime = details->portStateTime;
+    to.portStateValue = details->portStateValue;
+    const auto share = [](const auto& from, auto& into) {
+      into.reserve(from.size());
+      for (auto* entry : from) {
+        entry->AddRef();
+        into.push_back(entry);
+      }
+    };
+    share(details->peerAddresses, to.peerAddresses);
+    share(details->controlledMasters, to.controlledMasters);
+    share(details->unicastSlaves, to.unicastSlaves);
+  }
+  return copy.Detach();
 }
 
 KRTUnit::PTPDetails& KRTUnit::Details() {

@@ -52,6 +52,13 @@ class KRTUnit : public KRTDefClass {
     Block* block = nullptr;
   };
 
+  // A unit of its own allocation with this one's addresses, failure times
+  // and what the service reported of it (NTP server, PTP block, master and
+  // lists, their entries shared), as they stand now: an answer about the
+  // unit carries it as it was asked about, whatever moves the unit's group
+  // before the answer leaves.
+  KRTUnit* NewCopy() const;
+
   // Borrowed, never null; the editor assigns new addresses into them.
   KRTNetAddr* GetMacAddress() const;
   KRTNetAddr* GetIPAddress() const;

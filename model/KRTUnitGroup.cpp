@@ -47,7 +47,11 @@ class KRTUnitGroup::UnitCountNote {
  public:
   explicit UnitCountNote(KRTUnitGroup* group) : group(group), before(group->units.size()) {}
   ~UnitCountNote() {
-    for (UnitTally* tally : group->tallies) tally->Change(before, group->units.size());
+    const size_t after = group->units.size();
+    for (UnitTally* tally : group->tallies) {
+      tally->Change(before, after);
+      if (after != before) tally->NoteMoved(group);
+    }
   }
   UnitCountNote(const UnitCountNote&) = delete;
   UnitCountNote& operator=(const UnitCountNote&) = delete;
@@ -274,6 +278,7 @@ void KRTUnitGroup::NoteStatisticsReceived() {
   answer.sent = PacketsSent(*addressResolutionStats, *ntpStats, *ptpStats);
   answer.received = PacketsReceived(*addressResolutionStats, *ntpStats, *ptpStats);
   answer.elapsedUs = addressResolutionStats->GetElapsed();
+  answer.running = running != 0;
   packetFigures.Note(answer);
 }
 
@@ -353,7 +358,6 @@ void KRTUnitGroup::JoinTally(UnitTally* tally) {
   KRTLock hold(this);
   tallies.push_back(tally);
   tally->Change(0, units.size());
-  tally->NoteMoved();
 }
 
 void KRTUnitGroup::LeaveTally(UnitTally* tally) {
@@ -362,7 +366,6 @@ void KRTUnitGroup::LeaveTally(UnitTally* tally) {
   if (found == tallies.end()) return;
   tallies.erase(found);
   tally->Change(units.size(), 0);
-  tally->NoteMoved();
 }
 
 void KRTUnitGroup::PlaceUnit(size_t index, const KRTNetAddr* mac, const KRTNetAddr* ip) {
@@ -377,7 +380,7 @@ void KRTUnitGroup::PlaceUnit(size_t index, const KRTNetAddr* mac, const KRTNetAd
   ownIp->Assign(ip);
   // The others follow the first unit's addresses: only its move is news.
   if (moved && index == 0)
-    for (UnitTally* tally : tallies) tally->NoteMoved();
+    for (UnitTally* tally : tallies) tally->NoteMoved(this);
 }
 
 void KRTUnitGroup::ReserveUnits(size_t count) {

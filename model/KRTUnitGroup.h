@@ -122,11 +122,12 @@ class KRTUnitGroup : public KRTDefClass {
   void SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]);
   // What the service's last statistics answer for the group gave (its
   // packets and counting time, and when it was taken in: microseconds of the
-  // steady clock, each later than the one before) and the packets per second
-  // since the answer before. The answers of a service's groups come spread
-  // over a second or more, so a figure per second is made of each group's
-  // own two last answers; kept here, a window opened late shows the same
-  // figures as one opened early.
+  // steady clock, each later than the one before), the packets per second
+  // since the answer before (since its counting began, for its first) and
+  // the running time its totals are averaged over. The answers of a
+  // service's groups come spread over a second or more, so a figure per
+  // second is made of each group's own answers; kept here, a window opened
+  // late shows the same figures as one opened early.
   PacketFigures GetPacketFigures() const;
   // Called with the three sets as the answer left them, under the hold of
   // the group that wrote them.

@@ -1,5 +1,6 @@
 #include "model/PacketRates.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "model/KRTStats.h"
@@ -46,6 +47,23 @@ PacketRates RatesBetween(const PacketAnswer& earlier, const PacketAnswer& later)
 }
 
 void PacketFigures::Note(const PacketAnswer& answer) {
-  perSecond = last.receivedAt == 0 ? PacketRates() : RatesBetween(last, answer);
+  const bool first = last.receivedAt == 0;
+  const bool reset = answer.sent < last.sent || answer.received < last.received || answer.elapsedUs < last.elapsedUs;
+  if (first)
+    perSecond = answer.running ? PacketRates{CountPerSecond(answer.sent, answer.elapsedUs),
+                                             CountPerSecond(answer.received, answer.elapsedUs)}
+                               : PacketRates();
+  else
+    perSecond = RatesBetween(last, answer);
+  if (first || reset || answer.running || answer.receivedAt <= last.receivedAt) {
+    runningUs = answer.elapsedUs;
+  } else {
+    const uint64_t between = answer.receivedAt - last.receivedAt;
+    runningUs = std::max(answer.elapsedUs, runningUs + std::min(between, UINT64_MAX - runningUs));
+  }
   last = answer;
+}
+
+uint64_t AveragingTime(uint64_t elapsedUs, const PacketFigures& figures) {
+  return std::max(elapsedUs, figures.runningUs);
 }

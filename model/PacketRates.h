@@ -25,6 +25,7 @@ struct PacketAnswer {
   uint64_t sent = 0;
   uint64_t received = 0;
   uint64_t elapsedUs = 0;  // the service's counting time
+  bool running = true;     // the group ran, as the model had it then
 };
 
 struct PacketRates {
@@ -39,12 +40,27 @@ struct PacketRates {
 // back were reset: the rates since the reset, over its counting time.
 PacketRates RatesBetween(const PacketAnswer& earlier, const PacketAnswer& later);
 
-// A group's last answer and its rates since the answer before; 0 until it
-// has had two.
+// A group's last answer and its rates since the answer before. Its first
+// answer gives its rates since its counting began, so that a group counts
+// from its first answer on (after a login, or when it is new): a running
+// group's totals over its counting time; a stopped group's none.
 struct PacketFigures {
   PacketAnswer last;
   PacketRates perSecond;
+  // The running time of the group's statistics as of its last answer, what
+  // its totals are averaged over: its counting time while it runs; while it
+  // stands stopped, its counting time stands too, and the running time goes
+  // on by the time between its answers. A reset, or a start, takes the
+  // counting time again.
+  uint64_t runningUs = 0;
 
   // Takes in the next answer.
   void Note(const PacketAnswer& answer);
 };
+
+// The time a group's totals are averaged over, whose counting time reads
+// `elapsedUs` now: PacketFigures::runningUs, or the counting time where that
+// is longer (sets written since the last answer). A stopped group's average
+// thus falls as the running time grows, rather than keeping the rate it had
+// when it stopped.
+uint64_t AveragingTime(uint64_t elapsedUs, const PacketFigures& figures);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "link/FrameHeader.h"
+#include "model/GroupIds.h"
 #include "model/KRTCommandQueue.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
@@ -62,6 +63,15 @@ bool IndexOf(const KRTDaemon& daemon, const KRTUnitGroup* group, size_t* index) 
   return false;
 }
 
+// The model hears of each delete it is to ask, so that the service's
+// answers about the id until it answers the delete stay with the group that
+// went (KRTDaemon::NoteDeleteAsked).
+void NoteDeletesAsked(KRTDaemon& daemon, const GroupCommands& commands) {
+  for (const GroupCommand& command : commands) {
+    if (command.type == kKRTMsgDeleteUnitGroup) daemon.NoteDeleteAsked(command.group->GetId());
+  }
+}
+
 }  // namespace
 
 GroupCommands StartGroupCommands(const KRTDaemon& daemon, GroupRows rows) {
@@ -99,6 +109,7 @@ GroupCommands DeleteGroups(KRTDaemon& daemon, GroupRows rows) {
     size_t index;
     if (IndexOf(daemon, command.group.get(), &index)) daemon.RemoveUnitGroupAt(index);
   }
+  NoteDeletesAsked(daemon, commands);
   if (!commands.empty()) daemon.SetRowsDirty(1);
   return commands;
 }
@@ -107,6 +118,7 @@ GroupCommands DeleteAllGroups(KRTDaemon& daemon) {
   KRTLock hold(&daemon);
   GroupCommands commands = ForAll(daemon, kKRTMsgDeleteUnitGroup, Any);
   daemon.ClearUnitGroups();
+  NoteDeletesAsked(daemon, commands);
   daemon.SetRowsDirty(1);
   return commands;
 }
@@ -120,11 +132,14 @@ GroupCommands RemoveAllGroupsStopped(KRTDaemon& daemon) {
     commands.push_back({kKRTMsgDeleteUnitGroup, group});
   }
   daemon.ClearUnitGroups();
+  NoteDeletesAsked(daemon, commands);
   daemon.SetRowsDirty(1);
   return commands;
 }
 
 GroupCommands AppendLoadedGroups(KRTDaemon& daemon, const std::vector<KRTRef<KRTUnitGroup>>& loaded) {
+  KRTLock hold(&daemon);
+  ReplaceDuplicateGroupIds(loaded, TakenGroupIds(daemon));
   AppendUnitGroups(daemon, loaded);
   GroupCommands commands;
   for (const KRTRef<KRTUnitGroup>& group : loaded) commands.push_back({kKRTMsgUnitGroup, group});

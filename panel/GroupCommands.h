@@ -50,7 +50,10 @@ GroupCommands DeleteAllGroups(KRTDaemon& daemon);
 // group and returns, for each in list order, its stop (when running) and
 // its delete. The rows-dirty flag is set.
 GroupCommands RemoveAllGroupsStopped(KRTDaemon& daemon);
-// Then: appends the loaded groups and returns a record per group, in order.
+// Then, once the service has answered those deletes (ReplacingGroups):
+// appends the loaded groups and returns a record per group, in order. A
+// group whose id is taken (by a group of the model, or a deleted group whose
+// delete the service has not answered) takes the next free one.
 GroupCommands AppendLoadedGroups(KRTDaemon& daemon, const std::vector<KRTRef<KRTUnitGroup>>& loaded);
 // The model's side of both Add and the open: appends the groups in order,
 // each with a reference of the list's own, and sets the rows-dirty flag.

@@ -14,8 +14,8 @@
 #include "panel/GroupGrid.h"
 #include "panel/GroupsTick.h"
 #include "panel/GroupsTickReader.h"
-#include "panel/LaterStep.h"
 #include "panel/PanelHost.h"
+#include "panel/ReplacingGroups.h"
 #include "panel/RowMenu.h"
 #include "panel/StatisticsArea.h"
 #include "panel/SummarizedStatistics.h"
@@ -55,6 +55,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
     kGroupPanelId = 21001,
     kToolButtonId = 21002,  // + ToolButton, 21002 .. 21017
     kUserTextId = 21018,
+    kNoticeId = 21019,
     kGridId = 21030,
     kStatisticsPanelId = 21050,
     kStatisticsTitleId = 21051,
@@ -74,7 +75,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   };
   // Each window and each menu entry has an id of its own: the ranges stay
   // apart.
-  static_assert(kToolButtonId + kToolButtonCount <= kUserTextId && kUserTextId < kGridId,
+  static_assert(kToolButtonId + kToolButtonCount <= kUserTextId && kNoticeId < kGridId,
                 "tool button ids run into the user text's or the grid's");
   static_assert(kStatisticsValueId + kSummaryValueCount <= kToggleColumnMenuId,
                 "statistics value ids run into the column menu's");
@@ -208,6 +209,12 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   void OpenPreferences();
   void DisconnectService();
   void OpenConfiguration();
+  // Puts an opened file's groups in place once the service has answered the
+  // deletes of those they replace; on the action and on every tick.
+  void PlaceOpenedGroups(KRTDaemon& daemon);
+  // The page goes while an opened file's groups wait: they were never sent,
+  // and the user hears of it once the tick has let go of the link's lock.
+  void TellOpenedGroupsNotSent();
   void SaveConfiguration();
   void SaveStatistics();
 
@@ -222,7 +229,7 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   std::vector<KeptWindow*> summaryWindows;
   KeptWindow* preferencesWindow = nullptr;
   WindowsInPasses windowPasses;
-  LaterStep openedFileStep;  // an opened file's groups, after the deletes
+  ReplacingGroups openedGroups;  // an opened file's, until the deletes are answered
 
   wxBoxSizer* pageSizer = nullptr;
   krtPanel* groupPanel = nullptr;

@@ -23,12 +23,9 @@
 #include "panel/PageActions.h"
 #include "panel/StatisticsReport.h"
 #include "panel/SummarizedStatistics.h"
+#include "panel/UnsentCommandText.h"
 
 namespace {
-
-// The service's answers to the deletes come before the loaded groups, which
-// may carry the same ids, join the model.
-constexpr int kOpenPauseMs = 200;
 
 FileChoice PageFileChoice(const char* title, const std::string& folder, const char* name, const std::string& wildcard,
                           long style) {
@@ -95,7 +92,8 @@ void KRTRCDaemonConfigPanel::OpenConfiguration() {
   LoadedGroups loaded = RunOffGuiThread([&] { return LoadGroupConfiguration(*path, context); });
   if (retired) return;
   if (!loaded.outcome.ok) return Report(this, loaded.outcome);
-  if (daemon->GetUnitGroupCount() > 0 &&
+  // Groups of a file still on their way in are replaced as well.
+  if ((daemon->GetUnitGroupCount() > 0 || openedGroups.IsWaiting()) &&
       (!AskWarning(this,
                    "The current simulation(s) will be stopped\nand the simulation group(s) will be deleted.\n\n"
                    "Do you want to continue?") ||
@@ -105,12 +103,26 @@ void KRTRCDaemonConfigPanel::OpenConfiguration() {
   const std::vector<KRTUnitGroup*> old = CommandGroups(removed);
   CloseStatusWindows(this, &old);
   QueueGroupCommands(*connection, removed);
-  auto append = [this, daemon, groups = std::move(loaded.groups)] {
-    // The service may have dropped meanwhile: its page is retired then.
-    if (!retired) QueueGroupCommands(*connection, AppendLoadedGroups(*daemon, groups));
-  };
-  if (removed.empty()) return append();
-  openedFileStep.RunAfter(kOpenPauseMs, std::move(append));
+  // In place once the service has answered the deletes (at once when there
+  // were none), as the ticks find.
+  openedGroups.Wait(std::move(loaded.groups), removed);
+  PlaceOpenedGroups(*daemon);
+}
+
+void KRTRCDaemonConfigPanel::PlaceOpenedGroups(KRTDaemon& daemon) {
+  if (openedGroups.IsWaiting()) QueueGroupCommands(*connection, openedGroups.TakeWhenDeletesAnswered(daemon));
+}
+
+void KRTRCDaemonConfigPanel::TellOpenedGroupsNotSent() {
+  if (!openedGroups.IsWaiting() || host == nullptr) return;
+  const wxString text = ToDisplayText(OpenedGroupsNotSentText(openedGroups.Count(), GetAddressText(connection)));
+  openedGroups = ReplacingGroups();
+  // Over the main window, which stays when the page goes.
+  wxWindow* main = wxGetTopLevelParent(host->GetNotebook());
+  host->RunModal(main, [main, text] {
+    ServiceScope notice(nullptr);
+    ShowErrorBox(main, text, "Error");
+  });
 }
 
 void KRTRCDaemonConfigPanel::SaveStatistics() {

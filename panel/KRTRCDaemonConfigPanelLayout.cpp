@@ -103,7 +103,7 @@ void KRTRCDaemonConfigPanel::CreateGroupArea(wxBoxSizer* sizer) {
                               wxTAB_TRAVERSAL | wxBORDER_NONE | wxCLIP_CHILDREN);
   auto* groupSizer = new wxBoxSizer(wxVERTICAL);
   groupPanel->SetSizer(groupSizer);
-  toolRow.Create(groupPanel, groupSizer, kToolButtonId, kUserTextId, ToolActions());
+  toolRow.Create(groupPanel, groupSizer, kToolButtonId, kUserTextId, kNoticeId, ToolActions());
   GroupGrid::Actions actions;
   actions.open = [this](int row) { OpenRow(row); };
   actions.remove = [this] { DeleteSelectedGroups(); };

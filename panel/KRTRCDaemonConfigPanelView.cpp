@@ -29,6 +29,7 @@ void KRTRCDaemonConfigPanel::UpdateView(int phase) {
   if (connection) {
     KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
     if (daemon) {
+      PlaceOpenedGroups(*daemon);
       if (phase == 0) RequestStatistics(daemon.get());
       CheckChangedSettings(daemon.get());
     }
@@ -54,6 +55,7 @@ void KRTRCDaemonConfigPanel::RefreshShownParts() {
   stale = false;
   groupGrid.Refresh();
   ShowGroups();
+  if (connection) toolRow.ShowNotice(openedGroups.Notice());
 }
 
 void KRTRCDaemonConfigPanel::CatchUp() {

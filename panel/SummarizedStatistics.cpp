@@ -87,31 +87,35 @@ StatisticsSummer::StatisticsSummer()
 // The summary window sums all three sets of every group instead
 // (views/SummaryFigures.cpp): it counts every packet sent or received.
 void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& groupAddressResolution,
-                                const KRTStats& groupNTP, const KRTStats& groupPTP) {
+                                const KRTStats& groupNTP, const KRTStats& groupPTP, const PacketFigures& figures) {
   const uint64_t elapsed = groupAddressResolution.GetElapsed();
   if (elapsed > runtime) runtime = elapsed;
+  const uint64_t running = AveragingTime(elapsed, figures);
   addressResolution->Accumulate(groupAddressResolution);
   if (kind == 0) {
     ntp->Accumulate(groupNTP);
-    AddRates(S::kNTP, groupNTP, elapsed, &ntpPerSecond);
+    AddRates(S::kNTP, groupNTP, running, &ntpPerSecond);
   } else if (kind == 1) {
     ptp->Accumulate(groupPTP);
-    AddRates(S::kPTP, groupPTP, elapsed, &ptpPerSecond);
+    AddRates(S::kPTP, groupPTP, running, &ptpPerSecond);
     ptpUnits += units;
   }
 }
 
-void StatisticsSummer::AddRates(SummarySource source, const KRTStats& stats, uint64_t elapsedUs, Rates* rates) {
-  if (elapsedUs == 0) return;
+void StatisticsSummer::AddRates(SummarySource source, const KRTStats& stats, uint64_t runningUs, Rates* rates) {
+  if (runningUs == 0) return;
   for (const SummaryRow& row : kSummaryRows) {
     if (row.source != source || (row.format != F::kRate && row.format != F::kUnitRate)) continue;
-    (*rates)[row.counter] += CountPerSecond(stats.GetCounter(row.counter), elapsedUs);
+    (*rates)[row.counter] += CountPerSecond(stats.GetCounter(row.counter), runningUs);
   }
 }
 
 void StatisticsSummer::AddGroup(const KRTUnitGroup& group) {
+  // The dispatcher writes an answer's sets and takes in its figures under
+  // one hold of the group: held here, they are one answer's.
   KRTLock hold(&group);
-  AddGroup(group.GetKind(), group.GetUnitCount(), *group.GetStats(), *group.GetNTPStats(), *group.GetPTPStats());
+  AddGroup(group.GetKind(), group.GetUnitCount(), *group.GetStats(), *group.GetNTPStats(), *group.GetPTPStats(),
+           group.GetPacketFigures());
 }
 
 uint64_t StatisticsSummer::Counter(SummarySource source, KRTStatsCounter counter) const {

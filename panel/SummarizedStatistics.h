@@ -9,6 +9,7 @@
 
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
+#include "model/PacketRates.h"
 
 class KRTUnitGroup;
 
@@ -43,16 +44,18 @@ extern const SummarySection kSummarySections[kSummarySectionCount];
 // Sums the statistics of unit groups: address resolution of every group, NTP
 // of NTP groups, PTP of PTP groups with their units; the runtime is the
 // longest address-resolution elapsed time. A rate is the sum of each group's
-// counter over its own elapsed time: the groups' answers come at moments of
-// their own, a second or more apart, so a summed counter over the longest
-// time would hold old counters against a new time.
+// counter over the time since its statistics began (AveragingTime, which
+// goes on while the group stands stopped): the groups' answers come at
+// moments of their own, a second or more apart, so a summed counter over the
+// longest time would hold old counters against a new time.
 class StatisticsSummer {
  public:
   StatisticsSummer();
 
   // kind 0 NTP, 1 PTP; any other kind adds only its address resolution.
+  // `figures`: what the group's answers gave (KRTUnitGroup::GetPacketFigures).
   void AddGroup(int32_t kind, uint32_t units, const KRTStats& addressResolution, const KRTStats& ntp,
-                const KRTStats& ptp);
+                const KRTStats& ptp, const PacketFigures& figures = PacketFigures());
   // The same for a group of the model, read under the group's lock.
   void AddGroup(const KRTUnitGroup& group);
 
@@ -68,7 +71,7 @@ class StatisticsSummer {
  private:
   using Rates = std::array<double, kKRTStatCount>;
   // Adds the group's rates of the rows that show one from `source`.
-  static void AddRates(SummarySource source, const KRTStats& stats, uint64_t elapsedUs, Rates* rates);
+  static void AddRates(SummarySource source, const KRTStats& stats, uint64_t runningUs, Rates* rates);
   std::string ValueText(const SummaryRow& row) const;
   uint64_t Counter(SummarySource source, KRTStatsCounter counter) const;
   double PerSecond(SummarySource source, KRTStatsCounter counter) const;

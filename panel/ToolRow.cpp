@@ -10,7 +10,7 @@
 #include "panel/ToolButtonTable.h"
 
 void ToolRow::Create(wxWindow* parent, wxBoxSizer* column, wxWindowID firstButtonId, wxWindowID userTextId,
-                     const Actions& actions) {
+                     wxWindowID noticeId, const Actions& actions) {
   sizer = new wxBoxSizer(wxHORIZONTAL);
   column->Add(sizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   for (int i = 0; i < kToolButtonCount; ++i) {
@@ -27,6 +27,11 @@ void ToolRow::Create(wxWindow* parent, wxBoxSizer* column, wxWindowID firstButto
     buttons[size_t(i)] = button;
     if (info.spacerAfter) sizer->Add(5, 5, info.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (info.userLabelAfter) {
+      notice = new krtValueText(parent, noticeId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
+      notice->SetFont(LookHeadingFont(9));
+      notice->SetMinSize(wxSize(0, -1));
+      notice->Hide();
+      sizer->Add(notice, 3, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
       userText = new krtStaticText(parent, userTextId, wxGetTranslation("User: Anonymous"), wxDefaultPosition,
                                    wxDefaultSize, 0, "staticText");
       userText->SetFont(LookHeadingFont(9));
@@ -41,6 +46,16 @@ void ToolRow::ShowService(const wxString& login) {
 }
 
 void ToolRow::Hide() { sizer->Show(false); }
+
+void ToolRow::ShowNotice(const std::string& text) {
+  if (notice == nullptr || text == shownNotice) return;
+  shownNotice = text;
+  notice->SetLabelText(wxString::FromUTF8(text));
+  if (notice->IsShown() == text.empty()) {
+    notice->Show(!text.empty());
+    sizer->Layout();
+  }
+}
 
 void ToolRow::ShowEnabled(const ToolButtonFlags& enabled) {
   for (size_t i = 0; i < buttons.size(); ++i) {

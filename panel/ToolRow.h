@@ -5,6 +5,7 @@
 // clicks, each of which runs the page's action for its button.
 #include <array>
 #include <functional>
+#include <string>
 
 #include <wx/defs.h>
 
@@ -12,6 +13,7 @@
 
 class krtModernButton;
 class krtStaticText;
+class krtValueText;
 class wxBoxSizer;
 class wxString;
 class wxWindow;
@@ -22,9 +24,10 @@ class ToolRow {
   using Actions = std::array<std::function<void()>, kToolButtonCount>;
 
   // Builds the row on `parent` into `column`: the buttons get the window ids
-  // firstButtonId + ToolButton, the user text `userTextId`.
+  // firstButtonId + ToolButton, the user text `userTextId`, the notice
+  // `noticeId`.
   void Create(wxWindow* parent, wxBoxSizer* column, wxWindowID firstButtonId, wxWindowID userTextId,
-              const Actions& actions);
+              wxWindowID noticeId, const Actions& actions);
   // A service's page: every image of each button, and whose login it is.
   void ShowService(const wxString& login);
   // The Overview page works on no service: the row stays hidden.
@@ -32,9 +35,15 @@ class ToolRow {
   // Enables the buttons `enabled` names and disables the others, touching
   // only those whose state changes.
   void ShowEnabled(const ToolButtonFlags& enabled);
+  // What the page waits for, beside the user; none hides it. It takes the
+  // room the row has to spare and ends with an ellipsis where that is too
+  // little: the row keeps its size and its buttons their places.
+  void ShowNotice(const std::string& text);
 
  private:
   std::array<krtModernButton*, kToolButtonCount> buttons{};
   krtStaticText* userText = nullptr;
+  krtValueText* notice = nullptr;
+  std::string shownNotice;
   wxBoxSizer* sizer = nullptr;
 };

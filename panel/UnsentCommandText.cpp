@@ -22,3 +22,9 @@ std::string UnsentCommandsText(uint32_t count, int32_t lastType, const std::stri
   return "Could not send " + std::to_string(count) + " commands to\n" + where + ",\nthe last of them " +
          CommandNoun(lastType) + ":\nthey do not fit into one message.";
 }
+
+std::string OpenedGroupsNotSentText(size_t count, const std::string& service) {
+  const std::string groups = count == 1 ? "the unit group" : "the " + std::to_string(count) + " unit groups";
+  return "The connection to\n'" + service + "'\nended before the service had deleted its unit groups:\n" + groups +
+         " of the opened file " + (count == 1 ? "was" : "were") + " not sent.";
+}

@@ -23,26 +23,28 @@ class GroupSums {
     if (group.IsRunning()) totals.units += group.GetUnitCount();
     const std::array<KRTStats*, 3> sets = group.GetAllStats();
     for (size_t i = 0; i < sets.size(); ++i) copies[i]->CopyFrom(*sets[i]);
-    const uint64_t elapsedUs = copies[0]->GetElapsed();
-    if (elapsedUs > totals.elapsedUs) totals.elapsedUs = elapsedUs;
+    const PacketFigures figures = group.GetPacketFigures();
+    const uint64_t runningUs = AveragingTime(copies[0]->GetElapsed(), figures);
+    if (runningUs > totals.runtimeUs) totals.runtimeUs = runningUs;
     const uint64_t sent = PacketsSent(*copies[0], *copies[1], *copies[2]);
     const uint64_t received = PacketsReceived(*copies[0], *copies[1], *copies[2]);
-    if (elapsedUs == 0) {
+    if (runningUs == 0) {
       uncountedSent += sent;
       uncountedReceived += received;
     } else {
-      totals.average.sent += CountPerSecond(sent, elapsedUs);
-      totals.average.received += CountPerSecond(received, elapsedUs);
+      totals.average.sent += CountPerSecond(sent, runningUs);
+      totals.average.received += CountPerSecond(received, runningUs);
     }
-    const PacketRates rates = group.GetPacketFigures().perSecond;
-    totals.perSecond.sent += rates.sent;
-    totals.perSecond.received += rates.received;
+    totals.perSecond.sent += figures.perSecond.sent;
+    totals.perSecond.received += figures.perSecond.received;
+    ++totals.groups;
+    if (figures.last.receivedAt != 0) ++totals.answered;
   }
 
-  // A group without counting time has no average; while none has any, the
+  // A group without running time has no average; while none has any, the
   // averages are the totals.
   SummaryTotals Totals() const {
-    if (totals.elapsedUs != 0) return totals;
+    if (totals.runtimeUs != 0) return totals;
     SummaryTotals uncounted = totals;
     uncounted.average = {double(uncountedSent), double(uncountedReceived)};
     return uncounted;
@@ -89,8 +91,17 @@ std::string SummaryRuntimeText(uint32_t seconds) {
 }
 
 std::optional<SummaryTexts> SummaryFigures::Update(const SummaryTotals& totals) {
-  const uint64_t second = totals.elapsedUs / 1000000;
-  if (second == shownSecond) return std::nullopt;
+  const uint64_t second = totals.runtimeUs / 1000000;
+  // First answers still coming (after a login, a service of thousands of
+  // groups is asked in turn for seconds): the figures would hold some of
+  // the groups, so the window waits for them; not for a group whose first
+  // answer does not come, once none has come for a runtime second.
+  // Answers before the first drawing came before the window.
+  if (shownSecond != UINT32_MAX && totals.answered > answeredBefore) firstAnswerSecond = second;
+  answeredBefore = totals.answered;
+  const bool answersComing =
+      totals.answered < totals.groups && firstAnswerSecond && second <= *firstAnswerSecond + kFirstAnswersWaitSeconds;
+  if (second == shownSecond || answersComing) return std::nullopt;
   shownSecond = uint32_t(second);
   SummaryTexts texts;
   texts[kSummaryUnits] = std::to_string(totals.units);

@@ -19,12 +19,17 @@ class KRTUnitGroup;
 // moment, a second or more apart from the others', so a sum of totals over
 // the longest counting time would hold old totals against a new time.
 struct SummaryTotals {
-  uint64_t units = 0;      // of the running groups
-  uint64_t elapsedUs = 0;  // the longest address-resolution elapsed time
-  PacketRates perSecond;   // the groups' rates between their two last answers
-  // The groups' totals over their own counting time; the totals themselves
-  // while no group has counted any time.
+  uint64_t units = 0;  // of the running groups
+  // The longest running time of a group's statistics (AveragingTime): the
+  // runtime shown, which goes on while the groups stand stopped.
+  uint64_t runtimeUs = 0;
+  PacketRates perSecond;  // the groups' rates between their two last answers
+  // Each group's totals over the running time of its statistics, which
+  // goes on while the group stands stopped (AveragingTime), summed; the
+  // totals themselves while no group has any such time.
   PacketRates average;
+  uint64_t groups = 0;    // summed
+  uint64_t answered = 0;  // of them, with a statistics answer
 };
 
 // Sums the groups, each read under its own lock.
@@ -54,9 +59,16 @@ class SummaryFigures {
  public:
   // The texts to draw when the runtime second differs from the one drawn
   // last (always at the first call); none otherwise, even when the units
-  // changed.
+  // changed, and none while some of the groups summed have not had their
+  // first answer and another group's came within the last runtime second.
   std::optional<SummaryTexts> Update(const SummaryTotals& totals);
+
+  static constexpr uint64_t kFirstAnswersWaitSeconds = 1;
 
  private:
   uint32_t shownSecond = UINT32_MAX;
+  uint64_t answeredBefore = 0;
+  // The runtime second a group last had its first answer, since the first
+  // drawing.
+  std::optional<uint64_t> firstAnswerSecond;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "fakesvc/FakeService.h"
@@ -68,6 +69,9 @@ class FakeConnection {
   bool Working() const { return !unhandled.empty(); }
   // The unit flood's next request to this peer.
   size_t nextUnitRequest = 0;
+  // The re-addressed flood's requests not yet answered: the MAC address
+  // asked about and the unit's other place.
+  std::deque<std::pair<uint64_t, uint64_t>> unansweredUnits;
 
  private:
   struct Chunk {

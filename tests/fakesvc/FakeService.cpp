@@ -14,6 +14,7 @@
 #include "model/KRTUnitGroup.h"
 #include "model/RecordBytes.h"
 #include "model/RecordCodec.h"
+#include "model/ServiceGroups.h"
 
 namespace {
 
@@ -182,6 +183,12 @@ void FakeService::Impl::RunUnitFlood() {
     if (!connection->loggedIn || connection->IsClosed() || connection->HasOutput()) continue;
     for (size_t bytes = 0; bytes < kBatchBytes; ++floodSent) {
       const std::vector<uint8_t>& frame = unitRequests[connection->nextUnitRequest];
+      if (!unitRequestsAsked.empty() && unitRequestsAsked[connection->nextUnitRequest].asked != 0) {
+        const AskedUnit& asked = unitRequestsAsked[connection->nextUnitRequest];
+        constexpr size_t kMostUnanswered = 1 << 20;
+        if (connection->unansweredUnits.size() == kMostUnanswered) connection->unansweredUnits.pop_front();
+        connection->unansweredUnits.emplace_back(asked.asked, asked.other);
+      }
       connection->nextUnitRequest = (connection->nextUnitRequest + 1) % unitRequests.size();
       QueueFrame(*connection, frame, false, true);
       bytes += frame.size();
@@ -190,23 +197,23 @@ void FakeService::Impl::RunUnitFlood() {
 }
 
 void FakeService::Impl::SetUnitFlood(FakeUnitFlood flood) {
+  unitRequestsAsked.clear();
   if (flood == FakeUnitFlood::kOff)
     unitRequests.clear();
+  else if (flood == FakeUnitFlood::kMixedReaddressed)
+    unitRequests = ReaddressedRequestFrames(unitRequestsAsked);
   else
     unitRequests = UnitRequestFrames(flood);
-  for (auto& connection : connections) connection->nextUnitRequest = 0;
+  for (auto& connection : connections) {
+    connection->nextUnitRequest = 0;
+    connection->unansweredUnits.clear();
+  }
 }
 
 std::vector<std::vector<uint8_t>> FakeService::Impl::UnitRequestFrames(FakeUnitFlood flood) const {
   constexpr size_t kMostRequests = 65536;
-  std::vector<KRTRef<KRTUnitGroup>> groups;
-  {
-    KRTLock hold(model.get());
-    for (size_t i = 0, n = model->GetUnitGroupCount(); i < n; ++i)
-      groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
-  }
   std::vector<std::vector<uint8_t>> frames;
-  for (const KRTRef<KRTUnitGroup>& group : groups) {
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*model)) {
     KRTLock hold(group.get());
     const bool ptp =
         flood == FakeUnitFlood::kPTP || (flood == FakeUnitFlood::kMixed && group->GetKind() == kKRTKindPTP);
@@ -392,6 +399,10 @@ void FakeService::SetUnitDetailsFlood(FakeUnitFlood flood) {
 }
 
 size_t FakeService::FloodRequestsSent() const { return impl->floodSent; }
+
+size_t FakeService::UnitAnswersChecked() const { return impl->unitAnswersChecked; }
+
+size_t FakeService::UnitAnswersAtAnotherAddress() const { return impl->unitAnswersElsewhere; }
 
 void FakeService::SetSlowReading(std::chrono::microseconds perFrame, const std::vector<uint16_t>& types) {
   std::lock_guard<std::mutex> hold(impl->slowMutex);

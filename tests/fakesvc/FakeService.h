@@ -53,6 +53,11 @@ enum class FakeUnitFlood {
   kNTP,    // 0x7FAC for every unit, whatever its group's kind
   kPTP,    // 0x7FB0 for every unit
   kMixed,  // each unit with the request of its group's kind
+  // As kMixed, each group sent at new addresses before its units are asked
+  // about, at two places in turn: a service that re-addresses a group
+  // before every unit request. The answers' addresses are checked against
+  // those asked (UnitAnswersAtAnotherAddress).
+  kMixedReaddressed,
 };
 
 struct FakeServiceOptions {
@@ -143,6 +148,10 @@ class FakeService {
   void SetUnitDetailsFlood(FakeUnitFlood flood);
   // Requests the floods have queued so far.
   size_t FloodRequestsSent() const;
+  // Of the unit answers to kMixedReaddressed, those checked and those that
+  // carry the unit's other place instead of the address asked about.
+  size_t UnitAnswersChecked() const;
+  size_t UnitAnswersAtAnotherAddress() const;
   // A slow reader, as a service busy with what it was sent: it takes
   // `perFrame` over each frame of `types` it reads, and reads nothing more
   // until it has worked through what its last read brought (at most

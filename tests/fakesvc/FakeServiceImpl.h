@@ -55,6 +55,16 @@ class FakeService::Impl {
   // The unit flood, kept by the service thread: a request for each unit,
   // asked in turn (empty: none).
   std::vector<std::vector<uint8_t>> unitRequests;
+  // For a flood of re-addressed groups, beside each frame of unitRequests:
+  // the MAC address a request asks about and the unit's other place (both 0
+  // for a group's frame); empty for the other floods.
+  struct AskedUnit {
+    uint64_t asked = 0;
+    uint64_t other = 0;
+  };
+  std::vector<AskedUnit> unitRequestsAsked;
+  std::atomic<size_t> unitAnswersChecked{0};
+  std::atomic<size_t> unitAnswersElsewhere{0};
   // The slow reader's switch as set, and the copy the service thread works
   // with during a pass.
   struct SlowReading {
@@ -90,6 +100,13 @@ class FakeService::Impl {
   void RunUnitFlood();
   // The unit flood's requests over the model's units as they stand now.
   std::vector<std::vector<uint8_t>> UnitRequestFrames(FakeUnitFlood flood) const;
+  // kMixedReaddressed's frames: for each group, the group at its other
+  // place and its units' requests there, then the same at its own place;
+  // `asked` gets what each frame asks about.
+  std::vector<std::vector<uint8_t>> ReaddressedRequestFrames(std::vector<AskedUnit>& asked) const;
+  // An answer to the re-addressed flood against the oldest request not yet
+  // answered (requests past those answered were dropped).
+  void CheckUnitAnswer(FakeConnection& connection, const std::vector<uint8_t>& frame);
   int PollTimeoutMs(Clock::time_point now) const;
   void Poll(int timeoutMs);
   void AcceptAll();

@@ -115,7 +115,10 @@ void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vec
   // The answers to the unit flood's requests are only counted: applying
   // each would look the unit up among all the model's groups, on the cores
   // the peer is measured on.
-  if (!unitRequests.empty() && (type == kKRTMsgNTPUnitDetails || type == kKRTMsgPTPUnitDetails)) return;
+  if (!unitRequests.empty() && (type == kKRTMsgNTPUnitDetails || type == kKRTMsgPTPUnitDetails)) {
+    if (!unitRequestsAsked.empty()) CheckUnitAnswer(connection, frame);
+    return;
+  }
   DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
   if (IsEchoed(type)) QueueToAll(frame, true);
   SendAnswers(connection);

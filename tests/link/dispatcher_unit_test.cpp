@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "link/FrameHeader.h"
@@ -372,6 +374,50 @@ TEST(Dispatcher, StartStopAndDelete) {
   EXPECT_EQ(daemon.GetRowsDirty(), 1);
 }
 
+// What the service says about a group whose delete the program asked is
+// about that group until the service answers the delete, whatever holds the
+// id by then: the echo of an edit sent before the delete does not bring it
+// back, and the delete's answer takes no other group of the id.
+TEST(Dispatcher, AnswersAboutADeletedGroupStayWithIt) {
+  DispatchFixture fixture;
+  KRTDaemon& daemon = *fixture.daemon;
+  size_t index = 0;
+  ASSERT_TRUE(daemon.FindUnitGroupById(2, &index));
+  daemon.RemoveUnitGroupAt(index);  // as the page deletes it
+  daemon.NoteDeleteAsked(2);
+  daemon.SetRowsDirty(0);
+  const std::string gone = Snapshot(*fixture.connection);
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(2, 0x40, 0x0A020001, "edited")).Vector());
+  EXPECT_EQ(Snapshot(*fixture.connection), gone);
+
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(7, 0x80, 0x0A070001, "seven")).Vector());
+  KRTRef<KRTUnitGroup> later = KRTRef<KRTUnitGroup>::Share(fixture.Group(7));
+  ASSERT_TRUE(later);
+  daemon.RemoveUnitGroupAt(1);
+  later->SetId(2);  // a group that holds the id by the time the answer comes
+  daemon.AddUnitGroup(KRTRef<KRTUnitGroup>(later).Detach());
+  daemon.SetRowsDirty(0);
+  fixture.Dispatch(Frame(0x7FB8, U32(2)).Vector());
+  EXPECT_FALSE(daemon.AwaitsDeleteAnswer(2));
+  EXPECT_EQ(fixture.Group(2), later.get());
+  EXPECT_EQ(daemon.GetRowsDirty(), 0);
+
+  // Answered, the id's news is the group's that holds it now.
+  fixture.Dispatch(Frame(0x7FA8, GroupRecord(2, 0x80, 0x0A070001, "renamed")).Vector());
+  EXPECT_EQ(later->GetName(), "renamed");
+  fixture.Dispatch(Frame(0x7FB8, U32(2)).Vector());  // one the program did not ask
+  EXPECT_EQ(fixture.Group(2), nullptr);
+}
+
+// A new login starts from what the service reports: deletes asked in the
+// login before are no longer waited for.
+TEST(Dispatcher, ALoginForgetsTheDeletesOfTheLoginBefore) {
+  DispatchFixture fixture(kKRTStateConnecting);
+  fixture.daemon->NoteDeleteAsked(9);
+  fixture.Dispatch(Frame(0x7FB3, golden::Daemon()).Vector());
+  EXPECT_FALSE(fixture.daemon->AwaitsDeleteAnswer(9));
+}
+
 TEST(Dispatcher, LeapSecondApplied) {
   DispatchFixture fixture;
   for (uint32_t id : {1u, 2u}) {
@@ -493,13 +539,54 @@ TEST(Dispatcher, RequestsAreAnswered) {
   fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x42)).Vector());
   fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x12)).Vector());
   fixture.Dispatch(Frame(0x7FB4).Vector());
-  // The answer for every group leaves behind the others, which are small.
-  Queued expected = {
-      {0x7FAA, fixture.Group(2)},   {0x7FAD, fixture.Unit(1, 2)},   {0x7FAF, fixture.Group(2)},
-      {0x7FB1, fixture.Unit(2, 2)}, {0x7FB5, fixture.daemon.get()}, {0x7FA8, fixture.Group(1)},
-      {0x7FA8, fixture.Group(2)},
+  // The answer for every group leaves behind the others, which are small. A
+  // unit's answer carries a copy of the unit as it was asked about.
+  std::vector<std::pair<int32_t, std::string>> answers;
+  while (auto* command = ConnectionTestAccess::TakeNext(*fixture.connection)) {
+    KRTDefClass* payload = command->GetPayload();
+    std::string what = payload == fixture.daemon.get() ? "the daemon" : "?";
+    if (payload && payload->GetClassId() == kKRTClassUnitGroup)
+      what = "group " + std::to_string(static_cast<KRTUnitGroup*>(payload)->GetId());
+    if (payload && payload->GetClassId() == kKRTClassUnit) {
+      const auto* unit = static_cast<KRTUnit*>(payload);
+      what = (unit == fixture.Unit(1, 2) || unit == fixture.Unit(2, 2) ? "unit " : "copy of ") +
+             unit->GetMacAddress()->ToString(true);
+    }
+    answers.emplace_back(command->GetType(), what);
+    command->Release();
+  }
+  const std::vector<std::pair<int32_t, std::string>> expected = {
+      {0x7FAA, "group 2"},    {0x7FAD, "copy of 02:00:00:00:00:12"},
+      {0x7FAF, "group 2"},    {0x7FB1, "copy of 02:00:00:00:00:42"},
+      {0x7FB5, "the daemon"}, {0x7FA8, "group 1"},
+      {0x7FA8, "group 2"},
   };
-  EXPECT_EQ(fixture.TakeQueued(), expected);
+  EXPECT_EQ(answers, expected);
+}
+
+// A unit's answer leaves with the address the unit was asked about, also
+// when the service sends its group at other addresses before the answer
+// leaves; what the unit reported goes with it as it was then.
+TEST(Dispatcher, AUnitsAnswerCarriesTheAddressAskedAbout) {
+  DispatchFixture fixture;
+  fixture.Unit(2, 2)->SetPortState(8);
+  fixture.Unit(2, 2)->GetPTPMaster()->SetPriority1(17);
+  fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x42)).Vector());
+  const uint8_t moved[6] = {0x02, 0, 0, 0, 0, 0x90};
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(moved, kKRTAddrMAC));
+  for (uint32_t u = 0; u < fixture.Group(2)->GetUnitCount(); ++u) {
+    fixture.Group(2)->PlaceUnit(u, mac.get(), fixture.Unit(2, u)->GetIPAddress());
+    mac->Add(1);
+  }
+  fixture.Unit(2, 2)->SetPortState(3);
+  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*fixture.connection));
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->GetPayload()->GetClassId(), kKRTClassUnit);
+  const auto* sent = static_cast<const KRTUnit*>(answer->GetPayload());
+  EXPECT_EQ(sent->GetMacAddress()->ToString(true), "02:00:00:00:00:42");
+  EXPECT_EQ(fixture.Unit(2, 2)->GetMacAddress()->ToString(true), "02:00:00:00:00:92");
+  EXPECT_EQ(sent->GetPortState(), 8);
+  EXPECT_EQ(sent->GetPTPMaster()->GetPriority1(), 17);
 }
 
 // ---- what is not acted on

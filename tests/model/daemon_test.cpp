@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
+#include "model/GroupIds.h"
 #include "model/KRTCommandQueue.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTDateSimParams.h"
@@ -132,6 +134,35 @@ TEST(Daemon, GroupsAreFoundByIdAndByUnitAddress) {
   EXPECT_EQ(d->GetUnitGroup(0)->GetId(), 9u);
   d->ClearUnitGroups();
   EXPECT_EQ(d->GetUnitGroupCount(), 0u);
+}
+
+// Deletes asked and not yet answered are counted by id, apart from the
+// list: a delete asked twice of one id waits for two answers, and the ids
+// are taken for new groups until then.
+TEST(Daemon, DeletesAskedWaitForTheirAnswers) {
+  DaemonRef d = NewDaemon();
+  d->AddUnitGroup(NewGroup(5, 1));
+  EXPECT_FALSE(d->AwaitsDeleteAnswer(5));
+  EXPECT_FALSE(d->TakeDeleteAnswer(5));  // a delete the program did not ask
+  d->NoteDeleteAsked(5);
+  d->NoteDeleteAsked(5);
+  d->NoteDeleteAsked(8);
+  d->ClearUnitGroups();  // the list's changes leave them
+  EXPECT_TRUE(d->AwaitsDeleteAnswer(5));
+  std::vector<uint32_t> ids = d->GetIdsAwaitingDeleteAnswers();
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<uint32_t>{5, 8}));
+  EXPECT_EQ(TakenGroupIds(*d), (std::unordered_set<uint32_t>{5, 8}));
+  EXPECT_TRUE(d->TakeDeleteAnswer(5));
+  EXPECT_TRUE(d->AwaitsDeleteAnswer(5));
+  EXPECT_TRUE(d->TakeDeleteAnswer(5));
+  EXPECT_FALSE(d->AwaitsDeleteAnswer(5));
+  EXPECT_FALSE(d->TakeDeleteAnswer(5));
+  d->AddUnitGroup(NewGroup(3, 1));
+  EXPECT_EQ(TakenGroupIds(*d), (std::unordered_set<uint32_t>{3, 8}));
+  d->ForgetAskedDeletes();
+  EXPECT_FALSE(d->AwaitsDeleteAnswer(8));
+  EXPECT_TRUE(d->GetIdsAwaitingDeleteAnswers().empty());
 }
 
 // A group is found again where it was last found, until the list changes

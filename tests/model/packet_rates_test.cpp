@@ -102,16 +102,17 @@ void Answered(KRTUnitGroup& group, uint64_t elapsedUs, uint64_t ntpSent, uint64_
 TEST(GroupPacketFigures, RatesFromTheGroupsOwnAnswers) {
   KRTRef<KRTUnitGroup> group = RunningGroup();
   EXPECT_EQ(group->GetPacketFigures().last.receivedAt, 0u);  // no answer yet
-  // A group counts from its second answer: one answer has no second to
-  // measure over.
-  Answered(*group, 10000000, 2550, 6500);
+  // A group counts from its first answer: its totals over its counting
+  // time, as after a login or for a new group.
+  Answered(*group, 10000000, 2500, 6500);
   PacketFigures figures = group->GetPacketFigures();
   EXPECT_NE(figures.last.receivedAt, 0u);
-  EXPECT_EQ(figures.last.sent, 2550u);
+  EXPECT_EQ(figures.last.sent, 2500u);
   EXPECT_EQ(figures.last.received, 6500u);
   EXPECT_EQ(figures.last.elapsedUs, 10000000u);
-  EXPECT_DOUBLE_EQ(figures.perSecond.sent, 0);
-  Answered(*group, 12000000, 3060, 7800);
+  EXPECT_DOUBLE_EQ(figures.perSecond.sent, 250);
+  EXPECT_DOUBLE_EQ(figures.perSecond.received, 650);
+  Answered(*group, 12000000, 3010, 7800);
   figures = group->GetPacketFigures();
   EXPECT_DOUBLE_EQ(figures.perSecond.sent, 255);
   EXPECT_DOUBLE_EQ(figures.perSecond.received, 650);
@@ -119,7 +120,7 @@ TEST(GroupPacketFigures, RatesFromTheGroupsOwnAnswers) {
   EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 255);
   // The next answer, even within the same microsecond, is a later one.
   const uint64_t before = figures.last.receivedAt;
-  Answered(*group, 13000000, 3315, 8450);
+  Answered(*group, 13000000, 3265, 8450);
   EXPECT_GT(group->GetPacketFigures().last.receivedAt, before);
   EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 255);
   // Reset on the service: the rate since the reset.
@@ -136,6 +137,50 @@ TEST(GroupPacketFigures, StoppedGroupCountsNothing) {
   group->SetRunning(false);
   Answered(*group, 5000000, 1250, 0);  // its time and counters stand
   EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 0);
+  // A group stopped at its first answer sends nothing, whatever it sent
+  // before.
+  KRTRef<KRTUnitGroup> stopped = RunningGroup();
+  stopped->SetRunning(false);
+  Answered(*stopped, 4000000, 1000, 0);
+  EXPECT_DOUBLE_EQ(stopped->GetPacketFigures().perSecond.sent, 0);
+}
+
+// One answer as the group takes it in: when it came, the counting time, the
+// packets sent, and whether the group ran.
+PacketAnswer At(uint64_t receivedAt, uint64_t elapsedUs, uint64_t sent, bool running) {
+  PacketAnswer answer = Answer(receivedAt, sent, 0, elapsedUs);
+  answer.running = running;
+  return answer;
+}
+
+// The running time the totals are averaged over: the counting time while
+// the group runs; while it stands stopped, the running time goes on by the
+// time between its answers (however the counting time stood at its stop);
+// a start or a reset takes the counting time again.
+TEST(GroupPacketFigures, RunningTimeGoesOnWhileTheGroupStandsStopped) {
+  struct Step {
+    PacketAnswer answer;
+    uint64_t runningUs;
+  };
+  const Step steps[] = {
+      {At(1000000, 9000000, 900, true), 9000000},
+      {At(2000000, 9500000, 950, false), 10000000},  // stopped at 9.5 s of its counting
+      {At(3000000, 9500000, 950, false), 11000000},
+      {At(5500000, 9500000, 950, false), 13500000},   // an answer late
+      {At(6500000, 15000000, 1000, true), 15000000},  // started again: the counting time
+      {At(7500000, 1000000, 10, false), 1000000},     // reset, then stopped
+      {At(8500000, 1000000, 10, false), 2000000},
+  };
+  PacketFigures figures;
+  for (const Step& step : steps) {
+    figures.Note(step.answer);
+    EXPECT_EQ(figures.runningUs, step.runningUs) << step.answer.receivedAt;
+  }
+  // A stopped group's average falls as the running time grows; sets
+  // written since the last answer with a longer counting time count that.
+  EXPECT_EQ(AveragingTime(0, figures), 2000000u);
+  EXPECT_EQ(AveragingTime(3000000, figures), 3000000u);
+  EXPECT_EQ(AveragingTime(0, PacketFigures()), 0u);
 }
 
 // The next group made from this one starts without answers of its own.

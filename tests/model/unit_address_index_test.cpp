@@ -5,6 +5,7 @@
 // first unit given other addresses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
+#include "model/UnitAddressIndex.h"
+#include "model/UnitTally.h"
 
 namespace unit_address_index_test {
 namespace {
@@ -119,6 +122,63 @@ TEST(UnitAddressIndex, FindsWhatAPassInListOrderFinds) {
     change();
     ExpectIndexAgreesWithScan(d, what);
   }
+}
+
+// Addresses of the n-th place a group is moved to: apart from every other.
+std::string MacAt(uint32_t n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "02:00:%02X:%02X:%02X:00", (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF);
+  return text;
+}
+std::string IpAt(uint32_t n) { return "10." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF) + ".1"; }
+
+// A service that sends its groups at new addresses, one at a time, again
+// and again (before each question, it may be): each moved group is read
+// again alone, the short list merged now and then, and every question gets
+// what the pass gives, also for groups that joined, left and were listed
+// twice meanwhile, and after more moves than are noted one by one.
+TEST(UnitAddressIndex, GroupsMovedOneAtATimeAreFoundWhereTheyAre) {
+  auto daemon = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 3, 4, 1, 63624, 8, 12, 90, 250000, 0, ""));
+  KRTDaemon& d = *daemon;
+  constexpr uint32_t kGroups = 200;
+  for (uint32_t id = 0; id < kGroups; ++id) d.AddUnitGroup(NewGroup(id, 3, MacAt(id).c_str(), IpAt(id).c_str()));
+  ExpectIndexAgreesWithScan(d, "the groups added");
+  uint32_t place = kGroups;
+  const auto move = [&](uint32_t id) {
+    auto received = KRTRef<KRTUnitGroup>::Adopt(NewGroup(id, 3, MacAt(place).c_str(), IpAt(place).c_str()));
+    ++place;
+    ASSERT_NE(d.MergeUnitGroup(received.get(), true), nullptr);
+  };
+  for (uint32_t round = 0; round < 3 * UnitAddressIndex::kRecentAtLeast; ++round) {
+    const uint32_t id = d.GetUnitGroup(round * 7 % d.GetUnitGroupCount())->GetId();
+    AddrRef before = Addr(MacAt(place - 1));
+    move(id);
+    // Asked by its new address, by the one before and by another group's.
+    for (const AddrRef& probe : {Addr(MacAt(place - 1)), Addr(IpAt(place - 1)), before, Addr(MacAt(round))})
+      ASSERT_EQ(d.FindUnitGroupByUnitAddress(probe.get()), Scan(d, probe.get()))
+          << round << " " << probe->ToString(true);
+    if (round % 50 == 10) {
+      d.RemoveUnitGroupAt(round % d.GetUnitGroupCount());  // its memory may go to the next one
+      d.AddUnitGroup(NewGroup(1000 + round, 3, MacAt(place).c_str(), IpAt(place).c_str()));
+      ++place;
+    }
+    if (round == 100) {
+      KRTUnitGroup* twice = d.GetUnitGroup(5);
+      twice->AddRef();
+      d.AddUnitGroup(twice);
+    }
+  }
+  ExpectIndexAgreesWithScan(d, "after the moves");
+  for (size_t moved = 0; moved <= UnitTally::kMovedKept; ++moved) {
+    KRTUnitGroup* group = d.GetUnitGroup(moved % d.GetUnitGroupCount());
+    AddrRef mac = Addr(MacAt(place)), ip = Addr(IpAt(place));
+    ++place;
+    for (uint32_t u = 0; u < group->GetUnitCount(); ++u) {
+      group->PlaceUnit(u, mac.get(), ip.get());
+      KRTUnitGroup::StepUnitAddresses(mac.get(), ip.get());
+    }
+  }
+  ExpectIndexAgreesWithScan(d, "after more moves than are noted");
 }
 
 }  // namespace

@@ -92,6 +92,38 @@ TEST_F(GroupCommandsTest, DeleteAllAndReplace) {
   EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
 }
 
+// Every delete the page asks is waited for by the model until the service
+// answers it; a stop is not.
+TEST_F(GroupCommandsTest, DeletesWaitForTheirAnswers) {
+  const auto awaited = [&] {
+    std::vector<uint32_t> ids = daemon->GetIdsAwaitingDeleteAnswers();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  DeleteGroups(*daemon, {1, 3});
+  EXPECT_EQ(awaited(), (std::vector<uint32_t>{1, 3}));
+  RemoveAllGroupsStopped(*daemon);
+  EXPECT_EQ(awaited(), (std::vector<uint32_t>{0, 1, 2, 3}));
+  for (uint32_t id : {0, 1, 2, 3}) EXPECT_TRUE(daemon->TakeDeleteAnswer(id)) << id;
+  EXPECT_TRUE(awaited().empty());
+  AddGroups(*daemon, {5});
+  DeleteAllGroups(*daemon);
+  EXPECT_EQ(awaited(), (std::vector<uint32_t>{5}));
+}
+
+// A loaded group whose id is taken when it joins the model, by a group of
+// the model or a delete not answered yet, takes the next free one.
+TEST_F(GroupCommandsTest, LoadedGroupsTakeFreeIdsWhereTheirsAreTaken) {
+  DeleteGroups(*daemon, {3});  // id 3 awaits the answer to its delete
+  std::vector<KRTRef<KRTUnitGroup>> loaded = {NewGroup(1), NewGroup(3), NewGroup(9)};
+  AppendLoadedGroups(*daemon, loaded);
+  EXPECT_EQ(loaded[0]->GetId(), 4u);  // 1, 2 and 3 are taken
+  EXPECT_EQ(loaded[1]->GetId(), 5u);
+  EXPECT_EQ(loaded[2]->GetId(), 9u);
+  EXPECT_EQ(loaded[0]->GetName(), "group 1");
+  EXPECT_EQ(daemon->FindUnitGroupById(4), loaded[0].get());
+}
+
 TEST_F(GroupCommandsTest, QueueingKeepsTheOrderAndAReferencePerCommand) {
   auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x7F000001u));
   auto connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(daemon.get(), address.get(), nullptr, 0));

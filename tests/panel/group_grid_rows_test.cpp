@@ -12,6 +12,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
+#include "panel/GroupGridColumns.h"
 #include "panel/GroupGridRows.h"
 #include "support/GroupGridRowsProbe.h"
 
@@ -61,6 +62,14 @@ TEST(GroupGridRows, SettingsWaitForARebuildWhileLiveColumnsFollowEachTick) {
   EXPECT_EQ(Text(rows, 1, kColName), "Renamed");
 }
 
+// Cells as a failure names them: each by its row and its column's label.
+std::vector<std::string> Named(const std::vector<GridCell>& cells) {
+  std::vector<std::string> names;
+  for (const GridCell& cell : cells)
+    names.push_back("row " + std::to_string(cell.row) + " " + GetGroupColumnLabel(unsigned(cell.column)));
+  return names;
+}
+
 TEST(GroupGridRows, ARefreshNamesTheCellsThatChanged) {
   KRTRef<KRTDaemon> daemon = NewService(3);
   GroupGridRows rows;
@@ -68,7 +77,7 @@ TEST(GroupGridRows, ARefreshNamesTheCellsThatChanged) {
   std::vector<GridCell> all;
   for (size_t row = 0; row < 2; ++row)
     for (int column = 0; column < kGroupColumnCount; ++column) all.push_back({row, column});
-  EXPECT_EQ(rows.Refresh(0, 1), all) << "rows never read show all their cells";
+  EXPECT_EQ(Named(rows.Refresh(0, 1)), Named(all)) << "rows never read show all their cells";
 
   rows.Update({All(daemon)}, false);
   EXPECT_TRUE(rows.Refresh(0, 1).empty());
@@ -76,29 +85,29 @@ TEST(GroupGridRows, ARefreshNamesTheCellsThatChanged) {
   daemon->GetUnitGroup(1)->SetRunning(true);
   daemon->GetUnitGroup(1)->SetName("Renamed");
   rows.Update({All(daemon)}, false);
-  EXPECT_EQ(rows.Refresh(0, 1), (std::vector<GridCell>{{0, kColRuntime}, {1, kColStatus}, {1, kColDate}}));
+  EXPECT_EQ(Named(rows.Refresh(0, 1)), Named({{0, kColRuntime}, {1, kColStatus}, {1, kColDate}}));
   EXPECT_TRUE(rows.Row(1).view.running);
   rows.Update({All(daemon)}, true);
-  EXPECT_EQ(rows.Refresh(0, 2), (std::vector<GridCell>{{1, kColName},
-                                                       {2, kColDaemon},
-                                                       {2, kColStatus},
-                                                       {2, kColId},
-                                                       {2, kColName},
-                                                       {2, kColOwner},
-                                                       {2, kColMode},
-                                                       {2, kColUnits},
-                                                       {2, kColInterface},
-                                                       {2, kColMacCache},
-                                                       {2, kColNetworkProtocol},
-                                                       {2, kColFirstAddress},
-                                                       {2, kColGateway},
-                                                       {2, kColDSCP},
-                                                       {2, kColTimeout},
-                                                       {2, kColProtocolParameters},
-                                                       {2, kColVLAN},
-                                                       {2, kColFailure},
-                                                       {2, kColDate},
-                                                       {2, kColRuntime}}));
+  EXPECT_EQ(Named(rows.Refresh(0, 2)), Named({{1, kColName},
+                                              {2, kColDaemon},
+                                              {2, kColStatus},
+                                              {2, kColId},
+                                              {2, kColName},
+                                              {2, kColOwner},
+                                              {2, kColMode},
+                                              {2, kColUnits},
+                                              {2, kColInterface},
+                                              {2, kColMacCache},
+                                              {2, kColNetworkProtocol},
+                                              {2, kColFirstAddress},
+                                              {2, kColGateway},
+                                              {2, kColDSCP},
+                                              {2, kColTimeout},
+                                              {2, kColProtocolParameters},
+                                              {2, kColVLAN},
+                                              {2, kColFailure},
+                                              {2, kColDate},
+                                              {2, kColRuntime}}));
   EXPECT_TRUE(rows.Refresh(5, 9).empty()) << "past the last row";
 }
 

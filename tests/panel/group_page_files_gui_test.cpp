@@ -8,6 +8,8 @@
 
 #include <fstream>
 
+#include "link/CommandBuilder.h"
+#include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
 #include "model/AppFolders.h"
 #include "model/KRTStats.h"
@@ -80,9 +82,11 @@ class GroupPageFilesTest : public GroupPageTest {
   }
 
   // The queued commands but the statistics requests, which the page's tick
-  // goes on sending while a chooser is up.
+  // goes on sending while a chooser is up; those the service read first.
   Commands TakeChanges() {
-    Commands commands = TakeCommands(connection);
+    Commands commands = std::move(read);
+    read.clear();
+    for (const auto& command : TakeCommands(connection)) commands.push_back(command);
     commands.erase(std::remove_if(commands.begin(), commands.end(),
                                   [](const auto& command) { return command.first == kKRTMsgRequestStatistics; }),
                    commands.end());
@@ -91,10 +95,33 @@ class GroupPageFilesTest : public GroupPageTest {
 
   std::string Home(const std::string& name) { return std::string(getenv("HOME")) + "/" + name; }
 
-  // An opened file's groups join the model a moment after the deletes of
-  // the groups they replace were sent; the next tick shows them.
+  // The service reads what was queued and answers each delete with its
+  // echo, as a service does; what it read is kept for TakeChanges.
+  void ServiceReads() {
+    while (KRTRemoteControlPendingCmd* command = ConnectionTestAccess::TakeNext(*connection)) {
+      auto* group = static_cast<KRTUnitGroup*>(command->GetPayload());
+      read.push_back({command->GetType(), group});
+      if (command->GetType() == kKRTMsgDeleteUnitGroup) Answer(kKRTMsgDeleteUnitGroup, group);
+      command->Release();
+    }
+  }
+
+  // What the service sends about `group`, built as the program builds it.
+  void Answer(int32_t type, KRTUnitGroup* group) {
+    std::vector<uint8_t> frame(kKRTFrameBufferSize);
+    frame.resize(BuildCommandFrame(frame.data(), type, group));
+    ASSERT_FALSE(frame.empty());
+    DispatchFrame(frame.data(), frame.size(), connection, kKRTTransportTCP);
+  }
+
+  // An opened file's groups join the model on the tick after the service
+  // has answered the deletes of the groups they replace.
   bool OpenedGroupsArrive(size_t count) {
-    const bool arrived = PumpUntil([&] { return daemon->GetUnitGroupCount() == count; });
+    const bool arrived = PumpUntil([&] {
+      ServiceReads();
+      Tick();
+      return daemon->GetUnitGroupCount() == count;
+    });
     Tick();
     return arrived;
   }
@@ -132,6 +159,7 @@ class GroupPageFilesTest : public GroupPageTest {
   MessageBoxHook hook;
   FileChooserTyping typing;
   std::vector<FileDialogSeen> fileDialogs;
+  Commands read;  // by the service, oldest first
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
   KRTDaemon* daemon = nullptr;
@@ -191,6 +219,74 @@ TEST_F(GroupPageFilesTest, SaveAndOpenRoundTrip) {
                                                 {kKRTMsgUnitGroup, loaded[1]},
                                                 {kKRTMsgUnitGroup, loaded[2]}}));
   EXPECT_EQ(GridOf(page)->GetNumberRows(), 3);
+}
+
+// The opened file's groups take the old ones' place once the service has
+// answered every delete, however long it takes: what it says of an old
+// group before (the echo of an edit, its statistics) acts on no loaded
+// group, and the deletes' answers take none of them out.
+TEST_F(GroupPageFilesTest, OpenedGroupsWaitForTheAnswersToTheDeletes) {
+  ChooseFile(Home("lab.krt"));
+  ClickTool(page, kBtnSaveConfiguration);
+  std::vector<KRTRef<KRTUnitGroup>> old = ShareUnitGroups(*daemon);
+  old[0]->SetName("renamed");  // an edit, its echo on its way
+  old[1]->GetNTPStats()->SetRequestsSent(77);
+  hook.Answer(wxID_YES);
+  ClickTool(page, kBtnOpenConfiguration);
+  ASSERT_EQ(hook.Count(), 3u);  // two file dialogs, the question
+  for (int tick = 0; tick < 12; ++tick) Tick();
+  PumpEvents(300);
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
+  EXPECT_EQ(NoticeOf(page), "Waiting for the service to delete 3 unit groups; then the 3 opened take their place.");
+  Answer(kKRTMsgUnitGroup, old[0].get());
+  Answer(kKRTMsgStatistics, old[1].get());
+  Answer(kKRTMsgDeleteUnitGroup, old[0].get());
+  Answer(kKRTMsgDeleteUnitGroup, old[1].get());
+  Tick();
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
+  EXPECT_EQ(GridOf(page)->GetNumberRows(), 0);
+  EXPECT_EQ(NoticeOf(page), "Waiting for the service to delete 1 unit group; then the 3 opened take their place.");
+  Answer(kKRTMsgDeleteUnitGroup, old[2].get());
+  Tick();
+  ASSERT_EQ(daemon->GetUnitGroupCount(), 3u);
+  EXPECT_EQ(GridOf(page)->GetNumberRows(), 3);
+  EXPECT_EQ(NoticeOf(page), "");
+  std::vector<KRTUnitGroup*> loaded;
+  for (size_t i = 0; i < 3; ++i) {
+    loaded.push_back(daemon->GetUnitGroup(i));
+    EXPECT_NE(loaded[i], old[i].get());
+    EXPECT_EQ(loaded[i]->GetId(), old[i]->GetId());
+  }
+  EXPECT_EQ(loaded[0]->GetName(), "Group 1");
+  EXPECT_EQ(loaded[1]->GetNTPStats()->GetRequestsSent(), 0u);
+  EXPECT_EQ(TakeChanges(), (Commands{{kKRTMsgDeleteUnitGroup, old[0].get()},
+                                     {kKRTMsgDeleteUnitGroup, old[1].get()},
+                                     {kKRTMsgDeleteUnitGroup, old[2].get()},
+                                     {kKRTMsgUnitGroup, loaded[0]},
+                                     {kKRTMsgUnitGroup, loaded[1]},
+                                     {kKRTMsgUnitGroup, loaded[2]}}));
+  // Answered, the ids are the loaded groups'.
+  Answer(kKRTMsgStartUnitGroup, loaded[1]);
+  EXPECT_TRUE(loaded[1]->IsRunning());
+}
+
+// A service that drops before it has answered the deletes leaves the opened
+// file's groups unsent, and the user hears of it.
+TEST_F(GroupPageFilesTest, GroupsLeftWaitingWhenTheServiceGoesAreTold) {
+  ChooseFile(Home("lab.krt"));
+  ClickTool(page, kBtnSaveConfiguration);
+  hook.Answer(wxID_YES);
+  ClickTool(page, kBtnOpenConfiguration);
+  ASSERT_EQ(hook.Count(), 3u);
+  Tick();
+  connection->SetState(kKRTStateOnline);
+  Tick();
+  ASSERT_TRUE(PumpUntil([&] { return hook.Count() == 4u; }));
+  EXPECT_EQ(hook.Last().title, "Error");
+  EXPECT_EQ(hook.Last().message,
+            "The connection to\n'10.0.0.1'\nended before the service had deleted its unit groups:\n"
+            "the 3 unit groups of the opened file were not sent.");
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
 }
 
 // As with the real chooser: a path typed into another folder than the one
@@ -389,7 +485,7 @@ TEST_F(GroupPageFilesTest, LegacyFileOnAServiceWithoutGroupsAsksNothing) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(fixture.data()), fixture.size());
   ChooseFile(path);
   ClickTool(page, kBtnOpenConfiguration);
-  EXPECT_EQ(hook.Count(), 1u);
+  EXPECT_EQ(hook.Count(), 1u) << hook.Last().message;
   ASSERT_EQ(daemon->GetUnitGroupCount(), 1u);
   KRTUnitGroup* group = daemon->GetUnitGroup(0);
   EXPECT_EQ(group->GetName(), "Lab");

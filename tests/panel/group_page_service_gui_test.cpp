@@ -15,6 +15,9 @@
 #include "model/BigEndian.h"
 #include "model/KRTNTPParams.h"
 #include "model/KRTNetIf.h"
+#include "model/ServiceGroups.h"
+#include "panel/GroupFileActions.h"
+#include "support/FileChooserTyping.h"
 #include "support/GroupPageFixture.h"
 #include "support/KitTestAccess.h"
 #include "support/MessageBoxHook.h"
@@ -48,6 +51,17 @@ class GroupPageServiceTest : public GroupPageTest {
       model->AddUnitGroup(new KRTUnitGroup(7, "test", 1, mac.get(), ip.get()));
     });
     return LogIn(1);
+  }
+
+  // Fills a service with `count` groups of ten units, ids 1, 2, ...
+  static std::function<void(KRTDaemon*)> TenUnitGroups(uint32_t count) {
+    return [count](KRTDaemon* model) {
+      for (uint32_t id = 1; id <= count; ++id) {
+        KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id * 16, 0x024B));
+        KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + id * 16));
+        model->AddUnitGroup(new KRTUnitGroup(id, "test", 1, mac.get(), ip.get()));
+      }
+    };
   }
 
   // A service on 127.0.0.1 announcing itself to the controller, with an
@@ -197,18 +211,56 @@ TEST_F(GroupPageServiceTest, AnEditReachesTheService) {
   EXPECT_EQ(service->CountFrames(kKRTMsgUnitGroup), 1u);
 }
 
+// A file opened on a service that takes its time over each delete: the
+// file's groups join the page once the service has answered every delete,
+// and stay, the same groups, while its echoes of them come in.
+TEST_F(GroupPageServiceTest, AFileOpenedOnASlowServiceKeepsItsGroups) {
+  StartService(TenUnitGroups(3));
+  KRTRCDaemonConfigPanel* page = LogIn(3);
+  ASSERT_NE(page, nullptr);
+  KRTRef<KRTDaemon> model = ShareDaemon(page->GetConnection());
+  const std::string path = std::string(getenv("HOME")) + "/slow.krt";
+  ASSERT_TRUE(SaveGroupConfiguration(path, ShareUnitGroups(*model), kMaxUnitsPerGroup).ok);
+  service->SetSlowReading(400ms, {kKRTMsgDeleteUnitGroup});
+  FileChooserTyping typing;
+  hook.Answer(wxID_YES);
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    return files ? typing.TypeAndAccept(files, path) : int(wxID_CANCEL);
+  });
+  ClickTool(page, kBtnOpenConfiguration);
+  hook.OnOtherDialog(nullptr);
+  const auto held = [&] {
+    std::vector<KRTUnitGroup*> groups;
+    KRTLock hold(model.get());
+    for (size_t i = 0; i < model->GetUnitGroupCount(); ++i) groups.push_back(model->GetUnitGroup(i));
+    return groups;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return held().size() == 3; }, 10000ms));
+  EXPECT_EQ(service->CountFrames(kKRTMsgDeleteUnitGroup), 3u);
+  const std::vector<KRTRef<KRTUnitGroup>> loaded = ShareUnitGroups(*model);
+  const std::vector<KRTUnitGroup*> first = held();
+  bool kept = true;
+  PumpUntil(
+      [&] {
+        kept = kept && held() == first;
+        return !kept || service->CountFrames(kKRTMsgUnitGroup) == 3;
+      },
+      10000ms);
+  PumpEvents(1000);  // the echoes of the groups come back
+  EXPECT_TRUE(kept && held() == first);
+  EXPECT_EQ(GridOf(page)->GetNumberRows(), 3);
+  KRTLock hold(service->Model());
+  ASSERT_EQ(service->Model()->GetUnitGroupCount(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(service->Model()->GetUnitGroup(i)->GetId(), i + 1);
+}
+
 // On a laptop's screen the grid shows a few rows: a group added below them
 // is selected and scrolled to when it comes, and stays selected once the
 // service has reported it.
 TEST_F(GroupPageServiceTest, AnAddedGroupIsSelectedInViewOnceTheServiceHasIt) {
   window->SetClientSize(1300, 650);
-  StartService([](KRTDaemon* model) {
-    for (uint32_t id = 1; id <= 30; ++id) {
-      KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x52FF0000u + id * 16, 0x024B));
-      KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A090000u + id * 16));
-      model->AddUnitGroup(new KRTUnitGroup(id, "test", 1, mac.get(), ip.get()));
-    }
-  });
+  StartService(TenUnitGroups(30));
   KRTRCDaemonConfigPanel* page = LogIn(30);
   ASSERT_NE(page, nullptr);
   krtGrid* grid = GridOf(page);

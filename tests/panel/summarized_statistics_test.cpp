@@ -123,6 +123,30 @@ TEST(SummarizedStatistics, RatesAreEachGroupsOwnSummed) {
   EXPECT_EQ(Sum({&early, &late})[Index("PTP:", "Announces sent:")], "40000 (21.25/sec)");
 }
 
+// Half the groups stopped at 10 s of their counting, 22 s ago: their totals
+// are over the running time, which went on while they stood (their answers
+// kept coming), not over their counting time, which stood with them.
+TEST(SummarizedStatistics, AStoppedGroupsTotalIsOverTheRunningTime) {
+  Group running(0, 1, 32), stopped(0, 1, 10);
+  running.ntp->SetRequestsSent(32 * 1000);
+  stopped.ntp->SetRequestsSent(10 * 1000);
+  PacketFigures stood;
+  for (uint64_t second = 10; second <= 32; ++second) {
+    PacketAnswer answer;
+    answer.receivedAt = second * 1000000;
+    answer.elapsedUs = 10000000;
+    answer.sent = 10 * 1000;
+    answer.running = second == 10;
+    stood.Note(answer);
+  }
+  StatisticsSummer summer;
+  summer.AddGroup(running.kind, running.units, *running.ar, *running.ntp, *running.ptp);
+  summer.AddGroup(stopped.kind, stopped.units, *stopped.ar, *stopped.ntp, *stopped.ptp, stood);
+  // 42,000 over 32 s.
+  EXPECT_EQ(summer.ValueTexts()[Index("NTP:", "Requests sent:")], "42000 (1312.50/sec)");
+  EXPECT_EQ(summer.Runtime(), 32000000u);
+}
+
 TEST(SummarizedStatistics, AuthenticationCombinesNtpAndPtp) {
   Group ntp(0, 1, 1);
   Group ptp(1, 1, 1);

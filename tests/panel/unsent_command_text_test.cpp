@@ -22,4 +22,13 @@ TEST(UnsentCommandText, NamesTheServiceAndTheCommand) {
   for (const auto& c : cases) EXPECT_EQ(UnsentCommandsText(c.count, c.type, "10.0.0.1"), c.text) << c.count;
 }
 
+TEST(UnsentCommandText, OpenedGroupsNotSent) {
+  EXPECT_EQ(OpenedGroupsNotSentText(1, "lab1"),
+            "The connection to\n'lab1'\nended before the service had deleted its unit groups:\n"
+            "the unit group of the opened file was not sent.");
+  EXPECT_EQ(OpenedGroupsNotSentText(12, "lab1"),
+            "The connection to\n'lab1'\nended before the service had deleted its unit groups:\n"
+            "the 12 unit groups of the opened file were not sent.");
+}
+
 }  // namespace

@@ -25,6 +25,12 @@ inline krtModernButton* ToolButtonOf(KRTRCDaemonConfigPanel* page, ToolButton bu
   return PageControl<krtModernButton>(page, KRTRCDaemonConfigPanel::kToolButtonId + button);
 }
 
+// What the page waits for, beside the user: empty while hidden.
+inline wxString NoticeOf(KRTRCDaemonConfigPanel* page) {
+  auto* notice = PageControl<krtValueText>(page, KRTRCDaemonConfigPanel::kNoticeId);
+  return notice && notice->IsShown() ? notice->GetLabel() : wxString();
+}
+
 inline krtModernButton* SaveStatisticsButtonOf(KRTRCDaemonConfigPanel* page) {
   return PageControl<krtModernButton>(page, KRTRCDaemonConfigPanel::kSaveStatisticsId);
 }

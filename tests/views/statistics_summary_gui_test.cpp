@@ -81,9 +81,10 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   EXPECT_EQ(summary->GetId(), KRTRCStatsSummaryDialog::kDialogId);
   EXPECT_EQ(StatsSummaryTestAccess::Heading(*summary)->GetLabelText(), "Overall Summary");
   EXPECT_TRUE(summary->IsShown());
-  // The window draws its first figures as it opens.
+  // The window draws its first figures as it opens; a group counts from its
+  // first answer, its totals over its counting time.
   EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
-  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "0");
+  EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "1");
   EXPECT_EQ(Figure(summary, kSummarySentAverage), "1");  // 3000 in 3725 s
   EXPECT_EQ(Figure(summary, kSummaryReceivedAverage), "0");
   EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:05");
@@ -94,9 +95,13 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   page->UpdateView(1);
   EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
   // New statistics with a longer runtime are drawn at the next tick, the
-  // last second's figure from the group's own two answers.
+  // last second's figure from the group's own two answers. The answer came
+  // while the group still counted and its stop after it: a stopped group's
+  // running time would go on by the time the test took between the two.
+  running->SetRunning(true);
   running->GetStats()->SetElapsed(3726000000);
   running->NoteStatisticsReceived();
+  running->SetRunning(false);
   page->UpdateView(1);
   EXPECT_EQ(Figure(summary, kSummaryUnits), "0");
   EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "500");

@@ -14,11 +14,11 @@
 namespace {
 
 // Totals whose averages and rates per second are given as they are summed.
-SummaryTotals Totals(double sentAverage, double receivedAverage, uint64_t elapsedUs, uint64_t units = 0) {
+SummaryTotals Totals(double sentAverage, double receivedAverage, uint64_t runtimeUs, uint64_t units = 0) {
   SummaryTotals totals;
   totals.units = units;
   totals.average = {sentAverage, receivedAverage};
-  totals.elapsedUs = elapsedUs;
+  totals.runtimeUs = runtimeUs;
   return totals;
 }
 
@@ -62,6 +62,36 @@ TEST(SummaryFigures, NoRedrawWithinASecondEvenWhenUnitsChanged) {
   const auto texts = figures.Update(Totals(30, 30, 6000000, 0));
   ASSERT_TRUE(texts);
   EXPECT_EQ((*texts)[kSummaryUnits], "0");
+}
+
+// After a login the groups of a large service get their first answers over
+// seconds: the window waits for them instead of drawing a part of them, but
+// not for a group whose first answer does not come.
+TEST(SummaryFigures, WaitsWhileFirstAnswersAreComing) {
+  SummaryFigures figures;
+  const auto totals = [](uint64_t seconds, uint64_t answered, uint64_t groups) {
+    SummaryTotals sums = Totals(0, 0, seconds * 1000000);
+    sums.answered = answered;
+    sums.groups = groups;
+    return sums;
+  };
+  ASSERT_TRUE(figures.Update(totals(0, 0, 5000)));  // opened: drawn at once
+  EXPECT_FALSE(figures.Update(totals(20, 250, 5000)));
+  EXPECT_FALSE(figures.Update(totals(21, 1250, 5000)));
+  EXPECT_FALSE(figures.Update(totals(21, 1250, 5000)));  // the same sums again
+  EXPECT_FALSE(figures.Update(totals(22, 4000, 5000)));
+  EXPECT_TRUE(figures.Update(totals(23, 5000, 5000)));
+  EXPECT_FALSE(figures.Update(totals(24, 5000, 5001)));  // a new group, first answers came a second ago
+  EXPECT_TRUE(figures.Update(totals(24, 5001, 5001)));
+  // First answers that stop coming before every group has had one: drawn
+  // once none has come for a runtime second.
+  EXPECT_FALSE(figures.Update(totals(25, 5002, 5010)));
+  EXPECT_FALSE(figures.Update(totals(26, 5002, 5010)));
+  EXPECT_TRUE(figures.Update(totals(27, 5002, 5010)));
+  // A window opened late: the answers it found are no answers coming.
+  SummaryFigures late;
+  ASSERT_TRUE(late.Update(totals(30, 5, 6)));
+  EXPECT_TRUE(late.Update(totals(31, 5, 6)));
 }
 
 TEST(SummaryFigures, RedrawsAlsoWhenTheRuntimeGoesBack) {
@@ -120,7 +150,7 @@ TEST(SummarySums, UnitsOfRunningGroupsAndPacketsOfAll) {
   stopped->GetPTPStats()->SetSyncsReceived(35);
   const SummaryTotals totals = SumGroupStatistics({running, stopped});
   EXPECT_EQ(totals.units, 100u);
-  EXPECT_EQ(totals.elapsedUs, 7000000u);  // the longest
+  EXPECT_EQ(totals.runtimeUs, 7000000u);  // the longest
   // Each group's total over its own counting time: 100 + 10 a second.
   EXPECT_DOUBLE_EQ(totals.average.sent, 110);
   EXPECT_DOUBLE_EQ(totals.average.received, 5);
@@ -183,10 +213,12 @@ TEST(SummarySums, LateSumShowsTheRatesAtOnce) {
   ASSERT_TRUE(texts);
   EXPECT_EQ((*texts)[kSummarySentLastSecond], "400");
   EXPECT_EQ((*texts)[kSummarySentAverage], "400");
-  // A group with one answer so far counts from its second.
+  // A group counts from its first answer: a new group shows its last
+  // second at once.
   groups.push_back(Group(3, 10, true));
-  Answer(*groups[2], 9000000, 1000, 0);
   EXPECT_DOUBLE_EQ(SumGroupStatistics(groups).perSecond.sent, 400);
+  Answer(*groups[2], 9000000, 1000, 0);
+  EXPECT_DOUBLE_EQ(SumGroupStatistics(groups).perSecond.sent, 1400);
   Answer(*groups[2], 10000000, 1000, 0);
   EXPECT_DOUBLE_EQ(SumGroupStatistics(groups).perSecond.sent, 1400);
 }
