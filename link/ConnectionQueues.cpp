@@ -47,12 +47,16 @@ void ConnectionQueues::CountOut(const KRTRemoteControlPendingCmd& command) {
 }
 
 bool ConnectionQueues::QueueAnswer(KRTRemoteControlPendingCmd* answer) {
-  if (answers.Waits(answer->GetType(), answer->GetPayload())) return false;  // merged
+  return QueueAnswer(answer, DispatchAnswers::About{answer->GetPayload(), 0});
+}
+
+bool ConnectionQueues::QueueAnswer(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about) {
+  if (answers.Waits(answer->GetType(), about)) return false;  // merged
   if (answers.ObjectAnswerBytes() + DispatchAnswers::kAnswerBytes > flow::kAnswerBacklogBytes) {
     ++refused;
     return false;
   }
-  return answers.Queue(answer);
+  return answers.Queue(answer, about);
 }
 
 void ConnectionQueues::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges) {

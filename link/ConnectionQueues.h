@@ -43,6 +43,8 @@ class ConnectionQueues {
   // waits already (the request is merged into it) or the answers are at
   // their bound (the request is refused, and counted).
   bool QueueAnswer(KRTRemoteControlPendingCmd* answer);
+  bool QueueAnswer(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about);
+  bool AnswerWaits(int32_t type, const DispatchAnswers::About& about) const { return answers.Waits(type, about); }
   bool AllGroupsAnswerCovers(uint64_t listChanges) const { return answers.AllGroupsCovered(listChanges); }
   // The answer for every group: its ids, two sets at most, are bounded by
   // the service's groups, not by its asking.

@@ -4,22 +4,26 @@
 
 #include "link/KRTRemoteControlPendingCmd.h"
 
-static_assert(sizeof(KRTRemoteControlPendingCmd) + sizeof(KRTRemoteControlPendingCmd*) + 4 * sizeof(void*) +
-                      sizeof(std::pair<int32_t, const KRTDefClass*>) <=
+static_assert(sizeof(KRTRemoteControlPendingCmd) + 2 * sizeof(DispatchAnswers::About) + 6 * sizeof(void*) <=
                   DispatchAnswers::kAnswerBytes,
               "a waiting answer holds more than it is counted at");
 
-size_t DispatchAnswers::KeyHash::operator()(const std::pair<int32_t, const KRTDefClass*>& key) const {
-  return std::hash<const KRTDefClass*>()(key.second) * 31 + size_t(key.first);
+size_t DispatchAnswers::KeyHash::operator()(const Key& key) const {
+  return (std::hash<const KRTDefClass*>()(key.second.object) ^ std::hash<uint64_t>()(key.second.unitAddress)) * 31 +
+         size_t(key.first);
 }
 
 bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer) {
   // The waiting answer holds its object: the pointer is not reused for
   // another object while it waits.
-  const auto key = std::make_pair(answer->GetType(), static_cast<const KRTDefClass*>(answer->GetPayload()));
+  return Queue(answer, About{answer->GetPayload(), 0});
+}
+
+bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer, const About& about) {
+  const Key key(answer->GetType(), about);
   if (!waiting.insert(key).second) return false;
   try {
-    order.push_back(answer);
+    order.push_back(Entry{answer, about});
   } catch (...) {
     waiting.erase(key);
     throw;
@@ -44,10 +48,10 @@ void DispatchAnswers::QueueAllGroups(std::vector<uint32_t> ids, uint64_t listCha
 DispatchAnswers::Next DispatchAnswers::Take() {
   Next next;
   if (!order.empty()) {
-    KRTRemoteControlPendingCmd* command = order.front();
+    const Entry front = order.front();
     order.pop_front();
-    waiting.erase(std::make_pair(command->GetType(), static_cast<const KRTDefClass*>(command->GetPayload())));
-    next.command = command;
+    waiting.erase(Key(front.command->GetType(), front.about));
+    next.command = front.command;
     return next;
   }
   if (!leaving.Waits()) return next;

@@ -38,11 +38,25 @@ class DispatchAnswers {
   DispatchAnswers(const DispatchAnswers&) = delete;
   DispatchAnswers& operator=(const DispatchAnswers&) = delete;
 
+  // What an answer is about: the object it is built from (which it holds
+  // while it waits, so that no other object takes its place), or a unit as
+  // the service named it, by its address (the answer carries a copy).
+  struct About {
+    const KRTDefClass* object = nullptr;
+    uint64_t unitAddress = 0;
+    bool operator==(const About& other) const {
+      return object == other.object && unitAddress == other.unitAddress;
+    }
+  };
+  static About AboutUnit(uint64_t address) { return {nullptr, address}; }
+
   // Queues `answer`, taking over the caller's reference; false, nothing
-  // taken, when an answer of its type for its object waits already.
+  // taken, when an answer of its type about the same waits already. Without
+  // `about`, it is about its payload.
   bool Queue(KRTRemoteControlPendingCmd* answer);
-  // Whether an answer of `type` about `object` waits already.
-  bool Waits(int32_t type, const KRTDefClass* object) const { return waiting.count({type, object}) > 0; }
+  bool Queue(KRTRemoteControlPendingCmd* answer, const About& about);
+  // Whether an answer of `type` about `about` waits already.
+  bool Waits(int32_t type, const About& about) const { return waiting.count({type, about}) > 0; }
   // Whether a request for all groups asked while the list read
   // `listChanges` (KRTDaemon::GetGroupListChanges) is answered by what waits
   // already: an answer not begun of the ids taken at that same reading.
@@ -88,11 +102,16 @@ class DispatchAnswers {
   };
   void DropGroups();
 
+  using Key = std::pair<int32_t, About>;
   struct KeyHash {
-    size_t operator()(const std::pair<int32_t, const KRTDefClass*>& key) const;
+    size_t operator()(const Key& key) const;
   };
-  std::deque<KRTRemoteControlPendingCmd*> order;
-  std::unordered_set<std::pair<int32_t, const KRTDefClass*>, KeyHash> waiting;
+  struct Entry {
+    KRTRemoteControlPendingCmd* command;
+    About about;
+  };
+  std::deque<Entry> order;
+  std::unordered_set<Key, KeyHash> waiting;
   // The answer leaving (or waiting to), and one asked while it was leaving.
   AllGroups leaving;
   AllGroups after;

@@ -51,6 +51,7 @@ KRTFoundUnit DispatchContext::ReadUnit(int32_t kind) {
   KRTRef<KRTNetAddr> address = Read<KRTNetAddr>(kKRTClassNetAddr);
   if (!address) return {};
   KRTFoundUnit found;
+  found.askedAddress = address->GetMac48();
   {
     KRTLock hold(daemon.get());
     found.group = KRTRef<KRTUnitGroup>::Share(daemon->FindUnitGroupByUnitAddress(address.get()));
@@ -97,6 +98,12 @@ void DispatchContext::NoteStatisticsAnswered(uint32_t id) { connection->NoteStat
 void DispatchContext::Queue(int32_t type, KRTDefClass* payload) { connection->QueueCommand(type, payload); }
 
 void DispatchContext::Answer(int32_t type, KRTDefClass* payload) { connection->QueueAnswer(type, payload); }
+
+void DispatchContext::AnswerUnit(int32_t type, const KRTFoundUnit& found) {
+  KRTUnit* unit = found.unit.get();
+  connection->QueueUnitAnswer(type, found.askedAddress,
+                              [unit] { return KRTRef<KRTDefClass>::Adopt(unit->NewCopy()); });
+}
 
 void DispatchContext::AnswerAllGroups() {
   // A service that asks again and again, its list unchanged, costs one look

@@ -20,6 +20,8 @@ class KRTRemoteConnection;
 struct KRTFoundUnit {
   KRTRef<KRTUnitGroup> group;
   KRTRef<KRTUnit> unit;
+  // The address the frame named it by.
+  uint64_t askedAddress = 0;
   explicit operator bool() const { return bool(unit); }
 };
 
@@ -79,6 +81,9 @@ class DispatchContext {
   void Queue(int32_t type, KRTDefClass* payload);
   // An answer to the service's request: one of a kind waits at a time.
   void Answer(int32_t type, KRTDefClass* payload);
+  // An answer about `found` as the service asked about it: one waits per
+  // unit as it named it, with a copy of the unit as it was asked about.
+  void AnswerUnit(int32_t type, const KRTFoundUnit& found);
   // The answer for every group: merged into the one waiting, if any; else
   // the groups the model holds now, in list order.
   void AnswerAllGroups();

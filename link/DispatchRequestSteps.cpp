@@ -11,12 +11,9 @@ namespace {
 // An answer about a unit carries a copy of it as it is when asked: queued
 // as the unit itself, it would carry the addresses the unit has when the
 // answer leaves, which a group sent anew (at other addresses) changes
-// meanwhile.
+// meanwhile. One waits per unit as the service named it.
 void AnswerUnitDetails(DispatchContext& context, int32_t kind, int32_t type) {
-  KRTFoundUnit found = context.ReadUnit(kind);
-  if (!found) return;
-  const auto asked = KRTRef<KRTUnit>::Adopt(found.unit->NewCopy());
-  context.Answer(type, asked.get());
+  if (const KRTFoundUnit found = context.ReadUnit(kind)) context.AnswerUnit(type, found);
 }
 
 }  // namespace

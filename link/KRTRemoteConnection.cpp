@@ -307,6 +307,29 @@ void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
   if (wasEmpty) wake.Signal();
 }
 
+void KRTRemoteConnection::QueueUnitAnswer(int32_t type, uint64_t unitAddress,
+                                          const std::function<KRTRef<KRTDefClass>()>& makeCopy) {
+  const DispatchAnswers::About about = DispatchAnswers::AboutUnit(unitAddress);
+  {
+    // A flood asks about the same units again and again: no copy for a
+    // request merged into the answer that waits.
+    KRTLock hold(this);
+    if (queues.AnswerWaits(type, about)) return;
+  }
+  KRTRef<KRTDefClass> copy = makeCopy();  // the unit's lock, outside the connection's
+  if (!copy) return;
+  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(type, copy.get()));
+  bool wasEmpty, queued;
+  {
+    KRTLock hold(this);
+    wasEmpty = !queues.AnswersWaiting();
+    queued = queues.QueueAnswer(answer.get(), about);
+  }
+  if (!queued) return;
+  answer.Detach();
+  if (wasEmpty) wake.Signal();
+}
+
 bool KRTRemoteConnection::AllGroupsAnswerCovers(uint64_t listChanges) const {
   KRTLock hold(this);
   return queues.AllGroupsAnswerCovers(listChanges);

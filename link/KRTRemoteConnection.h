@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -90,6 +91,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // unless the same answer waits already (the request is merged into it) or
   // the answers waiting are at their bound (it is refused, and counted).
   void QueueAnswer(int32_t type, KRTDefClass* payload);
+  // The same for an answer about a unit the service named by its address
+  // (`unitAddress`), which carries a copy of the unit as it was asked
+  // about: `makeCopy` is called only when no such answer waits.
+  void QueueUnitAnswer(int32_t type, uint64_t unitAddress, const std::function<KRTRef<KRTDefClass>()>& makeCopy);
   // Whether a request for every group, asked while the service's list read
   // `listChanges`, is answered by what waits (DispatchAnswers); queues an
   // answer for the groups `ids`, in list order, taken at `listChanges`.

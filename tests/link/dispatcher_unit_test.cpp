@@ -589,6 +589,29 @@ TEST(Dispatcher, AUnitsAnswerCarriesTheAddressAskedAbout) {
   EXPECT_EQ(sent->GetPTPMaster()->GetPriority1(), 17);
 }
 
+// A service that asks about one unit again and again while its answer
+// waits gets one answer (a flood copies no unit for each request); asked
+// about by another address, the unit is another answer.
+TEST(Dispatcher, AUnitAskedAgainIsMergedByTheAddressAsked) {
+  DispatchFixture fixture;
+  for (int i = 0; i < 5; ++i) fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x42)).Vector());
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*fixture.connection), 1u);
+  const uint8_t moved[6] = {0x02, 0, 0, 0, 0, 0x90};
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(moved, kKRTAddrMAC));
+  for (uint32_t u = 0; u < fixture.Group(2)->GetUnitCount(); ++u) {
+    fixture.Group(2)->PlaceUnit(u, mac.get(), fixture.Unit(2, u)->GetIPAddress());
+    mac->Add(1);
+  }
+  fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x92)).Vector());
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*fixture.connection), 2u);
+  std::vector<std::string> sent;
+  while (auto* command = ConnectionTestAccess::TakeNext(*fixture.connection)) {
+    sent.push_back(static_cast<const KRTUnit*>(command->GetPayload())->GetMacAddress()->ToString(true));
+    command->Release();
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"02:00:00:00:00:42", "02:00:00:00:00:92"}));
+}
+
 // ---- what is not acted on
 
 TEST(Dispatcher, IgnoredFrames) {
