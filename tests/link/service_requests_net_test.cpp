@@ -11,6 +11,7 @@
 
 #include "fakesvc/FakeService.h"
 #include "link/CommandBuilder.h"
+#include "link/DispatchAnswers.h"
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
@@ -198,9 +199,18 @@ TEST_F(Requests, ARequestAskedAgainIsMergedIntoTheWaitingAnswer) {
     frames.push_back(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));
   }
   const size_t groupsBefore = service->CountFrames(kKRTMsgUnitGroup);
-  // Held in one read: the thread answers none before it has read them all.
-  service->SetWriteMode(FakeWriteMode::kCoalesce);
+  // The window full of stops the service does not read yet: the answers
+  // wait in the program, where the requests asked again merge into them.
+  service->SetReading(false);
+  service->SendFrames({});
+  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
+  for (int i = 0; i < 200; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
   service->SendFrames(frames);
+  // Seven answers about single objects and the ids of three groups.
+  const size_t merged = 7 * DispatchAnswers::kAnswerBytes + 3 * sizeof(uint32_t);
+  ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::AnswerBytes(*connection) == merged; }, 5s))
+      << ConnectionTestAccess::AnswerBytes(*connection);
+  service->SetReading(true);
   ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgConfiguration) >= 1; }, 5s));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 1u);
