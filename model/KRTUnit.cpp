@@ -115,7 +115,10 @@ struct KRTUnit::Batch::Block {
   }
 };
 
-void* KRTUnit::operator new(size_t size) {
+// Out of line: inlined into a new expression of this file, it shows the
+// compiler the C library's allocation, which it then takes the class's own
+// delete (of the constructor's failure) to be mismatched with.
+[[gnu::noinline]] void* KRTUnit::operator new(size_t size) {
   auto* header = static_cast<SlotHeader*>(std::malloc(sizeof(SlotHeader) + size));
   if (header == nullptr) throw std::bad_alloc();
   header->block = nullptr;
