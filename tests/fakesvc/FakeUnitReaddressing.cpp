@@ -75,13 +75,17 @@ void FakeService::Impl::CheckUnitAnswer(FakeConnection& connection, const std::v
   if (!address || address->GetType() != kKRTAddrMAC) return;
   const uint64_t mac = address->GetMac48();
   ++unitAnswersChecked;
-  while (!connection.unansweredUnits.empty()) {
-    const std::pair<uint64_t, uint64_t> oldest = connection.unansweredUnits.front();
-    connection.unansweredUnits.pop_front();
-    if (mac == oldest.first) return;
-    if (mac == oldest.second) {
-      ++unitAnswersElsewhere;
-      return;
-    }
+  // Answers come in the order asked, but a request asked again while the
+  // answer about that address waits is merged into it: the answer is for
+  // the oldest request at its address, and the ones before it were merged.
+  auto& unanswered = connection.unansweredUnits;
+  const auto asked = std::find_if(unanswered.begin(), unanswered.end(),
+                                  [mac](const std::pair<uint64_t, uint64_t>& unit) { return unit.first == mac; });
+  if (asked != unanswered.end()) {
+    unanswered.erase(unanswered.begin(), asked + 1);
+    return;
   }
+  // An address no request waiting asked about: the unit's other place.
+  if (!unanswered.empty() && mac == unanswered.front().second) unanswered.pop_front();
+  ++unitAnswersElsewhere;
 }
