@@ -104,6 +104,15 @@ class Answers : public wxModalDialogHook {
   wxTimer typing;
 };
 
+// A busy service's options: its daemon record every second, as a service
+// sends it; the many frames it receives only counted.
+inline FakeServiceOptions CountingServiceOptions() {
+  FakeServiceOptions options;
+  options.tcpDaemonRecords = true;
+  options.keepFrames = false;
+  return options;
+}
+
 // A test service on 127.0.0.1 with its interface and these groups,
 // logged in to the program's main window (its tick and SIGTERM handler
 // running) and its page shown once the page has every group as a row.

@@ -2,6 +2,7 @@
 // The groups the benchmarks of many groups fill a service with.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
@@ -26,4 +27,14 @@ inline KRTUnitGroup* NewOneUnitGroup(uint32_t id) {
   parts.firstIPAddress = ip.get();
   parts.gateway = gateway.get();
   return new KRTUnitGroup(settings, parts);
+}
+
+// `count` of them, ids `firstId` on, running or stopped.
+inline std::vector<KRTUnitGroup*> NewOneUnitGroups(uint32_t firstId, uint32_t count, bool running) {
+  std::vector<KRTUnitGroup*> groups;
+  for (uint32_t id = firstId; id < firstId + count; ++id) {
+    groups.push_back(NewOneUnitGroup(id));
+    groups.back()->SetRunning(running);
+  }
+  return groups;
 }

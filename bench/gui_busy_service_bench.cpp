@@ -77,24 +77,6 @@ using std::chrono::milliseconds;
 
 uint32_t GroupCount(uint32_t full) { return BenchShortMode() ? 300 : full; }
 
-std::vector<KRTUnitGroup*> OneUnitGroups(uint32_t count, bool running) {
-  std::vector<KRTUnitGroup*> groups;
-  for (uint32_t id = 1; id <= count; ++id) {
-    groups.push_back(NewOneUnitGroup(id));
-    groups.back()->SetRunning(running);
-  }
-  return groups;
-}
-
-// Daemon records every second, as a service sends them; the many frames
-// only counted.
-FakeServiceOptions CountingOptions() {
-  FakeServiceOptions options;
-  options.tcpDaemonRecords = true;
-  options.keepFrames = false;
-  return options;
-}
-
 double SecondsSince(Clock::time_point then) { return std::chrono::duration<double>(Clock::now() - then).count(); }
 
 bool AwaitEnabled(KRTRCDaemonConfigPanel* page, ToolButton button) {
@@ -107,7 +89,7 @@ void BM_StartAllOnABusyService(benchmark::State& state) {
   const uint32_t count = GroupCount(20000);
   constexpr milliseconds kPerStart{10};
   SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(OneUnitGroups(count, false), CountingOptions());
+  LoggedInPage scene(NewOneUnitGroups(1, count, false), CountingServiceOptions());
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
@@ -215,10 +197,10 @@ CycleOrder FollowCycles(const std::vector<FakeFrame>& frames, int cycles) {
 void BM_RequestFloodFromASlowReader(benchmark::State& state) {
   const uint32_t count = GroupCount(5000);
   const int cycles = BenchShortMode() ? 3 : 15;
-  FakeServiceOptions options = CountingOptions();
+  FakeServiceOptions options = CountingServiceOptions();
   options.keepFrame = IsCycleFrame;
   SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(OneUnitGroups(count, false), options);
+  LoggedInPage scene(NewOneUnitGroups(1, count, false), options);
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
@@ -311,7 +293,7 @@ void AwaitServiceDone(FakeService& service) {
 void EndDuringStopAll(benchmark::State& state, Ending ending) {
   const uint32_t count = GroupCount(20000);
   SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(OneUnitGroups(count, true), CountingOptions());
+  LoggedInPage scene(NewOneUnitGroups(1, count, true), CountingServiceOptions());
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");

@@ -72,25 +72,6 @@ constexpr std::chrono::microseconds kPerStop{1500};
 
 uint32_t GroupCount() { return BenchShortMode() ? 300 : 20000; }
 
-// One-unit groups `firstId` on.
-std::vector<KRTUnitGroup*> OneUnitGroups(uint32_t firstId, uint32_t count, bool running) {
-  std::vector<KRTUnitGroup*> groups;
-  for (uint32_t id = firstId; id < firstId + count; ++id) {
-    groups.push_back(NewOneUnitGroup(id));
-    groups.back()->SetRunning(running);
-  }
-  return groups;
-}
-
-// Daemon records every second, as a service sends them; the many frames
-// only counted.
-FakeServiceOptions ServiceOptions() {
-  FakeServiceOptions options;
-  options.tcpDaemonRecords = true;
-  options.keepFrames = false;
-  return options;
-}
-
 // The service's own work on `count` stops, three times over, and a minute.
 milliseconds WaitLimit(uint32_t count) {
   return std::chrono::duration_cast<milliseconds>(3 * count * kPerStop) + milliseconds(60000);
@@ -149,7 +130,7 @@ bool AwaitStopAll(KRTRCDaemonConfigPanel* page) {
 void BM_StopAllOnASlowReader(benchmark::State& state) {
   const uint32_t count = GroupCount();
   SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(OneUnitGroups(1, count, true), ServiceOptions());
+  LoggedInPage scene(NewOneUnitGroups(1, count, true), CountingServiceOptions());
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
@@ -178,14 +159,14 @@ void BM_OpenFileOnASlowReader(benchmark::State& state) {
   const uint32_t count = GroupCount();
   const uint32_t firstNew = count + 1;
   SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(OneUnitGroups(1, count, true), ServiceOptions());
+  LoggedInPage scene(NewOneUnitGroups(1, count, true), CountingServiceOptions());
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
   const std::string path = std::string(getenv("HOME")) + "/slow.krt";
   {
     std::vector<KRTRef<KRTUnitGroup>> groups;
-    for (KRTUnitGroup* group : OneUnitGroups(firstNew, count, false))
+    for (KRTUnitGroup* group : NewOneUnitGroups(firstNew, count, false))
       groups.push_back(KRTRef<KRTUnitGroup>::Adopt(group));
     if (!SaveGroupConfiguration(path, groups, UnitCountLimit(*service.Model())).ok)
       return state.SkipWithError("no file");
@@ -233,14 +214,14 @@ void BM_OpenSavedFileOnASlowService(benchmark::State& state) {
   const uint32_t count = GroupCount();
   const std::chrono::microseconds perCommand(state.range(0));
   SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(OneUnitGroups(1, count, true), ServiceOptions());
+  LoggedInPage scene(NewOneUnitGroups(1, count, true), CountingServiceOptions());
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
   const std::string path = std::string(getenv("HOME")) + "/same.krt";
   {
     std::vector<KRTRef<KRTUnitGroup>> groups;
-    for (KRTUnitGroup* group : OneUnitGroups(1, count, false)) groups.push_back(KRTRef<KRTUnitGroup>::Adopt(group));
+    for (KRTUnitGroup* group : NewOneUnitGroups(1, count, false)) groups.push_back(KRTRef<KRTUnitGroup>::Adopt(group));
     if (!SaveGroupConfiguration(path, groups, UnitCountLimit(*service.Model())).ok)
       return state.SkipWithError("no file");
   }
