@@ -109,12 +109,14 @@ TEST_F(Requests, AFloodForAllGroupsIsMergedAndTheProgramsOwnGoOut) {
     std::this_thread::sleep_for(5ms);
   }
   service->SetRequestFlood(kKRTMsgRequestAllUnitGroups, 0);
-  std::this_thread::sleep_for(500ms);  // what was sent meanwhile arrives
+  // The answer leaves at the pace the service shows it reads, which on a
+  // busy machine (or under a sanitizer) can outlast the flood.
+  EXPECT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) - groupsBefore >= kGroups; }, 15s))
+      << "the groups were answered: " << service->CountFrames(kKRTMsgUnitGroup) - groupsBefore;
 
   EXPECT_GT(service->FloodRequestsSent(), 1000u);
   EXPECT_LE(mostBytes, 2 * kGroups * sizeof(uint32_t)) << "two answer sets of ids at a time at most";
   EXPECT_LE(mostWaiting, 2 * kGroups + 10) << "the requests and two answer sets";
-  EXPECT_GE(service->CountFrames(kKRTMsgUnitGroup) - groupsBefore, kGroups) << "the groups were answered";
   // Their pace is the service's too, which echoes every group it gets: on a
   // busy machine it answers only so fast.
   EXPECT_GE(service->CountFrames(kKRTMsgRequestStatistics), kKRTStatisticsRequestsPerSecond / 2)
