@@ -2,9 +2,11 @@
 # (-DCMAKE_UNITY_BUILD=ON): the headers, wx's and GoogleTest's above all, are
 # then read, and the inline and template functions they hold compiled with
 # the sanitizers, once per group instead of once per file, which halves the
-# sanitizer build. Groups of sixteen files take a fifth less CPU time for a
-# whole build than CMake's default of eight, a compiler at most about 1 GB;
-# a change to one file recompiles its group.
+# sanitizer build. Groups of thirty-two files take a fifth less CPU time for
+# a whole build than groups of sixteen (573 CPU-s against 719), and those a
+# fifth less than CMake's default of eight; a compiler takes at most about
+# 1.2 GB. A change to one file recompiles its group: under a minute for the
+# largest, a group of the windows' tests.
 #
 # A group is one translation unit: each file in it sees what the files before
 # it declared, their file-local helpers and the headers they included. A
@@ -23,7 +25,7 @@
 # we do not name (Xlib's None, Status, Bool, ...).
 set(KRT_COMPILED_ALONE tests/support/ScreenImage.cpp tests/support/WindowManager.cpp)
 
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Files compiled in one group where CMAKE_UNITY_BUILD is on")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 32 CACHE STRING "Files compiled in one group where CMAKE_UNITY_BUILD is on")
 
 # How far a file reaches among the headers, by its folder (the layers):
 # 1 the model's, 2 the link's too, 3 the windows' too, 4 the tests' too.
