@@ -57,10 +57,11 @@ function(declared_name line out)
   elseif(line MATCHES "^(friend |namespace |using |extern \"C\"|}|#)")
   elseif(line MATCHES "^([^(={@]*[ *&>])?(~?${identifier}) ?(\\(|@OPEN@|=|{|@SEMI@)")
     set(name ${CMAKE_MATCH_2})
-  endif()
-  # Macros (TEST, wxBEGIN_EVENT_TABLE, ...) are used, not declared, here.
-  if(name MATCHES "^[A-Z0-9_]+$" OR name MATCHES "^(wx[A-Z]|(operator|static_assert|typename|return|else)$)")
-    set(name "")
+    # Macros (TEST, wxBEGIN_EVENT_TABLE, ...) are used, not declared, here;
+    # a type or alias of capitals (using F = ...) is a name all the same.
+    if(name MATCHES "^[A-Z0-9_]+$" OR name MATCHES "^(wx[A-Z]|(operator|static_assert|typename|return|else)$)")
+      set(name "")
+    endif()
   endif()
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()

@@ -9,9 +9,9 @@
 namespace {
 
 using S = SummarySource;
-using F = SummaryFormat;
+using Fmt = SummaryFormat;
 
-constexpr SummaryRow Row(const char* label, S source, KRTStatsCounter counter, F format,
+constexpr SummaryRow Row(const char* label, S source, KRTStatsCounter counter, Fmt format,
                          KRTStatsCounter base = kKRTStatCount, bool gapBefore = false) {
   return SummaryRow{label, source, counter, format, base, gapBefore};
 }
@@ -23,52 +23,52 @@ constexpr KRTStatsCounter kAuthCounters[] = {kKRTStatSuccessfulAuthentications, 
 
 const SummaryRow kSummaryRows[kSummaryValueCount] = {
     // MAC Resolution (ARP/NDP):
-    Row("Requests sent:", S::kAddressResolution, kKRTStatRequestsSent, F::kCount),
-    Row("Responses received:", S::kAddressResolution, kKRTStatResponsesReceived, F::kCount),
-    Row("Requests timed out:", S::kAddressResolution, kKRTStatRequestsTimedOut, F::kCount),
-    Row("Responses unrelatable:", S::kAddressResolution, kKRTStatResponsesUnrelatable, F::kCount),
-    Row("Requests received:", S::kAddressResolution, kKRTStatRequestsReceived, F::kCount),
-    Row("Responses sent:", S::kAddressResolution, kKRTStatResponsesSent, F::kCount),
+    Row("Requests sent:", S::kAddressResolution, kKRTStatRequestsSent, Fmt::kCount),
+    Row("Responses received:", S::kAddressResolution, kKRTStatResponsesReceived, Fmt::kCount),
+    Row("Requests timed out:", S::kAddressResolution, kKRTStatRequestsTimedOut, Fmt::kCount),
+    Row("Responses unrelatable:", S::kAddressResolution, kKRTStatResponsesUnrelatable, Fmt::kCount),
+    Row("Requests received:", S::kAddressResolution, kKRTStatRequestsReceived, Fmt::kCount),
+    Row("Responses sent:", S::kAddressResolution, kKRTStatResponsesSent, Fmt::kCount),
     // NTP:
-    Row("Requests sent:", S::kNTP, kKRTStatRequestsSent, F::kRate),
-    Row("Responses received:", S::kNTP, kKRTStatResponsesReceived, F::kPercent, kKRTStatRequestsSent),
-    Row("Requests timed out:", S::kNTP, kKRTStatRequestsTimedOut, F::kPercent, kKRTStatRequestsSent),
-    Row("Responses unrelatable:", S::kNTP, kKRTStatResponsesUnrelatable, F::kCount),
-    Row("Requests received:", S::kNTP, kKRTStatRequestsReceived, F::kRate),
-    Row("Responses sent:", S::kNTP, kKRTStatResponsesSent, F::kPercent, kKRTStatRequestsReceived),
+    Row("Requests sent:", S::kNTP, kKRTStatRequestsSent, Fmt::kRate),
+    Row("Responses received:", S::kNTP, kKRTStatResponsesReceived, Fmt::kPercent, kKRTStatRequestsSent),
+    Row("Requests timed out:", S::kNTP, kKRTStatRequestsTimedOut, Fmt::kPercent, kKRTStatRequestsSent),
+    Row("Responses unrelatable:", S::kNTP, kKRTStatResponsesUnrelatable, Fmt::kCount),
+    Row("Requests received:", S::kNTP, kKRTStatRequestsReceived, Fmt::kRate),
+    Row("Responses sent:", S::kNTP, kKRTStatResponsesSent, Fmt::kPercent, kKRTStatRequestsReceived),
     // PTP:
-    Row("Announces sent:", S::kPTP, kKRTStatAnnouncesSent, F::kUnitRate),
-    Row("Syncs sent:", S::kPTP, kKRTStatSyncsSent, F::kUnitRate),
-    Row("Follow Ups sent:", S::kPTP, kKRTStatFollowUpsSent, F::kUnitRate),
-    Row("(P)Delay Requests sent:", S::kPTP, kKRTStatRequestsSent, F::kUnitRate),
-    Row("(P)Delay Responses received:", S::kPTP, kKRTStatResponsesReceived, F::kPercent, kKRTStatRequestsSent),
-    Row("(P)Delay Requests timed out:", S::kPTP, kKRTStatRequestsTimedOut, F::kPercent, kKRTStatRequestsSent),
-    Row("(P)Delay Responses unrelatable:", S::kPTP, kKRTStatResponsesUnrelatable, F::kCount),
-    Row("Announces received:", S::kPTP, kKRTStatAnnouncesReceived, F::kUnitRate, kKRTStatCount, true),
-    Row("Rogue Announces received:", S::kPTP, kKRTStatRogueAnnouncesReceived, F::kUnitRate),
-    Row("Syncs received:", S::kPTP, kKRTStatSyncsReceived, F::kUnitRate),
-    Row("Follow Ups received:", S::kPTP, kKRTStatFollowUpsReceived, F::kUnitRate),
-    Row("(P)Delay Requests received:", S::kPTP, kKRTStatRequestsReceived, F::kUnitRate),
-    Row("(P)Delay Responses sent:", S::kPTP, kKRTStatResponsesSent, F::kPercent, kKRTStatRequestsReceived),
-    Row("Managements sent:", S::kPTP, kKRTStatManagementsSent, F::kUnitRate, kKRTStatCount, true),
-    Row("Managements received:", S::kPTP, kKRTStatManagementsReceived, F::kUnitRate),
+    Row("Announces sent:", S::kPTP, kKRTStatAnnouncesSent, Fmt::kUnitRate),
+    Row("Syncs sent:", S::kPTP, kKRTStatSyncsSent, Fmt::kUnitRate),
+    Row("Follow Ups sent:", S::kPTP, kKRTStatFollowUpsSent, Fmt::kUnitRate),
+    Row("(P)Delay Requests sent:", S::kPTP, kKRTStatRequestsSent, Fmt::kUnitRate),
+    Row("(P)Delay Responses received:", S::kPTP, kKRTStatResponsesReceived, Fmt::kPercent, kKRTStatRequestsSent),
+    Row("(P)Delay Requests timed out:", S::kPTP, kKRTStatRequestsTimedOut, Fmt::kPercent, kKRTStatRequestsSent),
+    Row("(P)Delay Responses unrelatable:", S::kPTP, kKRTStatResponsesUnrelatable, Fmt::kCount),
+    Row("Announces received:", S::kPTP, kKRTStatAnnouncesReceived, Fmt::kUnitRate, kKRTStatCount, true),
+    Row("Rogue Announces received:", S::kPTP, kKRTStatRogueAnnouncesReceived, Fmt::kUnitRate),
+    Row("Syncs received:", S::kPTP, kKRTStatSyncsReceived, Fmt::kUnitRate),
+    Row("Follow Ups received:", S::kPTP, kKRTStatFollowUpsReceived, Fmt::kUnitRate),
+    Row("(P)Delay Requests received:", S::kPTP, kKRTStatRequestsReceived, Fmt::kUnitRate),
+    Row("(P)Delay Responses sent:", S::kPTP, kKRTStatResponsesSent, Fmt::kPercent, kKRTStatRequestsReceived),
+    Row("Managements sent:", S::kPTP, kKRTStatManagementsSent, Fmt::kUnitRate, kKRTStatCount, true),
+    Row("Managements received:", S::kPTP, kKRTStatManagementsReceived, Fmt::kUnitRate),
     // PTP Unicast:
-    Row("Transmission Requests sent:", S::kPTP, kKRTStatTransmissionRequestsSent, F::kCount),
-    Row("Transmission Grants received:", S::kPTP, kKRTStatTransmissionGrantsReceived, F::kCount),
-    Row("Transmission Denials received:", S::kPTP, kKRTStatTransmissionDenialsReceived, F::kCount),
-    Row("Transmission Cancels sent:", S::kPTP, kKRTStatTransmissionCancelsSent, F::kCount),
-    Row("Transmission Requests received:", S::kPTP, kKRTStatTransmissionRequestsReceived, F::kCount, kKRTStatCount,
+    Row("Transmission Requests sent:", S::kPTP, kKRTStatTransmissionRequestsSent, Fmt::kCount),
+    Row("Transmission Grants received:", S::kPTP, kKRTStatTransmissionGrantsReceived, Fmt::kCount),
+    Row("Transmission Denials received:", S::kPTP, kKRTStatTransmissionDenialsReceived, Fmt::kCount),
+    Row("Transmission Cancels sent:", S::kPTP, kKRTStatTransmissionCancelsSent, Fmt::kCount),
+    Row("Transmission Requests received:", S::kPTP, kKRTStatTransmissionRequestsReceived, Fmt::kCount, kKRTStatCount,
         true),
-    Row("Transmission Grants sent:", S::kPTP, kKRTStatTransmissionGrantsSent, F::kCount),
-    Row("Transmission Denials sent:", S::kPTP, kKRTStatTransmissionDenialsSent, F::kCount),
-    Row("Transmission Cancels received:", S::kPTP, kKRTStatTransmissionCancelsReceived, F::kCount),
+    Row("Transmission Grants sent:", S::kPTP, kKRTStatTransmissionGrantsSent, Fmt::kCount),
+    Row("Transmission Denials sent:", S::kPTP, kKRTStatTransmissionDenialsSent, Fmt::kCount),
+    Row("Transmission Cancels received:", S::kPTP, kKRTStatTransmissionCancelsReceived, Fmt::kCount),
     // Miscellaneous:
-    Row("Simulated Failures:", S::kAddressResolution, kKRTStatSimulatedFailures, F::kCount),
-    Row("Simulated Recoveries:", S::kAddressResolution, kKRTStatSimulatedRecoveries, F::kCount),
-    Row("Successful Authentications:", S::kAuthentication, kKRTStatSuccessfulAuthentications, F::kAuthPercent),
-    Row("Unknown Key Usage:", S::kAuthentication, kKRTStatUnknownKeyUsage, F::kAuthPercent),
-    Row("Wrong Key Usage:", S::kAuthentication, kKRTStatWrongKeyUsage, F::kAuthPercent),
-    Row("Failed Integrity Checks:", S::kAuthentication, kKRTStatFailedIntegrityChecks, F::kAuthPercent),
+    Row("Simulated Failures:", S::kAddressResolution, kKRTStatSimulatedFailures, Fmt::kCount),
+    Row("Simulated Recoveries:", S::kAddressResolution, kKRTStatSimulatedRecoveries, Fmt::kCount),
+    Row("Successful Authentications:", S::kAuthentication, kKRTStatSuccessfulAuthentications, Fmt::kAuthPercent),
+    Row("Unknown Key Usage:", S::kAuthentication, kKRTStatUnknownKeyUsage, Fmt::kAuthPercent),
+    Row("Wrong Key Usage:", S::kAuthentication, kKRTStatWrongKeyUsage, Fmt::kAuthPercent),
+    Row("Failed Integrity Checks:", S::kAuthentication, kKRTStatFailedIntegrityChecks, Fmt::kAuthPercent),
 };
 
 const SummarySection kSummarySections[kSummarySectionCount] = {
@@ -105,7 +105,7 @@ void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& gr
 void StatisticsSummer::AddRates(SummarySource source, const KRTStats& stats, uint64_t runningUs, Rates* rates) {
   if (runningUs == 0) return;
   for (const SummaryRow& row : kSummaryRows) {
-    if (row.source != source || (row.format != F::kRate && row.format != F::kUnitRate)) continue;
+    if (row.source != source || (row.format != Fmt::kRate && row.format != Fmt::kUnitRate)) continue;
     (*rates)[row.counter] += CountPerSecond(stats.GetCounter(row.counter), runningUs);
   }
 }
@@ -141,17 +141,17 @@ std::string StatisticsSummer::ValueText(const SummaryRow& row) const {
   std::string out = StringPrintf("%" PRIu64, count);
   double value = 0;
   switch (row.format) {
-    case F::kCount: return out;
-    case F::kRate: return out + " (" + FormatFixed2(PerSecond(row.source, row.counter)) + "/sec)";
-    case F::kUnitRate:
+    case Fmt::kCount: return out;
+    case Fmt::kRate: return out + " (" + FormatFixed2(PerSecond(row.source, row.counter)) + "/sec)";
+    case Fmt::kUnitRate:
       if (ptpUnits != 0) value = PerSecond(row.source, row.counter) / double(ptpUnits);
       return out + " (" + FormatFixed2(value) + "/sec)";
-    case F::kPercent: {
+    case Fmt::kPercent: {
       const uint64_t base = Counter(row.source, row.base);
       if (base != 0) value = double(count) / double(base) * 100;
       return out + " (" + FormatFixed2(value) + "%)";
     }
-    case F::kAuthPercent: {
+    case Fmt::kAuthPercent: {
       uint64_t total = 0;
       for (KRTStatsCounter c : kAuthCounters) total += Counter(S::kAuthentication, c);
       if (total > 0) value = double(count) / double(total) * 100;

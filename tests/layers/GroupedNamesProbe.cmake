@@ -72,6 +72,11 @@ check_case(same_alias_word_for_word PASS
 check_case(aliases_of_other_types "Bytes: file-local in a.cpp and b.cpp"
            lib:a.cpp "namespace {\n\nusing Bytes = std::vector<uint8_t><s>\n\n}  // namespace"
            lib:b.cpp "namespace {\n\nusing Bytes = std::string<s>\n\n}  // namespace")
+# A one-letter alias is all capitals, as a macro's use would be: it is a
+# name all the same (two files' F once met in a group of thirty-two).
+check_case(capital_aliases_of_other_types "F: file-local in a.cpp and b.cpp"
+           lib:a.cpp "namespace {\n\nusing F = InputFilter<s>\n\n}  // namespace"
+           lib:b.cpp "namespace {\n\nusing F = SummaryFormat<s>\n\n}  // namespace")
 check_case(macro_left_defined "KRT_ROW: defined in a.cpp and not undefined"
            lib:a.cpp "#define KRT_ROW(name) {#name}\nconst char* kRows[] = {KRT_ROW(a)}<s>")
 check_case(macro_undefined PASS
