@@ -163,7 +163,9 @@ TEST_F(Requests, AnswersOverTheirBoundAreRefusedWhileReadingGoesOn) {
   service->SetReading(true);
   const size_t answered = 2 * kGroups - refused;
   EXPECT_TRUE(WaitUntil(
-      [&] { return service->CountFrames(kKRTMsgPortStateCounts) + service->CountFrames(kKRTMsgStatistics) >= answered; },
+      [&] {
+        return service->CountFrames(kKRTMsgPortStateCounts) + service->CountFrames(kKRTMsgStatistics) >= answered;
+      },
       20s))
       << refused << " refused";
   std::this_thread::sleep_for(200ms);
@@ -236,8 +238,18 @@ TEST_F(Requests, EachRequestForAllGroupsGetsTheGroupsHeldWhenAsked) {
   service->SetWriteMode(FakeWriteMode::kCoalesce);
   service->SendFrames({FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups), groupFrame,
                        FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups)});
-  ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) - before >= kGroups + 1; }, 10s));
-  std::this_thread::sleep_for(300ms);
+  // The answers leave at the pace the service shows it reads: once none
+  // waits in the program, what is on its way arrives.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return ConnectionTestAccess::AnswerBytes(*connection) == 0 &&
+               service->CountFrames(kKRTMsgUnitGroup) - before >= kGroups + 1;
+      },
+      10s));
+  for (size_t seen = 0; seen != service->CountFrames(kKRTMsgUnitGroup);) {
+    seen = service->CountFrames(kKRTMsgUnitGroup);
+    std::this_thread::sleep_for(300ms);
+  }
   // Merged into one answer of the later list, or, where the first had begun
   // to leave, that one and a whole one after it.
   const size_t answered = service->CountFrames(kKRTMsgUnitGroup) - before;
