@@ -72,11 +72,11 @@ uint16_t Split(const uint8_t* frame, size_t length, const uint8_t** payload, uin
 FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length) {
   const uint8_t* payload = nullptr;
   uint32_t payloadLength = 0;
-  const uint16_t answerType = AnswerTypeOf(Split(frame, length, &payload, &payloadLength));
+  const uint16_t requestType = Split(frame, length, &payload, &payloadLength);
+  const uint16_t answerType = AnswerTypeOf(requestType);
   if (answerType == 0) return {};
   // Unit answers name the unit by its address, the request does too; the
   // request for every group is answered by whichever group comes first.
-  const uint16_t requestType = uint16_t(GetBigEndian(frame + 10, 2));
   if (requestType == kKRTMsgRequestAllUnitGroups) return {answerType, 0, true};
   return {answerType, ObjectOf(answerType, payload, payloadLength), false};
 }

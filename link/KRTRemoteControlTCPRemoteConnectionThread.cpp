@@ -57,7 +57,9 @@ KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionTh
     : KRTDefClass(kKRTClassRemoteControlTCPRemoteConnectionThread),
       owner(owner),
       socket(socket),
-      outbox(flow::kOutboxBatch + kKRTFrameBufferSize) {
+      // A pass builds while less than a batch is in the outbox: the frame
+      // begun below the batch's end, and the probe that may follow it.
+      outbox(flow::kOutboxBatch + 2 * kKRTFrameBufferSize) {
   owner->AddRef();
   if (socket) socket->AddRef();
 }
