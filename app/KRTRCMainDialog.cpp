@@ -673,7 +673,7 @@ void KRTRCMainDialog::OnClose(wxCloseEvent& event) {
   EndConnectionsInTime();
   // Saved once the connections have let go of their sockets: on a system
   // out of descriptors the file still gets one.
-  WaitUntilAllLoggedOut(kCloseWaitMilliseconds);
+  WaitUntilAllLoggedOut(int(flow::kCloseLimit.count()));
   SaveOpenConnectionsOrSay(records, true);
   // Said while the window is there to stand behind the box.
   const std::string endings = TakeEndingsText();
@@ -687,7 +687,7 @@ void KRTRCMainDialog::StopBySignal() {
   bool declined = false;
   const std::vector<uint8_t> records = DisconnectAndCollectRecords(false, declined);
   EndConnectionsInTime();
-  WaitUntilAllLoggedOut(kCloseWaitMilliseconds);
+  WaitUntilAllLoggedOut(int(flow::kCloseLimit.count()));
   SaveOpenConnectionsOrSay(records, false);
   // Nobody waits for a box at a desktop's logout.
   const std::string endings = TakeEndingsText();

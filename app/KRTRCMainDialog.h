@@ -50,12 +50,6 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
     kTimerId = 17500,
   };
   static const int kTickMilliseconds = 250;
-  // How long a close waits for queued disconnects to reach the services
-  // (each connection ends by flow::kCloseGoodbyeLimit, link/FlowRules.h)
-  // and for their connections to let go of their sockets; whatever is
-  // still logged in then is logged out by the link's shutdown.
-  static const int kCloseWaitMilliseconds = 4000;
-
   // Members and the link only, without a window (the dynamic-class create
   // function); Create makes the window.
   KRTRCMainDialog();

@@ -1,7 +1,5 @@
 #include "link/ConnectionQueues.h"
 
-#include <functional>
-
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -16,26 +14,16 @@ bool IsRepeatedRequest(int32_t type) {
          type == kKRTMsgRequestPortStateCounts;
 }
 
-std::pair<int32_t, const KRTDefClass*> RequestKey(const KRTRemoteControlPendingCmd& command) {
-  return {command.GetType(), command.GetPayload()};
-}
+KindKey RequestKey(const KRTRemoteControlPendingCmd& command) { return {command.GetType(), command.GetPayload(), 0}; }
 
 }  // namespace
 
-size_t ConnectionQueues::RequestKeyHash::operator()(const std::pair<int32_t, const KRTDefClass*>& key) const {
-  return std::hash<const KRTDefClass*>()(key.second) * 31 + size_t(key.first);
-}
-
 bool ConnectionQueues::Join(KRTRemoteControlPendingCmd* command) {
-  // The request waiting holds its object: the pointer names no other while
-  // it waits.
-  const bool repeated = IsRepeatedRequest(command->GetType());
-  if (repeated && !waitingRequests.insert(RequestKey(*command)).second) return false;
-  try {
-    fifo.push_back(command);
-  } catch (...) {
-    if (repeated) waitingRequests.erase(RequestKey(*command));
-    throw;
+  const auto join = [&] { fifo.push_back(command); };
+  if (IsRepeatedRequest(command->GetType())) {
+    if (!repeatedRequests.Admit(RequestKey(*command), join)) return false;
+  } else {
+    join();
   }
   if (IsUserCommand(command->GetType())) ++userCommands;
   return true;
@@ -43,7 +31,7 @@ bool ConnectionQueues::Join(KRTRemoteControlPendingCmd* command) {
 
 void ConnectionQueues::CountOut(const KRTRemoteControlPendingCmd& command) {
   if (IsUserCommand(command.GetType())) --userCommands;
-  if (IsRepeatedRequest(command.GetType())) waitingRequests.erase(RequestKey(command));
+  if (IsRepeatedRequest(command.GetType())) repeatedRequests.Leave(RequestKey(command));
 }
 
 bool ConnectionQueues::QueueAnswer(KRTRemoteControlPendingCmd* answer) {
@@ -63,21 +51,38 @@ void ConnectionQueues::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t 
   answers.QueueAllGroups(std::move(ids), listChanges);
 }
 
-ConnectionQueues::Next ConnectionQueues::Take(bool paced, Clock::time_point now, uint64_t streamAt) {
-  Next next;
+ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt) {
   if (!fifo.empty()) {
+    Next next;
     next.command = fifo.front();
     fifo.pop_front();
     CountOut(*next.command);
     return next;
   }
-  next.command = paced ? statistics.TakeToSend(now, streamAt) : statistics.DropOldest();
-  if (next.command) return next;
+  if (answersTurn) {
+    if (Next next = TakeAnswer()) return next;
+    return TakeStatistics(statisticsMayGo, now, streamAt);
+  }
+  if (Next next = TakeStatistics(statisticsMayGo, now, streamAt)) return next;
+  return TakeAnswer();
+}
+
+ConnectionQueues::Next ConnectionQueues::TakeAnswer() {
   const DispatchAnswers::Next answer = answers.Take();
+  Next next;
   next.command = answer.command;
   next.isGroup = answer.isGroup;
   next.groupId = answer.groupId;
   next.isAnswer = bool(answer);
+  if (next) answersTurn = false;
+  return next;
+}
+
+ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, Clock::time_point now, uint64_t streamAt) {
+  Next next;
+  next.command = statistics.TakeToSend(now, streamAt, mayGo, &next.groupId);
+  next.isStatistics = next.command != nullptr;
+  if (next) answersTurn = true;
   return next;
 }
 

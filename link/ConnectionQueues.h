@@ -3,23 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "link/DispatchAnswers.h"
+#include "link/OneOfAKind.h"
 #include "link/StatisticsRequests.h"
 
-class KRTDefClass;
 class KRTRemoteControlPendingCmd;
 
 // What waits in a connection to be sent, in the order it leaves: the FIFO
-// of commands (the user's, the program's requests, the goodbye), then the
-// statistics requests their allowance lets go (StatisticsRequests), then
-// the answers to the service's own requests (DispatchAnswers). Each is
-// bounded: a status window's repeated request waits one of a kind, a group
-// has one statistics request at a time, answers are merged per object and
-// refused (and counted) past their bound.
+// of commands (the user's, the program's requests, the goodbye) first,
+// then the answers to the service's own requests (DispatchAnswers) and the
+// statistics requests their allowance lets go (StatisticsRequests) by
+// turns, so that neither kind starves the other. Each is bounded: a status
+// window's repeated request waits one of a kind, a group has one
+// statistics request at a time, answers are merged per object and refused
+// (and counted) past their bound.
 //
 // Holds no lock of its own: its connection's lock guards it. Emptying it
 // allocates nothing.
@@ -53,18 +52,20 @@ class ConnectionQueues {
   size_t AnswerBytes() const { return answers.Bytes(); }
   uint64_t RefusedRequests() const { return refused; }
 
-  // The next thing to send: the FIFO's oldest, else a statistics request
-  // (when `paced`, only one the allowance lets go, counted as sent at
-  // `streamAt`; else any, not counted), else an answer, or the id of the
-  // next group of an answer for every group.
+  // The next thing to send: the FIFO's oldest; else, by turns, an answer
+  // (or the id of the next group of an answer for every group) and a
+  // statistics request the allowance lets go when `statisticsMayGo`,
+  // counted as sent at `streamAt`.
   struct Next {
     KRTRemoteControlPendingCmd* command = nullptr;
     bool isAnswer = false;
+    bool isStatistics = false;
     bool isGroup = false;
+    // The group of a statistics request or of an answer for every group.
     uint32_t groupId = 0;
     explicit operator bool() const { return command || isGroup; }
   };
-  Next Take(bool paced, Clock::time_point now, uint64_t streamAt);
+  Next Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt);
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();
@@ -74,14 +75,16 @@ class ConnectionQueues {
 
  private:
   void CountOut(const KRTRemoteControlPendingCmd& command);
+  Next TakeAnswer();
+  Next TakeStatistics(bool mayGo, Clock::time_point now, uint64_t streamAt);
 
-  struct RequestKeyHash {
-    size_t operator()(const std::pair<int32_t, const KRTDefClass*>& key) const;
-  };
   std::deque<KRTRemoteControlPendingCmd*> fifo;
   // The requests of the FIFO that wait one of a kind (type and object).
-  std::unordered_set<std::pair<int32_t, const KRTDefClass*>, RequestKeyHash> waitingRequests;
+  OneOfAKind repeatedRequests;
   uint32_t userCommands = 0;
+  // Whose turn it is after the FIFO: an answer's, else a statistics
+  // request's.
+  bool answersTurn = false;
   StatisticsRequests statistics;
   DispatchAnswers answers;
   uint64_t refused = 0;

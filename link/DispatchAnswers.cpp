@@ -1,17 +1,10 @@
 #include "link/DispatchAnswers.h"
 
-#include <functional>
-
 #include "link/KRTRemoteControlPendingCmd.h"
 
 static_assert(sizeof(KRTRemoteControlPendingCmd) + 2 * sizeof(DispatchAnswers::About) + 6 * sizeof(void*) <=
                   DispatchAnswers::kAnswerBytes,
               "a waiting answer holds more than it is counted at");
-
-size_t DispatchAnswers::KeyHash::operator()(const Key& key) const {
-  return (std::hash<const KRTDefClass*>()(key.second.object) ^ std::hash<uint64_t>()(key.second.unitAddress)) * 31 +
-         size_t(key.first);
-}
 
 bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer) {
   // The waiting answer holds its object: the pointer is not reused for
@@ -20,15 +13,7 @@ bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer) {
 }
 
 bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer, const About& about) {
-  const Key key(answer->GetType(), about);
-  if (!waiting.insert(key).second) return false;
-  try {
-    order.push_back(Entry{answer, about});
-  } catch (...) {
-    waiting.erase(key);
-    throw;
-  }
-  return true;
+  return kinds.Admit(KeyOf(answer->GetType(), about), [&] { order.push_back(Entry{answer, about}); });
 }
 
 bool DispatchAnswers::AllGroupsCovered(uint64_t listChanges) const {
@@ -50,7 +35,7 @@ DispatchAnswers::Next DispatchAnswers::Take() {
   if (!order.empty()) {
     const Entry front = order.front();
     order.pop_front();
-    waiting.erase(Key(front.command->GetType(), front.about));
+    kinds.Leave(KeyOf(front.command->GetType(), front.about));
     next.command = front.command;
     return next;
   }

@@ -2,9 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "link/OneOfAKind.h"
 
 class KRTDefClass;
 class KRTRemoteControlPendingCmd;
@@ -56,7 +57,7 @@ class DispatchAnswers {
   bool Queue(KRTRemoteControlPendingCmd* answer);
   bool Queue(KRTRemoteControlPendingCmd* answer, const About& about);
   // Whether an answer of `type` about `about` waits already.
-  bool Waits(int32_t type, const About& about) const { return waiting.count({type, about}) > 0; }
+  bool Waits(int32_t type, const About& about) const { return kinds.Waits(KeyOf(type, about)); }
   // Whether a request for all groups asked while the list read
   // `listChanges` (KRTDaemon::GetGroupListChanges) is answered by what waits
   // already: an answer not begun of the ids taken at that same reading.
@@ -102,16 +103,13 @@ class DispatchAnswers {
   };
   void DropGroups();
 
-  using Key = std::pair<int32_t, About>;
-  struct KeyHash {
-    size_t operator()(const Key& key) const;
-  };
+  static KindKey KeyOf(int32_t type, const About& about) { return {type, about.object, about.unitAddress}; }
   struct Entry {
     KRTRemoteControlPendingCmd* command;
     About about;
   };
   std::deque<Entry> order;
-  std::unordered_set<Key, KeyHash> waiting;
+  OneOfAKind kinds;
   // The answer leaving (or waiting to), and one asked while it was leaving.
   AllGroups leaving;
   AllGroups after;

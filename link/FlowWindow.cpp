@@ -1,102 +1,122 @@
 #include "link/FlowWindow.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 
-namespace {
-
-// Probes on their way at most: a service that reads nothing gets one a
-// second, and no more than these.
-constexpr size_t kMostProbes = 4;
-
-}  // namespace
-
-FlowWindow::FlowWindow() : limitFrames(flow::kMinWindowFrames), limitBytes(flow::kMinWindowBytes) {}
-
-bool FlowWindow::Admits() const {
-  const size_t ordinary = onTheirWay.size() - probesOnTheirWay;
-  return ordinary < limitFrames && sentEnd - provenRead < limitBytes;
+size_t FlowWindow::AnswerKeyHash::operator()(const AnswerKey& key) const {
+  return std::hash<uint64_t>()(key.object) * 31 + size_t(key.type) * 2 + (key.anyObject ? 1 : 0);
 }
+
+FlowWindow::FlowWindow() : limitBytes(flow::kMinWindowBytes) {}
 
 void FlowWindow::FollowPace(Clock::time_point now) {
   if (now - paceStart < flow::kWindowPace) return;
-  // A pace long past proved nothing since: the window falls to its least.
+  // A pace long past took nothing since: the window falls to its least.
   const bool recent = now - paceStart < 2 * flow::kWindowPace;
-  limitFrames = std::clamp(recent ? 2 * paceFrames : 0, flow::kMinWindowFrames, flow::kMaxWindowFrames);
   limitBytes = std::clamp<uint64_t>(recent ? 2 * paceBytes : 0, flow::kMinWindowBytes, flow::kMaxWindowBytes);
   paceStart = now;
-  paceFrames = 0;
   paceBytes = 0;
 }
 
-void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, bool userCommand, bool probe,
-                          Clock::time_point now) {
+void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, Clock::time_point now) {
   FollowPace(now);
-  if (onTheirWay.empty()) lastProgress = now;  // the wait for a proof begins
-  onTheirWay.push_back(Sent{end, expects, userCommand, probe});
-  if (expects) ++awaited[TypeSlot(expects.type)];
+  if (sentEnd == acknowledged) lastAcknowledged = now;  // the wait for the system begins
   sentEnd = end;
-  unansweredAtEnd = expects ? 0 : unansweredAtEnd + 1;
-  if (probe) {
-    lastProbe = now;
-    ++probesOnTheirWay;
+  if (kind == Kind::kUserCommand) {
+    userCommandEnds.push_back(end);
+    lastUserCommandEnd = end;
+  }
+  if (kind == Kind::kProbe) lastProbe = now;
+  if (!expects) return;
+  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest();
+  const uint64_t sequence = firstSequence + awaited.size();
+  awaited.push_back(Awaited{end, expects, kind, 0});
+  Chain& chain = chains[KeyOf(expects)];
+  if (chain.first == 0)
+    chain.first = sequence;
+  else
+    awaited[size_t(chain.last - firstSequence)].nextSameAnswer = sequence;
+  chain.last = sequence;
+  if (kind == Kind::kStatistics || kind == Kind::kProbe) {
+    if (statisticsOnTheirWay++ == 0) statisticsWaitSince = now;
   }
 }
 
-size_t FlowWindow::TypeSlot(uint16_t type) {
-  return type >= kKRTMsgNone && type <= kKRTMsgLeapSecondApplied ? size_t(type - kKRTMsgNone) : 0;
+void FlowWindow::NoteAcknowledged(uint64_t offset, Clock::time_point now) {
+  FollowPace(now);
+  offset = std::min(offset, sentEnd);
+  if (offset <= acknowledged) return;
+  paceBytes += offset - acknowledged;
+  acknowledged = offset;
+  lastAcknowledged = now;
+  while (!userCommandEnds.empty() && userCommandEnds.front() <= acknowledged) userCommandEnds.pop_front();
+}
+
+uint64_t FlowWindow::OldestAcknowledged(const AnswerKey& key) const {
+  const auto found = chains.find(key);
+  if (found == chains.end()) return 0;
+  const uint64_t sequence = found->second.first;
+  return At(sequence).end <= acknowledged ? sequence : 0;
 }
 
 bool FlowWindow::NoteAnswer(const FrameAnswer& answer, Clock::time_point now) {
-  // Most frames a service sends prove nothing on their way: no look at each.
-  if (!answer || awaited[TypeSlot(answer.type)] == 0) return false;
-  for (size_t i = 0; i < onTheirWay.size(); ++i) {
-    if (Proves(answer, onTheirWay[i].expects)) {
-      ProveThrough(i, now);
-      return true;
-    }
+  if (!answer || awaited.empty()) return false;
+  // The frame that asked for it by its object, or the request for every
+  // group, which any group answers: whichever went first.
+  uint64_t sequence = OldestAcknowledged(KeyOf(answer));
+  const uint64_t anyGroup = OldestAcknowledged(AnswerKey{answer.type, 0, true});
+  if (anyGroup != 0 && (sequence == 0 || anyGroup < sequence)) sequence = anyGroup;
+  if (sequence == 0) return false;
+  switch (answer.type) {
+    case kKRTMsgStatistics:
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgUnitGroup: heldGroup = uint32_t(answer.object); break;
+    case kKRTMsgDeleteUnitGroup:
+      if (heldGroup == uint32_t(answer.object)) heldGroup = 0;
+      break;
+    default: break;
   }
-  return false;
+  ProveThrough(sequence, now);
+  return true;
 }
 
-void FlowWindow::ProveThrough(size_t index, Clock::time_point now) {
-  FollowPace(now);
-  paceFrames += index + 1;
-  paceBytes += onTheirWay[index].end - provenRead;
-  provenRead = std::max(provenRead, onTheirWay[index].end);
-  for (size_t i = 0; i <= index; ++i) {
-    probesOnTheirWay -= onTheirWay[i].probe ? 1 : 0;
-    if (onTheirWay[i].expects) --awaited[TypeSlot(onTheirWay[i].expects.type)];
-  }
-  onTheirWay.erase(onTheirWay.begin(), onTheirWay.begin() + std::ptrdiff_t(index + 1));
-  unansweredAtEnd = std::min(unansweredAtEnd, onTheirWay.size());
-  lastProgress = now;
+void FlowWindow::DropOldest() {
+  const Awaited& oldest = awaited.front();
+  const auto chain = chains.find(KeyOf(oldest.expects));
+  // The oldest frame on its way is the oldest of its chain too.
+  if (oldest.nextSameAnswer == 0)
+    chains.erase(chain);
+  else
+    chain->second.first = oldest.nextSameAnswer;
+  if (oldest.kind == Kind::kStatistics || oldest.kind == Kind::kProbe) --statisticsOnTheirWay;
+  awaited.pop_front();
+  ++firstSequence;
 }
 
-bool FlowWindow::WantsProbe(Clock::time_point now) const {
-  if (onTheirWay.empty()) return false;
-  const size_t probes = probesOnTheirWay;
-  if (probes >= kMostProbes) return false;
-  // Answers to the service's own requests prove nothing: a probe once half
-  // the window is of them keeps them moving.
-  if (unansweredAtEnd >= limitFrames / 2) return true;
-  // Frames that should have been answered and were not (a stop for a group
-  // the service does not hold): a probe after a while, and another once
-  // the last has had its time, for a service that lost it.
-  const Clock::time_point since = probes == 0 ? lastProgress : std::max(lastProgress, lastProbe);
-  const auto wait = probes == 0 ? flow::kProbeAfter : flow::kProbeAgainAfter;
-  return now - since >= wait;
+void FlowWindow::ProveThrough(uint64_t sequence, Clock::time_point now) {
+  // The service reads its stream in order: what came before the frame it
+  // answered was read too, answered or not.
+  provenRead = std::max(provenRead, At(sequence).end);
+  while (!awaited.empty() && firstSequence <= sequence) DropOldest();
+  statisticsWaitSince = now;
 }
 
-void FlowWindow::SlideWhenStuck(uint64_t acknowledged, Clock::time_point now) {
-  size_t taken = 0;
-  while (taken < onTheirWay.size() && onTheirWay[taken].end <= acknowledged) ++taken;
-  if (taken > 0) ProveThrough(taken - 1, now);
+bool FlowWindow::StatisticsMayGo() const {
+  const bool behindCommand = lastUserCommandEnd > provenRead;
+  return statisticsOnTheirWay < (behindCommand ? flow::kStatisticsBehindCommands : flow::kStatisticsOnTheirWay);
 }
 
-uint32_t FlowWindow::UserCommandsPast(uint64_t offset) const {
-  return uint32_t(std::count_if(onTheirWay.begin(), onTheirWay.end(),
-                                [offset](const Sent& sent) { return sent.userCommand && sent.end > offset; }));
+FlowWindow::Clock::time_point FlowWindow::NextProbeDue() const {
+  if (statisticsOnTheirWay == 0) return Clock::time_point::max();
+  return std::max(statisticsWaitSince, lastProbe) + flow::kProbeAfter;
+}
+
+bool FlowWindow::WantsProbe(Clock::time_point now) const { return now >= NextProbeDue(); }
+
+FlowWindow::Clock::time_point FlowWindow::AcknowledgingNothingSince() const {
+  return sentEnd > acknowledged ? lastAcknowledged : Clock::time_point();
 }

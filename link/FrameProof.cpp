@@ -18,10 +18,9 @@ uint16_t AnswerTypeOf(uint16_t type) {
     case kKRTMsgRequestPortStateCounts: return kKRTMsgPortStateCounts;
     case kKRTMsgRequestPTPUnitDetails: return kKRTMsgPTPUnitDetails;
     case kKRTMsgRequestConfiguration: return kKRTMsgConfiguration;
-    // What the user asks the service to do, it tells every controller.
-    case kKRTMsgUnitGroup:
-    case kKRTMsgResetStatistics:
-    case kKRTMsgConfiguration:
+    // A start, stop or delete of a group it holds, the service answers in
+    // kind. A group sent, a statistics reset and a configuration it passes
+    // on to its other controllers only: the sender hears nothing of them.
     case kKRTMsgStartUnitGroup:
     case kKRTMsgStopUnitGroup:
     case kKRTMsgDeleteUnitGroup: return type;
@@ -89,7 +88,6 @@ FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {
     case kKRTMsgDaemonRecord:
     case kKRTMsgUnitGroup:
     case kKRTMsgStatistics:
-    case kKRTMsgResetStatistics:
     case kKRTMsgNTPUnitDetails:
     case kKRTMsgPortStateCounts:
     case kKRTMsgPTPUnitDetails:
@@ -101,6 +99,3 @@ FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {
   }
 }
 
-bool Proves(const FrameAnswer& answer, const FrameAnswer& expected) {
-  return answer && answer.type == expected.type && (expected.anyObject || answer.object == expected.object);
-}

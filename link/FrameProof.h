@@ -24,5 +24,3 @@ FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length);
 // What `frame`, received from the service, answers; none for a frame that
 // answers nothing of the program's.
 FrameAnswer AnswerOf(const uint8_t* frame, size_t length);
-// Whether `answer` is the one `expected` waits for.
-bool Proves(const FrameAnswer& answer, const FrameAnswer& expected);

@@ -21,11 +21,6 @@ void KRTFrameReassembler::Take(size_t count) {
   kept += count < room ? count : room;
 }
 
-void KRTFrameReassembler::Commit(size_t count, const FrameHandler& onFrame) {
-  Take(count);
-  HandSome(onFrame, [] { return false; });
-}
-
 size_t KRTFrameReassembler::WholeFrameLength(bool* broken) const {
   *broken = false;
   if (kept - handed < kKRTFrameHeaderSize) return 0;

@@ -6,9 +6,8 @@
 
 // Cuts the byte stream of a TCP connection into frames. Received bytes are
 // written straight into its buffer (FreeSpace, FreeSize) and taken; the
-// frames that are then whole go to a handler, oldest first, all of them
-// (Commit) or as many as the caller has time for (Take, then HandSome), the
-// rest kept for later. Bytes that do not start with a valid header are all
+// frames that are then whole go to a handler, oldest first, as many as the
+// caller has time for (HandSome), the rest kept for later. Bytes that do not start with a valid header are all
 // dropped: the stream has lost its framing, and reception goes on with the
 // bytes that come next.
 //
@@ -25,17 +24,14 @@ class KRTFrameReassembler {
   uint8_t* FreeSpace();
   size_t FreeSize() const { return buffer.size() - (kept - handed); }
 
-  // Takes `count` bytes written at FreeSpace() and hands over every frame
-  // that is whole.
-  void Commit(size_t count, const FrameHandler& onFrame);
   // Takes `count` bytes written at FreeSpace() without handing anything over.
   void Take(size_t count);
   // Hands over whole frames, oldest first, until `enough` says so after one
   // of them; true when whole frames are left.
   bool HandSome(const FrameHandler& onFrame, const std::function<bool()>& enough);
-  bool HasWholeFrame() const;
 
  private:
+  bool HasWholeFrame() const;
   // The length of the whole frame at `handed`; 0 when it has not come yet
   // or, `broken`, when no header stands there.
   size_t WholeFrameLength(bool* broken) const;

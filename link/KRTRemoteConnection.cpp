@@ -198,7 +198,10 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     KRTLock hold(this);
     wasEmpty = queues.FifoEmpty();
     queued = queues.Join(command);
-    if (queued && command->GetType() == kKRTMsgDisconnect) goodbyeQueued = true;
+    if (queued && command->GetType() == kKRTMsgDisconnect && !goodbyeQueued) {
+      goodbyeQueued = true;
+      goodbyeQueuedAt = std::chrono::steady_clock::now();
+    }
   } catch (const std::bad_alloc&) {
     command->Release();  // taken over, and let go outside the lock
     throw;
@@ -236,20 +239,32 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   if (wasEmpty && waiting) wake.Signal();
 }
 
-ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool paced, uint64_t streamAt) {
+ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, uint64_t streamAt) {
   for (;;) {
     ConnectionQueues::Next next;
     {
       KRTLock hold(this);
-      next = queues.Take(paced, std::chrono::steady_clock::now(), streamAt);
+      next = queues.Take(statisticsMayGo, std::chrono::steady_clock::now(), streamAt);
     }
-    if (!next.isGroup) return next;
-    // A group of the answer for every group, found as it leaves: one the
-    // model no longer holds is left out.
+    if (!next.isGroup && !next.isStatistics) return next;
+    // A group asked about as the request leaves, or a group of the answer
+    // for every group: one the model no longer holds, or whose delete is
+    // asked, is left out (the service drops a request for a group it does
+    // not hold, and would not answer it).
     KRTRef<KRTUnitGroup> group;
     if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
       KRTLock hold(model.get());
-      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(next.groupId));
+      KRTUnitGroup* held = model->FindUnitGroupById(next.groupId);
+      if (next.isGroup || !model->AwaitsDeleteAnswer(next.groupId)) group = KRTRef<KRTUnitGroup>::Share(held);
+    }
+    if (next.isStatistics) {
+      if (group) return next;
+      {
+        KRTLock hold(this);
+        queues.Statistics().Unsend(next.groupId);
+      }
+      next.command->Release();
+      continue;
     }
     if (group) {
       next.command = new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
@@ -258,40 +273,21 @@ ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool paced, uint64_t stream
   }
 }
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(uint64_t streamAt) {
-  // The groups a probe may ask about: the model's first few, which the
-  // service reported (a waiting request may be for a group it no longer
-  // holds, and would prove nothing).
-  constexpr size_t kLookedAt = 64;
-  std::vector<KRTRef<KRTUnitGroup>> candidates;
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(uint32_t heldGroup) {
+  // The group the service last showed it holds, while the model holds it
+  // and no delete of it is asked: the service answers for it.
+  KRTRef<KRTUnitGroup> group;
   if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
     KRTLock hold(model.get());
-    const size_t count = std::min(model->GetUnitGroupCount(), kLookedAt);
-    for (size_t i = 0; i < count; ++i) candidates.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+    if (heldGroup != 0 && !model->AwaitsDeleteAnswer(heldGroup))
+      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(heldGroup));
   }
-  const auto now = std::chrono::steady_clock::now();
-  for (const KRTRef<KRTUnitGroup>& group : candidates) {
-    const uint32_t id = group->GetId();
-    auto request = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
-        new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
-    KRTLock hold(this);
-    StatisticsRequests& requests = queues.Statistics();
-    if (!requests.AllowanceLets(now)) return nullptr;  // within the allowance: a moment later
-    // A request that waits for this group leaves now; a group with none may
-    // be asked; one with a request on its way is passed over.
-    if (KRTRemoteControlPendingCmd* waiting = requests.TakeWaiting(id, now, streamAt)) return waiting;
-    if (!requests.Queue(id, request.get(), now)) continue;
-    request.Detach();
-    return requests.TakeWaiting(id, now, streamAt);
-  }
-  return nullptr;
-}
-
-bool KRTRemoteConnection::HoldsGroups() const {
-  KRTRef<KRTDaemon> model = ShareDaemon(this);
-  if (!model) return false;
-  KRTLock hold(model.get());
-  return model->GetUnitGroupCount() > 0;
+  if (!group) return nullptr;
+  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
+      new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
+  KRTLock hold(this);
+  if (!queues.Statistics().TakeAllowance(std::chrono::steady_clock::now())) return nullptr;
+  return probe.Detach();
 }
 
 void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
@@ -345,7 +341,7 @@ void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64
   if (wasEmpty) wake.Signal();
 }
 
-std::chrono::steady_clock::time_point KRTRemoteConnection::NextProbeSlot() const {
+std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsSlot() const {
   KRTLock hold(this);
   return queues.Statistics().NextSlot(std::chrono::steady_clock::now());
 }
@@ -355,14 +351,14 @@ std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequest
   return queues.Statistics().NextDue(std::chrono::steady_clock::now());
 }
 
-bool KRTRemoteConnection::IsLateStatisticsAnswer(uint32_t id) const {
+bool KRTRemoteConnection::HasWaiting() const {
   KRTLock hold(this);
-  return queues.Statistics().IsLateAnswer(id, std::chrono::steady_clock::now());
+  return queues.Waiting() > 0;
 }
 
 void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
   KRTLock hold(this);
-  queues.Statistics().Answered(id, std::chrono::steady_clock::now());
+  queues.Statistics().Answered(id);
 }
 
 void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
@@ -389,6 +385,7 @@ void KRTRemoteConnection::ClearPendingCommands() {
         queues.Statistics().ForgetSent();
         sendStanding = SendStanding();
         goodbyeQueued = false;
+        goodbyeQueuedAt = {};
         endBy = std::chrono::steady_clock::time_point::max();
         return;
       }
@@ -402,15 +399,16 @@ KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
   return {sendStanding.stalledSinceMicros, queues.UserCommands() + sendStanding.userCommandsWaiting};
 }
 
-void KRTRemoteConnection::NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsOnTheirWay) {
+void KRTRemoteConnection::NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros,
+                                   uint32_t userCommandsUnacknowledged) {
   KRTLock hold(this);
   queues.Statistics().NoteProvenRead(provenRead);
-  sendStanding = {stalledSinceMicros, userCommandsOnTheirWay};
+  sendStanding = {stalledSinceMicros, userCommandsUnacknowledged};
 }
 
-void KRTRemoteConnection::NoteEnding(uint32_t onTheirWay, bool outOfMemory) {
+void KRTRemoteConnection::NoteEnding(uint32_t unacknowledged, bool outOfMemory) {
   KRTLock hold(this);
-  ending.unsentCommands += onTheirWay + queues.UserCommands();
+  ending.unsentCommands += unacknowledged + queues.UserCommands();
   ending.outOfMemory = ending.outOfMemory || outOfMemory;
   // Commands that could not be built go with the connection too: no page
   // is left to tell of them.
@@ -438,6 +436,11 @@ std::chrono::steady_clock::time_point KRTRemoteConnection::EndingDue() const {
 bool KRTRemoteConnection::GoodbyeQueued() const {
   KRTLock hold(this);
   return goodbyeQueued;
+}
+
+std::chrono::steady_clock::time_point KRTRemoteConnection::GoodbyeQueuedAt() const {
+  KRTLock hold(this);
+  return goodbyeQueuedAt;
 }
 
 KRTRemoteConnection::ConnectFailure KRTRemoteConnection::GetConnectFailure() const {

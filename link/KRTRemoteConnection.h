@@ -122,14 +122,14 @@ class KRTRemoteConnection : public KRTCommandQueue {
 
   // How the service takes what is sent to it (link/FlowRules.h). A service
   // at work reads in bursts: that is no reason to end the connection, but
-  // a service that reads nothing for long while the user's commands wait
-  // is worth a word.
+  // a service whose system takes nothing for long while the user's
+  // commands wait is worth a word.
   struct SendStanding {
-    // Since when (StandingClock) the service has shown it read nothing
-    // while frames were on their way to it; 0 while it reads them or none
-    // are.
+    // Since when (StandingClock) the service's system has acknowledged
+    // nothing while bytes waited for it; 0 while it takes them or none
+    // wait.
     int64_t stalledSinceMicros = 0;
-    // The user's commands queued, or sent and not yet shown read.
+    // The user's commands queued, or sent and not yet acknowledged.
     uint32_t userCommandsWaiting = 0;
   };
   SendStanding GetSendStanding() const;
@@ -194,34 +194,34 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend struct ConnectionTestAccess;
 
   // For the connection thread. The next thing to send (ConnectionQueues),
-  // a statistics request counted as sent at `streamAt`; an answer for a
-  // group that has gone is skipped.
-  ConnectionQueues::Next TakeNext(bool paced, uint64_t streamAt);
-  // A statistics request whose answer proves the stream read up to it, for
-  // a group of the model: its waiting one, out of turn, else a new one;
-  // null when the model holds none that may be asked, or the statistics
-  // allowance lets none go now.
-  KRTRemoteControlPendingCmd* TakeProbe(uint64_t streamAt);
-  // Whether the model holds a group a probe could ask about.
-  bool HoldsGroups() const;
-  // When the statistics allowance lets a probe go.
-  std::chrono::steady_clock::time_point NextProbeSlot() const;
+  // a statistics request counted as sent at `streamAt` when
+  // `statisticsMayGo`; a statistics request or a group of an answer for
+  // every group that the model no longer holds is skipped.
+  ConnectionQueues::Next TakeNext(bool statisticsMayGo, uint64_t streamAt);
+  // A probe: a statistics request for `heldGroup`, the group the service
+  // last showed it holds, whose answer proves the stream read up to it;
+  // null when the model no longer holds that group (or asked its delete),
+  // or the statistics allowance lets none go now.
+  KRTRemoteControlPendingCmd* TakeProbe(uint32_t heldGroup);
+  // When the statistics allowance lets a request or probe go.
+  std::chrono::steady_clock::time_point NextStatisticsSlot() const;
   // When a statistics request may leave next (max() while none waits).
   std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
-  // Whether a statistics answer for group `id` is the late one of a
-  // request given up, which proves nothing of the stream.
-  bool IsLateStatisticsAnswer(uint32_t id) const;
+  // Whether anything waits to be sent.
+  bool HasWaiting() const;
   // The thread's account after a pass: how far the service has proved it
   // read, and its standing.
-  void NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsOnTheirWay);
-  // The thread ends, `onTheirWay` of the user's commands sent and not
-  // taken by the service's system; before the queues are emptied.
-  void NoteEnding(uint32_t onTheirWay, bool outOfMemory);
+  void NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsUnacknowledged);
+  // The thread ends, `unacknowledged` of the user's commands sent and not
+  // acknowledged by the service's system; before the queues are emptied.
+  void NoteEnding(uint32_t unacknowledged, bool outOfMemory);
   // When a goodbye must have reached the service (max() while the
   // connection may wait): the close's deadline, once a goodbye is queued.
   std::chrono::steady_clock::time_point EndingDue() const;
-  // Whether a goodbye waits in the queue or has been taken.
+  // Whether a goodbye waits in the queue or has been taken, and since when
+  // (the logout).
   bool GoodbyeQueued() const;
+  std::chrono::steady_clock::time_point GoodbyeQueuedAt() const;
   void NoteConnectFailure(ConnectFailure value);
 
   // The socket connected to the service, or null, with why noted
@@ -247,6 +247,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   ConnectionQueues queues;
   UnsentCommands unsentCommands;
   bool goodbyeQueued = false;
+  std::chrono::steady_clock::time_point goodbyeQueuedAt{};
   std::chrono::steady_clock::time_point endBy = std::chrono::steady_clock::time_point::max();
   SendStanding sendStanding;
   Ending ending;

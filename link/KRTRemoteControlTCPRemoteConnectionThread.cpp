@@ -37,7 +37,7 @@ class HandlingReceived {
   }
   ~HandlingReceived() {
     bool moreArrived = false;
-    if (std::chrono::steady_clock::now() - began >= KRTRemoteControlTCPRemoteConnectionThread::kLongHandling)
+    if (std::chrono::steady_clock::now() - began >= flow::kLongHandling)
       socket.WaitReadable(0, &moreArrived);
     connection.EndHandlingReceived(moreArrived);
   }
@@ -165,10 +165,11 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::KeepLittleUnsent() {
-  // What the socket keeps unsent is a batch at most, where the system has
-  // the option; the window is the tighter bound anyway.
-  int most = int(flow::kOutboxBatch);
-  (void)setsockopt(socket->GetHandle(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &most, sizeof most);
+  // The socket counts as writable once it keeps little unsent, where the
+  // system has the option: a full window then waits for the service to
+  // take most of what waits, not for a timer.
+  int least = flow::kUnsentLowWater;
+  (void)setsockopt(socket->GetHandle(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &least, sizeof least);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_point deadline) {
@@ -186,15 +187,15 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
     owner->SetState(kKRTStateOnline);
     return;
   }
-  window.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), false, false, Clock::now());
-  progressMicros = StandingClock::NowMicros();
+  window.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), FlowWindow::Kind::kOther, Clock::now());
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
   if (!IsLoggingInOrIn()) return;
+  ReadAcknowledged(Clock::now());
   bool moreToBuild = false;
-  if (outboxSent == outboxEnd && !goodbyeBuilt) moreToBuild = FillOutbox();
-  if (outboxSent < outboxEnd) SendOutbox();
+  if (AllHanded() && !goodbyeBuilt) moreToBuild = FillOutbox();
+  if (!AllHanded()) SendOutbox();
   if (IsLoggingInOrIn() && (goodbyeBuilt || owner->GoodbyeQueued())) EndAfterGoodbye(Clock::now());
   PublishFlow();
   if (!IsLoggingInOrIn()) return;  // a send failed, or the goodbye is done
@@ -211,31 +212,30 @@ bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
   // built and released without it.
   while (!goodbyeBuilt && window.Admits()) {
     if (outboxEnd >= flow::kOutboxBatch) return true;  // the rest goes in the next pass
-    const ConnectionQueues::Next next = owner->TakeNext(true, outboxStreamStart + outboxEnd);
+    const ConnectionQueues::Next next =
+        owner->TakeNext(window.StatisticsMayGo(), outboxStreamStart + outboxEnd);
     if (!next.command) break;
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
-    if (Build(*command, next.isAnswer, false)) goodbyeBuilt = command->GetType() == kKRTMsgDisconnect;
-    ProbeWhenWanted(now);
+    const int32_t type = command->GetType();
+    FlowWindow::Kind kind = FlowWindow::Kind::kOther;
+    if (next.isStatistics) kind = FlowWindow::Kind::kStatistics;
+    else if (!next.isAnswer && IsUserCommand(type)) kind = FlowWindow::Kind::kUserCommand;
+    if (Build(*command, kind, next.isAnswer) && type == kKRTMsgDisconnect) goodbyeBuilt = true;
   }
   return false;
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now) {
-  const bool wanted = window.WantsProbe(now);
-  if (wanted) {
-    auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeProbe(outboxStreamStart + outboxEnd));
-    if (probe) {
-      Build(*probe, false, true);
-      return;
-    }
-  }
-  // Nothing to ask about, a service without groups: what its system took
-  // counts as read.
-  if ((wanted || !window.Admits()) && !owner->HoldsGroups()) window.SlideWhenStuck(AcknowledgedUpTo(), now);
+  if (goodbyeBuilt || !window.WantsProbe(now)) return;
+  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeProbe(window.HeldGroup()));
+  if (!probe && window.HeldGroup() != 0 && owner->NextStatisticsSlot() > now) return;  // a moment later
+  // Sent, or no group to ask about: the next try waits its while either way.
+  window.NoteProbeTried(now);
+  if (probe) Build(*probe, FlowWindow::Kind::kProbe, false);
 }
 
-bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPendingCmd& command, bool isAnswer,
-                                                       bool isProbe) {
+bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPendingCmd& command,
+                                                       FlowWindow::Kind kind, bool isAnswer) {
   uint8_t* frame = outbox.data() + outboxEnd;
   const uint32_t length = BuildCommandFrame(frame, command.GetType(), command.GetPayload());
   if (length == 0) {
@@ -246,10 +246,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPend
   // The answers to the service's requests prove nothing: no answer of its
   // comes back for them.
   const FrameAnswer expects = isAnswer ? FrameAnswer() : ExpectedAnswer(frame, length);
-  const bool wasEmpty = window.FramesOnTheirWay() == 0;
-  window.NoteSent(outboxStreamStart + outboxEnd, expects, !isAnswer && IsUserCommand(command.GetType()), isProbe,
-                  Clock::now());
-  if (wasEmpty) progressMicros = StandingClock::NowMicros();
+  window.NoteSent(outboxStreamStart + outboxEnd, expects, kind, Clock::now());
   return true;
 }
 
@@ -263,25 +260,23 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
     return;
   }
   outboxSent += sent;
-  if (goodbyeBuilt && outboxSent == outboxEnd) goodbyeHanded = true;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::ReadAcknowledged(Clock::time_point now) {
+  window.NoteAcknowledged(AcknowledgedUpTo(), now);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
-  if (goodbyeHanded && window.UserCommandsOnTheirWay() == 0) {
-    // Everything the user gave has been read: the service closes the
-    // connection once it reads the goodbye, and is given a moment to.
-    if (allReadAt == Clock::time_point{}) allReadAt = now;
-    if (now - allReadAt >= flow::kGoodbyeCloseWait) owner->SetState(kKRTStateOnline);
+  // The service closes the connection once it has read the goodbye, which
+  // ends the thread on its own. Until then it is waited for while it shows
+  // life: what it sends, or its system taking what is on its way.
+  if (now >= owner->EndingDue()) {
+    owner->SetState(kKRTStateOnline);  // the program's close
     return;
   }
-  allReadAt = {};
-  if (GoodbyeOverdue(now)) owner->SetState(kKRTStateOnline);
-}
-
-bool KRTRemoteControlTCPRemoteConnectionThread::GoodbyeOverdue(Clock::time_point now) const {
-  if (now >= owner->EndingDue()) return true;  // the program's close
-  if (IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros())) return true;
-  return window.FramesOnTheirWay() > 0 && now - window.LastProgress() >= flow::kGoodbyeStallLimit;
+  const Clock::time_point life =
+      std::max({owner->GoodbyeQueuedAt(), lastReceived, window.LastAcknowledged()});
+  if (now - life >= flow::kGoodbyeLifeLimit) owner->SetState(kKRTStateOnline);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
@@ -289,13 +284,24 @@ void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_po
   if (goodbyeBuilt || due == Clock::time_point::max() || now < due - flow::kGoodbyeAheadBefore) return;
   const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, kKRTMsgDisconnect, nullptr);
   outboxEnd += length;
-  window.NoteSent(outboxStreamStart + outboxEnd, FrameAnswer(), false, false, now);
+  window.NoteSent(outboxStreamStart + outboxEnd, FrameAnswer(), FlowWindow::Kind::kOther, now);
   goodbyeBuilt = true;
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow() {
-  const bool waiting = window.FramesOnTheirWay() > 0;
-  owner->NoteFlow(window.ProvenRead(), waiting ? progressMicros : 0, window.UserCommandsOnTheirWay());
+  // Stamped on the standing clock when first seen, as every time that
+  // decides a service's standing is.
+  const Clock::time_point since = window.AcknowledgingNothingSince();
+  if (since != stalledSince) {
+    stalledSince = since;
+    stalledSinceMicros = since == Clock::time_point() ? 0 : StandingClock::NowMicros();
+  }
+  owner->NoteFlow(window.ProvenRead(), stalledSinceMicros, window.UserCommandsUnacknowledged());
+}
+
+bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
+  size_t unsent = 0;
+  return socket->UnsentBytes(&unsent) && unsent >= size_t(flow::kUnsentLowWater);
 }
 
 std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(bool moreToBuild) const {
@@ -305,11 +311,20 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
   const Clock::time_point now = Clock::now();
   Clock::time_point until = now + idle;
-  // Frames on their way want a probe in time (within the statistics
-  // allowance); a goodbye, its overdue rules.
-  if (window.FramesOnTheirWay() > 0 || goodbyeBuilt || owner->GoodbyeQueued()) until = std::min(until, now + kFlowLook);
-  if (window.WantsProbe(now)) until = std::min(until, owner->NextProbeSlot());
-  if (outboxSent == outboxEnd && window.Admits()) until = std::min(until, owner->NextStatisticsRequestDue());
+  // A full window, or a goodbye not yet taken, moves on as the service's
+  // system acknowledges: the socket tells once it has sent most of what it
+  // held (POLLOUT, AwaitAndReceive); what is on the network is looked at
+  // now and then.
+  const bool unacknowledged = window.SentEnd() > window.Acknowledged();
+  const bool waitsForTheSystem = (!window.Admits() && owner->HasWaiting()) || goodbyeBuilt;
+  if (unacknowledged && waitsForTheSystem && AllHanded() && !UnsentPastLowWater())
+    until = std::min(until, now + flow::kAcknowledgementLook);
+  if (goodbyeBuilt || owner->GoodbyeQueued()) until = std::min(until, now + flow::kEndingLook);
+  if (!goodbyeBuilt) {
+    const Clock::time_point probe = window.NextProbeDue();
+    if (probe != Clock::time_point::max()) until = std::min(until, std::max(probe, owner->NextStatisticsSlot()));
+  }
+  if (AllHanded() && window.Admits()) until = std::min(until, owner->NextStatisticsRequestDue());
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
 
@@ -319,7 +334,9 @@ void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::mil
     return;
   }
   short events = POLLIN;
-  if (outboxSent < outboxEnd) events |= POLLOUT;
+  // The outbox waits for room in the socket; a full window for the socket
+  // to send what it holds.
+  if (!AllHanded() || (!window.Admits() && UnsentPastLowWater())) events |= POLLOUT;
   pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
   const bool wakes = waits[1].fd >= 0;
   const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
@@ -339,6 +356,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
     return;
   }
   if (bytes == 0) return;
+  lastReceived = Clock::now();
   received.Take(bytes);
   HandReceivedShare();
 }
@@ -351,11 +369,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, size_t length) {
-  FrameAnswer answer = AnswerOf(frame, length);
-  // The late answer to a statistics request given up proves nothing: the
-  // group's next request may be on its way.
-  if (answer.type == kKRTMsgStatistics && owner->IsLateStatisticsAnswer(uint32_t(answer.object))) answer = {};
-  if (window.NoteAnswer(answer, Clock::now())) progressMicros = StandingClock::NowMicros();
+  window.NoteAnswer(AnswerOf(frame, length), Clock::now());
   DispatchFrame(frame, length, owner, kKRTTransportTCP);
 }
 
@@ -367,11 +381,10 @@ uint64_t KRTRemoteControlTCPRemoteConnectionThread::AcknowledgedUpTo() const {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
-  // A service that closed the connection once it had the goodbye read
-  // everything before it; otherwise what it has not shown read did not
-  // reach it, and the reset keeps the rest from arriving later.
-  const bool readAll = serviceClosed && goodbyeHanded;
-  owner->NoteEnding(readAll ? 0 : window.UserCommandsOnTheirWay(), outOfMemory);
+  // What the service's system acknowledged reached it: it reads that even
+  // after the reset below. The rest is counted.
+  ReadAcknowledged(Clock::now());
+  owner->NoteEnding(window.UserCommandsUnacknowledged(), outOfMemory);
   if (serviceClosed)
     socket->Close();
   else

@@ -14,32 +14,33 @@ class KRTRemoteControlPendingCmd;
 class KRTTCPSock;
 
 // The thread of one logged-in (or logging-in) connection. It sends the login,
-// then works in passes. A pass builds what waits (the FIFO's oldest first,
-// then the statistics requests their allowance lets go, then the answers
-// to the service's own requests) into one buffer while the flow window
-// admits it (FlowWindow, link/FlowRules.h: what the service has not yet
-// shown it read stays small), sends what the socket takes of it without
-// waiting, and then hands the model a share of the frames the service sent
-// (flow::kDispatchShare), or, with none left, waits for the service's
-// bytes, for room in the socket, for a queued command or for the
-// statistics allowance, whichever comes first, and reads what came. What
-// the service sends is always read, however much waits to be sent and
-// however slowly the service reads: each frame is matched against what it
-// answers, which moves the window, and then handed to the model.
+// then works in passes. A pass reads what the service's system has
+// acknowledged, builds what waits (the FIFO's oldest first, then the
+// answers to the service's own requests and the statistics requests by
+// turns) into one buffer while the flow window admits it (FlowWindow,
+// link/FlowRules.h: what this computer holds unacknowledged stays small),
+// sends what the socket takes of it without waiting, and then hands the
+// model a share of the frames the service sent (flow::kDispatchShare), or,
+// with none left, waits for the service's bytes, for the socket to move
+// on, for a queued command or for the statistics allowance, whichever
+// comes first, and reads what came. What the service sends is always read,
+// however much waits to be sent and however slowly the service reads: each
+// frame is matched against what it answers, which proves what the service
+// read, and then handed to the model.
 //
 // How fast the service reads never ends the connection. The service's
 // silence (the tick's rule), a socket the system reports broken, a login
 // given up, the service's close and a goodbye do. A goodbye goes behind
-// what was queued before it for as long as the service reads; it is
-// overdue once the service fell silent, has read nothing for
-// flow::kGoodbyeStallLimit, or the close's deadline passed
-// (KRTRemoteConnection::EndBy; shortly before it, the goodbye goes ahead of
-// what still waits). Once the service has shown it read everything before
-// the goodbye the thread waits briefly for it to close the connection. An
-// allocation that fails ends the connection, never the program.
+// what was queued before it; the thread then waits for the service to
+// close the connection for as long as the service shows life (bytes heard,
+// or its system taking more), and ends it itself once the service has
+// shown none for flow::kGoodbyeLifeLimit since the logout, or at the
+// close's deadline (KRTRemoteConnection::EndBy; shortly before it, the
+// goodbye goes ahead of what still waits). An allocation that fails ends
+// the connection, never the program.
 //
 // At its end the thread counts the user's commands that did not reach the
-// service (still queued, or sent and not shown read:
+// service (still queued, or sent and not acknowledged by its system:
 // KRTRemoteConnection::TakeEnding), resets the connection unless the
 // service closed it (so that nothing more of it arrives later and the
 // source port is free at once), empties the queues and lets go of the
@@ -65,13 +66,6 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // changes end a wait at once, so a logged-in connection need not wake.
   static constexpr std::chrono::milliseconds kReceiveWait{100};
   static constexpr std::chrono::milliseconds kLoggedInReceiveWait{1000};
-  // How often a connection with frames on their way looks at its window
-  // (probes) and at a goodbye's standing.
-  static constexpr std::chrono::milliseconds kFlowLook{50};
-  // A pass handing received frames to the model for longer than this looks
-  // at the socket before it is done: bytes that arrived meanwhile were
-  // received then, not when the thread gets to read them.
-  static constexpr std::chrono::milliseconds kLongHandling{100};
 
  protected:
   ~KRTRemoteControlTCPRemoteConnectionThread() override;
@@ -96,25 +90,31 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   bool FillOutbox();
   // Builds `command` into the outbox and notes it in the window; false
   // when it could not be built (noted as unsent).
-  bool Build(const KRTRemoteControlPendingCmd& command, bool isAnswer, bool isProbe);
+  bool Build(const KRTRemoteControlPendingCmd& command, FlowWindow::Kind kind, bool isAnswer);
   // A probe ahead of what waits, when the window wants one.
   void ProbeWhenWanted(Clock::time_point now);
   // Sends what the socket takes of the outbox now.
   void SendOutbox();
+  // Notes in the window what the service's system has acknowledged.
+  void ReadAcknowledged(Clock::time_point now);
   // The goodbye's part of the pass: ends the connection once the service
-  // has read everything before it, or it is overdue.
+  // has shown no life for long since the logout, or at the close's
+  // deadline; the service's close ends it otherwise.
   void EndAfterGoodbye(Clock::time_point now);
-  bool GoodbyeOverdue(Clock::time_point now) const;
   // Near the close's deadline, the goodbye goes ahead of what still waits.
   void BuildGoodbyeAhead(Clock::time_point now);
-  // Tells the connection how the service reads.
+  // Tells the connection how the service takes what is sent.
   void PublishFlow();
   // How long the pass may wait: nothing while more can be sent at once or
   // received frames wait to be handed over.
   std::chrono::milliseconds WaitLimit(bool moreToBuild) const;
+  // Whether the socket holds enough unsent that it tells when the service
+  // took most of it (flow::kUnsentLowWater).
+  bool UnsentPastLowWater() const;
   // Hands over a share of the frames read before; with none left, waits up
-  // to `limit` for the service's bytes (or room in the socket while the
-  // outbox holds some) or a wake-up, and reads what came.
+  // to `limit` for the service's bytes (or for the socket to move on while
+  // the outbox or the socket holds some) or a wake-up, and reads what
+  // came.
   void AwaitAndReceive(std::chrono::milliseconds limit);
   // Reads what the socket holds and hands over a share of what is whole.
   void ReceiveWaiting();
@@ -125,6 +125,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // proved read when the system cannot tell.
   uint64_t AcknowledgedUpTo() const;
   void Finish();
+  // Whether the outbox and the socket hold nothing more for the service.
+  bool AllHanded() const { return outboxSent == outboxEnd; }
 
   KRTRemoteConnection* owner = nullptr;
   KRTTCPSock* socket = nullptr;
@@ -140,14 +142,14 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // The bytes of the stream before the outbox's first.
   uint64_t outboxStreamStart = 0;
   FlowWindow window;
-  // When the window last moved, on the StandingClock.
-  int64_t progressMicros = 0;
-  // The disconnect is in the outbox: nothing is built behind it. Once the
-  // system has taken it whole, and since when the service has shown it
-  // read every command before it.
+  // The disconnect is in the outbox: nothing is built behind it.
   bool goodbyeBuilt = false;
-  bool goodbyeHanded = false;
-  Clock::time_point allReadAt{};
+  // When bytes of the service last arrived.
+  Clock::time_point lastReceived{};
+  // Since when the service's system has taken nothing, as the window says
+  // and on the StandingClock.
+  Clock::time_point stalledSince{};
+  int64_t stalledSinceMicros = 0;
   // The service closed its end of the connection.
   bool serviceClosed = false;
   KRTFrameReassembler received;

@@ -177,27 +177,3 @@ KRTStatus KRTSock::SendAvailable(const void* data, size_t length, size_t* sent) 
     return error == EAGAIN || error == EWOULDBLOCK ? kKRTStatusSuccess : MapSocketError(error);
   }
 }
-
-KRTStatus KRTSock::Send(const void* data, size_t length, int timeoutMs) {
-  if (handle < 0) return kKRTStatusBadSocket;
-  if (length == 0) return kKRTStatusSuccess;
-  if (!data) return kKRTStatusInvalid;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const auto* next = static_cast<const uint8_t*>(data);
-  size_t left = length;
-  while (left > 0) {
-    ssize_t sent = send(handle, next, left, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent > 0) {
-      next += sent;
-      left -= size_t(sent);
-      continue;
-    }
-    int error = sent < 0 ? errno : 0;
-    if (error == EINTR) continue;
-    if (error != EAGAIN && error != EWOULDBLOCK) return MapSocketError(error);
-    bool ready = false;
-    if (KRTStatus status = WaitFor(POLLOUT, RemainingMs(deadline), &ready)) return status;
-    if (!ready) return kKRTStatusOther;  // the peer took nothing in time
-  }
-  return kKRTStatusSuccess;
-}

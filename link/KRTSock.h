@@ -8,9 +8,6 @@
 #include "model/KRTDefClass.h"
 #include "model/KRTNetAddr.h"
 
-// How long Send waits in all for a peer that stops taking data.
-constexpr int kKRTSendTimeoutMs = 3000;
-
 // A system socket bound to a local address (IPv4 or IPv6), created, set up
 // and bound by the constructor of its kind and closed when its last reference
 // goes. A socket whose set-up failed is closed at once (GetHandle() < 0) and
@@ -30,9 +27,6 @@ class KRTSock : public KRTDefClass {
   // Drops the local-address reference; the socket stays open and bound.
   void Reset();
 
-  // Sends the whole buffer; a peer that takes nothing for timeoutMs in all
-  // fails the send. Never raises SIGPIPE.
-  KRTStatus Send(const void* data, size_t length, int timeoutMs = kKRTSendTimeoutMs);
   // Sends what the socket takes now of the buffer, without waiting:
   // `sent` (0 when it takes nothing) is how much. Never raises SIGPIPE.
   KRTStatus SendAvailable(const void* data, size_t length, size_t* sent);

@@ -51,6 +51,13 @@ bool KRTTCPSock::UnacknowledgedBytes(size_t* bytes) const {
   return true;
 }
 
+bool KRTTCPSock::UnsentBytes(size_t* bytes) const {
+  int unsent = 0;
+  if (handle < 0 || ioctl(handle, SIOCOUTQNSD, &unsent) != 0 || unsent < 0) return false;
+  *bytes = size_t(unsent);
+  return true;
+}
+
 void KRTTCPSock::Abort() {
   if (handle < 0) return;
   const linger reset{1, 0};

@@ -16,6 +16,8 @@ class KRTTCPSock : public KRTSock {
   // The bytes handed to the system that the peer's system has not yet
   // acknowledged, sent or not; false when the system cannot tell.
   bool UnacknowledgedBytes(size_t* bytes) const;
+  // Of those, the bytes not yet sent; false when the system cannot tell.
+  bool UnsentBytes(size_t* bytes) const;
   // Ends the connection so that nothing still held here reaches the peer
   // later and no trace of it holds the local port: a reset. The peer reads
   // what its system took before it learns of the reset.

@@ -1,20 +1,14 @@
 #include "link/StatisticsRequests.h"
 
-#include <algorithm>
 #include <iterator>
 
 StatisticsRequests::Clock::time_point StatisticsRequests::AllowanceFrom(Clock::time_point now) const {
-  return std::max(usedUntil, now - kBurst * kInterval);
+  return std::max(usedUntil, now - flow::kStatisticsBurst * kInterval);
 }
 
-// Read (the proof has passed where it began) and unanswered for its time.
+// Read past (a later frame's answer came) and unanswered for its time.
 bool StatisticsRequests::IsGivenUp(const Asked& asked, Clock::time_point now) const {
-  return asked.sent != kNotSent && provenRead > asked.streamAt && now - asked.sent >= kAnswerLimit;
-}
-
-// A late answer comes within a second limit or not at all.
-bool StatisticsRequests::OwesLate(const Asked& asked, Clock::time_point now) {
-  return asked.late > 0 && now - asked.lateSince < 2 * kAnswerLimit;
+  return asked.sent != kNotSent && provenRead > asked.streamAt && now - asked.sent >= flow::kStatisticsAnswerLimit;
 }
 
 bool StatisticsRequests::MayQueue(uint32_t id, Clock::time_point now) const {
@@ -29,12 +23,7 @@ bool StatisticsRequests::Queue(uint32_t id, KRTRemoteControlPendingCmd* command,
   // asked with no request waiting would never be asked again.
   waiting.emplace_back(id, command);
   try {
-    Asked& entry = asked[id];
-    if (entry.sent != kNotSent) {  // given up: its answer may still come
-      entry.late = OwesLate(entry, now) ? entry.late + 1 : 1;
-      entry.lateSince = now;
-    }
-    entry.sent = kNotSent;
+    asked[id] = Asked();
   } catch (...) {
     waiting.pop_back();
     throw;
@@ -42,31 +31,39 @@ bool StatisticsRequests::Queue(uint32_t id, KRTRemoteControlPendingCmd* command,
   return true;
 }
 
-KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now, uint64_t streamAt) {
+KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now, uint64_t streamAt, bool mayGo,
+                                                           uint32_t* id) {
   if (waiting.empty()) return nullptr;
+  if (!mayGo) {
+    // Held back by the window: the allowance is spent meanwhile, all but
+    // one request's worth (a probe may go), so that what was held back
+    // leaves at the rate once let go, not in a burst on top of what the
+    // service is still to read.
+    usedUntil = std::max(usedUntil, now - kInterval);
+    return nullptr;
+  }
   const Clock::time_point from = AllowanceFrom(now);
   if (from + kInterval > now) return nullptr;
   usedUntil = from + kInterval;
-  const auto [id, command] = waiting.front();
+  const auto [group, command] = waiting.front();
   waiting.pop_front();
-  Asked& entry = asked[id];  // there: every waiting request has its entry
+  Asked& entry = asked[group];  // there: every waiting request has its entry
   entry.sent = now;
   entry.streamAt = streamAt;
+  if (id) *id = group;
   return command;
 }
 
-KRTRemoteControlPendingCmd* StatisticsRequests::TakeWaiting(uint32_t id, Clock::time_point now, uint64_t streamAt) {
-  const auto found = asked.find(id);
-  if (found == asked.end() || found->second.sent != kNotSent || !AllowanceLets(now)) return nullptr;
-  // Seldom: a probe every few dozen frames at most.
-  const auto place = std::find_if(waiting.begin(), waiting.end(), [id](const auto& entry) { return entry.first == id; });
-  if (place == waiting.end()) return nullptr;
-  KRTRemoteControlPendingCmd* command = place->second;
-  waiting.erase(place);
-  usedUntil = AllowanceFrom(now) + kInterval;
-  found->second.sent = now;
-  found->second.streamAt = streamAt;
-  return command;
+void StatisticsRequests::Unsend(uint32_t id) {
+  asked.erase(id);
+  usedUntil -= kInterval;
+}
+
+bool StatisticsRequests::TakeAllowance(Clock::time_point now) {
+  const Clock::time_point from = AllowanceFrom(now);
+  if (from + kInterval > now) return false;
+  usedUntil = from + kInterval;
+  return true;
 }
 
 KRTRemoteControlPendingCmd* StatisticsRequests::DropOldest() {
@@ -79,26 +76,15 @@ KRTRemoteControlPendingCmd* StatisticsRequests::DropOldest() {
 
 StatisticsRequests::Clock::time_point StatisticsRequests::NextDue(Clock::time_point now) const {
   if (waiting.empty()) return Clock::time_point::max();
-  const auto batch = Clock::duration::rep(std::min<size_t>(waiting.size(), kBurst));
+  const auto batch = Clock::duration::rep(std::min<size_t>(waiting.size(), flow::kStatisticsBurst));
   return std::max(now, AllowanceFrom(now) + batch * kInterval);
 }
 
-bool StatisticsRequests::IsLateAnswer(uint32_t id, Clock::time_point now) const {
+bool StatisticsRequests::Answered(uint32_t id) {
   const auto found = asked.find(id);
-  return found != asked.end() && OwesLate(found->second, now);
-}
-
-bool StatisticsRequests::Answered(uint32_t id, Clock::time_point now) {
-  auto found = asked.find(id);
-  if (found == asked.end()) return false;
-  Asked& entry = found->second;
-  // The service answers in the order it reads: an answer owed to a request
-  // given up comes before the one to the group's next.
-  if (OwesLate(entry, now)) {
-    --entry.late;
-    return false;
-  }
-  if (entry.sent == kNotSent) return false;  // the next one waits: it stays
+  // A request still waiting stays: the answer is to one sent before it,
+  // given up or a probe.
+  if (found == asked.end() || found->second.sent == kNotSent) return false;
   asked.erase(found);
   return true;
 }

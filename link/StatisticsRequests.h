@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -19,25 +20,20 @@ constexpr uint32_t kKRTStatisticsRequestsPerSecond = flow::kStatisticsRequestsPe
 // that none of those waits behind them. The pages ask for every group's
 // statistics every second, whether or not the last answer has come: a group
 // has at most one request here, waiting, or sent and not yet answered, so
-// that nothing piles up. A request the service has not yet read is never
-// asked again; one it read and did not answer within
-// flow::kStatisticsAnswerLimit is given up (a service drops requests for
-// groups it does not hold), and an answer that still comes for it later is
-// told from the answer to the group's next request. Waiting requests leave
-// in the order they were asked, so that a group asked again goes behind the
-// groups still waiting (in turn), and no more than
-// kKRTStatisticsRequestsPerSecond in a second.
+// that nothing piles up. A request the service has not shown it read is
+// never asked again; one it read past (it answered something sent later)
+// and did not answer within flow::kStatisticsAnswerLimit is given up (a
+// service drops requests for groups it does not hold), and the group may be
+// asked again. Whatever answer comes for a group answers its request: none
+// is owed for ever. Waiting requests leave in the order they were asked, so
+// that a group asked again goes behind the groups still waiting (in turn),
+// and no more than kKRTStatisticsRequestsPerSecond in a second.
 //
 // Holds no lock of its own: its connection's lock guards it. Times are
 // passed in, so that its decisions can be tested without waiting.
 class StatisticsRequests {
  public:
   using Clock = std::chrono::steady_clock;
-
-  static constexpr auto kAnswerLimit = flow::kStatisticsAnswerLimit;
-  // The most that leave at once, a tenth of a second's worth: a backlog
-  // leaves in a few sends a second.
-  static constexpr uint32_t kBurst = kKRTStatisticsRequestsPerSecond / 10;
 
   StatisticsRequests() = default;
   StatisticsRequests(const StatisticsRequests&) = delete;
@@ -51,32 +47,31 @@ class StatisticsRequests {
   // Queues `command`, which asks for group `id`, taking over the caller's
   // reference; false, nothing taken, when the group may not be asked now.
   bool Queue(uint32_t id, KRTRemoteControlPendingCmd* command, Clock::time_point now);
-  // The oldest waiting request with its reference, now counted as sent at
-  // `streamAt` (the bytes of the stream before it), when the allowance lets
-  // one leave at `now`; else null.
-  KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now, uint64_t streamAt = 0);
-  // The waiting request for group `id`, whatever its place, counted as
-  // sent at `streamAt` (a probe), when the allowance lets one leave at
-  // `now`; null when none waits or the allowance does not.
-  KRTRemoteControlPendingCmd* TakeWaiting(uint32_t id, Clock::time_point now, uint64_t streamAt);
-  // Whether the allowance lets a request leave at `now`, and when it lets
-  // the next one.
-  bool AllowanceLets(Clock::time_point now) const { return AllowanceFrom(now) + kInterval <= now; }
+  // The oldest waiting request with its reference and its group's id, now
+  // counted as sent at `streamAt` (the bytes of the stream before it), when
+  // the allowance lets one leave at `now` and `mayGo` (the window has room
+  // for one); else null. Requests held back save up no burst for later.
+  KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now, uint64_t streamAt, bool mayGo,
+                                         uint32_t* id = nullptr);
+  // The request for group `id` just taken was not sent (its group has
+  // gone): forgotten, and its share of the allowance given back.
+  void Unsend(uint32_t id);
+  // A probe's share of the allowance, taken when the allowance lets one go
+  // at `now`.
+  bool TakeAllowance(Clock::time_point now);
+  // When the allowance lets the next request go.
   Clock::time_point NextSlot(Clock::time_point now) const { return std::max(now, AllowanceFrom(now) + kInterval); }
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
   KRTRemoteControlPendingCmd* DropOldest();
-  // When TakeToSend gives at least as many requests as wait (up to
-  // kBurst), so that a backlog leaves in batches; Clock::time_point::max()
+  // When TakeToSend gives at least as many requests as wait (up to a
+  // burst), so that a backlog leaves in batches; Clock::time_point::max()
   // while none waits.
   Clock::time_point NextDue(Clock::time_point now) const;
-  // Whether an answer for group `id` would be the late answer to a request
-  // given up, not the answer to the group's present one.
-  bool IsLateAnswer(uint32_t id, Clock::time_point now) const;
-  // The answer for group `id` came: the group may be asked again (unless
-  // it was a late one). True when it answered the group's request sent.
-  bool Answered(uint32_t id, Clock::time_point now);
+  // An answer for group `id` came: the group may be asked again. True when
+  // it had a request sent.
+  bool Answered(uint32_t id);
   size_t Waiting() const { return waiting.size(); }
   // Forgets every request sent and not answered; the waiting ones are taken
   // first with DropOldest. Allocates nothing.
@@ -91,14 +86,10 @@ class StatisticsRequests {
   struct Asked {
     Clock::time_point sent = kNotSent;
     uint64_t streamAt = 0;
-    // Requests given up whose answers may yet come, and since when.
-    uint32_t late = 0;
-    Clock::time_point lateSince{};
   };
   bool IsGivenUp(const Asked& asked, Clock::time_point now) const;
-  static bool OwesLate(const Asked& asked, Clock::time_point now);
   // Where the allowance stands at `now`: what was not used within the last
-  // kBurst intervals is gone.
+  // burst's intervals is gone.
   Clock::time_point AllowanceFrom(Clock::time_point now) const;
   // Drops given-up requests of groups not asked since (groups deleted
   // meanwhile), once the map has doubled since the last time.
@@ -111,6 +102,6 @@ class StatisticsRequests {
   size_t forgetAt = 64;
   uint64_t provenRead = 0;
   // The allowance: how far ahead the requests sent so far have used it,
-  // one kInterval each. It never lags `now` by more than kBurst intervals.
+  // one kInterval each. It never lags `now` by more than a burst.
   Clock::time_point usedUntil{};
 };

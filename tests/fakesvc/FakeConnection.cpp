@@ -14,17 +14,26 @@ FakeConnection::~FakeConnection() { Close(); }
 void FakeConnection::Close() { FakeClose(fd); }
 
 FakeConnection::ReadResult FakeConnection::Receive(const KRTFrameReassembler::FrameHandler& onFrame) {
-  ssize_t count = recv(fd, received.FreeSpace(), received.FreeSize(), 0);
+  ssize_t count = recv(fd, received.FreeSpace(), received.FreeSize(), MSG_DONTWAIT);
   if (count > 0) {
-    received.Commit(size_t(count), onFrame);
+    received.Take(size_t(count));
+    received.HandSome(onFrame, [] { return false; });
     return ReadResult::kData;
   }
   if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kNothing;
+  readEnded = true;
   return ReadResult::kClosed;
 }
 
+void FakeConnection::NotePeerGone() {
+  peerGone = true;
+  chunks.clear();
+  gathered.clear();
+  blocked = false;
+}
+
 void FakeConnection::Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || peerGone) return;
   if (mode == FakeWriteMode::kCoalesce) {
     gathered.insert(gathered.end(), bytes.begin(), bytes.end());
     return;

@@ -35,8 +35,14 @@ class FakeConnection {
   KRTRemoteConnection* Link() const { return link.get(); }
 
   // Reads what has arrived and hands each frame it completes to `onFrame`,
-  // cut from the stream as the controller cuts it.
+  // cut from the stream as the controller cuts it. Once the peer has closed
+  // or reset the connection and everything before that is read, the
+  // reading has ended (ReadEnded).
   ReadResult Receive(const KRTFrameReassembler::FrameHandler& onFrame);
+  bool ReadEnded() const { return readEnded; }
+  // The peer is gone: nothing more is written to it, and what waits for it
+  // is dropped.
+  void NotePeerGone();
 
   void Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode);
   // Hands what kCoalesce gathered in this pass to the writer as one write.
@@ -82,6 +88,8 @@ class FakeConnection {
   bool WriteChunk(Chunk& chunk);
 
   int fd;
+  bool peerGone = false;
+  bool readEnded = false;
   int number;
   KRTRef<KRTRemoteConnection> link;
   std::chrono::milliseconds byteGap;

@@ -121,11 +121,13 @@ void FakeService::Impl::Run() {
     for (size_t i = 0; i < before; ++i) {
       FakeConnection& connection = *connections[i];
       short events = pollSet[i + 2].revents;
-      // A reset is a peer gone: what it sent and was not handled yet is
-      // not acted on, as for a controller that is no longer there.
-      if (events & (POLLHUP | POLLERR)) connection.Close();
-      if (!connection.Working() && (events & POLLIN)) ReadFrom(connection);
+      // A peer gone (a reset) hears nothing more; what its system took
+      // before is read and handled all the same, as a service's reads find
+      // it before they find the reset.
+      if (events & (POLLHUP | POLLERR)) connection.NotePeerGone();
+      if (!connection.Working() && (events & (POLLIN | POLLHUP | POLLERR))) ReadFrom(connection);
       WorkThrough(connection, Clock::now());
+      if (connection.ReadEnded() && !connection.Working()) connection.Close();
     }
     if (pollSet[1].revents & POLLIN) AcceptAll();
     for (auto& connection : connections)
@@ -156,6 +158,21 @@ void FakeService::Impl::RunTimers(Clock::time_point now) {
   }
   RunFlood(now);
   RunUnitFlood();
+  RunUnaskedAnswers(now);
+}
+
+void FakeService::Impl::RunUnaskedAnswers(Clock::time_point now) {
+  if (unaskedInterval == Clock::duration::zero() || now < nextUnasked) return;
+  nextUnasked = now + unaskedInterval;
+  const std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*model);
+  if (groups.empty()) return;
+  KRTUnitGroup* group = groups[nextUnaskedGroup++ % groups.size()].get();
+  const uint16_t relayed = group->IsRunning() ? kKRTMsgStartUnitGroup : kKRTMsgStopUnitGroup;
+  for (auto& connection : connections) {
+    if (!connection->loggedIn || connection->IsClosed()) continue;
+    QueueFrame(*connection, BuildFrame(kKRTMsgStatistics, group), false);
+    QueueFrame(*connection, BuildFrame(relayed, group), false);
+  }
 }
 
 void FakeService::Impl::RunFlood(Clock::time_point now) {
@@ -235,6 +252,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
     if (connection->frontDone) due = std::min(due, *connection->frontDone);
     if (!unitRequests.empty() && connection->loggedIn && !connection->HasOutput()) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
+    if (unaskedInterval != Clock::duration::zero()) due = std::min(due, nextUnasked);
     if (tcpDaemonRecords && connection->loggedIn) due = std::min(due, connection->nextDaemonRecord);
     if (auto write = connection->NextWrite()) due = std::min(due, *write);
   }
@@ -278,7 +296,7 @@ void FakeService::Impl::AcceptAll() {
 void FakeService::Impl::ReadFrom(FakeConnection& connection) {
   if (!reading) return;
   auto onFrame = [&](const uint8_t* frame, size_t length) { connection.unhandled.emplace_back(frame, frame + length); };
-  if (connection.Receive(onFrame) == FakeConnection::ReadResult::kClosed) connection.Close();
+  connection.Receive(onFrame);
   connection.workedUntil = Clock::now();
 }
 
@@ -287,7 +305,7 @@ void FakeService::Impl::FlushAll() {
   for (auto& connection : connections) {
     connection->EndPass();
     if (connection->IsClosed()) continue;
-    if (!connection->Flush(now)) connection->Close();
+    if (!connection->Flush(now)) connection->NotePeerGone();  // read what it left, then close
     else if (connection->closeWhenFlushed && !connection->HasOutput()) connection->Close();
   }
 }
@@ -313,6 +331,13 @@ void FakeService::Impl::QueueFrame(FakeConnection& connection, const std::vector
 void FakeService::Impl::QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw) {
   for (auto& connection : connections) {
     if (!connection->IsClosed()) QueueFrame(*connection, frame, own, raw);
+  }
+}
+
+void FakeService::Impl::QueueToOthers(const FakeConnection& sender, const std::vector<uint8_t>& frame) {
+  for (auto& connection : connections) {
+    if (connection.get() != &sender && connection->loggedIn && !connection->IsClosed())
+      QueueFrame(*connection, frame, true);
   }
 }
 
@@ -374,6 +399,25 @@ void FakeService::SetGarbage(bool on) { impl->garbage = on; }
 void FakeService::SetFixedRates(uint64_t sentPerSecond, uint64_t receivedPerSecond) {
   impl->sentPerSecond = sentPerSecond;
   impl->receivedPerSecond = receivedPerSecond;
+}
+
+void FakeService::SetReadRate(uint64_t bytesPerSecond) { impl->readBytesPerSecond = bytesPerSecond; }
+
+void FakeService::DropFramesFor(std::chrono::milliseconds span) {
+  impl->dropUntil = (Impl::Clock::now() + span).time_since_epoch().count();
+}
+
+size_t FakeService::DroppedFrames() const { return impl->dropped; }
+void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
+void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }
+
+void FakeService::SetUnaskedAnswers(int perSecond) {
+  impl->Post([this, perSecond] {
+    impl->unaskedInterval = perSecond <= 0 ? Impl::Clock::duration::zero()
+                                           : std::chrono::duration_cast<Impl::Clock::duration>(
+                                                 std::chrono::seconds(1)) / perSecond;
+    impl->nextUnasked = Impl::Clock::now();
+  });
 }
 
 void FakeService::SetReading(bool on) {

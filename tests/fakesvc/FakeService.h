@@ -21,12 +21,18 @@ class KRTDefClass;
 //   auto login = service.WaitForFrame(kKRTMsgLogin, 2000ms);
 //
 // It keeps a model of its own (Model(): users, interfaces, unit groups,
-// settings), from which it answers: a login it accepts (anonymous when the
-// model allows it, else a user whose name and password it holds) gets its
-// daemon record; requests get the model's data in the same formats the
-// controller builds; a unit group, a configuration, a start, stop or delete
-// and a statistics reset change the model and are echoed to every
-// connection; a disconnect closes the connection.
+// settings), from which it answers as a service does, and no more: a login
+// it accepts (anonymous when the model allows it, else a user whose name
+// and password it holds) gets its daemon record; a request for all groups
+// or the configuration gets the model's data, and a request about a group
+// or unit it holds gets its answer, in the formats the controller builds
+// (one about a group or unit it does not hold gets nothing); a start, stop
+// or delete of a group it holds is answered in kind. A unit group, a
+// configuration, a start, stop or delete and a statistics reset change the
+// model and are passed on to every other connection; the sender of a unit
+// group, a configuration or a reset hears nothing. A disconnect closes the
+// connection. What a peer sent before it went (a reset included) is read
+// and handled, as a service reads what its system took.
 //
 // Every switch may be changed while the service runs; it takes effect on the
 // service thread's next pass (at once for what is sent afterwards).
@@ -160,6 +166,25 @@ class FakeService {
   // what it has handled leave on time. Zero or no types: every frame is
   // handled as it is read.
   void SetSlowReading(std::chrono::microseconds perFrame, const std::vector<uint16_t>& types);
+  // Reads at most `bytesPerSecond` (0: as fast as it can): each frame takes
+  // its share of a second, on top of the slow reader's time for its type.
+  void SetReadRate(uint64_t bytesPerSecond);
+  // Every frame it reads from now for `span` is dropped unhandled (none
+  // recorded, none answered), as by a service that restarts its handling
+  // or a relay that loses a burst; DroppedFrames counts them.
+  void DropFramesFor(std::chrono::milliseconds span);
+  size_t DroppedFrames() const;
+  // Off: statistics requests go unanswered, whatever group they ask about.
+  void SetStatisticsAnswers(bool on);
+  // On: a statistics request, start, stop or delete about a group it never
+  // had is answered all the same (an empty group's statistics, the command
+  // in kind), as a confused service might.
+  void SetAnswersForUnknownGroups(bool on);
+  // Sends every logged-in peer, `perSecond` times a second, answers it
+  // never asked for: the statistics of the model's next group and a start
+  // or stop of it (as its running flag says), as relayed from another
+  // controller; 0 stops.
+  void SetUnaskedAnswers(int perSecond);
   // Traffic at a fixed rate: every statistics answer of a running group
   // gives its NTP requests sent and responses received as these rates times
   // the group's counting time, to the microsecond the answer is stamped.

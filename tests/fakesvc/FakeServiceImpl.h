@@ -75,6 +75,16 @@ class FakeService::Impl {
   SlowReading slowSet;
   std::atomic<uint64_t> sentPerSecond{0};
   std::atomic<uint64_t> receivedPerSecond{0};
+  std::atomic<uint64_t> readBytesPerSecond{0};
+  std::atomic<Clock::rep> dropUntil{0};  // a time_since_epoch count
+  std::atomic<size_t> dropped{0};
+  std::atomic<bool> statisticsAnswers{true};
+  std::atomic<bool> unknownGroupAnswers{false};
+  // Unasked answers, kept by the service thread: their pace (zero: none)
+  // and the model's next group to tell of.
+  Clock::duration unaskedInterval{};
+  Clock::time_point nextUnasked{};
+  size_t nextUnaskedGroup = 0;
 
   // Called on the service thread.
   // `own`: the service's own doing (an answer, a periodic record), which
@@ -82,6 +92,9 @@ class FakeService::Impl {
   // `raw`: written as given, even while the garbage switch is on.
   void QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own, bool raw = false);
   void QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw = false);
+  // To every connection but `sender`: what a service passes on of a
+  // controller's command.
+  void QueueToOthers(const FakeConnection& sender, const std::vector<uint8_t>& frame);
   // Closes every connection, after a disconnect frame when `sayingSo`.
   void CloseAll(bool sayingSo);
   // The frame of a command of `type` built from `payload`; empty when the
@@ -97,6 +110,7 @@ class FakeService::Impl {
   void RunTasks();
   void RunTimers(Clock::time_point now);
   void RunFlood(Clock::time_point now);
+  void RunUnaskedAnswers(Clock::time_point now);
   void RunUnitFlood();
   // The unit flood's requests over the model's units as they stand now.
   std::vector<std::vector<uint8_t>> UnitRequestFrames(FakeUnitFlood flood) const;
@@ -118,12 +132,18 @@ class FakeService::Impl {
   // Handles the frames the connection's last read brought, each once the
   // time it takes has passed; a closed connection's are dropped.
   void WorkThrough(FakeConnection& connection, Clock::time_point now);
-  Clock::duration TimeToHandle(uint16_t type) const;
+  Clock::duration TimeToHandle(const std::vector<uint8_t>& frame) const;
   void HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame);
   void HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame);
   void AnswerLogin(FakeConnection& connection);
   bool LoginPasses(const std::vector<uint8_t>& frame) const;
   void HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  // A user's command: applied, answered in kind to its sender where the
+  // service does so, passed on to the others.
+  void HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  // What a service confused about its groups answers for one it never had.
+  void AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  bool HoldsGroup(uint32_t id) const;
   // Answers what the connection's commands asked for, at most
   // kAnswersPerPass a pass: a service of many groups sends them over
   // several passes, its timers and other connections served in between, as

@@ -6,6 +6,8 @@
 #include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
+#include "model/BigEndian.h"
+#include "model/KRTNetAddr.h"
 #include "model/KRTRemoteUser.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
@@ -21,9 +23,17 @@ namespace {
 
 uint16_t TypeOf(const std::vector<uint8_t>& frame) { return uint16_t(frame[10] << 8 | frame[11]); }
 
-// Changes a service makes known to every connection by sending the same
-// frame back: what a user asks of it.
-bool IsEchoed(uint16_t type) { return IsUserCommand(type); }
+// The group id a frame carries first, 0 when it carries none.
+uint32_t GroupIdOf(const std::vector<uint8_t>& frame) {
+  if (frame.size() < kKRTFrameHeaderSize + 4) return 0;
+  return uint32_t(GetBigEndian(frame.data() + kKRTFrameHeaderSize, 4));
+}
+
+// What a service answers its sender in kind: a start, stop or delete of a
+// group it holds.
+bool IsAnsweredInKind(uint16_t type) {
+  return type == kKRTMsgStartUnitGroup || type == kKRTMsgStopUnitGroup || type == kKRTMsgDeleteUnitGroup;
+}
 
 }  // namespace
 
@@ -32,7 +42,7 @@ void FakeService::Impl::WorkThrough(FakeConnection& connection, Clock::time_poin
     // Each frame's time counts from the end of the one before, not from
     // the pass that sees it: a late pass catches up.
     if (!connection.frontDone)
-      connection.frontDone = connection.workedUntil + TimeToHandle(TypeOf(connection.unhandled.front()));
+      connection.frontDone = connection.workedUntil + TimeToHandle(connection.unhandled.front());
     if (now < *connection.frontDone) return;
     connection.workedUntil = *connection.frontDone;
     connection.frontDone.reset();
@@ -40,19 +50,26 @@ void FakeService::Impl::WorkThrough(FakeConnection& connection, Clock::time_poin
     connection.unhandled.pop_front();
     HandleFrame(connection, frame);
   }
-  // Frames behind a disconnect, or read before the peer went, are never
-  // looked at.
+  // Frames behind a disconnect are never looked at.
   connection.unhandled.clear();
   connection.frontDone.reset();
 }
 
-FakeService::Impl::Clock::duration FakeService::Impl::TimeToHandle(uint16_t type) const {
+FakeService::Impl::Clock::duration FakeService::Impl::TimeToHandle(const std::vector<uint8_t>& frame) const {
   const auto& types = slowNow.types;
-  return std::find(types.begin(), types.end(), type) == types.end() ? Clock::duration::zero() : slowNow.perFrame;
+  Clock::duration time = Clock::duration::zero();
+  if (std::find(types.begin(), types.end(), TypeOf(frame)) != types.end()) time = slowNow.perFrame;
+  if (const uint64_t rate = readBytesPerSecond)
+    time += std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) * int64_t(frame.size()) / int64_t(rate);
+  return time;
 }
 
 void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   const uint16_t type = TypeOf(frame);
+  if (Clock::now().time_since_epoch().count() < dropUntil) {
+    ++dropped;
+    return;
+  }
   recorder.AddFrame(FakeFrame{connection.Number(), type,
                               std::vector<uint8_t>(frame.begin() + kKRTFrameHeaderSize, frame.end())});
   if (type == kKRTMsgLogin && !connection.loginSeen) {
@@ -119,9 +136,43 @@ void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vec
     if (!unitRequestsAsked.empty()) CheckUnitAnswer(connection, frame);
     return;
   }
+  if (IsUserCommand(type)) {
+    HandleUserCommand(connection, frame);
+    return;
+  }
+  if (unknownGroupAnswers && type == kKRTMsgRequestStatistics && !HoldsGroup(GroupIdOf(frame))) {
+    AnswerForUnknownGroup(connection, frame);
+    return;
+  }
   DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
-  if (IsEchoed(type)) QueueToAll(frame, true);
   SendAnswers(connection);
+}
+
+bool FakeService::Impl::HoldsGroup(uint32_t id) const {
+  KRTLock hold(model.get());
+  return model->FindUnitGroupById(id) != nullptr;
+}
+
+void FakeService::Impl::HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame) {
+  const uint16_t type = TypeOf(frame);
+  const bool inKind = IsAnsweredInKind(type);
+  const bool held = inKind && HoldsGroup(GroupIdOf(frame));
+  DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
+  if (held) QueueFrame(connection, frame, true);
+  else if (inKind && unknownGroupAnswers) AnswerForUnknownGroup(connection, frame);
+  QueueToOthers(connection, frame);
+  SendAnswers(connection);
+}
+
+void FakeService::Impl::AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame) {
+  if (TypeOf(frame) != kKRTMsgRequestStatistics) {
+    QueueFrame(connection, frame, true);
+    return;
+  }
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
+  auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(GroupIdOf(frame), "unknown", 1, mac.get(), ip.get()));
+  if (statisticsAnswers) QueueFrame(connection, BuildFrame(kKRTMsgStatistics, group.get()), true);
 }
 
 void FakeService::Impl::SendAnswers(FakeConnection& connection) {
@@ -130,7 +181,10 @@ void FakeService::Impl::SendAnswers(FakeConnection& connection) {
   for (; answered < kAnswersPerPass; ++answered) {
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*connection.Link()));
     if (!command) return;
-    if (command->GetType() == kKRTMsgStatistics) CountAtFixedRates(command->GetPayload());
+    if (command->GetType() == kKRTMsgStatistics) {
+      if (!statisticsAnswers) continue;
+      CountAtFixedRates(command->GetPayload());
+    }
     std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
     if (!frame.empty()) QueueFrame(connection, frame, true);
   }

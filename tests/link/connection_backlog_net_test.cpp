@@ -55,7 +55,8 @@ int64_t Silence(KRTRemoteConnection& connection) {
 
 // Logged in to a test service that holds group 1 and sends nothing of its
 // own accord but answers: no announcements, no daemon records after the
-// login's.
+// login's. The program's model holds the backlog's groups too (groups
+// another controller added, say), which the service does not answer for.
 class Backlog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +65,14 @@ class Backlog : public ::testing::Test {
     ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
     ASSERT_TRUE(service.WaitForFrame(kKRTMsgRequestConfiguration, 2s));
     ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == 1; }, 5s));
+    KRTDaemon* model = connection->GetDaemon();
+    KRTLock hold(model);
+    for (const GroupList& list : {Groups(2, 2), backlog}) {
+      for (const KRTRef<KRTUnitGroup>& group : list) {
+        group->AddRef();  // the model's own
+        model->AddUnitGroup(group.get());
+      }
+    }
     service.ClearFrames();
   }
   void TearDown() override { connection->Disconnect(true); }
@@ -109,7 +118,7 @@ TEST_F(Backlog, CommandsGoBeforeQueuedStatisticsRequests) {
     if (frame.type == kKRTMsgStartUnitGroup) break;
     before += frame.type == kKRTMsgRequestStatistics;
   }
-  EXPECT_LE(before, 2 * StatisticsRequests::kBurst + size_t(queuedAfter * kKRTStatisticsRequestsPerSecond));
+  EXPECT_LE(before, 2 * flow::kStatisticsBurst + size_t(queuedAfter * kKRTStatisticsRequestsPerSecond));
   EXPECT_GT(ConnectionTestAccess::Waiting(*connection), 0u);
 }
 
@@ -187,7 +196,7 @@ TEST_F(Backlog, TheGoodbyeLeavesBeforeTheBacklog) {
   const double took = std::chrono::duration<double>(Clock::now() - asked).count();
   ASSERT_TRUE(service.WaitForFrame(kKRTMsgDisconnect, 2s));
   EXPECT_LE(service.CountFrames(kKRTMsgRequestStatistics),
-            2 * StatisticsRequests::kBurst + size_t(took * kKRTStatisticsRequestsPerSecond));
+            2 * flow::kStatisticsBurst + size_t(took * kKRTStatisticsRequestsPerSecond));
   EXPECT_EQ(ConnectionTestAccess::Waiting(*connection), 0u) << "the rest dropped as the thread ended";
 }
 

@@ -270,6 +270,11 @@ TEST(BackPressure, DelaysButLosesNothing) {
 TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirstStatisticsLast) {
   service.ClearFrames();
   auto group = Group(3);
+  {
+    KRTLock hold(Model());  // a group of the model's: the page asks about those
+    group->AddRef();
+    Model()->AddUnitGroup(group.get());
+  }
   const uint16_t queued[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
   {
     KRTLock hold(connection.get());  // all three there before the thread takes one

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -125,6 +126,15 @@ KRTRef<KRTUnitGroup> Group(uint32_t id) {
   return KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "group", 1, mac.get(), ip.get()));
 }
 
+void AddToModel(KRTRemoteConnection& c, const std::vector<KRTRef<KRTUnitGroup>>& groups) {
+  KRTDaemon* model = c.GetDaemon();
+  KRTLock hold(model);
+  for (const auto& group : groups) {
+    group->AddRef();  // the model takes over a reference of its own
+    model->AddUnitGroup(group.get());
+  }
+}
+
 // What the connection thread would send next, in order, as type and group id.
 std::vector<std::pair<int32_t, uint32_t>> TakeToSend(KRTRemoteConnection& c) {
   std::vector<std::pair<int32_t, uint32_t>> taken;
@@ -141,6 +151,7 @@ std::vector<std::pair<int32_t, uint32_t>> TakeToSend(KRTRemoteConnection& c) {
 TEST(Connection, StatisticsRequestsGoBehindCommandsOnePerGroup) {
   ConnectionRef c = NewConnection();
   const std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1), Group(2)};
+  AddToModel(*c, groups);
   c->QueueStatisticsRequests(groups);
   c->QueueCommand(kKRTMsgRequestStatistics, groups[0].get());  // one waits already
   c->QueueCommand(kKRTMsgStartUnitGroup, groups[1].get());
@@ -159,9 +170,9 @@ TEST(Connection, StatisticsRequestsGoBehindCommandsOnePerGroup) {
   c->ClearPendingCommands();
   c->QueueStatisticsRequests(groups);
   EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 2u);
-  EXPECT_EQ(groups[0]->GetRefCount(), 2);
+  EXPECT_EQ(groups[0]->GetRefCount(), 3) << "ours, the model's and the request's";
   c->ClearPendingCommands();
-  EXPECT_EQ(groups[0]->GetRefCount(), 1);
+  EXPECT_EQ(groups[0]->GetRefCount(), 2);
 }
 
 // The silence clock: bytes count from when they were read; while they are
@@ -183,55 +194,58 @@ TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
   StandingClockTestAccess::UseSteady();
 }
 
-// A probe is a statistics request that leaves whatever the allowance and
-// its turn, for a group the model holds (the service reported it): one
-// that waits, or one that may be asked; never for a group with a request
-// on its way, nor for one the model does not hold; none without groups.
-TEST(Connection, AProbeAsksAGroupThatMayBeAsked) {
+// A probe asks about the group the service last showed it holds, while the
+// model holds it and no delete of it is asked: the service answers for it.
+TEST(Connection, AProbeAsksAboutAGroupTheServiceHolds) {
   ConnectionRef c = NewConnection();
-  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c))) << "no group";
   const std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1), Group(2)};
+  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c, 1))) << "not held";
+  AddToModel(*c, groups);
+  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c, 0))) << "none shown";
+  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c, 2));
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->GetType(), kKRTMsgRequestStatistics);
+  EXPECT_EQ(probe->GetPayload(), groups[1].get());
   {
-    KRTDaemon* model = c->GetDaemon();  // the connection's lock, before the model's
-    KRTLock hold(model);
-    for (const auto& group : groups) {
-      group->AddRef();  // the model takes over a reference of its own
-      model->AddUnitGroup(group.get());
-    }
+    KRTLock hold(c->GetDaemon());
+    c->GetDaemon()->NoteDeleteAsked(2);
   }
-  const KRTRef<KRTUnitGroup> gone = Group(9);
-  c->QueueStatisticsRequests({gone, groups[1]});
-  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c));
-  ASSERT_TRUE(probe);
-  EXPECT_EQ(probe->GetPayload(), groups[0].get()) << "the model's first, asked now";
-  probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c));
-  ASSERT_TRUE(probe);
-  EXPECT_EQ(probe->GetPayload(), groups[1].get()) << "the one waiting, out of its turn";
-  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c))) << "both on their way";
-  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 1u) << "group 9's request still waits its turn";
+  EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c, 2))) << "going";
+}
+
+// A statistics request for a group the model no longer holds, or whose
+// delete is asked, is not sent: the service would drop it unanswered.
+TEST(Connection, NoStatisticsRequestForAGroupThatWent) {
+  ConnectionRef c = NewConnection();
+  const std::vector<KRTRef<KRTUnitGroup>> held = {Group(1), Group(2)};
+  AddToModel(*c, held);
+  c->QueueStatisticsRequests({Group(9), held[0], held[1]});
+  {
+    KRTLock hold(c->GetDaemon());
+    c->GetDaemon()->NoteDeleteAsked(1);
+  }
+  auto sent = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeToSend(*c));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->GetPayload(), held[1].get());
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u);
   c->ClearPendingCommands();
 }
 
-// A request the service has not read is never asked again; one it read and
-// left unanswered for its time is given up, and the answer that may still
-// come for it is told from the answer to the group's next request.
+// A request the service has not read is never asked again; one it read
+// past and left unanswered for its time is given up.
 TEST(Connection, AnUnreadStatisticsRequestIsNotAskedAgain) {
-  using Clock = std::chrono::steady_clock;
   ConnectionRef c = NewConnection();
   KRTRef<KRTUnitGroup> group = Group(4);
+  AddToModel(*c, {group});
   c->QueueStatisticsRequests({group});
   auto sent = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeToSend(*c, 100));
   ASSERT_TRUE(sent);
-  std::this_thread::sleep_for(StatisticsRequests::kAnswerLimit + std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(flow::kStatisticsAnswerLimit + std::chrono::milliseconds(50));
   c->QueueStatisticsRequests({group});
   EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u) << "unread after its time: still not asked again";
   ConnectionTestAccess::NoteProvenRead(*c, 116);
   c->QueueStatisticsRequests({group});
-  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 1u) << "read and unanswered: given up";
-  EXPECT_TRUE(ConnectionTestAccess::IsLateStatisticsAnswer(*c, 4));
-  c->NoteStatisticsAnswered(4);  // the late answer
-  EXPECT_FALSE(ConnectionTestAccess::IsLateStatisticsAnswer(*c, 4)) << "the next answer is the new request's";
-  (void)Clock::now();
+  EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 1u) << "read past and unanswered: given up";
   c->ClearPendingCommands();
 }
 

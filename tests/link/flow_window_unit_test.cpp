@@ -1,5 +1,7 @@
-// The window of what the service has not shown it read: which answers
-// prove which frames, what it admits, and when it probes.
+// The window of what the service's system has not acknowledged, and the
+// proofs of what the service read: which answers prove which frames, what
+// the window admits, how many statistics requests may be on their way, and
+// when a probe goes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@ namespace flow_window_unit_test {
 namespace {
 
 using Clock = FlowWindow::Clock;
+using Kind = FlowWindow::Kind;
 using std::chrono::milliseconds;
 
 const Clock::time_point kStart = Clock::time_point() + std::chrono::hours(1);
@@ -47,8 +50,12 @@ FrameAnswer Answer(int32_t type, KRTDefClass* payload) {
   return AnswerOf(frame.data(), frame.size());
 }
 
-// Each request or command of the program's and the service's frame that
-// shows it was read, as the service builds it; and frames that do not.
+FrameAnswer Stop(uint32_t id) { return {kKRTMsgStopUnitGroup, id, false}; }
+FrameAnswer Statistics(uint32_t id) { return {kKRTMsgStatistics, id, false}; }
+
+// Each request or command of the program's, and the service's frame that
+// shows it read it, as the service builds it; frames the service does not
+// answer to their sender expect nothing.
 TEST(FrameProof, AnAnswerProvesTheFrameItAnswers) {
   KRTRef<KRTUnitGroup> one = Group(1, "02:00:00:00:01:00");
   KRTRef<KRTUnitGroup> two = Group(2, "02:00:00:00:02:00");
@@ -63,25 +70,29 @@ TEST(FrameProof, AnAnswerProvesTheFrameItAnswers) {
   } cases[] = {
       {"statistics", kKRTMsgRequestStatistics, one.get(), kKRTMsgStatistics, one.get(), true},
       {"another group's statistics", kKRTMsgRequestStatistics, one.get(), kKRTMsgStatistics, two.get(), false},
-      {"stop echoed", kKRTMsgStopUnitGroup, one.get(), kKRTMsgStopUnitGroup, one.get(), true},
+      {"stop answered", kKRTMsgStopUnitGroup, one.get(), kKRTMsgStopUnitGroup, one.get(), true},
       {"a start is no stop", kKRTMsgStopUnitGroup, one.get(), kKRTMsgStartUnitGroup, one.get(), false},
-      {"delete echoed", kKRTMsgDeleteUnitGroup, two.get(), kKRTMsgDeleteUnitGroup, two.get(), true},
-      {"group definition echoed", kKRTMsgUnitGroup, two.get(), kKRTMsgUnitGroup, two.get(), true},
-      {"another group defined", kKRTMsgUnitGroup, two.get(), kKRTMsgUnitGroup, one.get(), false},
+      {"delete answered", kKRTMsgDeleteUnitGroup, two.get(), kKRTMsgDeleteUnitGroup, two.get(), true},
       {"every group: any group", kKRTMsgRequestAllUnitGroups, nullptr, kKRTMsgUnitGroup, one.get(), true},
       {"a unit's details", kKRTMsgRequestNTPUnitDetails, one->GetUnit(1), kKRTMsgNTPUnitDetails, one->GetUnit(1),
        true},
       {"another unit's details", kKRTMsgRequestNTPUnitDetails, one->GetUnit(1), kKRTMsgNTPUnitDetails,
        one->GetUnit(0), false},
       {"configuration asked", kKRTMsgRequestConfiguration, nullptr, kKRTMsgConfiguration, daemon.get(), true},
-      {"configuration echoed", kKRTMsgConfiguration, daemon.get(), kKRTMsgConfiguration, daemon.get(), true},
-      {"reset echoed", kKRTMsgResetStatistics, one.get(), kKRTMsgResetStatistics, one.get(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const FrameAnswer expected = Expected(c.sent, c.sentAbout);
-    ASSERT_TRUE(expected);
-    EXPECT_EQ(Proves(Answer(c.answered, c.answeredAbout), expected), c.proves);
+    FlowWindow window;
+    window.NoteSent(16, Expected(c.sent, c.sentAbout), Kind::kOther, kStart);
+    window.NoteAcknowledged(16, kStart);
+    EXPECT_EQ(window.NoteAnswer(Answer(c.answered, c.answeredAbout), kStart), c.proves);
+    EXPECT_EQ(window.ProvenRead(), c.proves ? 16u : 0u);
+  }
+  for (const int32_t unanswered : {kKRTMsgUnitGroup, kKRTMsgResetStatistics, kKRTMsgConfiguration}) {
+    SCOPED_TRACE(unanswered);
+    EXPECT_FALSE(Expected(unanswered, unanswered == kKRTMsgConfiguration ? static_cast<KRTDefClass*>(daemon.get())
+                                                                         : one.get()))
+        << "passed on to the other controllers only";
   }
   EXPECT_FALSE(Expected(kKRTMsgDisconnect, nullptr)) << "the goodbye is proved by the service's close";
   EXPECT_FALSE(Answer(kKRTMsgRequestStatistics, one.get())) << "a request answers nothing";
@@ -89,111 +100,160 @@ TEST(FrameProof, AnAnswerProvesTheFrameItAnswers) {
   EXPECT_FALSE(AnswerOf(cut.data(), cut.size())) << "a frame cut short";
 }
 
-FrameAnswer Stop(uint32_t id) { return {kKRTMsgStopUnitGroup, id, false}; }
-
-// Frames go while the window has room; an answer proves its frame and all
-// before it, and nothing after it.
-TEST(FlowWindow, AnAnswerProvesWhatCameBeforeIt) {
+// Progress rests on the service's system: what it acknowledged makes room,
+// whether or not anything is ever answered.
+TEST(FlowWindow, TheSystemsAcknowledgementMakesRoomWithoutAnswers) {
   FlowWindow window;
   uint64_t end = 0;
-  for (uint32_t id = 1; window.Admits(); ++id) window.NoteSent(end += 16, Stop(id), true, false, kStart);
-  EXPECT_EQ(window.FramesOnTheirWay(), flow::kMinWindowFrames);
-  EXPECT_EQ(window.UserCommandsOnTheirWay(), flow::kMinWindowFrames);
-  EXPECT_FALSE(window.NoteAnswer(Stop(999), kStart)) << "about nothing on its way";
-  EXPECT_TRUE(window.NoteAnswer(Stop(5), kStart + milliseconds(1)));
-  EXPECT_EQ(window.ProvenRead(), 5u * 16);
-  EXPECT_EQ(window.FramesOnTheirWay(), flow::kMinWindowFrames - 5);
-  EXPECT_EQ(window.LastProgress(), kStart + milliseconds(1));
-  EXPECT_FALSE(window.NoteAnswer(Stop(3), kStart)) << "already proved";
-  EXPECT_TRUE(window.Admits());
-  EXPECT_EQ(window.UserCommandsPast(10 * 16), flow::kMinWindowFrames - 10) << "what the ending counts";
+  auto fill = [&](Clock::time_point now) {
+    size_t sent = 0;
+    for (; window.Admits(); ++sent) window.NoteSent(end += 1024, Stop(7), Kind::kUserCommand, now);
+    return sent;
+  };
+  EXPECT_EQ(fill(kStart), flow::kMinWindowBytes / 1024);
+  EXPECT_EQ(window.UserCommandsUnacknowledged(), flow::kMinWindowBytes / 1024);
+  EXPECT_EQ(window.AcknowledgingNothingSince(), kStart);
+  // Taken by the system, none answered: as much room again.
+  window.NoteAcknowledged(end, kStart + milliseconds(10));
+  EXPECT_EQ(window.UserCommandsUnacknowledged(), 0u);
+  EXPECT_EQ(window.AcknowledgingNothingSince(), Clock::time_point()) << "nothing waits for the system";
+  EXPECT_GE(fill(kStart + milliseconds(10)), flow::kMinWindowBytes / 1024);
+  // Half of it taken: the ending counts the other half.
+  const uint64_t half = end - flow::kMinWindowBytes / 2;
+  window.NoteAcknowledged(half, kStart + milliseconds(20));
+  EXPECT_EQ(window.UserCommandsUnacknowledged(), flow::kMinWindowBytes / 2 / 1024);
+  EXPECT_EQ(window.AcknowledgingNothingSince(), kStart + milliseconds(20));
+  window.NoteAcknowledged(half - 1, kStart + milliseconds(30));
+  EXPECT_EQ(window.Acknowledged(), half) << "never back";
 }
 
-// The window follows the service's pace: twice what it proved read in the
-// last pace, between the least and the most; a service that stops reading
-// is back at the least a pace later.
-TEST(FlowWindow, TheWindowFollowsTheServicesPace) {
+// The window follows the pace of the acknowledgements: twice what was
+// taken in the last pace, between the least and the most; a service whose
+// system takes nothing for a pace is back at the least.
+TEST(FlowWindow, TheWindowFollowsTheSystemsPace) {
   FlowWindow window;
   uint64_t end = 0;
-  uint32_t id = 0;
   Clock::time_point now = kStart;
-  auto fill = [&] {
-    while (window.Admits()) window.NoteSent(end += 16, Stop(++id), true, false, now);
+  auto takeAll = [&] {
+    while (window.Admits()) window.NoteSent(end += 1024, {}, Kind::kOther, now);
+    window.NoteAcknowledged(end, now);
   };
-  auto proveAll = [&] { window.NoteAnswer(Stop(id), now); };
-  fill();
-  EXPECT_EQ(window.LimitFrames(), flow::kMinWindowFrames);
-  // A service that reads at once: several windows proved within a pace.
-  for (int i = 0; i < 4; ++i) {
-    proveAll();
-    fill();
-  }
+  auto room = [&] {
+    uint64_t bytes = 0;
+    for (; window.Admits(); bytes += 1024) window.NoteSent(end += 1024, {}, Kind::kOther, now);
+    return bytes;
+  };
+  for (int i = 0; i < 4; ++i) takeAll();  // four windows taken within a pace
   now += flow::kWindowPace;
-  proveAll();
-  fill();
-  EXPECT_EQ(window.LimitFrames(), std::min(2 * 4 * flow::kMinWindowFrames, flow::kMaxWindowFrames));
-  for (int pace = 0; pace < 8; ++pace) {
-    for (int i = 0; i < 20; ++i) {
-      proveAll();
-      fill();
-    }
+  window.NoteAcknowledged(end, now);
+  EXPECT_EQ(room(), 2 * 4 * flow::kMinWindowBytes);
+  for (int pace = 0; pace < 4; ++pace) {
+    for (int i = 0; i < 40; ++i) takeAll();
     now += flow::kWindowPace;
   }
-  proveAll();
-  fill();
-  EXPECT_EQ(window.LimitFrames(), flow::kMaxWindowFrames);
-  // It stops reading: nothing proved for a pace.
-  now += 3 * flow::kWindowPace;
-  window.NoteSent(end += 16, Stop(++id), true, false, now);
-  EXPECT_EQ(window.LimitFrames(), flow::kMinWindowFrames);
-  EXPECT_FALSE(window.Admits()) << "what is on its way is more than the least window";
-}
-
-TEST(FlowWindow, BytesBoundTheWindowToo) {
-  FlowWindow window;
-  window.NoteSent(flow::kMinWindowBytes - 1, Stop(1), true, false, kStart);
-  EXPECT_TRUE(window.Admits()) << "one byte left: the next frame may pass it";
-  window.NoteSent(flow::kMinWindowBytes + 4000, Stop(2), true, false, kStart);
+  window.NoteAcknowledged(end, now);
+  EXPECT_EQ(room(), flow::kMaxWindowBytes);
+  now += 3 * flow::kWindowPace;  // takes nothing
+  window.NoteSent(end += 1, {}, Kind::kOther, now);
+  EXPECT_FALSE(window.Admits()) << "what waits is more than the least window";
+  window.NoteAcknowledged(end - flow::kMinWindowBytes, now);
   EXPECT_FALSE(window.Admits());
 }
 
-// Answers to the service's own requests prove nothing: a probe follows a
-// run of them. Frames that should have been answered and were not: a probe
-// after a while, another only once that one has had its time, four at most.
-TEST(FlowWindow, AProbeGoesWhenNothingOnItsWayWouldProveIt) {
+// An answer proves the oldest acknowledged frame that asked for it and all
+// before it: not a later frame of the same kind, and nothing still in this
+// computer (an answer relayed from another controller, or nobody's).
+TEST(FlowWindow, AnAnswerProvesItsOwnFrameOnly) {
   FlowWindow window;
-  uint64_t end = 0;
-  for (size_t i = 1; i < flow::kMinWindowFrames / 2; ++i) window.NoteSent(end += 100, {}, false, false, kStart);
-  EXPECT_FALSE(window.WantsProbe(kStart));
-  window.NoteSent(end += 100, {}, false, false, kStart);
-  EXPECT_TRUE(window.WantsProbe(kStart));
-  window.NoteSent(end += 16, Stop(7), false, true, kStart);
-  EXPECT_FALSE(window.WantsProbe(kStart + flow::kProbeAfter)) << "the probe has its time";
-  EXPECT_TRUE(window.WantsProbe(kStart + flow::kProbeAgainAfter)) << "a probe lost";
-  for (int i = 0; i < 3; ++i) window.NoteSent(end += 16, Stop(8), false, true, kStart + flow::kProbeAgainAfter);
-  EXPECT_FALSE(window.WantsProbe(kStart + 10 * flow::kProbeAgainAfter)) << "four on their way";
-  EXPECT_TRUE(window.NoteAnswer(Stop(7), kStart + flow::kProbeAgainAfter));
-
-  FlowWindow quiet;
-  quiet.NoteSent(16, Stop(1), true, false, kStart);
-  EXPECT_FALSE(quiet.WantsProbe(kStart + flow::kProbeAfter - milliseconds(1)));
-  EXPECT_TRUE(quiet.WantsProbe(kStart + flow::kProbeAfter)) << "a stop the service did not echo";
-  EXPECT_FALSE(FlowWindow().WantsProbe(kStart + std::chrono::hours(1))) << "nothing on its way";
+  window.NoteSent(16, Stop(1), Kind::kUserCommand, kStart);
+  window.NoteSent(32, Stop(2), Kind::kUserCommand, kStart);
+  window.NoteSent(48, Stop(1), Kind::kUserCommand, kStart);
+  window.NoteSent(64, Stop(3), Kind::kUserCommand, kStart);
+  EXPECT_FALSE(window.NoteAnswer(Stop(2), kStart)) << "not acknowledged yet: not its answer";
+  window.NoteAcknowledged(48, kStart);
+  EXPECT_FALSE(window.NoteAnswer(Stop(3), kStart)) << "the stop of 3 is still in this computer";
+  EXPECT_FALSE(window.NoteAnswer(Stop(9), kStart)) << "about nothing sent";
+  EXPECT_TRUE(window.NoteAnswer(Stop(1), kStart));
+  EXPECT_EQ(window.ProvenRead(), 16u) << "the first stop of 1, not the later one";
+  EXPECT_TRUE(window.NoteAnswer(Stop(1), kStart));
+  EXPECT_EQ(window.ProvenRead(), 48u) << "the second, and the unanswered stop of 2 before it";
+  EXPECT_FALSE(window.NoteAnswer(Stop(2), kStart)) << "read past: proved already";
+  EXPECT_FALSE(window.NoteAnswer(Stop(1), kStart)) << "none left";
+  window.NoteAcknowledged(64, kStart);
+  EXPECT_TRUE(window.NoteAnswer(Stop(3), kStart));
+  EXPECT_EQ(window.ProvenRead(), 64u);
+  // The request for every group is answered by whichever group comes.
+  window.NoteSent(80, {kKRTMsgUnitGroup, 0, true}, Kind::kOther, kStart);
+  window.NoteAcknowledged(80, kStart);
+  EXPECT_TRUE(window.NoteAnswer({kKRTMsgUnitGroup, 42, false}, kStart));
+  EXPECT_EQ(window.ProvenRead(), 80u);
 }
 
-// A service without groups cannot be probed: what its system acknowledged
-// counts as read, whole frames only.
-TEST(FlowWindow, WithoutAProbeWhatTheSystemTookCountsAsRead) {
+// Statistics requests on their way: a second's allowance, and only a few
+// behind a user's command the service has not shown it read. A proof of
+// what came before lets more go.
+TEST(FlowWindow, FewStatisticsRequestsGoBehindACommandNotShownRead) {
+  const struct {
+    const char* name;
+    bool command;
+    size_t most;
+  } cases[] = {
+      {"behind a command", true, flow::kStatisticsBehindCommands},
+      {"on their own", false, flow::kStatisticsOnTheirWay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowWindow window;
+    uint64_t end = 0;
+    if (c.command) window.NoteSent(end += 16, {}, Kind::kUserCommand, kStart);
+    uint32_t id = 0;
+    while (window.StatisticsMayGo()) window.NoteSent(end += 16, Statistics(++id), Kind::kStatistics, kStart);
+    EXPECT_EQ(window.StatisticsOnTheirWay(), c.most);
+    window.NoteAcknowledged(end, kStart);
+    EXPECT_TRUE(window.NoteAnswer(Statistics(2), kStart));
+    EXPECT_EQ(window.StatisticsOnTheirWay(), c.most - 2) << "the first, unanswered, was read past";
+    EXPECT_TRUE(window.StatisticsMayGo());
+  }
+  // Acknowledged is not read: the command stays unproved, and so the few.
   FlowWindow window;
-  window.NoteSent(100, {}, false, false, kStart);
-  window.NoteSent(200, {}, true, false, kStart);
-  window.SlideWhenStuck(99, kStart);
-  EXPECT_EQ(window.FramesOnTheirWay(), 2u);
-  window.SlideWhenStuck(150, kStart);
-  EXPECT_EQ(window.FramesOnTheirWay(), 1u);
-  EXPECT_EQ(window.ProvenRead(), 100u);
-  window.SlideWhenStuck(200, kStart);
-  EXPECT_EQ(window.FramesOnTheirWay(), 0u);
+  window.NoteSent(16, {}, Kind::kUserCommand, kStart);
+  window.NoteAcknowledged(16, kStart);
+  for (uint32_t id = 1; id <= flow::kStatisticsBehindCommands; ++id)
+    window.NoteSent(16 + 16 * id, Statistics(id), Kind::kStatistics, kStart);
+  EXPECT_FALSE(window.StatisticsMayGo());
+}
+
+// A probe goes once statistics requests have waited a while for any
+// proof, and again after as long while nothing is proved, for as long as
+// that lasts; never while none is on its way.
+TEST(FlowWindow, AProbeGoesWhileRequestsWaitForAProof) {
+  FlowWindow window;
+  EXPECT_EQ(window.NextProbeDue(), Clock::time_point::max()) << "nothing on its way";
+  window.NoteSent(16, Statistics(1), Kind::kStatistics, kStart);
+  EXPECT_FALSE(window.WantsProbe(kStart + flow::kProbeAfter - milliseconds(1)));
+  Clock::time_point now = kStart + flow::kProbeAfter;
+  uint64_t end = 16;
+  for (int lost = 0; lost < 10; ++lost) {
+    ASSERT_TRUE(window.WantsProbe(now)) << lost << " probes lost";
+    window.NoteSent(end += 16, Statistics(5), Kind::kProbe, now);
+    EXPECT_FALSE(window.WantsProbe(now + flow::kProbeAfter - milliseconds(1)));
+    now += flow::kProbeAfter;
+  }
+  // One could not be made (no group to ask about): it is tried again later.
+  window.NoteProbeTried(now);
+  EXPECT_FALSE(window.WantsProbe(now));
+  EXPECT_TRUE(window.WantsProbe(now + flow::kProbeAfter));
+  // A probe answered proves all before it.
+  window.NoteAcknowledged(end, now);
+  EXPECT_TRUE(window.NoteAnswer(Statistics(5), now));
+  EXPECT_EQ(window.HeldGroup(), 5u) << "it holds the group it answered for";
+  EXPECT_EQ(window.StatisticsOnTheirWay(), 9u) << "the later probes are still out";
+  window.NoteSent(end += 16, Stop(5), Kind::kUserCommand, now);
+  window.NoteSent(end += 16, {kKRTMsgDeleteUnitGroup, 5, false}, Kind::kUserCommand, now);
+  window.NoteAcknowledged(end, now);
+  window.NoteAnswer({kKRTMsgDeleteUnitGroup, 5, false}, now);
+  EXPECT_EQ(window.HeldGroup(), 0u) << "deleted";
+  EXPECT_EQ(window.NextProbeDue(), Clock::time_point::max());
 }
 
 }  // namespace

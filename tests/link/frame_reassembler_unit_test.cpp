@@ -36,7 +36,8 @@ std::vector<Bytes> Feed(KRTFrameReassembler& assembler, const Bytes& stream, std
   for (size_t i = 0; at < stream.size(); ++i) {
     size_t chunk = std::min({chunks[std::min(i, chunks.size() - 1)], stream.size() - at, assembler.FreeSize()});
     std::memcpy(assembler.FreeSpace(), stream.data() + at, chunk);
-    assembler.Commit(chunk, collect);
+    assembler.Take(chunk);
+    assembler.HandSome(collect, [] { return false; });
     at += chunk;
   }
   return frames;
@@ -115,10 +116,8 @@ TEST(FrameReassembler, HandsFramesOverInShares) {
   const auto two = [&] { return frames.size() == 2; };
   EXPECT_TRUE(assembler.HandSome(collect, two)) << "a whole frame is left";
   EXPECT_EQ(frames, (std::vector<Bytes>{a, b}));
-  EXPECT_TRUE(assembler.HasWholeFrame());
   EXPECT_FALSE(assembler.HandSome(collect, [] { return false; })) << "only the part of a frame is left";
   EXPECT_EQ(frames, (std::vector<Bytes>{a, b, c}));
-  EXPECT_FALSE(assembler.HasWholeFrame());
   EXPECT_EQ(Kept(assembler), 5u);
   // The next read goes behind the part kept.
   const Bytes rest(d.begin() + 5, d.end());

@@ -203,19 +203,20 @@ TEST_F(Requests, ARequestAskedAgainIsMergedIntoTheWaitingAnswer) {
     frames.push_back(FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups));
   }
   const size_t groupsBefore = service->CountFrames(kKRTMsgUnitGroup);
-  // The window full of stops the service does not read yet: the answers
-  // wait in the program, where the requests asked again merge into them.
+  // Stops the service does not read yet, more than its system and the
+  // window take: the answers wait in the program behind them, where the
+  // requests asked again merge into them.
   service->SetReading(false);
   service->SendFrames({});
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
-  for (int i = 0; i < 200; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  for (int i = 0; i < 40000; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
   service->SendFrames(frames);
   // Seven answers about single objects and the ids of three groups.
   const size_t merged = 7 * DispatchAnswers::kAnswerBytes + 3 * sizeof(uint32_t);
   ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::AnswerBytes(*connection) == merged; }, 5s))
       << ConnectionTestAccess::AnswerBytes(*connection);
   service->SetReading(true);
-  ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgConfiguration) >= 1; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgConfiguration) >= 1; }, 20s));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(service->CountFrames(kKRTMsgConfiguration), 1u);
   EXPECT_EQ(service->CountFrames(kKRTMsgStatistics), 3u);

@@ -35,6 +35,9 @@ using Clock = std::chrono::steady_clock;
 // Stops for many groups: far more than the sockets' buffers between the two
 // hold, so that most wait in the connection's queue.
 constexpr uint32_t kStops = 20000;
+// What the window and the service's small receive buffer hold of them at
+// most: the window's least, twice over.
+constexpr uint32_t kHeldOutside = 2 * flow::kMinWindowBytes / 16;
 
 KRTRef<KRTNetAddr> Addr(const char* text) { return KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(text, kKRTParseAny)); }
 
@@ -84,11 +87,12 @@ TEST_F(SlowService, ASlowReaderGetsEveryCommand) {
   QueueStops();
   ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
   std::this_thread::sleep_for(4s);
-  EXPECT_GE(ConnectionTestAccess::Waiting(*connection), kStops - flow::kMinWindowFrames) << "held in the program";
+  EXPECT_GE(ConnectionTestAccess::Waiting(*connection), kStops - kHeldOutside) << "held in the program";
   StandingClockTestAccess::Advance(31'000'000);
   const KRTRemoteConnection::SendStanding stalled = connection->GetSendStanding();
   EXPECT_GE(StandingClock::NowMicros() - stalled.stalledSinceMicros, 30'000'000);
-  EXPECT_EQ(stalled.userCommandsWaiting, kStops);
+  EXPECT_GE(stalled.userCommandsWaiting, kStops - kHeldOutside) << "all but what its system took";
+  EXPECT_LE(stalled.userCommandsWaiting, kStops);
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 
   service->SetReading(true);
@@ -132,18 +136,21 @@ TEST_F(SlowService, TheClosesDeadlineCountsExactly) {
   EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
 }
 
-// A service that reads nothing and sends nothing falls silent: the goodbye
-// behind its stops ends the connection without them, counted exactly, and
-// nothing of the connection reaches it later beyond what its system took.
+// A service that reads nothing and sends nothing shows no life: the
+// goodbye behind its stops ends the connection without them once it has
+// shown none for long, counted exactly: what its system took, it reads
+// later; nothing more of the connection reaches it.
 // The next login from the same source port succeeds at once.
 TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
   StopReading();
   QueueStops();
   std::this_thread::sleep_for(500ms);
+  const Clock::time_point loggedOut = Clock::now();
   connection->Disconnect(false);
-  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 15s));
+  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 20s));
+  EXPECT_GE(Clock::now() - loggedOut, flow::kGoodbyeLifeLimit);
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GE(ending.unsentCommands, kStops - flow::kMinWindowFrames);
+  EXPECT_GE(ending.unsentCommands, kStops - kHeldOutside);
   service->SetReading(true);
   EXPECT_TRUE(service->WaitForOpenConnections(0, 10s));
   EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
@@ -171,8 +178,16 @@ TEST_F(SlowService, ABrokenConnectionCountsTheCommandsLeft) {
 TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
   StopReading();
   QueueStops();
-  ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
-  const size_t before = ConnectionTestAccess::Waiting(*connection);
+  // Once the sockets between the two are full, the queue stands still.
+  size_t before = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const size_t waiting = ConnectionTestAccess::Waiting(*connection);
+        std::this_thread::sleep_for(300ms);
+        before = ConnectionTestAccess::Waiting(*connection);
+        return waiting == before;
+      },
+      10s));
   for (int tick = 0; tick < 100; ++tick) {
     connection->QueueCommand(kKRTMsgRequestPortStateCounts, group.get());
     connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));

@@ -194,7 +194,9 @@ TEST(Socket, FailedSetUpLeavesItClosed) {
     EXPECT_EQ(client->Connect(Addr("127.0.0.1").get(), listener.port, 2000), kKRTStatusAccessDenied);
   }
   EXPECT_LT(client->GetHandle(), 0);
-  EXPECT_EQ(client->Send("x", 1), kKRTStatusBadSocket);
+  size_t sent = 1;
+  EXPECT_EQ(client->SendAvailable("x", 1, &sent), kKRTStatusBadSocket);
+  EXPECT_EQ(sent, 0u);
   bool ready = true;
   EXPECT_EQ(client->WaitReadable(10, &ready), kKRTStatusBadSocket);
   EXPECT_FALSE(ready);
@@ -290,22 +292,39 @@ TEST(Socket, SendDeliversTheWholeBuffer) {
     ssize_t count;
     while ((count = read(peer, chunk, sizeof chunk)) > 0) arrived.insert(arrived.end(), chunk, chunk + count);
   });
-  EXPECT_EQ(client->Send(data.data(), data.size(), 10000), kKRTStatusSuccess);
-  EXPECT_EQ(client->Send(data.data(), 0), kKRTStatusSuccess);
+  // What the socket takes now, and the rest as it takes it, in order.
+  size_t at = 0;
+  while (at < data.size()) {
+    size_t sent = 0;
+    ASSERT_EQ(client->SendAvailable(data.data() + at, data.size() - at, &sent), kKRTStatusSuccess);
+    at += sent;
+    pollfd room{client->GetHandle(), POLLOUT, 0};
+    if (sent == 0) {
+      ASSERT_EQ(poll(&room, 1, 10000), 1);
+    }
+  }
+  size_t none = 1;
+  EXPECT_EQ(client->SendAvailable(data.data(), 0, &none), kKRTStatusSuccess);
+  EXPECT_EQ(none, 0u);
   shutdown(client->GetHandle(), SHUT_WR);
   reader.join();
   close(peer);
   EXPECT_TRUE(arrived == data);
 }
 
-TEST(Socket, SendGivesUpOnAPeerThatStopsReading) {
+// A peer that stops reading: the socket fills and then takes nothing, at
+// once, without an error; the connection stands.
+TEST(Socket, SendTakesNothingFromAPeerThatStopsReading) {
   Listener listener(4096);
   auto client = Connected(listener);
   int peer = listener.Accept();
   ASSERT_GE(peer, 0);
-  std::vector<uint8_t> data(64 << 20);
-  EXPECT_EQ(client->Send(data.data(), data.size(), 100), kKRTStatusOther);
-  EXPECT_GE(client->GetHandle(), 0);  // the socket keeps its state
+  std::vector<uint8_t> data(1 << 20);
+  size_t sent = 1;
+  for (int i = 0; i < 1000 && sent > 0; ++i)
+    ASSERT_EQ(client->SendAvailable(data.data(), data.size(), &sent), kKRTStatusSuccess);
+  EXPECT_EQ(sent, 0u);
+  EXPECT_GE(client->GetHandle(), 0);
   close(peer);
 }
 
@@ -319,7 +338,8 @@ TEST(Socket, SendToAClosedPeerRaisesNoSignal) {
   sigaction(SIGPIPE, &plain, &saved);
   KRTStatus status = kKRTStatusSuccess;
   for (int i = 0; i < 200 && status == kKRTStatusSuccess; ++i) {
-    status = client->Send("frame", 5);
+    size_t sent = 0;
+    status = client->SendAvailable("frame", 5, &sent);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   sigaction(SIGPIPE, &saved, nullptr);

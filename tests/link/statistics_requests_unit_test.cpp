@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "link/FlowRules.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "link/StatisticsRequests.h"
 #include "model/KRTRef.h"
@@ -38,7 +39,7 @@ std::vector<uint32_t> Ask(StatisticsRequests& requests, const std::vector<uint32
 // The ids in the order they leave at `now`, as many as the allowance lets go.
 std::vector<uint32_t> Sent(StatisticsRequests& requests, Clock::time_point now) {
   std::vector<uint32_t> ids;
-  while (auto command = CommandRef::Adopt(requests.TakeToSend(now))) ids.push_back(uint32_t(command->GetType()));
+  while (auto command = CommandRef::Adopt(requests.TakeToSend(now, 0, true))) ids.push_back(uint32_t(command->GetType()));
   return ids;
 }
 
@@ -77,7 +78,7 @@ TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
       ASSERT_EQ(SendAll(requests, kStart), 1u);
     }
     if (c.read) requests.NoteProvenRead(16);
-    if (c.answer) requests.Answered(7, kStart);
+    if (c.answer) requests.Answered(7);
     EXPECT_EQ(requests.MayQueue(7, kStart + c.askedLater), c.queued);
     EXPECT_EQ(Ask(requests, {7}, kStart + c.askedLater).size(), c.queued ? 1u : 0u);
     EXPECT_EQ(requests.Waiting(), !c.send || c.queued ? 1u : 0u);
@@ -85,34 +86,44 @@ TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
   }
 }
 
-// The late answer to a given-up request answers that one, not the
-// group's next, waiting or sent; the answer after it is the next one's.
-TEST(StatisticsRequests, ALateAnswerIsToldFromTheNextOnesAnswer) {
-  for (const bool nextSent : {false, true}) {
-    SCOPED_TRACE(nextSent ? "the next one sent" : "the next one waiting");
-    StatisticsRequests requests;
-    Ask(requests, {7}, kStart);
-    SendAll(requests, kStart);
-    requests.NoteProvenRead(16);
-    const Clock::time_point later = kStart + StatisticsRequests::kAnswerLimit;
-    ASSERT_EQ(Ask(requests, {7}, later).size(), 1u);
-    if (nextSent) {
-      ASSERT_EQ(SendAll(requests, later), 1u);
-    }
-    EXPECT_TRUE(requests.IsLateAnswer(7, later));
-    EXPECT_FALSE(requests.Answered(7, later)) << "the given-up request's";
-    EXPECT_FALSE(requests.IsLateAnswer(7, later));
-    EXPECT_TRUE(Ask(requests, {7}, later).empty()) << "the next one is still out";
-    EXPECT_EQ(requests.Answered(7, later), nextSent);
-    DropAll(requests);
-  }
-  // A late answer that never comes is not waited for past a second limit.
+// Whatever answer comes for a group answers its request, the one given
+// up or its next: no answer is owed for ever, and the group is asked again
+// at once. An answer while the next request still waits leaves that one
+// waiting.
+TEST(StatisticsRequests, AnyAnswerForAGroupAnswersItsRequest) {
   StatisticsRequests requests;
   Ask(requests, {7}, kStart);
   SendAll(requests, kStart);
   requests.NoteProvenRead(16);
-  Ask(requests, {7}, kStart + StatisticsRequests::kAnswerLimit);
-  EXPECT_FALSE(requests.IsLateAnswer(7, kStart + 3 * StatisticsRequests::kAnswerLimit));
+  const Clock::time_point later = kStart + flow::kStatisticsAnswerLimit;
+  ASSERT_EQ(Ask(requests, {7}, later).size(), 1u) << "given up";
+  EXPECT_FALSE(requests.Answered(7)) << "the next one waits: it stays";
+  EXPECT_EQ(requests.Waiting(), 1u);
+  ASSERT_EQ(SendAll(requests, later), 1u);
+  EXPECT_TRUE(requests.Answered(7));
+  EXPECT_EQ(Ask(requests, {7}, later).size(), 1u);
+  DropAll(requests);
+}
+
+// Requests held back by the window save up no burst: once let go they
+// leave at the rate. A probe's share stays; one taken and not sent gives
+// its share back.
+TEST(StatisticsRequests, HeldBackTheAllowanceSavesNoBurst) {
+  StatisticsRequests requests;
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 1; id <= 500; ++id) ids.push_back(id);
+  Ask(requests, ids, kStart);
+  const Clock::time_point later = kStart + std::chrono::seconds(10);
+  EXPECT_EQ(requests.TakeToSend(later, 0, false), nullptr);
+  EXPECT_TRUE(requests.TakeAllowance(later)) << "a probe may go";
+  EXPECT_FALSE(requests.TakeAllowance(later));
+  EXPECT_EQ(SendAll(requests, later + milliseconds(10)), 10u) << "ten intervals' worth, no burst";
+  uint32_t id = 0;
+  auto taken = CommandRef::Adopt(requests.TakeToSend(later + milliseconds(11), 0, true, &id));
+  ASSERT_TRUE(taken);
+  requests.Unsend(id);
+  EXPECT_TRUE(requests.MayQueue(id, later)) << "forgotten";
+  EXPECT_EQ(SendAll(requests, later + milliseconds(11)), 1u) << "its share given back";
   DropAll(requests);
 }
 
@@ -120,20 +131,20 @@ TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
   StatisticsRequests requests;
   Ask(requests, {1, 2, 3, 4}, kStart);
   EXPECT_EQ(Sent(requests, kStart).size(), 4u);
-  for (uint32_t id : {1, 2, 3, 4}) requests.Answered(id, kStart);
+  for (uint32_t id : {1, 2, 3, 4}) requests.Answered(id);
   // A round asks them all, the next one comes before those were sent: only
   // the groups answered since join, behind those still waiting.
   Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(1000));
-  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), 5000));
+  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), 5000, true));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->GetType(), 1);
-  EXPECT_TRUE(requests.Answered(1, kStart + milliseconds(1000)));
+  EXPECT_TRUE(requests.Answered(1));
   EXPECT_EQ(Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(2000)), (std::vector<uint32_t>{1}));
   EXPECT_EQ(Sent(requests, kStart + milliseconds(2000)), (std::vector<uint32_t>{2, 3, 4, 1}));
 }
 
 TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
-  constexpr uint32_t kBurst = StatisticsRequests::kBurst;
+  constexpr uint32_t kBurst = flow::kStatisticsBurst;
   const milliseconds interval(1000 / kKRTStatisticsRequestsPerSecond);
   StatisticsRequests requests;
   std::vector<uint32_t> ids;
@@ -171,7 +182,7 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
 TEST(StatisticsRequests, TakenUnsentOrClearedIsNoLongerAsked) {
   StatisticsRequests requests;
   Ask(requests, {1, 2}, kStart);
-  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart));
+  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart, 0, true));
   auto taken = CommandRef::Adopt(requests.DropOldest());
   ASSERT_TRUE(taken);
   EXPECT_FALSE(requests.MayQueue(1, kStart));
