@@ -468,18 +468,18 @@ void KRTRCMainDialog::RunCollected(KRTModalWork& collected) {
 
 void KRTRCMainDialog::UpdateStatusBar() {
   // Whatever the page: the user's commands wait there.
-  const std::string stalled = StalledServicesText();
-  const bool stalledEnded = stalled.empty() && stalledOnBar;
-  stalledOnBar = !stalled.empty();
-  if (stalledOnBar) {
-    statusBar->SetText(wxString::FromUTF8(stalled), 0);
+  const std::string serviceNotice = ServicesNoticeText();
+  const bool serviceNoticeEnded = serviceNotice.empty() && serviceNoticeOnBar;
+  serviceNoticeOnBar = !serviceNotice.empty();
+  if (serviceNoticeOnBar) {
+    statusBar->SetText(wxString::FromUTF8(serviceNotice), 0);
     return;
   }
   wxWindow* current = notebook->GetCurrentPage();
   if (current == mainPage) {
     const std::string notice = rows->DiscoveryNoticeText();
     // A notice that has ended gives way at once, whatever the phase.
-    const bool noticeEnded = (notice.empty() && noticeOnBar) || stalledEnded;
+    const bool noticeEnded = (notice.empty() && noticeOnBar) || serviceNoticeEnded;
     noticeOnBar = !notice.empty();
     if (noticeOnBar)
       statusBar->SetText(wxString::FromUTF8(notice), 0);
@@ -497,17 +497,24 @@ void KRTRCMainDialog::UpdateStatusBar() {
   statusBar->SetText(OverviewStatus(), 0);
 }
 
-std::string KRTRCMainDialog::StalledServicesText() const {
+std::string KRTRCMainDialog::ServicesNoticeText() const {
   std::vector<ServiceSending> sending;
   const int64_t now = StandingClock::NowMicros();
   for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     KRTRemoteConnection* connection = row->GetConnection();
     if (!IsLoggedIn(connection)) continue;
     const KRTRemoteConnection::SendStanding standing = connection->GetSendStanding();
-    if (standing.stalledSinceMicros == 0) continue;
-    sending.push_back({::GetAddressText(connection), now - standing.stalledSinceMicros, standing.userCommandsWaiting});
+    ServiceSending one;
+    one.service = ::GetAddressText(connection);
+    one.stalledMicros = standing.stalledSinceMicros == 0 ? 0 : now - standing.stalledSinceMicros;
+    one.commandsWaiting = standing.userCommandsWaiting;
+    one.refusedRequests = standing.refusedRequests;
+    one.sinceLastRefusedMicros = standing.lastRefusedMicros == 0 ? -1 : now - standing.lastRefusedMicros;
+    sending.push_back(one);
   }
-  return StalledServicesNotice(sending);
+  // A service that takes nothing first: the user's commands wait for it.
+  const std::string stalled = StalledServicesNotice(sending);
+  return stalled.empty() ? RefusedRequestsNotice(sending) : stalled;
 }
 
 wxString KRTRCMainDialog::ServicePageStatus(KRTRCDaemonOverviewPanel* row) const {

@@ -112,9 +112,10 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   // Runs the modal work a pass collected, while the window stays.
   void RunCollected(KRTModalWork& collected);
   void UpdateStatusBar();
-  // The status bar's word on services that read nothing while the user's
-  // commands wait for them; "" when none does.
-  std::string StalledServicesText() const;
+  // The status bar's word on services whose systems take nothing while the
+  // user's commands wait for them, or else on a service that asks faster
+  // than it reads; "" when there is none.
+  std::string ServicesNoticeText() const;
   wxString ServicePageStatus(KRTRCDaemonOverviewPanel* row) const;
   wxString OverviewStatus() const;
 
@@ -159,7 +160,7 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   bool overviewShown = false;
   std::unique_ptr<ServiceRowList> rows;
   bool noticeOnBar = false;  // the status bar shows a discovery notice
-  bool stalledOnBar = false;  // ... or names a service that reads nothing
+  bool serviceNoticeOnBar = false;  // ... or names a service that reads nothing or asks too fast
   KRTRCRemoteControlPreferencesDialog* preferencesDialog = nullptr;
   wxTimer timer;
   int32_t tickPhase = 0;

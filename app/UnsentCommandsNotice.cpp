@@ -24,6 +24,20 @@ std::string StalledServicesNotice(const std::vector<ServiceSending>& services) {
          waiting;
 }
 
+std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services) {
+  const ServiceSending* latest = nullptr;
+  for (const ServiceSending& sending : services) {
+    if (sending.refusedRequests == 0 || sending.sinceLastRefusedMicros < 0) continue;
+    if (sending.sinceLastRefusedMicros >= kRefusedNoticeMicros) continue;
+    if (!latest || sending.sinceLastRefusedMicros < latest->sinceLastRefusedMicros) latest = &sending;
+  }
+  if (!latest) return std::string();
+  const std::string requests =
+      latest->refusedRequests == 1 ? "1 of its requests was" : std::to_string(latest->refusedRequests) +
+                                                                   " of its requests were";
+  return "Service '" + latest->service + "' asks faster than it reads: " + requests + " not answered";
+}
+
 std::string ConnectionEndedText(uint32_t unsentCommands, bool outOfMemory, const std::string& service) {
   const std::string where = "'" + service + "'";
   const std::string unsent =

@@ -1,8 +1,10 @@
 #pragma once
-// What the program says of the user's commands that a service has not
-// read: the status bar's notice of a service that reads nothing while they
-// wait (the program holds them, the connection stays), and the message
-// when a connection ended before they reached it.
+// What the program says of what did not reach a service: the status bar's
+// notice of a service whose system takes nothing while the user's commands
+// wait (the program holds them, the connection stays), the notice of a
+// service that asks faster than it reads (its requests past what the
+// program keeps for it go unanswered), and the message when a connection
+// ended before the user's commands reached it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,15 +15,25 @@ constexpr int64_t kStalledNoticeMicros = 30'000'000;
 
 struct ServiceSending {
   std::string service;        // as the user knows it: its address or name
-  int64_t stalledMicros = 0;  // since it last showed it read something while frames waited
+  int64_t stalledMicros = 0;  // since its system last took something while bytes waited
   uint32_t commandsWaiting = 0;
+  uint64_t refusedRequests = 0;         // its requests left unanswered so far
+  int64_t sinceLastRefusedMicros = -1;  // since the last of them; -1 for none
 };
+
+// How long after the last request left unanswered the status bar tells of
+// it.
+constexpr int64_t kRefusedNoticeMicros = 10'000'000;
 
 // "Service 'lab7' has read nothing for 45 s: 15905 commands are waiting",
 // naming the service silent longest ("... and 2 more services have read
 // nothing ..."); "" while none has read nothing for kStalledNoticeMicros
 // with commands waiting.
 std::string StalledServicesNotice(const std::vector<ServiceSending>& services);
+// "Service 'lab7' asks faster than it reads: 5308 of its requests were not
+// answered", naming the service that had one refused last, within
+// kRefusedNoticeMicros; "" while none has.
+std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services);
 
 // The message of a connection that ended with the user's commands unsent,
 // or for want of memory; "" when there is nothing to tell.

@@ -296,7 +296,7 @@ void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
   {
     KRTLock hold(this);
     wasEmpty = !queues.AnswersWaiting();
-    queued = queues.QueueAnswer(answer.get());
+    queued = QueueAnswerHeld(answer.get(), DispatchAnswers::About{payload, 0});
   }
   if (!queued) return;  // merged into the one waiting, or refused; released here, outside the lock
   answer.Detach();
@@ -319,11 +319,18 @@ void KRTRemoteConnection::QueueUnitAnswer(int32_t type, uint64_t unitAddress,
   {
     KRTLock hold(this);
     wasEmpty = !queues.AnswersWaiting();
-    queued = queues.QueueAnswer(answer.get(), about);
+    queued = QueueAnswerHeld(answer.get(), about);
   }
   if (!queued) return;
   answer.Detach();
   if (wasEmpty) wake.Signal();
+}
+
+bool KRTRemoteConnection::QueueAnswerHeld(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about) {
+  const uint64_t refusedBefore = queues.RefusedRequests();
+  const bool queued = queues.QueueAnswer(answer, about);
+  if (queues.RefusedRequests() != refusedBefore) lastRefusedMicros = StandingClock::NowMicros();
+  return queued;
 }
 
 bool KRTRemoteConnection::AllGroupsAnswerCovers(uint64_t listChanges) const {
@@ -396,14 +403,16 @@ void KRTRemoteConnection::ClearPendingCommands() {
 
 KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
   KRTLock hold(this);
-  return {sendStanding.stalledSinceMicros, queues.UserCommands() + sendStanding.userCommandsWaiting};
+  return {sendStanding.stalledSinceMicros, queues.UserCommands() + sendStanding.userCommandsWaiting,
+          queues.RefusedRequests(), lastRefusedMicros};
 }
 
 void KRTRemoteConnection::NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros,
                                    uint32_t userCommandsUnacknowledged) {
   KRTLock hold(this);
   queues.Statistics().NoteProvenRead(provenRead);
-  sendStanding = {stalledSinceMicros, userCommandsUnacknowledged};
+  sendStanding.stalledSinceMicros = stalledSinceMicros;
+  sendStanding.userCommandsWaiting = userCommandsUnacknowledged;
 }
 
 void KRTRemoteConnection::NoteEnding(uint32_t unacknowledged, bool outOfMemory) {

@@ -131,6 +131,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
     int64_t stalledSinceMicros = 0;
     // The user's commands queued, or sent and not yet acknowledged.
     uint32_t userCommandsWaiting = 0;
+    // The service's requests left unanswered, their answers past their
+    // bound, since the connection was made, and when the last one was
+    // (StandingClock; 0 for none).
+    uint64_t refusedRequests = 0;
+    int64_t lastRefusedMicros = 0;
   };
   SendStanding GetSendStanding() const;
 
@@ -233,6 +238,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool ReplaceState(int32_t expected, int32_t value);
   // The caller holds the lock and has just changed the standing.
   void TellStanding() const;
+  // Queues an answer under the lock, noting when one is refused.
+  bool QueueAnswerHeld(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about);
 
  private:
   int32_t state = kKRTStateOnline;
@@ -250,6 +257,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   std::chrono::steady_clock::time_point goodbyeQueuedAt{};
   std::chrono::steady_clock::time_point endBy = std::chrono::steady_clock::time_point::max();
   SendStanding sendStanding;
+  int64_t lastRefusedMicros = 0;
   Ending ending;
   ConnectFailure connectFailure = ConnectFailure::kNone;
   bool handlingReceived = false;

@@ -362,6 +362,9 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
+  // An answer comes once its frame was taken: the acknowledgement the
+  // answers are matched against is read before them.
+  ReadAcknowledged(Clock::now());
   HandlingReceived handling(*owner, *socket);
   const Clock::time_point until = Clock::now() + flow::kDispatchShare;
   framesWaiting = received.HandSome([this](const uint8_t* frame, size_t length) { TakeFrame(frame, length); },

@@ -27,6 +27,33 @@ TEST(UnsentCommandsNotice, TheStatusBarNamesTheServiceSilentLongestWithCommandsW
   for (const auto& c : cases) EXPECT_EQ(StalledServicesNotice(c.services), c.notice) << c.name;
 }
 
+// A service that asks faster than it reads is named for a while after its
+// last request went unanswered: the latest of them.
+TEST(UnsentCommandsNotice, AServiceWhoseRequestsWentUnansweredIsNamedForAWhile) {
+  const int64_t s = 1'000'000;
+  auto refusing = [](const char* service, uint64_t refused, int64_t since) {
+    ServiceSending sending;
+    sending.service = service;
+    sending.refusedRequests = refused;
+    sending.sinceLastRefusedMicros = since;
+    return sending;
+  };
+  const struct {
+    const char* name;
+    std::vector<ServiceSending> services;
+    std::string notice;
+  } cases[] = {
+      {"none refused", {refusing("lab1", 0, -1)}, ""},
+      {"long ago", {refusing("lab1", 70, 10 * s)}, ""},
+      {"one", {refusing("lab1", 5308, 2 * s)}, "Service 'lab1' asks faster than it reads: 5308 of its requests were not answered"},
+      {"one request", {refusing("lab1", 1, 0)}, "Service 'lab1' asks faster than it reads: 1 of its requests was not answered"},
+      {"the latest named",
+       {refusing("lab1", 9, 1 * s), refusing("lab2", 4, 3 * s)},
+       "Service 'lab1' asks faster than it reads: 9 of its requests were not answered"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RefusedRequestsNotice(c.services), c.notice) << c.name;
+}
+
 TEST(UnsentCommandsNotice, AnEndedConnectionSaysWhatWasNotSentAndWhy) {
   EXPECT_EQ(ConnectionEndedText(0, false, "lab1"), "");
   EXPECT_EQ(ConnectionEndedText(15905, false, "lab1"),

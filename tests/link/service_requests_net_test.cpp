@@ -159,6 +159,9 @@ TEST_F(Requests, AnswersOverTheirBoundAreRefusedWhileReadingGoesOn) {
   EXPECT_TRUE(WaitUntil([&] { return first->IsRunning(); }, 5s)) << "read while the answers were at their bound";
   const uint64_t refused = ConnectionTestAccess::RefusedRequests(*connection);
   EXPECT_LE(mostBytes, flow::kAnswerBacklogBytes);
+  // Told, for the status bar to say.
+  EXPECT_GE(connection->GetSendStanding().refusedRequests, refused);
+  EXPECT_NE(connection->GetSendStanding().lastRefusedMicros, 0);
 
   service->SetReading(true);
   const size_t answered = 2 * kGroups - refused;

@@ -1,0 +1,286 @@
+// Progress with a service that answers only what a service answers (no
+// group definition, reset or configuration is answered to its sender, no
+// request about a group it does not hold) and with the faults of a lab
+// network: statistics left unanswered, every frame lost for a while, a
+// service that reads slowly while it asks, answers nobody here asked for.
+// Whatever the service's system takes moves the link on: the user's
+// commands arrive, the service's requests are answered, the statistics
+// come back once the service answers again, and the goodbye goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "fakesvc/FakeService.h"
+#include "link/FlowRules.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/BigEndian.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
+#include "support/ConnectionTestAccess.h"
+#include "support/ControllerHome.h"
+#include "support/WaitUntil.h"
+
+namespace flow_progress_net_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using GroupList = std::vector<KRTRef<KRTUnitGroup>>;
+
+std::vector<uint8_t> IdPayload(uint32_t id) {
+  std::vector<uint8_t> payload(4);
+  PutBigEndian(payload.data(), id, 4);
+  return payload;
+}
+
+// Logged in to a test service that holds `groups` one-unit groups (every
+// other one PTP), as the program's page is: its statistics asked about
+// every group each second by Tick.
+class PartsService : public ::testing::Test {
+ protected:
+  void LogIn(uint32_t groups, FakeServiceOptions options = {}) {
+    options.keepFrames = false;
+    options.keepFrame = [this](uint16_t type, const std::vector<uint8_t>&) {
+      return type != kKRTMsgRequestStatistics || keepStatistics;
+    };
+    service = std::make_unique<FakeService>(options);
+    {
+      KRTDaemon* model = service->Model();
+      KRTLock hold(model);
+      for (uint32_t id = 1; id <= groups; ++id) {
+        auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
+        auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
+        auto* group = new KRTUnitGroup(id, "tests", 1, mac.get(), ip.get());
+        group->SetKind(id % 2 == 0 ? kKRTKindPTP : kKRTKindNTP);
+        model->AddUnitGroup(group);
+      }
+    }
+    ASSERT_TRUE(service->Start());
+    ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == groups; }, 20s));
+    KRTDaemon* model = connection->GetDaemon();
+    KRTLock hold(model);
+    for (size_t i = 0; i < model->GetUnitGroupCount(); ++i)
+      this->groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+  }
+  void TearDown() override {
+    if (connection->IsThreadRunning()) connection->Disconnect(true);
+  }
+
+  // The page's tick, as often as it comes: every group's statistics asked.
+  void Tick() {
+    if (Clock::now() < nextTick) return;
+    connection->QueueStatisticsRequests(groups);
+    nextTick = Clock::now() + 1s;
+  }
+  // Ticks for `span`.
+  void TickFor(Clock::duration span) {
+    for (const Clock::time_point end = Clock::now() + span; Clock::now() < end;) {
+      Tick();
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  // Ticks until `done`, at most `limit`; whether it came.
+  template <typename Done>
+  bool TickUntil(Done done, Clock::duration limit) {
+    for (const Clock::time_point end = Clock::now() + limit; Clock::now() < end;) {
+      if (done()) return true;
+      Tick();
+      std::this_thread::sleep_for(10ms);
+    }
+    return done();
+  }
+  size_t StatisticsAsked() const { return service->CountFrames(kKRTMsgRequestStatistics); }
+
+  std::unique_ptr<FakeService> service;
+  KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(
+      AnnouncedDaemon(0).get(), KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny)).get(),
+      nullptr, 0));
+  GroupList groups;
+  Clock::time_point nextTick{};
+  bool keepStatistics = false;  // set before LogIn
+};
+
+// A service that answers every request at once is never probed: each
+// answer proves its own request, the moment it comes. Every group is asked
+// as often as the others.
+TEST_F(PartsService, AServiceThatAnswersIsNeverProbed) {
+  keepStatistics = true;
+  LogIn(4);
+  service->ClearFrames();
+  TickFor(5s);
+  std::vector<size_t> asked(4);
+  for (const FakeFrame& frame : service->Frames()) {
+    if (frame.type != kKRTMsgRequestStatistics || frame.payload.size() < 4) continue;
+    const uint32_t id = uint32_t(GetBigEndian(frame.payload.data(), 4));
+    if (id >= 1 && id <= 4) ++asked[id - 1];
+  }
+  const auto [least, most] = std::minmax_element(asked.begin(), asked.end());
+  EXPECT_GE(*least, 4u) << "asked on every tick";
+  EXPECT_LE(*most - *least, 1u);
+}
+
+// The service reads everything and answers starts and stops, but no
+// statistics request from some moment on: every later stop and start
+// arrives, in order, and the logout's goodbye after them.
+TEST_F(PartsService, UnansweredStatisticsHoldBackNoCommand) {
+  LogIn(1000);
+  TickFor(1500ms);
+  ASSERT_GT(StatisticsAsked(), 500u) << "answered at first";
+  service->SetStatisticsAnswers(false);
+  TickFor(3s);
+  constexpr int kPairs = 14;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    connection->QueueCommand(kKRTMsgStopUnitGroup, groups[size_t(pair)].get());
+    connection->QueueCommand(kKRTMsgStartUnitGroup, groups[size_t(pair)].get());
+    TickFor(100ms);
+  }
+  EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == kPairs; }, 5s));
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup), size_t(kPairs));
+  const Clock::time_point loggedOut = Clock::now();
+  connection->Disconnect(false);
+  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 5s));
+  EXPECT_LT(Clock::now() - loggedOut, 2s) << "the service closes once it has the goodbye";
+  std::vector<uint16_t> last;
+  for (const FakeFrame& frame : service->Frames()) last.push_back(frame.type);
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.back(), kKRTMsgDisconnect);
+  EXPECT_FALSE(connection->TakeEnding());
+}
+
+// Every frame lost for a while (a service restarting its handling): the
+// statistics requests lost with them are given up once a probe shows the
+// service reads again, and the groups are asked at the full rate within
+// two seconds; a command given after arrives.
+TEST_F(PartsService, AfterFramesWereLostTheStatisticsComeBack) {
+  LogIn(300);
+  TickFor(500ms);
+  size_t asked = StatisticsAsked();
+  TickFor(2s);
+  const size_t rate = StatisticsAsked() - asked;  // two seconds' worth, before
+  service->DropFramesFor(flow::kStatisticsAnswerLimit);
+  const Clock::time_point dropEnds = Clock::now() + flow::kStatisticsAnswerLimit;
+  TickFor(flow::kStatisticsAnswerLimit);
+  ASSERT_GT(service->DroppedFrames(), 0u);
+  const size_t before = StatisticsAsked();
+  // Every group asked again within two seconds of the loss's end.
+  EXPECT_TRUE(TickUntil([&] { return StatisticsAsked() >= before + groups.size(); }, 2s - (Clock::now() - dropEnds)))
+      << StatisticsAsked() - before << " of " << groups.size();
+  connection->QueueCommand(kKRTMsgStartUnitGroup, groups[7].get());
+  EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == 1; }, 2s));
+  // And on at the pace of before.
+  asked = StatisticsAsked();
+  TickFor(2s);
+  EXPECT_GE(StatisticsAsked() - asked, rate * 8 / 10) << "as before: " << rate;
+}
+
+// A service that takes 1.5 ms over every frame it reads, while the page
+// asks its statistics: a request of each kind it sends is answered.
+TEST_F(PartsService, ASlowReadersRequestsAreAnswered) {
+  LogIn(1000);
+  std::vector<uint16_t> everyType;
+  for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) everyType.push_back(type);
+  service->SetSlowReading(1500us, everyType);
+  TickFor(2s);
+  KRTRef<KRTUnit> unit;
+  {
+    KRTLock hold(service->Model());
+    unit = KRTRef<KRTUnit>::Share(service->Model()->GetUnitGroup(0)->GetUnit(0));
+  }
+  const struct {
+    const char* name;
+    uint16_t type;
+    std::vector<uint8_t> payload;
+    uint16_t answer;
+  } requests[] = {
+      {"configuration", kKRTMsgRequestConfiguration, {}, kKRTMsgConfiguration},
+      {"statistics", kKRTMsgRequestStatistics, IdPayload(5), kKRTMsgStatistics},
+      {"port-state counts", kKRTMsgRequestPortStateCounts, IdPayload(6), kKRTMsgPortStateCounts},
+      {"all groups", kKRTMsgRequestAllUnitGroups, {}, kKRTMsgUnitGroup},
+  };
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.name);
+    const size_t before = service->CountFrames(r.answer);
+    service->SendFrame(r.type, r.payload);
+    EXPECT_TRUE(TickUntil([&] { return service->CountFrames(r.answer) > before; }, 10s));
+  }
+  const size_t before = service->CountFrames(kKRTMsgNTPUnitDetails);
+  service->Send(kKRTMsgRequestNTPUnitDetails, unit.get());
+  EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgNTPUnitDetails) > before; }, 10s));
+  EXPECT_EQ(connection->GetState(), kKRTStateConnected);
+}
+
+// Groups deleted and others defined in their place, as an Open of a group
+// file does, at a service that answers the deletes but no definition: every
+// definition arrives, and the statistics requests that waited for the old
+// groups go nowhere.
+TEST_F(PartsService, DefinitionsArriveThoughNoneIsAnswered) {
+  constexpr uint32_t kGroups = 2000;
+  LogIn(kGroups);
+  std::vector<uint16_t> commands = {kKRTMsgStopUnitGroup, kKRTMsgDeleteUnitGroup, kKRTMsgUnitGroup};
+  service->SetSlowReading(500us, commands);
+  TickFor(1s);
+  const size_t askedBefore = StatisticsAsked();
+  KRTDaemon* model = connection->GetDaemon();
+  {
+    // As the page does: the groups leave the model at once, their deletes
+    // awaited.
+    KRTLock hold(model);
+    while (model->GetUnitGroupCount() > 0) {
+      model->NoteDeleteAsked(model->GetUnitGroup(0)->GetId());
+      model->RemoveUnitGroupAt(0);
+    }
+  }
+  for (const auto& group : groups) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  for (const auto& group : groups) connection->QueueCommand(kKRTMsgDeleteUnitGroup, group.get());
+  ASSERT_TRUE(TickUntil(
+      [&] {
+        KRTLock hold(model);
+        return model->GetIdsAwaitingDeleteAnswers().empty();
+      },
+      30s));
+  GroupList loaded;
+  for (uint32_t id = 1; id <= kGroups; ++id) {
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00020000u + id * 16, 0x0200));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0B000000u + id * 16));
+    loaded.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(kGroups + id, "loaded", 1, mac.get(), ip.get())));
+  }
+  EXPECT_LE(StatisticsAsked() - askedBefore, 2 * flow::kStatisticsBurst) << "none for the groups going";
+  for (const auto& group : loaded) connection->QueueCommand(kKRTMsgUnitGroup, group.get());
+  EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) == kGroups; }, 30s))
+      << service->CountFrames(kKRTMsgUnitGroup) << " of " << kGroups;
+  EXPECT_FALSE(connection->TakeEnding());
+}
+
+// A service that stops reading but goes on sending answers nobody here
+// asked for (another controller's, relayed): they prove nothing, and the
+// close counts exactly what its system did not take.
+TEST_F(PartsService, AnswersNobodyAskedForProveNothing) {
+  LogIn(100);
+  service->SetReading(false);
+  service->SendFrames({});
+  service->SetUnaskedAnswers(200);
+  constexpr uint32_t kStops = 20000;
+  for (uint32_t i = 0; i < kStops; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 100].get());
+  TickFor(1s);
+  connection->Disconnect(false);
+  connection->EndBy(Clock::now() + 1s);
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+  EXPECT_GT(ending.unsentCommands, kStops / 2);
+  service->SetUnaskedAnswers(0);
+  service->SetReading(true);
+  EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
+}
+
+}  // namespace
+}  // namespace flow_progress_net_test
