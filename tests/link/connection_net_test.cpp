@@ -271,9 +271,10 @@ TEST_F(LoggedIn, QueuedCommandsLeaveOldestFirstStatisticsLast) {
   service.ClearFrames();
   auto group = Group(3);
   {
-    KRTLock hold(Model());  // a group of the model's: the page asks about those
+    KRTDaemon* model = Model();  // the connection's lock, before the model's
+    KRTLock hold(model);         // a group of the model's: the page asks about those
     group->AddRef();
-    Model()->AddUnitGroup(group.get());
+    model->AddUnitGroup(group.get());
   }
   const uint16_t queued[] = {kKRTMsgStartUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStopUnitGroup};
   {

@@ -207,8 +207,9 @@ TEST(Connection, AProbeAsksAboutAGroupTheServiceHolds) {
   EXPECT_EQ(probe->GetType(), kKRTMsgRequestStatistics);
   EXPECT_EQ(probe->GetPayload(), groups[1].get());
   {
-    KRTLock hold(c->GetDaemon());
-    c->GetDaemon()->NoteDeleteAsked(2);
+    KRTDaemon* model = c->GetDaemon();  // the connection's lock, before the model's
+    KRTLock hold(model);
+    model->NoteDeleteAsked(2);
   }
   EXPECT_FALSE(KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c, 2))) << "going";
 }
@@ -221,8 +222,9 @@ TEST(Connection, NoStatisticsRequestForAGroupThatWent) {
   AddToModel(*c, held);
   c->QueueStatisticsRequests({Group(9), held[0], held[1]});
   {
-    KRTLock hold(c->GetDaemon());
-    c->GetDaemon()->NoteDeleteAsked(1);
+    KRTDaemon* model = c->GetDaemon();  // the connection's lock, before the model's
+    KRTLock hold(model);
+    model->NoteDeleteAsked(1);
   }
   auto sent = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeToSend(*c));
   ASSERT_TRUE(sent);
