@@ -1,5 +1,6 @@
 #include "views/SummaryFigures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -30,8 +31,10 @@ class GroupSums {
     const std::array<KRTStats*, 3> sets = group.GetAllStats();
     for (size_t i = 0; i < sets.size(); ++i) copies[i]->CopyFrom(*sets[i]);
     const PacketFigures figures = group.GetPacketFigures();
-    const CountingAtMoment at = BringToMoment(copies[0]->GetElapsed(), figures, running, totals.momentUs);
-    if (at.elapsedUs > totals.runtimeUs) totals.runtimeUs = at.elapsedUs;
+    const uint64_t elapsedUs = copies[0]->GetElapsed();
+    totals.runtimeUs = std::max(totals.runtimeUs, elapsedUs);
+    const CountingAtMoment at = BringToMoment(elapsedUs, figures, running, totals.momentUs);
+    longestAtMoment = std::max(longestAtMoment, at.elapsedUs);
     const uint64_t sent = PacketsSent(*copies[0], *copies[1], *copies[2]);
     const uint64_t received = PacketsReceived(*copies[0], *copies[1], *copies[2]);
     heldSent += sent;
@@ -48,15 +51,16 @@ class GroupSums {
   SummaryTotals Totals() const {
     SummaryTotals sums = totals;
     // With no counting time yet the averages are the totals.
-    if (sums.runtimeUs == 0)
+    if (longestAtMoment == 0)
       sums.average = {double(heldSent), double(heldReceived)};
     else
-      sums.average = {sentAtMoment * 1e6 / double(sums.runtimeUs), receivedAtMoment * 1e6 / double(sums.runtimeUs)};
+      sums.average = {sentAtMoment * 1e6 / double(longestAtMoment), receivedAtMoment * 1e6 / double(longestAtMoment)};
     return sums;
   }
 
  private:
   SummaryTotals totals;
+  uint64_t longestAtMoment = 0;  // µs
   uint64_t heldSent = 0;  // modulo 2^64
   uint64_t heldReceived = 0;
   double sentAtMoment = 0;

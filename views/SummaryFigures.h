@@ -15,18 +15,19 @@ class KRTDaemon;
 class KRTUnitGroup;
 
 // The sums over one group or all groups of a service, every group brought
-// to the moment of the sum (BringToMoment): each group's answer comes at
-// its own moment, a second or more apart from the others', so summed as
-// they stand some totals would be a second older than the runtime.
+// to the moment of the sum for the averages (BringToMoment): each group's
+// answer comes at its own moment, a second or more apart from the others',
+// so summed as they stand some totals would be a second older than the
+// longest counting time.
 struct SummaryTotals {
   uint64_t momentUs = 0;  // StatisticsClock: when the sum was taken
   uint64_t units = 0;     // of the running groups
-  // The longest counting time at the moment: the runtime shown, and what
-  // the averages divide by.
+  // The longest counting time the groups' answers gave: the runtime shown,
+  // which moves on as answers come, and with it the figures.
   uint64_t runtimeUs = 0;
   PacketRates perSecond;  // the groups' own last seconds (LastSecond), summed
-  // The summed totals at the moment over the runtime, per second; the
-  // totals themselves while no group has counting time.
+  // The summed totals at the moment over the longest counting time then,
+  // per second; the totals themselves while no group has counting time.
   PacketRates average;
   uint64_t groups = 0;    // summed
   uint64_t answered = 0;  // of them, with a statistics answer

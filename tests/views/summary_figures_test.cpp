@@ -252,6 +252,27 @@ TEST(SummarySums, LateSumShowsTheRatesAtOnce) {
   EXPECT_DOUBLE_EQ(totals.average.sent, 700);
 }
 
+// The runtime moves on with the answers, not with the clock: a window whose
+// groups answered a few milliseconds into their counting redraws when the
+// next round of answers comes, with their rates, not a second on by the
+// clock with those of a few packets.
+TEST(SummarySums, TheRuntimeMovesOnWithTheAnswers) {
+  HeldStatisticsClock clock;
+  const uint64_t start = clock.Now();
+  std::vector<KRTRef<KRTUnitGroup>> groups = {Group(1, 10, true), Group(2, 10, true)};
+  for (const KRTRef<KRTUnitGroup>& group : groups) Answer(clock, start, *group, 8000, 255, 650);
+  SummaryFigures figures;
+  ASSERT_TRUE(figures.Update(SumGroupStatistics(groups)));
+  clock.Advance(1000000);
+  EXPECT_FALSE(figures.Update(SumGroupStatistics(groups)));
+  for (const KRTRef<KRTUnitGroup>& group : groups) Answer(clock, start, *group, 1008000, 255, 650);
+  const auto texts = figures.Update(SumGroupStatistics(groups));
+  ASSERT_TRUE(texts);
+  EXPECT_EQ((*texts)[kSummaryRuntime], "00:00:01");
+  EXPECT_EQ((*texts)[kSummarySentLastSecond], "510");
+  EXPECT_EQ((*texts)[kSummaryReceivedLastSecond], "1300");
+}
+
 double Figure(const SummaryTexts& texts, SummaryFigure figure) { return std::stod(texts[size_t(figure)]); }
 
 double PercentOff(double value, double truth) { return truth == 0 ? value : std::fabs(value - truth) * 100 / truth; }
