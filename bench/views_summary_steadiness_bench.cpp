@@ -8,38 +8,43 @@
 // One window is open from the login on; once every group has answered,
 // another is opened every few seconds and its first redraw read; later the
 // service resets its counters, as another controller may ask it to.
-// Figures, with targets:
-//   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1
-//                        from the traffic, at 10 s of runtime and later
+// Figures, with targets, each against what the service's own answers give
+// at the moment of the redraw, taken as the summary's arithmetic takes them
+// (the summed totals over the longest counting time; the last second, the
+// running groups' rates):
+//   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1, and
+//                        at 10 s of runtime and later                         <= 0.1 at 1,000
+//                                                                             and 5,000 groups
 //   avg_step_pct         the largest change of either between two redraws    <= 1
 //                        then, per cent
-//   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     <= 1
-//   delta_step_pct       group has answered                                  <= 1
-//   login_delta_off_pct  the largest distance of ∆ from the traffic from the  <= 1
-//                        second redraw of the window open from the login on
-//                        (its first waits for every group's first answer)
-//   opened_off_pct       the largest distance of ∆ or Ø from the traffic at   <= 1
-//                        the first redraw of a window opened on the running
-//                        service
+//   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     as avg_off_pct
+//                        group has answered
+//   delta_step_pct       the largest change of ∆ between two redraws then    <= 1
+//   login_delta_off_pct  the largest distance of ∆ from the second redraw    <= 1
+//                        of the window open from the login on (its first
+//                        waits for every group's first answer)
+//   opened_off_pct       the largest distance of ∆ or Ø at the first redraw  <= 1
+//                        of a window opened on the running service
 //   reset_off_pct        the largest distance of ∆ or Ø from 10 s after the   <= 1
 //                        reset on
 // and, without a target: reset_first_off_pct, the same in the first 10 s
 // after the reset, where a group's first answer may count a few packets in
 // a few milliseconds; sums_avg_off_pct, the distance of the groups' totals
 // summed as they stand, each of its own answer's moment, over the longest
-// counting time, at the redraws of avg_off_pct.
+// counting time, at the redraws of avg_off_pct; truth_traffic_off_pct, the
+// distance of that arithmetic's own average from the traffic (the groups'
+// rates summed), as the groups began to count a little apart.
 // KRT_BENCH_SHORT=1 makes it a check that it works: at most 1,100 groups,
 // the reset 2 s after every group has answered, 2 s before the end.
 //
 // BM_SummaryWithGroupsStoppedBeforeTheLogin and BM_SummaryWhileGroupsChange:
 // groups stopped by another controller before the login (8 of 16), and
 // groups stopped (by the program), started again and added (by another
-// controller) while the program watches (8 to 16, 100 to 5,000). At every redraw of a window open from the login on and
-// every second of the page's statistics area, from the second after each
-// change on, the figures against what the service's own answers would give
-// at that moment, taken as the summary's arithmetic takes them (the summed
-// totals over the longest counting time, the running groups' rates), per
-// cent:
+// controller) while the program watches (8 to 16, 100 to 5,000). At every
+// redraw of a window open from the login on and every second of the page's
+// statistics area, from the second after each change on, the figures
+// against what the service's own answers give at that moment, as above,
+// per cent:
 //   <phase>_avg_off_pct    "Sent (Ø)" and "Recv (Ø)"                     <= 1
 //   <phase>_delta_off_pct  "Sent (∆)" and "Recv (∆)"                     <= 1
 //   <phase>_page_off_pct   the page's NTP "Requests sent:" and           <= 1
@@ -134,6 +139,35 @@ Drawn Read(const SummaryTexts& texts, uint64_t runtimeUs) {
           std::stod(texts[kSummaryReceivedLastSecond]), std::stod(texts[kSummaryReceivedAverage]), runtimeUs};
 }
 
+// What the service's own answers would give now, taken as the summary's
+// arithmetic takes them at one moment: each group's counters at the fixed
+// rates over its counting time now (a running group's up to now, a stopped
+// group's as the service stamped it last), summed, over the longest
+// counting time; and the last second, the running groups' rates.
+struct ServiceTruth {
+  double sentAverage = 0, receivedAverage = 0, sentLast = 0, receivedLast = 0;
+};
+ServiceTruth TruthOfTheService(const KRTDaemon& service) {
+  auto timing = KRTRef<KRTStats>::Adopt(new KRTStats);
+  uint64_t longest = 0;
+  double sent = 0, received = 0, running = 0;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(service)) {
+    KRTLock hold(group.get());
+    timing->CopyFrom(*group->GetStats());
+    if (group->IsRunning()) {
+      timing->SetTimes(true, 0, 0);  // as an answer now would stamp it
+      ++running;
+    }
+    const uint64_t elapsed = timing->GetElapsed();
+    longest = std::max(longest, elapsed);
+    sent += double(kSentPerGroup * elapsed / 1000000);
+    received += double(kReceivedPerGroup * elapsed / 1000000);
+  }
+  if (longest == 0) return {};
+  return {sent * 1e6 / double(longest), received * 1e6 / double(longest), double(kSentPerGroup) * running,
+          double(kReceivedPerGroup) * running};
+}
+
 // The summed totals as the groups hold them over the longest counting time,
 // though each group's total is of its own answer's moment.
 double SumsAverageSent(const KRTDaemon& daemon) {
@@ -163,7 +197,7 @@ void ResetOnTheService(const KRTDaemon& service) {
 
 struct Figures {
   double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, loginDeltaOff = 0, openedOff = 0, resetOff = 0,
-         resetFirstOff = 0, sumsAvgOff = 0;
+         resetFirstOff = 0, sumsAvgOff = 0, truthTrafficOff = 0;
   size_t redraws = 0, opened = 0;
 };
 
@@ -203,9 +237,11 @@ class Run {
  private:
   void Redrawn(const Drawn& now, bool everyGroupAnswered, const std::optional<Clock::time_point>& reset) {
     ++result.redraws;
-    const double avgOff =
-        std::max(PercentOff(now.sentAverage, sentRate), PercentOff(now.receivedAverage, receivedRate));
-    const double deltaOff = std::max(PercentOff(now.sentLast, sentRate), PercentOff(now.receivedLast, receivedRate));
+    const ServiceTruth truth = TruthOfTheService(service);
+    const double avgOff = std::max(PercentOff(now.sentAverage, truth.sentAverage),
+                                   PercentOff(now.receivedAverage, truth.receivedAverage));
+    const double deltaOff =
+        std::max(PercentOff(now.sentLast, truth.sentLast), PercentOff(now.receivedLast, truth.receivedLast));
     if (result.redraws >= 2 && !reset) result.loginDeltaOff = std::max(result.loginDeltaOff, deltaOff);
     if (reset) {
       double& off = Clock::now() >= *reset + 10s ? result.resetOff : result.resetFirstOff;
@@ -214,7 +250,8 @@ class Run {
     }
     if (now.runtimeUs >= kSteadyFromUs) {
       result.avgOff = std::max(result.avgOff, avgOff);
-      result.sumsAvgOff = std::max(result.sumsAvgOff, PercentOff(SumsAverageSent(*model), sentRate));
+      result.sumsAvgOff = std::max(result.sumsAvgOff, PercentOff(SumsAverageSent(*model), truth.sentAverage));
+      result.truthTrafficOff = std::max(result.truthTrafficOff, PercentOff(truth.sentAverage, sentRate));
       if (last && last->runtimeUs >= kSteadyFromUs)
         result.avgStep = std::max({result.avgStep, PercentOff(now.sentAverage, last->sentAverage),
                                    PercentOff(now.receivedAverage, last->receivedAverage)});
@@ -230,8 +267,10 @@ class Run {
   }
 
   // A window opened every few seconds on the running service, read at its
-  // first redraw.
+  // first redraw; one whose first sums were taken before the service's
+  // reset is not read against the service after it.
   void TickOpened(bool open, Clock::time_point& nextOpening) {
+    if (!open) opened.reset();
     if (!opened && open && Clock::now() >= nextOpening) {
       opened = std::make_unique<SummaryWindow>();
       nextOpening = Clock::now() + 3s;
@@ -239,9 +278,11 @@ class Run {
     if (!opened) return;
     if (auto texts = opened->Tick(model)) {
       const Drawn first = Read(*texts, opened->RuntimeUs());
-      result.openedOff = std::max(
-          {result.openedOff, PercentOff(first.sentLast, sentRate), PercentOff(first.receivedLast, receivedRate),
-           PercentOff(first.sentAverage, sentRate), PercentOff(first.receivedAverage, receivedRate)});
+      const ServiceTruth truth = TruthOfTheService(service);
+      result.openedOff = std::max({result.openedOff, PercentOff(first.sentLast, truth.sentLast),
+                                   PercentOff(first.receivedLast, truth.receivedLast),
+                                   PercentOff(first.sentAverage, truth.sentAverage),
+                                   PercentOff(first.receivedAverage, truth.receivedAverage)});
       ++result.opened;
       opened.reset();
     }
@@ -355,9 +396,10 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   state.counters["reset_off_pct"] = figures.resetOff;
   state.counters["reset_first_off_pct"] = figures.resetFirstOff;
   state.counters["sums_avg_off_pct"] = figures.sumsAvgOff;
-  state.SetLabel(
-      "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, login_delta_off_pct, opened_off_pct, "
-      "reset_off_pct <= 1");
+  state.counters["truth_traffic_off_pct"] = figures.truthTrafficOff;
+  state.SetLabel(std::string("target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, login_delta_off_pct, "
+                             "opened_off_pct, reset_off_pct <= 1") +
+                 (groups >= 1000 ? "; avg_off_pct, delta_off_pct <= 0.1" : ""));
 }
 // The short run (a check that it works) passes once over more groups than a
 // tick sums; the figures come from all three.
@@ -370,35 +412,6 @@ BENCHMARK(BM_SummaryOfSteadyTraffic)
     })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-
-// What the service's own answers would give now, taken as the summary's
-// arithmetic takes them at one moment: each group's counters at the fixed
-// rates over its counting time now (a running group's up to now, a stopped
-// group's as the service stamped it last), summed, over the longest
-// counting time; and the last second, the running groups' rates.
-struct ServiceTruth {
-  double sentAverage = 0, receivedAverage = 0, sentLast = 0, receivedLast = 0;
-};
-ServiceTruth TruthOfTheService(const KRTDaemon& service) {
-  auto timing = KRTRef<KRTStats>::Adopt(new KRTStats);
-  uint64_t longest = 0;
-  double sent = 0, received = 0, running = 0;
-  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(service)) {
-    KRTLock hold(group.get());
-    timing->CopyFrom(*group->GetStats());
-    if (group->IsRunning()) {
-      timing->SetTimes(true, 0, 0);  // as an answer now would stamp it
-      ++running;
-    }
-    const uint64_t elapsed = timing->GetElapsed();
-    longest = std::max(longest, elapsed);
-    sent += double(kSentPerGroup * elapsed / 1000000);
-    received += double(kReceivedPerGroup * elapsed / 1000000);
-  }
-  if (longest == 0) return {};
-  return {sent * 1e6 / double(longest), received * 1e6 / double(longest), double(kSentPerGroup) * running,
-          double(kReceivedPerGroup) * running};
-}
 
 // A group stopped on the service, as another controller stops it: its
 // counters and counting time stamped up to the stop.
