@@ -485,8 +485,8 @@ class Watch {
     if (second) {
       ++counts->seconds;
       const std::pair<double, double> rates = PageRates(*steady.model);
-      counts->page = std::max({counts->page, PercentOff(rates.first, truth.sentAverage),
-                               PercentOff(rates.second, truth.receivedAverage)});
+      counts->page = std::max(
+          {counts->page, PercentOff(rates.first, truth.sentAverage), PercentOff(rates.second, truth.receivedAverage)});
     }
   }
 

@@ -61,7 +61,7 @@ class GroupSums {
  private:
   SummaryTotals totals;
   uint64_t longestAtMoment = 0;  // µs
-  uint64_t heldSent = 0;  // modulo 2^64
+  uint64_t heldSent = 0;         // modulo 2^64
   uint64_t heldReceived = 0;
   double sentAtMoment = 0;
   double receivedAtMoment = 0;

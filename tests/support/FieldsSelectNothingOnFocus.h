@@ -15,7 +15,7 @@ class FieldsSelectNothingOnFocus {
  private:
   static void Set(bool select) {
     void* settings = ToolkitCall<void* (*)()>("gtk_settings_get_default")();
-    ToolkitCall<void (*)(void*, const char*, ...)>("g_object_set")(settings, "gtk-entry-select-on-focus",
-                                                                   int(select), nullptr);
+    ToolkitCall<void (*)(void*, const char*, ...)>("g_object_set")(settings, "gtk-entry-select-on-focus", int(select),
+                                                                   nullptr);
   }
 };
