@@ -8,47 +8,58 @@
 // One window is open from the login on; once every group has answered,
 // another is opened every few seconds and its first redraw read; later the
 // service resets its counters, as another controller may ask it to.
-// Figures, with targets:
-//   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1
-//                        from the traffic, at 10 s of runtime and later
+// Figures, with targets, each against what the service's own answers give
+// at the moment of the redraw, taken as the summary's arithmetic takes them
+// (the summed totals over the longest counting time; the last second, the
+// running groups' rates):
+//   avg_off_pct          the largest distance of "Sent (Ø)" or "Recv (Ø)"     <= 1, and
+//                        at 10 s of runtime and later                         <= 0.1 at 1,000
+//                                                                             and 5,000 groups
 //   avg_step_pct         the largest change of either between two redraws    <= 1
 //                        then, per cent
-//   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     <= 1
-//   delta_step_pct       group has answered                                  <= 1
-//   login_delta_off_pct  the largest distance of ∆ from the traffic from the  <= 1
-//                        second redraw of the window open from the login on
-//                        (its first is drawn as it opens, before any answer)
-//   opened_off_pct       the largest distance of ∆ or Ø from the traffic at   <= 1
-//                        the first redraw of a window opened on the running
-//                        service
+//   delta_off_pct        the same of "Sent (∆)" and "Recv (∆)" once every     as avg_off_pct
+//                        group has answered
+//   delta_step_pct       the largest change of ∆ between two redraws then    <= 1
+//   login_delta_off_pct  the largest distance of ∆ from the second redraw    <= 1
+//                        of the window open from the login on (its first
+//                        waits for every group's first answer)
+//   opened_off_pct       the largest distance of ∆ or Ø at the first redraw  <= 1
+//                        of a window opened on the running service
 //   reset_off_pct        the largest distance of ∆ or Ø from 10 s after the   <= 1
 //                        reset on
 // and, without a target: reset_first_off_pct, the same in the first 10 s
 // after the reset, where a group's first answer may count a few packets in
-// a few milliseconds; sums_avg_off_pct, the distance of the rule the window
-// had before, the groups' summed totals over the longest counting time, at
-// the redraws of avg_off_pct.
+// a few milliseconds; sums_avg_off_pct, the distance of the groups' totals
+// summed as they stand, each of its own answer's moment, over the longest
+// counting time, at the redraws of avg_off_pct; truth_traffic_off_pct, the
+// distance of that arithmetic's own average from the traffic (the groups'
+// rates summed), as the groups began to count a little apart.
 // KRT_BENCH_SHORT=1 makes it a check that it works: at most 1,100 groups,
 // the reset 2 s after every group has answered, 2 s before the end.
 //
-// BM_SummaryWithStoppedGroups: 16 running groups, of which the program
-// stops 8 at 10 s of runtime, as a user does; from 12 s (the stops
-// answered) to 32 s, at every redraw of the window and every second of the
-// page's statistics area, the figure against the traffic's totals over the
-// running time (the running groups' counting time), per cent:
-//   stopped_avg_off_pct   "Sent (Ø)" and "Recv (Ø)"                       <= 1
-//   stopped_rate_off_pct  the page's "Requests sent:" and "Responses      <= 1
-//                         received:" of NTP, per second
-// and, without a target, own_avg_off_pct: the rule the figures had before,
-// each group's totals over its own counting time, which stands still with
-// a stopped group. KRT_BENCH_SHORT=1: the stop at 3 s, measured from 5 s
-// to 8 s.
+// BM_SummaryWithGroupsStoppedBeforeTheLogin and BM_SummaryWhileGroupsChange:
+// groups stopped by another controller before the login (8 of 16), and
+// groups stopped (by the program), started again and added (by another
+// controller) while the program watches (8 to 16, 100 to 5,000). At every
+// redraw of a window open from the login on and every second of the page's
+// statistics area, from the second after each change on, the figures
+// against what the service's own answers give at that moment, as above,
+// per cent:
+//   <phase>_avg_off_pct    "Sent (Ø)" and "Recv (Ø)"                     <= 1
+//   <phase>_delta_off_pct  "Sent (∆)" and "Recv (∆)"                     <= 1
+//   <phase>_page_off_pct   the page's NTP "Requests sent:" and           <= 1
+//                          "Responses received:", per second
+// where the phase is stopped, started or added; steady_*, the 8 s before
+// the first change from 10 s of runtime on, <= 0.1. KRT_BENCH_SHORT=1: the
+// phases 3 s (2 s before and after the stop before the login), 1,100
+// groups.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,8 +139,37 @@ Drawn Read(const SummaryTexts& texts, uint64_t runtimeUs) {
           std::stod(texts[kSummaryReceivedLastSecond]), std::stod(texts[kSummaryReceivedAverage]), runtimeUs};
 }
 
-// The average as the window had it before: the summed totals over the
-// longest counting time, though each group's total is of its own moment.
+// What the service's own answers would give now, taken as the summary's
+// arithmetic takes them at one moment: each group's counters at the fixed
+// rates over its counting time now (a running group's up to now, a stopped
+// group's as the service stamped it last), summed, over the longest
+// counting time; and the last second, the running groups' rates.
+struct ServiceTruth {
+  double sentAverage = 0, receivedAverage = 0, sentLast = 0, receivedLast = 0;
+};
+ServiceTruth TruthOfTheService(const KRTDaemon& service) {
+  auto timing = KRTRef<KRTStats>::Adopt(new KRTStats);
+  uint64_t longest = 0;
+  double sent = 0, received = 0, running = 0;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(service)) {
+    KRTLock hold(group.get());
+    timing->CopyFrom(*group->GetStats());
+    if (group->IsRunning()) {
+      timing->SetTimes(true, 0, 0);  // as an answer now would stamp it
+      ++running;
+    }
+    const uint64_t elapsed = timing->GetElapsed();
+    longest = std::max(longest, elapsed);
+    sent += double(kSentPerGroup * elapsed / 1000000);
+    received += double(kReceivedPerGroup * elapsed / 1000000);
+  }
+  if (longest == 0) return {};
+  return {sent * 1e6 / double(longest), received * 1e6 / double(longest), double(kSentPerGroup) * running,
+          double(kReceivedPerGroup) * running};
+}
+
+// The summed totals as the groups hold them over the longest counting time,
+// though each group's total is of its own answer's moment.
 double SumsAverageSent(const KRTDaemon& daemon) {
   uint64_t sent = 0, elapsed = 0;
   for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon)) {
@@ -157,7 +197,7 @@ void ResetOnTheService(const KRTDaemon& service) {
 
 struct Figures {
   double avgOff = 0, avgStep = 0, deltaOff = 0, deltaStep = 0, loginDeltaOff = 0, openedOff = 0, resetOff = 0,
-         resetFirstOff = 0, sumsAvgOff = 0;
+         resetFirstOff = 0, sumsAvgOff = 0, truthTrafficOff = 0;
   size_t redraws = 0, opened = 0;
 };
 
@@ -197,9 +237,11 @@ class Run {
  private:
   void Redrawn(const Drawn& now, bool everyGroupAnswered, const std::optional<Clock::time_point>& reset) {
     ++result.redraws;
-    const double avgOff =
-        std::max(PercentOff(now.sentAverage, sentRate), PercentOff(now.receivedAverage, receivedRate));
-    const double deltaOff = std::max(PercentOff(now.sentLast, sentRate), PercentOff(now.receivedLast, receivedRate));
+    const ServiceTruth truth = TruthOfTheService(service);
+    const double avgOff = std::max(PercentOff(now.sentAverage, truth.sentAverage),
+                                   PercentOff(now.receivedAverage, truth.receivedAverage));
+    const double deltaOff =
+        std::max(PercentOff(now.sentLast, truth.sentLast), PercentOff(now.receivedLast, truth.receivedLast));
     if (result.redraws >= 2 && !reset) result.loginDeltaOff = std::max(result.loginDeltaOff, deltaOff);
     if (reset) {
       double& off = Clock::now() >= *reset + 10s ? result.resetOff : result.resetFirstOff;
@@ -208,7 +250,8 @@ class Run {
     }
     if (now.runtimeUs >= kSteadyFromUs) {
       result.avgOff = std::max(result.avgOff, avgOff);
-      result.sumsAvgOff = std::max(result.sumsAvgOff, PercentOff(SumsAverageSent(*model), sentRate));
+      result.sumsAvgOff = std::max(result.sumsAvgOff, PercentOff(SumsAverageSent(*model), truth.sentAverage));
+      result.truthTrafficOff = std::max(result.truthTrafficOff, PercentOff(truth.sentAverage, sentRate));
       if (last && last->runtimeUs >= kSteadyFromUs)
         result.avgStep = std::max({result.avgStep, PercentOff(now.sentAverage, last->sentAverage),
                                    PercentOff(now.receivedAverage, last->receivedAverage)});
@@ -224,8 +267,10 @@ class Run {
   }
 
   // A window opened every few seconds on the running service, read at its
-  // first redraw.
+  // first redraw; one whose first sums were taken before the service's
+  // reset is not read against the service after it.
   void TickOpened(bool open, Clock::time_point& nextOpening) {
+    if (!open) opened.reset();
     if (!opened && open && Clock::now() >= nextOpening) {
       opened = std::make_unique<SummaryWindow>();
       nextOpening = Clock::now() + 3s;
@@ -233,9 +278,11 @@ class Run {
     if (!opened) return;
     if (auto texts = opened->Tick(model)) {
       const Drawn first = Read(*texts, opened->RuntimeUs());
-      result.openedOff = std::max(
-          {result.openedOff, PercentOff(first.sentLast, sentRate), PercentOff(first.receivedLast, receivedRate),
-           PercentOff(first.sentAverage, sentRate), PercentOff(first.receivedAverage, receivedRate)});
+      const ServiceTruth truth = TruthOfTheService(service);
+      result.openedOff = std::max({result.openedOff, PercentOff(first.sentLast, truth.sentLast),
+                                   PercentOff(first.receivedLast, truth.receivedLast),
+                                   PercentOff(first.sentAverage, truth.sentAverage),
+                                   PercentOff(first.receivedAverage, truth.receivedAverage)});
       ++result.opened;
       opened.reset();
     }
@@ -254,13 +301,16 @@ class Run {
 // and a connection logged in to it with every group downloaded; `failed`
 // says what did not work.
 struct SteadyService {
-  explicit SteadyService(uint32_t groups) : service(Options()) {
+  // `beforeLogin` runs on the started service before the program logs in.
+  explicit SteadyService(uint32_t groups, const std::function<void(FakeService&)>& beforeLogin = nullptr)
+      : service(Options()) {
     for (uint32_t id = 1; id <= groups; ++id) service.Model()->AddUnitGroup(RunningGroup(id));
     service.SetFixedRates(kSentPerGroup, kReceivedPerGroup);
     if (!service.Start()) {
       failed = "test service did not start";
       return;
     }
+    if (beforeLogin) beforeLogin(service);
     auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny));
     connection = KRTRef<KRTRemoteConnection>::Adopt(
         new KRTRemoteConnection(AnnouncedDaemon(0).get(), address.get(), nullptr, 0));
@@ -346,9 +396,10 @@ void BM_SummaryOfSteadyTraffic(benchmark::State& state) {
   state.counters["reset_off_pct"] = figures.resetOff;
   state.counters["reset_first_off_pct"] = figures.resetFirstOff;
   state.counters["sums_avg_off_pct"] = figures.sumsAvgOff;
-  state.SetLabel(
-      "target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, login_delta_off_pct, opened_off_pct, "
-      "reset_off_pct <= 1");
+  state.counters["truth_traffic_off_pct"] = figures.truthTrafficOff;
+  state.SetLabel(std::string("target: avg_off_pct, avg_step_pct, delta_off_pct, delta_step_pct, login_delta_off_pct, "
+                             "opened_off_pct, reset_off_pct <= 1") +
+                 (groups >= 1000 ? "; avg_off_pct, delta_off_pct <= 0.1" : ""));
 }
 // The short run (a check that it works) passes once over more groups than a
 // tick sums; the figures come from all three.
@@ -362,32 +413,26 @@ BENCHMARK(BM_SummaryOfSteadyTraffic)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// The traffic's totals over the running time, per second, as the fixed
-// rates give them: a running group's over the whole running time, a stopped
-// group's up to its stop.
-struct TrafficAverage {
-  double sent = 0, received = 0;
-};
-TrafficAverage AverageOfTheTraffic(const KRTDaemon& service, uint64_t runningUs) {
-  double countedUs = 0;
-  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(service)) {
-    KRTLock hold(group.get());
-    countedUs += group->IsRunning() ? double(runningUs) : double(group->GetStats()->GetElapsed());
-  }
-  return {double(kSentPerGroup) * countedUs / double(runningUs),
-          double(kReceivedPerGroup) * countedUs / double(runningUs)};
+// A group stopped on the service, as another controller stops it: its
+// counters and counting time stamped up to the stop.
+void StopOnTheService(KRTUnitGroup& group) {
+  KRTLock hold(&group);
+  group.GetStats()->SetTimes(true, 0, 0);
+  const uint64_t elapsed = group.GetStats()->GetElapsed();
+  group.GetNTPStats()->SetRequestsSent(kSentPerGroup * elapsed / 1000000);
+  group.GetNTPStats()->SetResponsesReceived(kReceivedPerGroup * elapsed / 1000000);
+  group.SetRunning(false);
 }
 
-// The average as it was before: each group's totals over its own counting
-// time.
-double OwnTimeAverageSent(const KRTDaemon& daemon) {
-  double sum = 0;
-  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(daemon)) {
-    KRTLock hold(group.get());
-    sum += CountPerSecond(PacketsSent(*group->GetStats(), *group->GetNTPStats(), *group->GetPTPStats()),
-                          group->GetStats()->GetElapsed());
+// A group started again on the service, as another controller starts it:
+// the service resets its statistics, and tells the program.
+void StartOnTheService(FakeService& service, KRTUnitGroup& group) {
+  {
+    KRTLock hold(&group);
+    for (KRTStats* stats : group.GetAllStats()) stats->Reset();
+    group.SetRunning(true);
   }
-  return sum;
+  service.Send(kKRTMsgStartUnitGroup, &group);
 }
 
 // The NTP rows "Requests sent:" and "Responses received:" of the page's
@@ -409,61 +454,153 @@ std::pair<double, double> PageRates(const KRTDaemon& daemon) {
   return {sent, sent * rate("Responses received:") / 100};
 }
 
-void BM_SummaryWithStoppedGroups(benchmark::State& state) {
+// The largest distances from the truth, per cent, of the window's Ø and ∆
+// at its redraws and of the page's per-second figures once a second.
+struct Distances {
+  double average = 0, lastSecond = 0, page = 0;
+  size_t redraws = 0, seconds = 0;
+};
+
+// A window open from the login on and the page, ticked every 250 ms on the
+// wall clock; what they show is read against the service's truth where the
+// caller says it counts, into the caller's distances.
+class Watch {
+ public:
+  Watch(const SteadyService& steady, Clock::time_point start) : steady(steady), nextSecond(start + 1s) {}
+
+  void Tick(Distances* counts) {
+    const std::optional<SummaryTexts> texts = window.Tick(steady.model);
+    const bool second = Clock::now() >= nextSecond;
+    if (second) nextSecond += 1s;
+    if (!counts || (!texts && !second)) return;
+    const ServiceTruth truth = TruthOfTheService(*steady.service.Model());
+    if (texts) {
+      const Drawn drawn = Read(*texts, window.RuntimeUs());
+      ++counts->redraws;
+      counts->average = std::max({counts->average, PercentOff(drawn.sentAverage, truth.sentAverage),
+                                  PercentOff(drawn.receivedAverage, truth.receivedAverage)});
+      counts->lastSecond = std::max({counts->lastSecond, PercentOff(drawn.sentLast, truth.sentLast),
+                                     PercentOff(drawn.receivedLast, truth.receivedLast)});
+    }
+    if (second) {
+      ++counts->seconds;
+      const std::pair<double, double> rates = PageRates(*steady.model);
+      counts->page = std::max(
+          {counts->page, PercentOff(rates.first, truth.sentAverage), PercentOff(rates.second, truth.receivedAverage)});
+    }
+  }
+
+  uint64_t RuntimeUs() const { return window.RuntimeUs(); }
+
+ private:
+  const SteadyService& steady;
+  SummaryWindow window;
+  Clock::time_point nextSecond;
+};
+
+void Report(benchmark::State& state, const char* name, const Distances& distances) {
+  state.counters[std::string(name) + "_avg_off_pct"] = distances.average;
+  state.counters[std::string(name) + "_delta_off_pct"] = distances.lastSecond;
+  state.counters[std::string(name) + "_page_off_pct"] = distances.page;
+  state.counters[std::string(name) + "_redraws"] = double(distances.redraws);
+}
+
+// BM_SummaryWithGroupsStoppedBeforeTheLogin: 16 groups, of which another
+// controller stopped 8 at 10 s; the program logs in at 20 s and watches for
+// 20 s, from the second after the login on.
+void BM_SummaryWithGroupsStoppedBeforeTheLogin(benchmark::State& state) {
+  const auto stopAfter = BenchShortMode() ? 2s : 10s;
+  const auto watchFor = BenchShortMode() ? 4s : 20s;
+  SteadyService steady(16, [&](FakeService& service) {
+    std::this_thread::sleep_for(stopAfter);
+    std::vector<KRTRef<KRTUnitGroup>> all = ShareUnitGroups(*service.Model());
+    for (size_t i = all.size() / 2; i < all.size(); ++i) StopOnTheService(*all[i]);
+    std::this_thread::sleep_for(stopAfter);
+  });
+  if (steady.failed) return state.SkipWithError(steady.failed);
+  Distances distances;
+  for (auto _ : state) {
+    PageRequests page(*steady.connection, steady.model);
+    const Clock::time_point login = Clock::now();
+    Watch watch(steady, login);
+    for (auto tick = login; Clock::now() < login + 1s + watchFor; tick += 250ms) {
+      std::this_thread::sleep_for(std::max(Clock::duration(0), tick - Clock::now()));
+      watch.Tick(Clock::now() >= login + 1s ? &distances : nullptr);
+    }
+  }
+  Report(state, "stopped", distances);
+  state.SetLabel("target: stopped_avg_off_pct, stopped_delta_off_pct, stopped_page_off_pct <= 1");
+}
+BENCHMARK(BM_SummaryWithGroupsStoppedBeforeTheLogin)->Iterations(1)->Unit(benchmark::kSecond);
+
+// BM_SummaryWhileGroupsChange: 16 or 5,000 running groups; a second after
+// every group has answered the program watches them steady for 8 s, then
+// stops 8 (of 16) or 100 (of 5,000) of them, as the page's Stop sends it;
+// 8 s later another controller starts them again (the service resets their
+// statistics), and 8 s after that adds as many new running groups; the
+// figures are read from the second after each change until the next, and
+// 8 s after the last.
+void BM_SummaryWhileGroupsChange(benchmark::State& state) {
   const uint32_t groups = uint32_t(state.range(0));
-  const uint64_t stopAtUs = BenchShortMode() ? 3000000 : 10000000;
-  const uint64_t fromUs = stopAtUs + 2000000, untilUs = BenchShortMode() ? 8000000 : 32000000;
+  const uint32_t changed = groups == 16 ? 8 : 100;
+  const auto phase = BenchShortMode() ? 3s : 8s;
   SteadyService steady(groups);
   if (steady.failed) return state.SkipWithError(steady.failed);
-  FakeService& service = steady.service;
   KRTRef<KRTDaemon> model = steady.model;
-
-  double avgOff = 0, rateOff = 0, ownAvgOff = 0;
-  size_t redraws = 0, seconds = 0;
+  FakeService& service = steady.service;
+  Distances steadyDistances, stopped, started, added;
   for (auto _ : state) {
     PageRequests page(*steady.connection, model);
-    SummaryWindow window;
-    bool stopped = false;
-    uint64_t lastSecond = 0;
+    Watch watch(steady, Clock::now());
     const auto giveUp = Clock::now() + 120s;
-    for (auto tick = Clock::now(); window.RuntimeUs() < untilUs && Clock::now() < giveUp; tick += 250ms) {
+    std::optional<Clock::time_point> ready;
+    std::vector<KRTRef<KRTUnitGroup>> changing;
+    Distances* counts[4] = {&steadyDistances, &stopped, &started, &added};
+    int done = -1;  // the last change made: none yet
+    for (auto tick = Clock::now(); !ready || Clock::now() < *ready + 4 * phase; tick += 250ms) {
+      if (Clock::now() > giveUp) return state.SkipWithError("the groups did not all answer");
       std::this_thread::sleep_for(std::max(Clock::duration(0), tick - Clock::now()));
-      const std::optional<SummaryTexts> texts = window.Tick(model);
-      const uint64_t runningUs = window.RuntimeUs();
-      if (!stopped && runningUs >= stopAtUs) {
-        // The second half stops, as the page's Stop sends it.
-        std::vector<KRTRef<KRTUnitGroup>> all = ShareUnitGroups(*model);
-        for (size_t i = all.size() / 2; i < all.size(); ++i)
-          steady.connection->QueueCommand(kKRTMsgStopUnitGroup, all[i].get());
-        stopped = true;
+      if (!ready && EveryGroupAnswered(*model)) ready = Clock::now() + 1s;
+      const int due = ready && Clock::now() >= *ready ? int((Clock::now() - *ready) / phase) : -1;
+      if (due > done && due <= 3) {
+        done = due;
+        if (done == 1) {
+          std::vector<KRTRef<KRTUnitGroup>> all = ShareUnitGroups(*model);
+          changing.assign(all.end() - changed, all.end());
+          for (const KRTRef<KRTUnitGroup>& group : changing)
+            steady.connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+        } else if (done == 2) {
+          std::vector<KRTRef<KRTUnitGroup>> all = ShareUnitGroups(*service.Model());
+          for (auto group = all.end() - changed; group != all.end(); ++group) StartOnTheService(service, **group);
+        } else if (done == 3) {
+          for (uint32_t id = groups + 1; id <= groups + changed; ++id) {
+            KRTUnitGroup* group = RunningGroup(id);
+            service.Model()->AddUnitGroup(group);
+            service.Send(kKRTMsgUnitGroup, group);
+          }
+        }
       }
-      if (runningUs < fromUs) continue;
-      const TrafficAverage traffic = AverageOfTheTraffic(*service.Model(), runningUs);
-      if (texts) {
-        const Drawn drawn = Read(*texts, runningUs);
-        ++redraws;
-        avgOff = std::max(
-            {avgOff, PercentOff(drawn.sentAverage, traffic.sent), PercentOff(drawn.receivedAverage, traffic.received)});
-        ownAvgOff = std::max(ownAvgOff, PercentOff(OwnTimeAverageSent(*model), traffic.sent));
-      }
-      if (runningUs / 1000000 != lastSecond) {
-        lastSecond = runningUs / 1000000;
-        ++seconds;
-        const std::pair<double, double> rates = PageRates(*model);
-        rateOff =
-            std::max({rateOff, PercentOff(rates.first, traffic.sent), PercentOff(rates.second, traffic.received)});
-      }
+      const bool counts0 = done == 0 && watch.RuntimeUs() >= kSteadyFromUs;
+      const bool countsAfterChange = done >= 1 && Clock::now() >= *ready + done * phase + 1s;
+      watch.Tick(counts0 || countsAfterChange ? counts[done] : nullptr);
     }
-    if (window.RuntimeUs() < untilUs) return state.SkipWithError("the runtime did not reach its end");
   }
   state.counters["groups"] = groups;
-  state.counters["redraws"] = double(redraws);
-  state.counters["seconds"] = double(seconds);
-  state.counters["stopped_avg_off_pct"] = avgOff;
-  state.counters["stopped_rate_off_pct"] = rateOff;
-  state.counters["own_avg_off_pct"] = ownAvgOff;
-  state.SetLabel("target: stopped_avg_off_pct, stopped_rate_off_pct <= 1");
+  state.counters["changed"] = changed;
+  Report(state, "steady", steadyDistances);
+  Report(state, "stopped", stopped);
+  Report(state, "started", started);
+  Report(state, "added", added);
+  state.SetLabel("target: steady_*_off_pct <= 0.1; stopped_, started_, added_ avg, delta and page_off_pct <= 1");
 }
-BENCHMARK(BM_SummaryWithStoppedGroups)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SummaryWhileGroupsChange)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      if (BenchShortMode())
+        run->Arg(1100);
+      else
+        run->Arg(16)->Arg(5000);
+    })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace summary_steadiness_bench

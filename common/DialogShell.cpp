@@ -2,8 +2,10 @@
 
 #include <wx/bookctrl.h>
 #include <wx/intl.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -79,6 +81,23 @@ void FitToScreenWithTitle(wxTopLevelWindow& window) {
   FitToScreen(&window, natural);
 }
 
+namespace {
+
+// The control of `id` under `root` that shows, else any: two controls of a
+// dialog may share an id where only one of them shows at a time.
+wxWindow* ShownControl(wxWindow* root, int id) {
+  wxWindow* any = nullptr;
+  for (wxWindow* child : root->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    wxWindow* found = child->GetId() == id ? child : ShownControl(child, id);
+    if (found && found->IsShown()) return found;
+    if (!any) any = found;
+  }
+  return any;
+}
+
+// Shows the page of `book` that holds `control` and returns it; none where
+// no page holds it.
 wxWindow* ShowPageHolding(wxBookCtrlBase& book, wxWindow& control) {
   for (size_t i = 0; i < book.GetPageCount(); ++i) {
     wxWindow* page = book.GetPage(i);
@@ -87,4 +106,27 @@ wxWindow* ShowPageHolding(wxBookCtrlBase& book, wxWindow& control) {
     return page;
   }
   return nullptr;
+}
+
+// Scrolls `page` so that `control` is in view, with a little room above it.
+void ScrollIntoView(wxScrolledWindow& page, wxWindow& control) {
+  const int top = control.GetScreenPosition().y - page.GetScreenPosition().y;
+  const int height = page.GetClientSize().y;
+  if (top >= 0 && top + control.GetSize().y <= height) return;
+  int unitX = 0, unitY = 0;
+  page.GetScrollPixelsPerUnit(&unitX, &unitY);
+  if (unitY <= 0) return;
+  const int startY = page.GetViewStart().y * unitY;
+  page.Scroll(-1, std::max(0, startY + top - 10) / unitY);
+}
+
+}  // namespace
+
+void TurnToField(wxBookCtrlBase& book, wxWindow& root, int field) {
+  wxWindow* control = field != 0 ? ShownControl(&root, field) : nullptr;
+  if (!control) return;
+  if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(ShowPageHolding(book, *control)))
+    ScrollIntoView(*scrolled, *control);
+  control->SetFocus();
+  if (auto* text = dynamic_cast<wxTextEntry*>(control)) text->SelectAll();
 }

@@ -110,6 +110,9 @@ class KeptWindow : public ModelessClose {
   ~KeptWindow() = default;
 };
 
-// Shows the page of `book` that holds `control` and returns it (none where
-// no page holds it), so that a refused OK can turn to the field it names.
-wxWindow* ShowPageHolding(wxBookCtrlBase& book, wxWindow& control);
+// Turns a dialog to the field its refused OK names, the control of id
+// `field` under `root` (the one that shows, where two share the id): shows
+// the page of `book` that holds it, scrolled so that it is in view, focuses
+// it and selects its text, so that what the user types replaces what was
+// refused. Nothing for a field of 0 or one not there.
+void TurnToField(wxBookCtrlBase& book, wxWindow& root, int field);

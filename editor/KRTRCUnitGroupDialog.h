@@ -125,10 +125,6 @@ class KRTRCUnitGroupDialog : public wxDialog, public ServiceWindow, private Page
   // equal-values box ("ERROR") for two labels.
   void ShowInvalidValueError(const wxString& value, const wxString& label);
   void ShowEqualValuesError(const wxString& labelA, const wxString& labelB);
-  // Shows the page that holds the control `field`, scrolled to it, and
-  // focuses it: a refusal names what the user is to change, which may be on
-  // another page than the one open.
-  void TurnToField(int field);
 
   // The frame.
   wxBoxSizer* topSizer = nullptr;

@@ -2,9 +2,6 @@
 // against a snapshot of the service, the working group written. No model
 // lock is held while a message box is up.
 #include <wx/intl.h>
-#include <wx/scrolwin.h>
-
-#include <algorithm>
 
 #include "common/DialogShell.h"
 #include "common/MessageBoxes.h"
@@ -23,31 +20,6 @@
 namespace {
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
-
-// The control of `id` under `root` that shows, else any: two controls of
-// the editor share an id where only one of them shows at a time.
-wxWindow* ShownControl(wxWindow* root, int id) {
-  wxWindow* any = nullptr;
-  for (wxWindow* child : root->GetChildren()) {
-    if (child->IsTopLevel()) continue;
-    wxWindow* found = child->GetId() == id ? child : ShownControl(child, id);
-    if (found && found->IsShown()) return found;
-    if (!any) any = found;
-  }
-  return any;
-}
-
-// Scrolls `page` so that `control` is in view, with a little room above it.
-void ScrollIntoView(wxScrolledWindow& page, wxWindow& control) {
-  const int top = control.GetScreenPosition().y - page.GetScreenPosition().y;
-  const int height = page.GetClientSize().y;
-  if (top >= 0 && top + control.GetSize().y <= height) return;
-  int unitX = 0, unitY = 0;
-  page.GetScrollPixelsPerUnit(&unitX, &unitY);
-  if (unitY <= 0) return;
-  const int startY = page.GetViewStart().y * unitY;
-  page.Scroll(-1, std::max(0, startY + top - 10) / unitY);
-}
 
 }  // namespace
 
@@ -86,7 +58,7 @@ void KRTRCUnitGroupDialog::OnOk(wxCommandEvent& event) {
 }
 
 void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
-  TurnToField(failure.field);
+  TurnToField(*notebook, *this, failure.field);
   switch (failure.kind) {
     case FailureKind::kInvalidValue:
       ShowInvalidValueError(FromUtf8(failure.value), wxGetTranslation(FromUtf8(failure.label)));
@@ -102,14 +74,6 @@ void KRTRCUnitGroupDialog::ShowFailure(const FormFailure& failure) {
         ShowErrorBox(this, FromUtf8(failure.text), FromUtf8(failure.title));
       break;
   }
-}
-
-void KRTRCUnitGroupDialog::TurnToField(int field) {
-  wxWindow* control = field != 0 ? ShownControl(this, field) : nullptr;
-  if (!control) return;
-  if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(ShowPageHolding(*notebook, *control)))
-    ScrollIntoView(*scrolled, *control);
-  control->SetFocus();
 }
 
 void KRTRCUnitGroupDialog::ShowInvalidValueError(const wxString& value, const wxString& label) {

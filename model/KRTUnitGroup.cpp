@@ -1,7 +1,6 @@
 #include "model/KRTUnitGroup.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "model/KRTDateSimParams.h"
@@ -16,6 +15,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnit.h"
 #include "model/KRTVLANSimParams.h"
+#include "model/StatisticsClock.h"
 #include "model/UnitTally.h"
 
 namespace {
@@ -245,6 +245,7 @@ bool KRTUnitGroup::IsRunning() const {
 
 void KRTUnitGroup::SetRunning(bool value) {
   KRTLock hold(this);
+  if (value && running == 0) packetFigures.startedAt = StatisticsClock::NowMicros();
   running = value ? 1 : 0;
 }
 
@@ -269,8 +270,7 @@ PacketFigures KRTUnitGroup::GetPacketFigures() const {
 }
 
 void KRTUnitGroup::NoteStatisticsReceived() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto micros = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+  const uint64_t micros = StatisticsClock::NowMicros();
   KRTLock hold(this);
   PacketAnswer answer;
   // Two answers within one microsecond are still two.

@@ -121,13 +121,13 @@ class KRTUnitGroup : public KRTDefClass {
   void GetPortStateCounts(uint32_t out[kKRTPortStateCount]) const;
   void SetPortStateCounts(const uint32_t counts[kKRTPortStateCount]);
   // What the service's last statistics answer for the group gave (its
-  // packets and counting time, and when it was taken in: microseconds of the
-  // steady clock, each later than the one before), the packets per second
+  // packets and counting time, and when it was taken in: microseconds of
+  // StatisticsClock, each later than the one before), the packets per second
   // since the answer before (since its counting began, for its first) and
-  // the running time its totals are averaged over. The answers of a
-  // service's groups come spread over a second or more, so a figure per
-  // second is made of each group's own answers; kept here, a window opened
-  // late shows the same figures as one opened early.
+  // when the group was last seen to start. The answers of a service's groups
+  // come spread over a second or more, so a figure per second is made of
+  // each group's own answers; kept here, a window opened late shows the same
+  // figures as one opened early.
   PacketFigures GetPacketFigures() const;
   // Called with the three sets as the answer left them, under the hold of
   // the group that wrote them.

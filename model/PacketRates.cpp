@@ -47,23 +47,38 @@ PacketRates RatesBetween(const PacketAnswer& earlier, const PacketAnswer& later)
 }
 
 void PacketFigures::Note(const PacketAnswer& answer) {
-  const bool first = last.receivedAt == 0;
-  const bool reset = answer.sent < last.sent || answer.received < last.received || answer.elapsedUs < last.elapsedUs;
-  if (first)
-    perSecond = answer.running ? PacketRates{CountPerSecond(answer.sent, answer.elapsedUs),
-                                             CountPerSecond(answer.received, answer.elapsedUs)}
-                               : PacketRates();
+  // Counting that began again since the answer before (a start, counters
+  // or time gone back) is measured from where it began.
+  const bool first = last.receivedAt == 0 || startedAt > last.receivedAt;
+  if (!answer.running)
+    perSecond = PacketRates();
+  else if (first)
+    perSecond = {CountPerSecond(answer.sent, answer.elapsedUs), CountPerSecond(answer.received, answer.elapsedUs)};
   else
     perSecond = RatesBetween(last, answer);
-  if (first || reset || answer.running || answer.receivedAt <= last.receivedAt) {
-    runningUs = answer.elapsedUs;
-  } else {
-    const uint64_t between = answer.receivedAt - last.receivedAt;
-    runningUs = std::max(answer.elapsedUs, runningUs + std::min(between, UINT64_MAX - runningUs));
-  }
   last = answer;
 }
 
-uint64_t AveragingTime(uint64_t elapsedUs, const PacketFigures& figures) {
-  return std::max(elapsedUs, figures.runningUs);
+CountingAtMoment BringToMoment(uint64_t heldElapsedUs, const PacketFigures& figures, bool running, uint64_t momentUs) {
+  const CountingAtMoment asHeld{heldElapsedUs, 1};
+  const PacketAnswer& last = figures.last;
+  if (last.receivedAt == 0) return asHeld;
+  if (running && figures.startedAt > last.receivedAt) {
+    const uint64_t sinceStart = momentUs > figures.startedAt ? momentUs - figures.startedAt : 0;
+    return {sinceStart, heldElapsedUs == 0 ? 0 : double(sinceStart) / double(heldElapsedUs)};
+  }
+  if (!running || !last.running || heldElapsedUs != last.elapsedUs || momentUs <= last.receivedAt) return asHeld;
+  const uint64_t since = momentUs - last.receivedAt;
+  const uint64_t elapsedUs = heldElapsedUs + std::min(since, UINT64_MAX - heldElapsedUs);
+  // Nothing counted yet says nothing of its rate: its counters stay.
+  if (heldElapsedUs == 0) return {elapsedUs, 1};
+  return {elapsedUs, double(elapsedUs) / double(heldElapsedUs)};
+}
+
+PacketRates LastSecond(const PacketFigures& figures, bool running) {
+  if (!running) return PacketRates();
+  const PacketAnswer& last = figures.last;
+  if (last.receivedAt != 0 && figures.startedAt > last.receivedAt)
+    return {CountPerSecond(last.sent, last.elapsedUs), CountPerSecond(last.received, last.elapsedUs)};
+  return figures.perSecond;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The packets a group's units sent and received, as its statistics answers
-// give them, and the packets per second between two answers. The answers of
-// a service's groups come spread over the second (more than a second apart
-// each, for a service of more groups than one second's requests can ask),
-// so a figure per second is each group's own rate, kept with the group from
-// one answer to the next, never a difference of sums taken at two moments.
+// give them, the packets per second between two answers, and a group's
+// statistics brought to one moment. The answers of a service's groups come
+// spread over the second (more than a second apart each, for a service of
+// more groups than one second's requests can ask), so the last second is
+// each group's own rate, kept with the group from one answer to the next,
+// never a difference of sums taken at two moments; and an average sums the
+// groups' totals only once each is brought to the moment of the sum.
 #include <cstdint>
 
 class KRTStats;
@@ -21,7 +23,7 @@ double CountPerSecond(uint64_t count, uint64_t micros);
 
 // What one statistics answer of a group gave.
 struct PacketAnswer {
-  uint64_t receivedAt = 0;  // steady µs when it was taken in; 0: none yet
+  uint64_t receivedAt = 0;  // StatisticsClock µs when it was taken in; 0: none yet
   uint64_t sent = 0;
   uint64_t received = 0;
   uint64_t elapsedUs = 0;  // the service's counting time
@@ -43,24 +45,47 @@ PacketRates RatesBetween(const PacketAnswer& earlier, const PacketAnswer& later)
 // A group's last answer and its rates since the answer before. Its first
 // answer gives its rates since its counting began, so that a group counts
 // from its first answer on (after a login, or when it is new): a running
-// group's totals over its counting time; a stopped group's none.
+// group's totals over its counting time; a stopped group's none. An answer
+// that finds the group stopped gives none either, whatever its counters did
+// since the answer before.
 struct PacketFigures {
   PacketAnswer last;
   PacketRates perSecond;
-  // The running time of the group's statistics as of its last answer, what
-  // its totals are averaged over: its counting time while it runs; while it
-  // stands stopped, its counting time stands too, and the running time goes
-  // on by the time between its answers. A reset, or a start, takes the
-  // counting time again.
-  uint64_t runningUs = 0;
+  // When the group was last seen to start (StatisticsClock µs; 0: never):
+  // the service resets a group's statistics as it starts it, so an answer
+  // from before then is of counting that is gone.
+  uint64_t startedAt = 0;
 
   // Takes in the next answer.
   void Note(const PacketAnswer& answer);
 };
 
-// The time a group's totals are averaged over, whose counting time reads
-// `elapsedUs` now: PacketFigures::runningUs, or the counting time where that
-// is longer (sets written since the last answer). A stopped group's average
-// thus falls as the running time grows, rather than keeping the rate it had
-// when it stopped.
-uint64_t AveragingTime(uint64_t elapsedUs, const PacketFigures& figures);
+// A group's statistics as they stand at one moment: its counting time then,
+// and what its counters as held are multiplied by to stand there. The sums
+// over groups bring every group to one moment before they add them up, as
+// the groups' answers come each at a moment of its own, a second or more
+// apart: summed as they stand, the totals of some groups would be a second
+// older than the longest counting time they are averaged over.
+struct CountingAtMoment {
+  uint64_t elapsedUs = 0;
+  double scale = 1;
+
+  double Counter(uint64_t held) const { return double(held) * scale; }
+};
+
+// Brings a group whose sets hold `heldElapsedUs` of counting time to
+// `momentUs` (StatisticsClock µs), `running` as the model has the group
+// now:
+// - a group that ran at its last answer and runs now counts on from that
+//   answer at its own rate, its counters over its counting time;
+// - a group started since its last answer was reset by the service as it
+//   started: it counts from its start at the rate its counters held give
+//   over their counting time;
+// - a stopped group, one without an answer and sets written since the
+//   answer (a reset) stand as they are held.
+CountingAtMoment BringToMoment(uint64_t heldElapsedUs, const PacketFigures& figures, bool running, uint64_t momentUs);
+
+// The group's packets in the last second: its rates between its two last
+// answers while it runs (for a group started since its last answer, the
+// rate that answer held), none once the model knows it stopped.
+PacketRates LastSecond(const PacketFigures& figures, bool running);

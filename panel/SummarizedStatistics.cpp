@@ -1,9 +1,11 @@
 #include "panel/SummarizedStatistics.h"
 
+#include <algorithm>
 #include <cinttypes>
 
 #include "model/KRTUnitGroup.h"
 #include "model/PacketRates.h"
+#include "model/StatisticsClock.h"
 #include "model/TextFormat.h"
 
 namespace {
@@ -76,10 +78,18 @@ const SummarySection kSummarySections[kSummarySectionCount] = {
     {2, "PTP Unicast:", 27, 8},             {2, "Miscellaneous:", 35, 6},
 };
 
-StatisticsSummer::StatisticsSummer()
-    : addressResolution(KRTRef<KRTStats>::Adopt(new KRTStats)),
+StatisticsSummer::StatisticsSummer(uint64_t momentUs)
+    : momentUs(momentUs),
+      addressResolution(KRTRef<KRTStats>::Adopt(new KRTStats)),
       ntp(KRTRef<KRTStats>::Adopt(new KRTStats)),
       ptp(KRTRef<KRTStats>::Adopt(new KRTStats)) {}
+
+StatisticsSummer::StatisticsSummer() : StatisticsSummer(StatisticsClock::NowMicros()) {}
+
+void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& groupAddressResolution,
+                                const KRTStats& groupNTP, const KRTStats& groupPTP) {
+  AddGroup(kind, units, groupAddressResolution, groupNTP, groupPTP, {groupAddressResolution.GetElapsed(), 1});
+}
 
 // Each group counts under its own protocol (address resolution for all):
 // the area and the report show a section per protocol, with rates per unit
@@ -87,26 +97,25 @@ StatisticsSummer::StatisticsSummer()
 // The summary window sums all three sets of every group instead
 // (views/SummaryFigures.cpp): it counts every packet sent or received.
 void StatisticsSummer::AddGroup(int32_t kind, uint32_t units, const KRTStats& groupAddressResolution,
-                                const KRTStats& groupNTP, const KRTStats& groupPTP, const PacketFigures& figures) {
-  const uint64_t elapsed = groupAddressResolution.GetElapsed();
-  if (elapsed > runtime) runtime = elapsed;
-  const uint64_t running = AveragingTime(elapsed, figures);
+                                const KRTStats& groupNTP, const KRTStats& groupPTP, const CountingAtMoment& at) {
+  runtime = std::max(runtime, groupAddressResolution.GetElapsed());
+  runtimeAtMoment = std::max(runtimeAtMoment, at.elapsedUs);
   addressResolution->Accumulate(groupAddressResolution);
   if (kind == 0) {
     ntp->Accumulate(groupNTP);
-    AddRates(S::kNTP, groupNTP, running, &ntpPerSecond);
+    AddCounts(S::kNTP, groupNTP, at, &ntpAtMoment);
   } else if (kind == 1) {
     ptp->Accumulate(groupPTP);
-    AddRates(S::kPTP, groupPTP, running, &ptpPerSecond);
+    AddCounts(S::kPTP, groupPTP, at, &ptpAtMoment);
     ptpUnits += units;
   }
 }
 
-void StatisticsSummer::AddRates(SummarySource source, const KRTStats& stats, uint64_t runningUs, Rates* rates) {
-  if (runningUs == 0) return;
+void StatisticsSummer::AddCounts(SummarySource source, const KRTStats& stats, const CountingAtMoment& at,
+                                 Counts* counts) {
   for (const SummaryRow& row : kSummaryRows) {
     if (row.source != source || (row.format != Fmt::kRate && row.format != Fmt::kUnitRate)) continue;
-    (*rates)[row.counter] += CountPerSecond(stats.GetCounter(row.counter), runningUs);
+    (*counts)[row.counter] += at.Counter(stats.GetCounter(row.counter));
   }
 }
 
@@ -114,8 +123,10 @@ void StatisticsSummer::AddGroup(const KRTUnitGroup& group) {
   // The dispatcher writes an answer's sets and takes in its figures under
   // one hold of the group: held here, they are one answer's.
   KRTLock hold(&group);
-  AddGroup(group.GetKind(), group.GetUnitCount(), *group.GetStats(), *group.GetNTPStats(), *group.GetPTPStats(),
-           group.GetPacketFigures());
+  const KRTStats& addressResolutionSet = *group.GetStats();
+  const CountingAtMoment at =
+      BringToMoment(addressResolutionSet.GetElapsed(), group.GetPacketFigures(), group.IsRunning(), momentUs);
+  AddGroup(group.GetKind(), group.GetUnitCount(), addressResolutionSet, *group.GetNTPStats(), *group.GetPTPStats(), at);
 }
 
 uint64_t StatisticsSummer::Counter(SummarySource source, KRTStatsCounter counter) const {
@@ -129,9 +140,11 @@ uint64_t StatisticsSummer::Counter(SummarySource source, KRTStatsCounter counter
 }
 
 double StatisticsSummer::PerSecond(SummarySource source, KRTStatsCounter counter) const {
+  if (runtimeAtMoment == 0) return 0;
+  const double seconds = double(runtimeAtMoment) / 1e6;
   switch (source) {
-    case S::kNTP: return ntpPerSecond[counter];
-    case S::kPTP: return ptpPerSecond[counter];
+    case S::kNTP: return ntpAtMoment[counter] / seconds;
+    case S::kPTP: return ptpAtMoment[counter] / seconds;
     default: return 0;  // no row shows a rate of these
   }
 }

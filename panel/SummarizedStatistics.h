@@ -42,21 +42,31 @@ constexpr int kSummarySectionCount = 5;
 extern const SummarySection kSummarySections[kSummarySectionCount];
 
 // Sums the statistics of unit groups: address resolution of every group, NTP
-// of NTP groups, PTP of PTP groups with their units; the runtime is the
-// longest address-resolution elapsed time. A rate is the sum of each group's
-// counter over the time since its statistics began (AveragingTime, which
-// goes on while the group stands stopped): the groups' answers come at
-// moments of their own, a second or more apart, so a summed counter over the
-// longest time would hold old counters against a new time.
+// of NTP groups, PTP of PTP groups with their units. The counts are the
+// groups' counters as they hold them, and so are the sums the report
+// writes, with its runtime, the longest address-resolution elapsed time. A
+// rate is a count over the runtime taken at one moment: every group brought
+// to the summer's moment (BringToMoment), its counters and counting time as
+// they stand then, and the runtime the longest of those counting times. The
+// groups' answers come at moments of their own, a second or more apart, so
+// summed as they stand some counters would be a second older than the
+// runtime.
 class StatisticsSummer {
  public:
+  // The moment the groups are brought to: StatisticsClock's microseconds.
+  explicit StatisticsSummer(uint64_t momentUs);
+  // ... now.
   StatisticsSummer();
 
   // kind 0 NTP, 1 PTP; any other kind adds only its address resolution.
-  // `figures`: what the group's answers gave (KRTUnitGroup::GetPacketFigures).
+  // The sets as they stand at the moment.
   void AddGroup(int32_t kind, uint32_t units, const KRTStats& addressResolution, const KRTStats& ntp,
-                const KRTStats& ptp, const PacketFigures& figures = PacketFigures());
-  // The same for a group of the model, read under the group's lock.
+                const KRTStats& ptp);
+  // ... and where they stand at the moment (BringToMoment).
+  void AddGroup(int32_t kind, uint32_t units, const KRTStats& addressResolution, const KRTStats& ntp,
+                const KRTStats& ptp, const CountingAtMoment& at);
+  // A group of the model, read under the group's lock and brought to the
+  // moment.
   void AddGroup(const KRTUnitGroup& group);
 
   // The 41 value texts in the order of kSummaryRows.
@@ -69,20 +79,23 @@ class StatisticsSummer {
   uint64_t Runtime() const { return runtime; }
 
  private:
-  using Rates = std::array<double, kKRTStatCount>;
-  // Adds the group's rates of the rows that show one from `source`.
-  static void AddRates(SummarySource source, const KRTStats& stats, uint64_t runningUs, Rates* rates);
+  using Counts = std::array<double, kKRTStatCount>;
+  // Adds the group's counters at the moment of the rows that show a rate
+  // from `source`.
+  static void AddCounts(SummarySource source, const KRTStats& stats, const CountingAtMoment& at, Counts* counts);
   std::string ValueText(const SummaryRow& row) const;
   uint64_t Counter(SummarySource source, KRTStatsCounter counter) const;
   double PerSecond(SummarySource source, KRTStatsCounter counter) const;
 
+  uint64_t momentUs;
   KRTRef<KRTStats> addressResolution;
   KRTRef<KRTStats> ntp;
   KRTRef<KRTStats> ptp;
-  uint64_t ptpUnits = 0;  // wide: many large groups could pass 2^32
-  uint64_t runtime = 0;   // µs
-  Rates ntpPerSecond{};   // of the NTP groups' NTP sets
-  Rates ptpPerSecond{};   // of the PTP groups' PTP sets, not yet per unit
+  uint64_t ptpUnits = 0;         // wide: many large groups could pass 2^32
+  uint64_t runtime = 0;          // µs, as the groups hold it
+  uint64_t runtimeAtMoment = 0;  // µs
+  Counts ntpAtMoment{};          // of the NTP groups' NTP sets
+  Counts ptpAtMoment{};          // of the PTP groups' PTP sets, not yet per unit
 };
 
 constexpr const char* kSummarizedStatisticsTitle = "Summarized Statistics";

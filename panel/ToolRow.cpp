@@ -27,17 +27,19 @@ void ToolRow::Create(wxWindow* parent, wxBoxSizer* column, wxWindowID firstButto
     buttons[size_t(i)] = button;
     if (info.spacerAfter) sizer->Add(5, 5, info.spacerAfter, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (info.userLabelAfter) {
-      notice = new krtValueText(parent, noticeId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
-      notice->SetFont(LookHeadingFont(9));
-      notice->SetMinSize(wxSize(0, -1));
-      notice->Hide();
-      sizer->Add(notice, 3, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
       userText = new krtStaticText(parent, userTextId, wxGetTranslation("User: Anonymous"), wxDefaultPosition,
                                    wxDefaultSize, 0, "staticText");
       userText->SetFont(LookHeadingFont(9));
       sizer->Add(userText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
     }
   }
+  // The notice has a line of its own under the buttons, as wide as the
+  // page: between them, a laptop's screen left it the room of a few words.
+  notice = new krtValueText(parent, noticeId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
+  notice->SetFont(LookHeadingFont(9));
+  notice->SetMinSize(wxSize(0, -1));
+  notice->Hide();
+  column->Add(notice, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 15);
 }
 
 void ToolRow::ShowService(const wxString& login) {
@@ -45,7 +47,10 @@ void ToolRow::ShowService(const wxString& login) {
   userText->SetLabel(login);
 }
 
-void ToolRow::Hide() { sizer->Show(false); }
+void ToolRow::Hide() {
+  sizer->Show(false);
+  notice->Hide();
+}
 
 void ToolRow::ShowNotice(const std::string& text) {
   if (notice == nullptr || text == shownNotice) return;
@@ -53,7 +58,8 @@ void ToolRow::ShowNotice(const std::string& text) {
   notice->SetLabelText(wxString::FromUTF8(text));
   if (notice->IsShown() == text.empty()) {
     notice->Show(!text.empty());
-    sizer->Layout();
+    // Its line comes or goes: the grid below takes the room.
+    notice->GetParent()->Layout();
   }
 }
 

@@ -110,13 +110,6 @@ bool KRTRCDaemonPreferencesDialog::Show(bool show) {
   return wxDialog::Show(show);
 }
 
-void KRTRCDaemonPreferencesDialog::TurnToField(int field) {
-  wxWindow* control = field != 0 ? FindWindow(field) : nullptr;
-  if (!control) return;
-  ShowPageHolding(*notebook, *control);
-  control->SetFocus();
-}
-
 void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   KRTRef<KRTDaemon> model = connection ? ShareDaemon(connection) : KRTRef<KRTDaemon>();
   if (!model) return;
@@ -127,7 +120,7 @@ void KRTRCDaemonPreferencesDialog::OnOK(wxCommandEvent& event) {
   if (verdict.kind == ServiceOkVerdict::Kind::Refuse) {
     // The user is to change the field, which may be on another page than
     // the one open.
-    TurnToField(verdict.field);
+    TurnToField(*notebook, *this, verdict.field);
     ShowErrorBox(this, wxString::FromUTF8(verdict.message), "Error");
     return;
   }

@@ -67,8 +67,6 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   // Nothing is written: the edits are dropped with the window.
   void OnClose(wxCloseEvent& event);
   void OnOK(wxCommandEvent& event);
-  // Shows the page that holds the control `field` and focuses it.
-  void TurnToField(int field);
 
   // ServicePageHost.
   ServiceWorkingCopy& WorkingCopy() override { return copy; }

@@ -37,10 +37,13 @@ Problem CheckPorts(const ServicePortTexts& texts) {
     if (!port) return Refusal{InvalidPortText(labels[i], *fields[i]), ids[i]};
     ports[i] = *port;
   }
-  // The later of two equal ports is the one to change.
+  // Of two equal UDP ports the later is the one to change; a UDP port equal
+  // to the TCP port is changed rather than the port the service is logged
+  // in on.
   const char kEqual[] = "UDP/TCP ports may not be equal!";
   if (ports[0] == ports[1]) return Refusal{kEqual, ids[1]};
-  if (ports[0] == ports[2] || ports[1] == ports[2]) return Refusal{kEqual, ids[2]};
+  if (ports[1] == ports[2]) return Refusal{kEqual, ids[1]};
+  if (ports[0] == ports[2]) return Refusal{kEqual, ids[0]};
   return std::nullopt;
 }
 

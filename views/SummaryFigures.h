@@ -14,19 +14,20 @@
 class KRTDaemon;
 class KRTUnitGroup;
 
-// The sums over one group or all groups of a service. Both figures per
-// second are sums of each group's own: a group's answer comes at its own
-// moment, a second or more apart from the others', so a sum of totals over
-// the longest counting time would hold old totals against a new time.
+// The sums over one group or all groups of a service, every group brought
+// to the moment of the sum for the averages (BringToMoment): each group's
+// answer comes at its own moment, a second or more apart from the others',
+// so summed as they stand some totals would be a second older than the
+// longest counting time.
 struct SummaryTotals {
-  uint64_t units = 0;  // of the running groups
-  // The longest running time of a group's statistics (AveragingTime): the
-  // runtime shown, which goes on while the groups stand stopped.
+  uint64_t momentUs = 0;  // StatisticsClock: when the sum was taken
+  uint64_t units = 0;     // of the running groups
+  // The longest counting time the groups' answers gave: the runtime shown,
+  // which moves on as answers come, and with it the figures.
   uint64_t runtimeUs = 0;
-  PacketRates perSecond;  // the groups' rates between their two last answers
-  // Each group's totals over the running time of its statistics, which
-  // goes on while the group stands stopped (AveragingTime), summed; the
-  // totals themselves while no group has any such time.
+  PacketRates perSecond;  // the groups' own last seconds (LastSecond), summed
+  // The summed totals at the moment over the longest counting time then,
+  // per second; the totals themselves while no group has counting time.
   PacketRates average;
   uint64_t groups = 0;    // summed
   uint64_t answered = 0;  // of them, with a statistics answer
@@ -58,17 +59,21 @@ using SummaryTexts = std::array<std::string, kSummaryFigureCount>;
 class SummaryFigures {
  public:
   // The texts to draw when the runtime second differs from the one drawn
-  // last (always at the first call); none otherwise, even when the units
-  // changed, and none while some of the groups summed have not had their
-  // first answer and another group's came within the last runtime second.
+  // last; none otherwise, even when the units changed. None either while
+  // first answers are coming: some group summed has none yet, and another
+  // group had its first answer, or joined the sum without one, within
+  // FirstAnswersWaitUs (a window that opens before every group has answered
+  // waits from its opening).
   std::optional<SummaryTexts> Update(const SummaryTotals& totals);
 
-  static constexpr uint64_t kFirstAnswersWaitSeconds = 1;
+  // A round of the statistics requests over `groups` (they are asked in
+  // turn, a new group behind those waiting) and a second for the answer.
+  static uint64_t FirstAnswersWaitUs(uint64_t groups);
 
  private:
   uint32_t shownSecond = UINT32_MAX;
+  uint64_t groupsBefore = 0;
   uint64_t answeredBefore = 0;
-  // The runtime second a group last had its first answer, since the first
-  // drawing.
-  std::optional<uint64_t> firstAnswerSecond;
+  // When a group last had its first answer or joined the sum without one.
+  std::optional<uint64_t> firstAnswerAt;
 };

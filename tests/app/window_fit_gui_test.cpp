@@ -5,6 +5,7 @@
 // a 1920 x 1080 screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,9 +15,13 @@
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "model/KRTPTPParams.h"
 #include "model/KRTPTPProfileParams.h"
+#include "model/ServiceGroups.h"
+#include "panel/GroupFileActions.h"
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/KRTRCRemoteControlPreferencesDialog.h"
 #include "support/EditorGroups.h"
+#include "support/FileChooserTyping.h"
+#include "support/GroupPageControls.h"
 #include "support/GroupPageFixture.h"
 #include "support/MessageBoxHook.h"
 #include "support/ScreenFitCheck.h"
@@ -145,6 +150,34 @@ TEST_F(WindowFit, EveryGroupKindsEditorLiesInTheWorkAreaWithItsButtons) {
            [&] { return new KRTRCUnitGroupDialog(page, connection, NewGroup(kind.make), true); },
            {KRTRCUnitGroupDialog::kOkId, KRTRCUnitGroupDialog::kCancelId}});
   }
+}
+
+// While an opened file's groups wait for the service to delete the old ones,
+// the page says so on a line of its own: whole on a laptop's screen too,
+// where beside the buttons it had the room of three words; and so would the
+// text of the largest counts a service holds be.
+TEST_F(WindowFit, APagesWaitNoticeIsWhole) {
+  const std::string path = std::string(getenv("HOME")) + "/fit.krt";
+  ASSERT_TRUE(SaveGroupConfiguration(path, ShareUnitGroups(*connection->GetDaemon()), kMaxUnitsPerGroup).ok);
+  FileChooserTyping typing;
+  hook.Answer(wxID_YES);  // the old groups go
+  hook.OnOtherDialog([&](wxDialog* dialog) {
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    return files ? typing.TypeAndAccept(files, path) : int(wxID_CANCEL);
+  });
+  ClickTool(page, kBtnOpenConfiguration);
+  hook.OnOtherDialog(nullptr);
+  // No service answers the delete here: the page waits.
+  ASSERT_TRUE(PumpUntil([&] {
+    Tick();
+    return !NoticeOf(page).empty();
+  }));
+  ExpectFramedInWorkArea(window, {KRTRCDaemonConfigPanel::kNoticeId});
+  auto* notice = PageControl<krtValueText>(page, KRTRCDaemonConfigPanel::kNoticeId);
+  EXPECT_FALSE(notice->IsCut()) << notice->GetLabel();
+  const wxString largest =
+      "Waiting for the service to delete 1048576 unit groups; then the 1048576 opened take their place.";
+  EXPECT_GE(notice->GetSize().x, notice->GetTextExtent(largest).x);
 }
 
 }  // namespace

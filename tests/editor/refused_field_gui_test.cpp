@@ -1,19 +1,31 @@
 // A refusal of the editor's OK shows the page that holds the refused field,
-// with the field focused, before its box: the user meets the field to
-// change, whichever page was open.
+// with the field focused and its text selected, before its box: the user
+// meets the field to change, whichever page was open, and types over what
+// was refused.
 #include <gtest/gtest.h>
 
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "support/EditorFixture.h"
+#include "support/FieldsSelectNothingOnFocus.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
+#include "support/PumpEvents.h"
 #include "support/UnitGroupDialogTestAccess.h"
 
 namespace refused_field_gui_test {
 namespace {
 
-// Notes, as each box comes, the page shown and the control focused.
+// Whether the whole text of a text control is selected.
+bool WholeTextSelected(wxWindow* window) {
+  auto* entry = dynamic_cast<wxTextEntry*>(window);
+  long from = 0, to = 0;
+  if (entry) entry->GetSelection(&from, &to);
+  return entry && from == 0 && to > 0 && to == entry->GetLastPosition();
+}
+
+// Notes, as each box comes, the page shown, the control focused and whether
+// its text is selected.
 class WhereTheBoxCame : public wxModalDialogHook {
  public:
   explicit WhereTheBoxCame(KRTRCUnitGroupDialog*& dialog) : dialog(dialog) { Register(); }
@@ -21,6 +33,7 @@ class WhereTheBoxCame : public wxModalDialogHook {
   int Enter(wxDialog*) override {
     page = UnitGroupDialogTestAccess::Notebook(*dialog)->GetCurrentPage();
     focus = wxWindow::FindFocus();
+    selected = WholeTextSelected(focus);
     return wxID_NONE;  // the test's hook answers it
   }
   void Exit(wxDialog*) override {}
@@ -28,6 +41,7 @@ class WhereTheBoxCame : public wxModalDialogHook {
   KRTRCUnitGroupDialog*& dialog;
   wxWindow* page = nullptr;
   wxWindow* focus = nullptr;
+  bool selected = false;
 };
 
 class RefusedFieldTest : public EditorTest {
@@ -49,6 +63,7 @@ TEST_F(RefusedFieldTest, TheFieldsPageIsShownAndTheFieldFocusedBeforeTheBox) {
       {"units, NTP open", 2, 0, kIdSimulatedUnits, "0", kPageMain},
       {"VLAN ID, Main open", 3, kIdVlanTagging, kIdVlanId, "5000", kPageSpecial},
   };
+  const FieldsSelectNothingOnFocus desktop;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Open(AddGroup(c.group));
@@ -63,6 +78,10 @@ TEST_F(RefusedFieldTest, TheFieldsPageIsShownAndTheFieldFocusedBeforeTheBox) {
     ASSERT_EQ(boxes.Count(), before + 1);
     EXPECT_EQ(where.page, UnitGroupDialogTestAccess::PagePanel(*dialog, c.page));
     EXPECT_EQ(where.focus, dialog->FindWindow(c.field));
+    EXPECT_TRUE(where.selected);
+    // Back from the box, the text is still selected for the user's typing.
+    PumpEvents(50);
+    EXPECT_TRUE(WholeTextSelected(dialog->FindWindow(c.field)));
     EXPECT_TRUE(dialog->IsShown());  // refused: still open
     dialog->Destroy();
   }

@@ -9,6 +9,7 @@
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "model/PacketRates.h"
+#include "support/StatisticsClockTestAccess.h"
 
 namespace packet_rates_test {
 namespace {
@@ -130,12 +131,17 @@ TEST(GroupPacketFigures, RatesFromTheGroupsOwnAnswers) {
 }
 
 TEST(GroupPacketFigures, StoppedGroupCountsNothing) {
+  HeldStatisticsClock clock;
   KRTRef<KRTUnitGroup> group = RunningGroup();
   Answered(*group, 4000000, 1000, 0);
   Answered(*group, 5000000, 1250, 0);
   ASSERT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 250);
+  // The first answer that finds it stopped gives none, though its counters
+  // and time went on up to the stop.
   group->SetRunning(false);
-  Answered(*group, 5000000, 1250, 0);  // its time and counters stand
+  Answered(*group, 5400000, 1350, 0);
+  EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 0);
+  Answered(*group, 5400000, 1350, 0);
   EXPECT_DOUBLE_EQ(group->GetPacketFigures().perSecond.sent, 0);
   // A group stopped at its first answer sends nothing, whatever it sent
   // before.
@@ -143,6 +149,22 @@ TEST(GroupPacketFigures, StoppedGroupCountsNothing) {
   stopped->SetRunning(false);
   Answered(*stopped, 4000000, 1000, 0);
   EXPECT_DOUBLE_EQ(stopped->GetPacketFigures().perSecond.sent, 0);
+  // Started again, the service counts from the start: the first answer's
+  // rate is since then, though its counters passed the old ones.
+  clock.Advance(1000);
+  stopped->SetRunning(true);
+  Answered(*stopped, 5000000, 1500, 0);
+  EXPECT_DOUBLE_EQ(stopped->GetPacketFigures().perSecond.sent, 300);
+  // ∆ of a group the model knows stopped is none before its answer says so;
+  // of one it knows started again, the rate it had until the answer.
+  EXPECT_DOUBLE_EQ(LastSecond(stopped->GetPacketFigures(), true).sent, 300);
+  EXPECT_DOUBLE_EQ(LastSecond(stopped->GetPacketFigures(), false).sent, 0);
+  stopped->SetRunning(false);
+  Answered(*stopped, 5000000, 1500, 0);
+  clock.Advance(1000);
+  stopped->SetRunning(true);
+  EXPECT_DOUBLE_EQ(stopped->GetPacketFigures().perSecond.sent, 0);
+  EXPECT_DOUBLE_EQ(LastSecond(stopped->GetPacketFigures(), true).sent, 300);
 }
 
 // One answer as the group takes it in: when it came, the counting time, the
@@ -153,34 +175,62 @@ PacketAnswer At(uint64_t receivedAt, uint64_t elapsedUs, uint64_t sent, bool run
   return answer;
 }
 
-// The running time the totals are averaged over: the counting time while
-// the group runs; while it stands stopped, the running time goes on by the
-// time between its answers (however the counting time stood at its stop);
-// a start or a reset takes the counting time again.
-TEST(GroupPacketFigures, RunningTimeGoesOnWhileTheGroupStandsStopped) {
-  struct Step {
-    PacketAnswer answer;
-    uint64_t runningUs;
+// A group brought to the moment of a sum: a running one counts on at its
+// own rate since its last answer, a stopped one stands, one started since
+// its last answer (which the service reset) counts from its start at the
+// rate it had.
+TEST(GroupPacketFigures, BroughtToTheMomentOfTheSum) {
+  struct Case {
+    const char* what;
+    PacketAnswer last;
+    uint64_t startedAt;
+    bool running;
+    uint64_t heldElapsedUs, momentUs;
+    uint64_t elapsedUs;  // at the moment
+    double scale;
   };
-  const Step steps[] = {
-      {At(1000000, 9000000, 900, true), 9000000},
-      {At(2000000, 9500000, 950, false), 10000000},  // stopped at 9.5 s of its counting
-      {At(3000000, 9500000, 950, false), 11000000},
-      {At(5500000, 9500000, 950, false), 13500000},   // an answer late
-      {At(6500000, 15000000, 1000, true), 15000000},  // started again: the counting time
-      {At(7500000, 1000000, 10, false), 1000000},     // reset, then stopped
-      {At(8500000, 1000000, 10, false), 2000000},
+  const PacketAnswer ran = At(20000000, 8000000, 2000, true);
+  const Case cases[] = {
+      {"running, 2 s after its answer", ran, 1000000, true, 8000000, 22000000, 10000000, 1.25},
+      {"running, at its answer", ran, 1000000, true, 8000000, 20000000, 8000000, 1},
+      {"a sum begun before the answer came", ran, 1000000, true, 8000000, 19999000, 8000000, 1},
+      {"stopped since its answer", ran, 1000000, false, 8000000, 22000000, 8000000, 1},
+      {"stopped at its answer", At(20000000, 8000000, 2000, false), 1000000, false, 8000000, 22000000, 8000000, 1},
+      {"started since, its answer stopped", At(20000000, 8000000, 2000, false), 21500000, true, 8000000, 22000000,
+       500000, 0.0625},
+      {"stopped and started since a running answer", ran, 21000000, true, 8000000, 22000000, 1000000, 0.125},
+      {"started since, its sets reset", ran, 21000000, true, 0, 22000000, 1000000, 0},
+      {"sets reset since its answer", ran, 1000000, true, 0, 22000000, 0, 1},
+      {"no answer yet", PacketAnswer(), 1000000, true, 3000000, 22000000, 3000000, 1},
+      {"no counting time yet", At(20000000, 0, 0, true), 1000000, true, 0, 20500000, 500000, 1},
   };
-  PacketFigures figures;
-  for (const Step& step : steps) {
-    figures.Note(step.answer);
-    EXPECT_EQ(figures.runningUs, step.runningUs) << step.answer.receivedAt;
+  for (const Case& c : cases) {
+    PacketFigures figures;
+    figures.last = c.last;
+    figures.startedAt = c.startedAt;
+    const CountingAtMoment at = BringToMoment(c.heldElapsedUs, figures, c.running, c.momentUs);
+    EXPECT_EQ(at.elapsedUs, c.elapsedUs) << c.what;
+    EXPECT_DOUBLE_EQ(at.scale, c.scale) << c.what;
   }
-  // A stopped group's average falls as the running time grows; sets
-  // written since the last answer with a longer counting time count that.
-  EXPECT_EQ(AveragingTime(0, figures), 2000000u);
-  EXPECT_EQ(AveragingTime(3000000, figures), 3000000u);
-  EXPECT_EQ(AveragingTime(0, PacketFigures()), 0u);
+  // A counting time near the end of 64 bits stops there.
+  PacketFigures late;
+  late.last = At(1000, UINT64_MAX - 10, 1, true);
+  EXPECT_EQ(BringToMoment(UINT64_MAX - 10, late, true, 2000).elapsedUs, UINT64_MAX);
+}
+
+// A group's start is noted as the model hears of it, not a repeated mark.
+TEST(GroupPacketFigures, AStartIsNotedWhenItHappens) {
+  HeldStatisticsClock clock;
+  KRTRef<KRTUnitGroup> group = RunningGroup();
+  const uint64_t started = group->GetPacketFigures().startedAt;
+  EXPECT_EQ(started, clock.Now());
+  clock.Advance(1000000);
+  group->SetRunning(true);
+  EXPECT_EQ(group->GetPacketFigures().startedAt, started);
+  group->SetRunning(false);
+  clock.Advance(1000000);
+  group->SetRunning(true);
+  EXPECT_EQ(group->GetPacketFigures().startedAt, started + 2000000);
 }
 
 // The next group made from this one starts without answers of its own.

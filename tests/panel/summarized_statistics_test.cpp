@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "model/KRTRef.h"
 #include "model/KRTStats.h"
+#include "model/KRTUnitGroup.h"
 #include "panel/SummarizedStatistics.h"
+#include "support/CountingService.h"
+#include "support/StatisticsClockTestAccess.h"
 
+namespace summarized_statistics_test {
 namespace {
 
 // Value index of a row by section title and label.
@@ -104,47 +110,63 @@ TEST(SummarizedStatistics, PtpRatesArePerUnit) {
   EXPECT_EQ(Sum({&fresh})[Index("PTP:", "Syncs sent:")], "500 (0.00/sec)");
 }
 
-// The groups' answers come at moments of their own: each group's counters
-// go with its own elapsed time. The runtime is the longest.
-TEST(SummarizedStatistics, RatesAreEachGroupsOwnSummed) {
-  // Three NTP groups at 250 requests a second; the last answers came 1 and
-  // 5 s apart, as over a service of thousands of groups asked in turn.
+// The groups' answers come at moments of their own: each is brought to the
+// summer's moment at its own rate since its answer, and the rate is the
+// counters at the moment over the longest counting time then.
+TEST(SummarizedStatistics, RatesAreOfTheGroupsBroughtToOneMoment) {
+  // Three NTP groups at 250 requests a second, counting for 18 s at the
+  // moment; their last answers came 0, 1 and 5 s before it, as over a
+  // service of thousands of groups asked in turn.
   Group fresh(0, 10, 18), older(0, 10, 17), oldest(0, 10, 13);
-  for (Group* g : {&fresh, &older, &oldest}) g->ntp->SetRequestsSent(250 * g->ar->GetElapsed() / 1000000);
-  StatisticsSummer summer;
-  for (Group* g : {&fresh, &older, &oldest}) summer.AddGroup(g->kind, g->units, *g->ar, *g->ntp, *g->ptp);
+  const uint64_t moment = 100000000;
+  StatisticsSummer summer(moment);
+  for (Group* g : {&fresh, &older, &oldest}) {
+    const uint64_t elapsed = g->ar->GetElapsed();
+    g->ntp->SetRequestsSent(250 * elapsed / 1000000);
+    PacketFigures figures;
+    figures.last.receivedAt = moment - (18000000 - elapsed);
+    figures.last.elapsedUs = elapsed;
+    summer.AddGroup(g->kind, g->units, *g->ar, *g->ntp, *g->ptp, BringToMoment(elapsed, figures, true, moment));
+  }
+  // The counts are those the groups hold; the rate is 3 x 250.
   EXPECT_EQ(summer.ValueTexts()[Index("NTP:", "Requests sent:")], "12000 (750.00/sec)");
-  EXPECT_EQ(summer.Runtime(), 18000000u);
-  // Started at other times: each over its own runtime.
+  EXPECT_EQ(summer.Runtime(), 18000000u);  // the report's, as the groups hold it
+  // Summed as they stand, the same groups would be a second and more behind.
+  StatisticsSummer asHeld(moment);
+  for (Group* g : {&fresh, &older, &oldest}) asHeld.AddGroup(g->kind, g->units, *g->ar, *g->ntp, *g->ptp);
+  EXPECT_EQ(asHeld.ValueTexts()[Index("NTP:", "Requests sent:")], "12000 (666.67/sec)");
+  // Started at other times: their summed counters over the longest time.
   Group early(1, 10, 100), late(1, 30, 40);
   early.ptp->SetAnnouncesSent(10000);
   late.ptp->SetAnnouncesSent(30000);
-  // (100/s + 750/s) / 40 units.
-  EXPECT_EQ(Sum({&early, &late})[Index("PTP:", "Announces sent:")], "40000 (21.25/sec)");
+  // 40,000 / 40 units / 100 s.
+  EXPECT_EQ(Sum({&early, &late})[Index("PTP:", "Announces sent:")], "40000 (10.00/sec)");
 }
 
-// Half the groups stopped at 10 s of their counting, 22 s ago: their totals
-// are over the running time, which went on while they stood (their answers
-// kept coming), not over their counting time, which stood with them.
-TEST(SummarizedStatistics, AStoppedGroupsTotalIsOverTheRunningTime) {
-  Group running(0, 1, 32), stopped(0, 1, 10);
-  running.ntp->SetRequestsSent(32 * 1000);
-  stopped.ntp->SetRequestsSent(10 * 1000);
-  PacketFigures stood;
-  for (uint64_t second = 10; second <= 32; ++second) {
-    PacketAnswer answer;
-    answer.receivedAt = second * 1000000;
-    answer.elapsedUs = 10000000;
-    answer.sent = 10 * 1000;
-    answer.running = second == 10;
-    stood.Note(answer);
+// The page's rates through a lab engineer's day (groups stopped before the
+// login, started again, added, deleted): at every tick from a second after
+// each change, the service's answers as the summary's arithmetic takes them
+// at one moment, the summed counts over the longest counting time.
+TEST(SummarizedStatistics, RatesAreTheServicesArithmeticAtOneMoment) {
+  const auto rate = [](const std::string& text) { return std::stod(text.substr(text.find('(') + 1)); };
+  const auto off = [](double value, double truth) { return std::fabs(value - truth) * 100 / truth; };
+  for (const ServiceChangeCase& c : ServiceChangeCases()) {
+    SCOPED_TRACE(c.what);
+    HeldStatisticsClock clock;
+    size_t checked = 0;
+    double worst = 0;
+    RunServiceChangeCase(c, [&](CountingService& service, bool counts) {
+      if (!counts) return;
+      StatisticsSummer summer;
+      for (const KRTRef<KRTUnitGroup>& group : service.Groups()) summer.AddGroup(*group);
+      const std::vector<std::string> texts = summer.ValueTexts();
+      ++checked;
+      worst = std::max({worst, off(rate(texts[size_t(Index("NTP:", "Requests sent:"))]), service.AverageSent()),
+                        off(rate(texts[size_t(Index("NTP:", "Requests received:"))]), service.AverageReceived())});
+    });
+    EXPECT_GE(checked, 8u);
+    EXPECT_LE(worst, c.tolerancePercent);
   }
-  StatisticsSummer summer;
-  summer.AddGroup(running.kind, running.units, *running.ar, *running.ntp, *running.ptp);
-  summer.AddGroup(stopped.kind, stopped.units, *stopped.ar, *stopped.ntp, *stopped.ptp, stood);
-  // 42,000 over 32 s.
-  EXPECT_EQ(summer.ValueTexts()[Index("NTP:", "Requests sent:")], "42000 (1312.50/sec)");
-  EXPECT_EQ(summer.Runtime(), 32000000u);
 }
 
 TEST(SummarizedStatistics, AuthenticationCombinesNtpAndPtp) {
@@ -197,3 +219,4 @@ TEST(SummarizedStatistics, Title) {
 }
 
 }  // namespace
+}  // namespace summarized_statistics_test

@@ -15,6 +15,7 @@
 #include <wx/weakref.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "prefs/KRTRCDaemonPreferencesDialog.h"
 #include "prefs/UserDatabaseFile.h"
 #include "support/ConnectionTestAccess.h"
+#include "support/FieldsSelectNothingOnFocus.h"
 #include "support/GoldenFrames.h"
 #include "support/GuiTest.h"
 #include "support/KitTestAccess.h"
@@ -269,8 +271,8 @@ TEST_F(ServicePreferencesTest, OkRefusesAsksThenWritesAndCloses) {
 }
 
 // A refusal shows the page that holds the refused field, with the field
-// focused, before its box: the user meets the field to change, whichever
-// page was open.
+// focused and its text selected, before its box: the user meets the field
+// to change, whichever page was open, and types over what was refused.
 TEST_F(ServicePreferencesTest, ARefusedOkTurnsToTheField) {
   ASSERT_TRUE(OnADisplayOfItsOwn());
   const struct {
@@ -278,10 +280,23 @@ TEST_F(ServicePreferencesTest, ARefusedOkTurnsToTheField) {
     int field;
     const char* text;
     int page;
+    int refused;  // the field turned to
+    const char* valid;
   } cases[] = {
-      {"max IPv4 limit, General open", Dialog::kFirstLimitId + kMaxIPv4Limit, "1.2.3", Dialog::kAddressingPageId},
-      {"TCP port, Addressing open", Dialog::kTcpPortId, "70000", Dialog::kGeneralPageId},
+      {"max IPv4 limit, General open", Dialog::kFirstLimitId + kMaxIPv4Limit, "1.2.3", Dialog::kAddressingPageId,
+       Dialog::kFirstLimitId + kMaxIPv4Limit, "127.0.255.255"},
+      {"TCP port, Addressing open", Dialog::kTcpPortId, "70000", Dialog::kGeneralPageId, Dialog::kTcpPortId, "63624"},
+      // The port the service is logged in on stays; the UDP port is changed.
+      {"TCP port equal to the UDP destination", Dialog::kTcpPortId, "65353", Dialog::kGeneralPageId,
+       Dialog::kUdpDestinationPortId, "63624"},
   };
+  const auto wholeTextSelected = [](wxWindow* window) {
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    long from = 0, to = 0;
+    if (entry) entry->GetSelection(&from, &to);
+    return entry && from == 0 && to > 0 && to == entry->GetLastPosition();
+  };
+  const FieldsSelectNothingOnFocus desktop;
   Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,25 +304,35 @@ TEST_F(ServicePreferencesTest, ARefusedOkTurnsToTheField) {
     wxBookCtrlBase* notebook = Ui().Notebook();
     notebook->ChangeSelection(c.page == Dialog::kGeneralPageId ? 3 : 0);
     struct WhereTheBoxCame : wxModalDialogHook {
-      WhereTheBoxCame(wxBookCtrlBase* notebook) : notebook(notebook) { Register(); }
+      WhereTheBoxCame(wxBookCtrlBase* notebook, const std::function<bool(wxWindow*)>& selected)
+          : notebook(notebook), wholeTextSelected(selected) {
+        Register();
+      }
       ~WhereTheBoxCame() override { Unregister(); }
       int Enter(wxDialog*) override {
         page = notebook->GetCurrentPage();
         focus = wxWindow::FindFocus();
+        selected = wholeTextSelected(focus);
         return wxID_NONE;  // the fixture's hook answers it
       }
       void Exit(wxDialog*) override {}
       wxBookCtrlBase* notebook;
+      std::function<bool(wxWindow*)> wholeTextSelected;
       wxWindow* page = nullptr;
       wxWindow* focus = nullptr;
-    } where(notebook);
+      bool selected = false;
+    } where(notebook, wholeTextSelected);
     const size_t before = hook.Count();
     PressOk();
     ASSERT_EQ(hook.Count(), before + 1);
     EXPECT_EQ(hook.Last().title, "Error");
     EXPECT_EQ(where.page, dialog->FindWindow(c.page));
-    EXPECT_EQ(where.focus, Field(c.field));
-    Type(c.field, c.field == Dialog::kTcpPortId ? "63624" : "127.0.255.255");
+    EXPECT_EQ(where.focus, Field(c.refused));
+    EXPECT_TRUE(where.selected);
+    // Back from the box, the text is still selected for the user's typing.
+    PumpEvents(50);
+    EXPECT_TRUE(wholeTextSelected(Field(c.refused)));
+    Type(c.field, c.valid);
   }
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ProgramWindows.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
 #include "support/GroupPageFixture.h"
+#include "support/StatisticsClockTestAccess.h"
 #include "support/StatsSummaryTestAccess.h"
 #include "views/KRTRCStatsSummaryDialog.h"
 
@@ -42,13 +44,17 @@ class StatisticsSummaryTest : public GroupPageTest {
     group->NoteStatisticsReceived();
   }
 
-  // Groups 1 to `count`, running, each answered at 11 and 12 s of counting.
+  // Groups 1 to `count`, running, each answered at 11 and 12 s of counting,
+  // a second apart on the clock.
   void AddAnsweredGroups(uint32_t count) {
+    std::vector<KRTUnitGroup*> groups;
     for (uint32_t id = 1; id <= count; ++id) {
-      KRTUnitGroup* group = AddGroup(connection, id);
-      group->SetRunning(true);
-      Answer(group, 11000000, 255, 650);
-      Answer(group, 12000000, 255, 650);
+      groups.push_back(AddGroup(connection, id));
+      groups.back()->SetRunning(true);
+    }
+    for (uint64_t elapsed : {11000000, 12000000}) {
+      clock.Advance(elapsed == 11000000 ? 0 : 1000000);
+      for (KRTUnitGroup* group : groups) Answer(group, elapsed, 255, 650);
     }
   }
 
@@ -63,6 +69,8 @@ class StatisticsSummaryTest : public GroupPageTest {
 
   ProgramWindows program;
   KRTRemoteConnection* connection = nullptr;
+  // The answers' moments and the window's sums, as the test moves them.
+  HeldStatisticsClock clock;
 };
 
 TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
@@ -73,6 +81,7 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   running->GetNTPStats()->SetRequestsSent(3000);
   stopped->GetPTPStats()->SetSyncsReceived(725);
   running->NoteStatisticsReceived();  // as the dispatcher does with an answer
+  stopped->NoteStatisticsReceived();
   Tick();
   KRTRCDaemonConfigPanel* page = Page(0);
   KRTRCStatsSummaryDialog* summary = Open(page, {});
@@ -89,21 +98,23 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
   EXPECT_EQ(Figure(summary, kSummaryReceivedAverage), "0");
   EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:05");
 
-  // Within the same runtime second nothing is drawn, not even the units.
-  running->SetRunning(false);
-  running->GetNTPStats()->SetRequestsSent(3500);
+  // Within the same runtime second nothing is drawn, not even the units of
+  // a group started meanwhile.
+  clock.Advance(500000);
+  stopped->SetRunning(true);
   page->UpdateView(1);
   EXPECT_EQ(Figure(summary, kSummaryUnits), "100");
   // New statistics with a longer runtime are drawn at the next tick, the
-  // last second's figure from the group's own two answers. The answer came
-  // while the group still counted and its stop after it: a stopped group's
-  // running time would go on by the time the test took between the two.
-  running->SetRunning(true);
-  running->GetStats()->SetElapsed(3726000000);
-  running->NoteStatisticsReceived();
-  running->SetRunning(false);
+  // last second's figure from the group's own two answers.
+  clock.Advance(500000);
+  {
+    KRTLock hold(running);
+    running->GetStats()->SetElapsed(3726000000);
+    running->GetNTPStats()->SetRequestsSent(3500);
+    running->NoteStatisticsReceived();
+  }
   page->UpdateView(1);
-  EXPECT_EQ(Figure(summary, kSummaryUnits), "0");
+  EXPECT_EQ(Figure(summary, kSummaryUnits), "150");
   EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "500");
   EXPECT_EQ(Figure(summary, kSummaryReceivedLastSecond), "0");
   EXPECT_EQ(Figure(summary, kSummaryRuntime), "01:02:06");
@@ -114,6 +125,7 @@ TEST_F(StatisticsSummaryTest, OverallSummaryOfTheService) {
 TEST_F(StatisticsSummaryTest, OverallSummaryOfAServiceOfManyGroups) {
   for (uint32_t id = 1; id <= 1500; ++id) AddGroup(connection, id, 10)->SetRunning(id % 2 == 0);
   connection->GetDaemon()->GetUnitGroup(0)->GetStats()->SetElapsed(3725000000);
+  for (uint32_t i = 0; i < 1500; ++i) connection->GetDaemon()->GetUnitGroup(i)->NoteStatisticsReceived();
   Tick();
   KRTRCDaemonConfigPanel* page = Page(0);
   KRTRCStatsSummaryDialog* summary = Open(page, {});
@@ -170,6 +182,7 @@ TEST_F(StatisticsSummaryTest, DeletedGroupsGoWhileTheSummaryIsOpen) {
   // The statistics requests the tick queued hold their groups until they
   // are sent; nothing sends them here.
   connection->ClearPendingCommands();
+  clock.Advance(1000000);
   for (size_t i = 0; i < 10; ++i) Answer(daemon->GetUnitGroup(i), 13000000, 255, 650);
   ASSERT_TRUE(DrawnPast(page, summary, "00:00:12"));
   EXPECT_EQ(Figure(summary, kSummarySentLastSecond), "2550");
