@@ -38,3 +38,12 @@ inline std::vector<KRTUnitGroup*> NewOneUnitGroups(uint32_t firstId, uint32_t co
   }
   return groups;
 }
+
+// `count` stopped ones, ids 1 on, every even id a PTP group: a service's
+// requests of either kind find groups and units of it.
+inline std::vector<KRTUnitGroup*> NewMixedOneUnitGroups(uint32_t count) {
+  std::vector<KRTUnitGroup*> groups = NewOneUnitGroups(1, count, false);
+  for (KRTUnitGroup* group : groups)
+    if (group->GetId() % 2 == 0) group->SetKind(kKRTKindPTP);
+  return groups;
+}

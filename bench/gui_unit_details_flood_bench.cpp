@@ -35,17 +35,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <future>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "CountSamples.h"
 #include "GuiBenchMain.h"
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
+#include "PageCommands.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
 #include "model/KRTUnitGroup.h"
@@ -76,48 +74,6 @@ Run RunNow(FakeUnitFlood stream) {
 constexpr milliseconds kStartEvery{2000};
 constexpr milliseconds kStartLimit{5000};
 
-// The frames of a type the service got in each second from now on,
-// counted on a thread of its own so that the window's waits do not move
-// the seconds.
-class PerSecondCounts {
- public:
-  PerSecondCounts(FakeService& service, uint16_t type)
-      : thread([this, &service, type] {
-          std::unique_lock<std::mutex> hold(mutex);
-          size_t before = service.CountFrames(type);
-          Clock::time_point from = Clock::now();
-          while (!stop.wait_until(hold, from + std::chrono::seconds(1), [this] { return stopping; })) {
-            const size_t count = service.CountFrames(type);
-            const Clock::time_point now = Clock::now();
-            rates.push_back(double(count - before) / Seconds(now - from));
-            before = count;
-            from = now;
-          }
-        }) {}
-  ~PerSecondCounts() {
-    {
-      std::lock_guard<std::mutex> hold(mutex);
-      stopping = true;
-    }
-    stop.notify_all();
-    thread.join();
-  }
-  PerSecondCounts(const PerSecondCounts&) = delete;
-  PerSecondCounts& operator=(const PerSecondCounts&) = delete;
-
-  std::vector<double> Rates() {
-    std::lock_guard<std::mutex> hold(mutex);
-    return rates;
-  }
-
- private:
-  std::mutex mutex;
-  std::condition_variable stop;
-  bool stopping = false;
-  std::vector<double> rates;
-  std::thread thread;
-};
-
 double Median(std::vector<double> values) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -128,27 +84,11 @@ double Lowest(const std::vector<double>& values) {
   return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
 }
 
-// Selects `row`, a stopped group, clicks the page's Start and gives the
-// milliseconds from the click until the service has the start, waited for
-// on a thread of its own while the window runs.
+// The milliseconds from a click on the page's Start for `row`, a stopped
+// group, until the service has the start.
 double TimeAStart(LoggedInPage& scene, int row) {
-  FakeService& service = scene.service;
-  KRTRCDaemonConfigPanel* page = scene.Page();
-  const size_t before = service.CountFrames(kKRTMsgStartUnitGroup);
-  scene.Grid()->SelectRow(row);
-  krtModernButton* start = ToolButtonOf(page, kBtnStartGroups);
-  if (!PumpUntil([start] { return start->IsButtonEnabled(); }, int(kStartLimit.count())))
-    return double(kStartLimit.count());
-  std::future<Clock::time_point> arrived = std::async(std::launch::async, [&service, before] {
-    return service.WaitForFrame(kKRTMsgStartUnitGroup, kStartLimit, before + 1) ? Clock::now() : Clock::time_point();
-  });
-  const Clock::time_point click = Clock::now();
-  ClickButton(start);
-  PumpUntil([&] { return arrived.wait_for(milliseconds(0)) == std::future_status::ready; },
-            int(kStartLimit.count()) + 1000);
-  const Clock::time_point at = arrived.get();
-  if (at == Clock::time_point()) return double(kStartLimit.count());
-  return std::chrono::duration<double, std::milli>(at - click).count();
+  const double took = TimeACommand(scene, row, kBtnStartGroups, kKRTMsgStartUnitGroup, kStartLimit);
+  return took < 0 ? double(kStartLimit.count()) : took;
 }
 
 size_t UnitAnswers(const FakeService& service) {
@@ -158,11 +98,7 @@ size_t UnitAnswers(const FakeService& service) {
 void BM_UnitDetailsFlood(benchmark::State& state) {
   const FakeUnitFlood stream = FakeUnitFlood(state.range(0));
   const Run run = RunNow(stream);
-  std::vector<KRTUnitGroup*> groups;
-  for (uint32_t id = 1; id <= run.groups; ++id) {
-    groups.push_back(NewOneUnitGroup(id));
-    if (id % 2 == 0) groups.back()->SetKind(kKRTKindPTP);
-  }
+  std::vector<KRTUnitGroup*> groups = NewMixedOneUnitGroups(run.groups);
   FakeServiceOptions options;
   options.tcpDaemonRecords = true;
   options.keepFrames = false;  // millions of answers are only counted
@@ -175,9 +111,9 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
   for (auto _ : state) {
     double quiet;
     {
-      PerSecondCounts asked(service, kKRTMsgRequestStatistics);
+      CountSamples asked([&service] { return service.CountFrames(kKRTMsgRequestStatistics); });
       PumpEvents(int(run.quiet.count()));
-      quiet = Median(asked.Rates());
+      quiet = Median(asked.PerWholeSecond());
     }
     const size_t answersBefore = UnitAnswers(service);
     const size_t checkedBefore = service.UnitAnswersChecked();
@@ -188,14 +124,14 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
     PumpEvents(1000);  // the flood takes hold
     std::vector<double> rates, starts;
     {
-      PerSecondCounts asked(service, kKRTMsgRequestStatistics);
+      CountSamples asked([&service] { return service.CountFrames(kKRTMsgRequestStatistics); });
       const Clock::time_point end = Clock::now() + run.flood;
       for (int row = 0; Clock::now() < end; ++row) {
         starts.push_back(TimeAStart(scene, row));
         const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
         if (left.count() > 0) PumpEvents(int(std::min(left, kStartEvery).count()));
       }
-      rates = asked.Rates();
+      rates = asked.PerWholeSecond();
     }
     const double took = Seconds(Clock::now() - began);
     service.SetUnitDetailsFlood(FakeUnitFlood::kOff);
