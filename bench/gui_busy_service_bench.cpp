@@ -34,6 +34,33 @@
 //                     answers past their bound
 // and, for the load: flood_requests (the requests the service sent),
 // groups_answered and units_answered (the answers it read).
+// A service of 5,000 groups that reads 300 KB/s (each frame its share of
+// a second) while it asks for every unit's details as fast as the program
+// takes them and, by turns, 200 times a second for all groups, a group's
+// statistics, the configuration and a group's port-state counts; a reset
+// and a start of a group given through the page once a second (15 s):
+//   read_kb_per_s     what the service read a second, on average   >= 240
+//                     over the whole seconds (read_kb_per_s_lowest:
+//                     the lowest of them)
+//   in_order          the resets and starts that arrived, in the    = given
+//                     order given                                   (30)
+//   page_kept         the login never ended                         1
+// and refused (the service's requests refused, their answers past their
+// bound).
+// A service of 5,000 groups that reads at once and asks for all of them
+// 200 times a second: a Start through the page once a second (20):
+//   start_median_ms   from the click until the service read it      <= 60
+//                     (5,000 for one that did not come within 5 s:
+//                     starts_lost)
+//   start_worst_ms, groups_answered_per_s                           none
+// A service of 5,000 groups that takes 1.5 ms over every frame it reads,
+// the page asking its statistics, asks once for each: the configuration, a
+// group's statistics, an NTP unit's details, a PTP group's port-state
+// counts and all groups; each asked once the one before was answered:
+//   answered          requests whose answer came within 60 s       5 (all)
+//   configuration_ms, statistics_ms, ntp_unit_ms, port_states_ms,
+//   all_groups_ms (the last of the 5,000): each answer's time from the
+//   request (-1: none)                                             none
 // Stop All of 20,000 running groups on a service that takes 0.5 ms over each
 // stop, and a second later a logout through the page, or the program's
 // close (its close box), or, on a service that reads nothing, the close:
@@ -43,25 +70,31 @@
 //   said              the stops the program said were not sent   -
 //   accounted         delivered + said                           = given
 //   close_s           from the close until the window went       <= 5
-// KRT_BENCH_SHORT=1 makes it a check that it works: 300 groups, 3 cycles.
+// KRT_BENCH_SHORT=1 makes it a check that it works: 300 groups, 3 cycles,
+// 3 seconds of commands, 3 starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CountSamples.h"
 #include "GuiBenchMain.h"
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
+#include "PageCommands.h"
 #include "ShortRun.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
+#include "model/BigEndian.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
+#include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/records/UnitGroupRecord.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
@@ -260,6 +293,199 @@ BENCHMARK(BM_RequestFloodFromASlowReader)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// ---- a service that reads 300 KB/s while it asks for everything
+
+std::vector<uint8_t> IdPayload(uint32_t id) {
+  std::vector<uint8_t> payload(4);
+  PutBigEndian(payload.data(), id, 4);
+  return payload;
+}
+
+// The requests the service asks by turns, each for a fifth of a second at
+// 200 a second, beside its flood of every unit's details: all groups, a
+// group's statistics, the configuration, a PTP group's port-state counts.
+struct AskedKind {
+  uint16_t type;
+  std::vector<uint8_t> payload;
+};
+
+std::vector<AskedKind> EveryRequestKind() {
+  return {{kKRTMsgRequestAllUnitGroups, {}},
+          {kKRTMsgRequestStatistics, IdPayload(1)},
+          {kKRTMsgRequestConfiguration, {}},
+          {kKRTMsgRequestPortStateCounts, IdPayload(2)}};
+}
+
+// A command the user gave: its type and its group's id.
+using GivenCommand = std::pair<uint16_t, uint32_t>;
+
+uint32_t IdAtRow(KRTRCDaemonConfigPanel* page, int row) {
+  KRTDaemon* model = page->GetConnection()->GetDaemon();
+  KRTLock hold(model);
+  return model->GetUnitGroup(size_t(row))->GetId();
+}
+
+// Of `given`, those that came in their place: the first that did not ends
+// the count.
+int InTheirPlace(const std::vector<GivenCommand>& given, const std::vector<FakeFrame>& frames) {
+  int matched = 0;
+  for (size_t i = 0; i < given.size() && i < frames.size(); ++i, ++matched)
+    if (frames[i].type != given[i].first || IdOf(frames[i]) != given[i].second) break;
+  return matched;
+}
+
+void BM_FloodFromAServiceReading300KBps(benchmark::State& state) {
+  constexpr uint64_t kReadRate = 300000;
+  const uint32_t count = GroupCount(5000);
+  const int seconds = BenchShortMode() ? 3 : 15;
+  // Everything the service read, counted as it reads it; the user's resets
+  // and starts kept.
+  std::atomic<size_t> bytesRead{0};
+  FakeServiceOptions options = CountingServiceOptions();
+  options.keepFrame = [&bytesRead](uint16_t type, const std::vector<uint8_t>& payload) {
+    bytesRead += kKRTFrameHeaderSize + payload.size();
+    return type == kKRTMsgResetStatistics || type == kKRTMsgStartUnitGroup;
+  };
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene(NewMixedOneUnitGroups(count), options);
+  FakeService& service = scene.service;
+  KRTRCDaemonConfigPanel* page = scene.Page();
+  if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  service.ClearFrames();
+  const std::vector<AskedKind> kinds = EveryRequestKind();
+
+  for (auto _ : state) {
+    service.SetReadRate(kReadRate);
+    service.SetUnitDetailsFlood(FakeUnitFlood::kMixed);
+    PumpEvents(1000);  // the floods take hold
+    Answers answers;
+    std::vector<GivenCommand> given;
+    CountSamples read([&bytesRead] { return bytesRead.load(); });
+    for (int second = 0, turn = 0; second < seconds; ++second) {
+      // A reset and a start of the next group, once a second.
+      if (ClickForRow(page, second, kBtnResetStatistics, milliseconds(5000)))
+        given.emplace_back(kKRTMsgResetStatistics, IdAtRow(page, second));
+      if (ClickForRow(page, second, kBtnStartGroups, milliseconds(5000)))
+        given.emplace_back(kKRTMsgStartUnitGroup, IdAtRow(page, second));
+      for (int fifth = 0; fifth < 5; ++fifth, ++turn) {
+        const AskedKind& kind = kinds[size_t(turn) % kinds.size()];
+        service.SetRequestFlood(kind.type, 200, kind.payload);
+        PumpEvents(200);
+      }
+    }
+    read.Stop();
+    service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, 0);
+    service.SetUnitDetailsFlood(FakeUnitFlood::kOff);
+    const bool arrived = PumpUntil([&] { return service.Frames().size() >= given.size(); }, 60000);
+    service.SetReadRate(0);
+    const std::vector<double> perSecond = read.PerWholeSecond();
+    double sum = 0;
+    for (double rate : perSecond) sum += rate;
+    state.SetIterationTime(double(seconds));
+    state.counters["groups"] = count;
+    state.counters["read_kb_per_s"] = perSecond.empty() ? -1 : sum / double(perSecond.size()) / 1000;
+    state.counters["read_kb_per_s_lowest"] =
+        perSecond.empty() ? -1 : *std::min_element(perSecond.begin(), perSecond.end()) / 1000;
+    state.counters["given"] = double(given.size());
+    state.counters["in_order"] = arrived ? InTheirPlace(given, service.Frames()) : 0;
+    state.counters["refused"] = double(ConnectionTestAccess::RefusedRequests(*scene.connection));
+    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+  }
+  state.SetLabel("targets: read_kb_per_s >= 240, in_order = given (" + std::to_string(2 * seconds) + "), page_kept 1");
+}
+BENCHMARK(BM_FloodFromAServiceReading300KBps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- a Start behind the answers to a service that asks for all its groups
+
+constexpr milliseconds kStartLimit{5000};
+
+void BM_StartBehindAllGroupsAnswers(benchmark::State& state) {
+  const uint32_t count = GroupCount(5000);
+  const int starts = BenchShortMode() ? 3 : 20;
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene(NewOneUnitGroups(1, count, false), CountingServiceOptions());
+  FakeService& service = scene.service;
+  if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+
+  for (auto _ : state) {
+    const size_t answeredBefore = service.CountFrames(kKRTMsgUnitGroup);
+    const Clock::time_point began = Clock::now();
+    service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, 200);
+    PumpEvents(2000);  // the answers fill the way
+    std::vector<double> took;
+    int lost = 0;
+    for (int row = 0; row < starts; ++row) {
+      const double ms = TimeACommand(scene, row, kBtnStartGroups, kKRTMsgStartUnitGroup, kStartLimit);
+      lost += ms < 0;
+      took.push_back(ms < 0 ? double(kStartLimit.count()) : ms);
+      PumpEvents(1000);
+    }
+    service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, 0);
+    const double spent = SecondsSince(began);
+    std::sort(took.begin(), took.end());
+    state.SetIterationTime(spent);
+    state.counters["groups"] = count;
+    state.counters["starts"] = double(starts);
+    state.counters["starts_lost"] = lost;
+    state.counters["start_median_ms"] = took[took.size() / 2];
+    state.counters["start_worst_ms"] = took.back();
+    state.counters["groups_answered_per_s"] = double(service.CountFrames(kKRTMsgUnitGroup) - answeredBefore) / spent;
+    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+  }
+  state.SetLabel("targets: start_median_ms <= 60, starts_lost 0, page_kept 1");
+}
+BENCHMARK(BM_StartBehindAllGroupsAnswers)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- a request of each kind from a service that reads slowly
+
+void BM_RequestsOfASlowReader(benchmark::State& state) {
+  const uint32_t count = GroupCount(5000);
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene(NewMixedOneUnitGroups(count), CountingServiceOptions());
+  FakeService& service = scene.service;
+  if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  KRTRef<KRTUnit> unit;  // of group 1, an NTP group
+  {
+    KRTLock hold(service.Model());
+    unit = KRTRef<KRTUnit>::Share(service.Model()->GetUnitGroup(0)->GetUnit(0));
+  }
+  std::vector<uint16_t> everyType;
+  for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) everyType.push_back(type);
+  service.SetSlowReading(std::chrono::microseconds(1500), everyType);
+  PumpEvents(2000);  // the page's statistics requests meet the slow reader
+  const struct {
+    const char* counter;
+    std::function<void()> ask;
+    uint16_t answer;
+    size_t frames;  // the answer's
+  } requests[] = {
+      {"configuration_ms", [&] { service.SendFrame(kKRTMsgRequestConfiguration); }, kKRTMsgConfiguration, 1},
+      {"statistics_ms", [&] { service.SendFrame(kKRTMsgRequestStatistics, IdPayload(5)); }, kKRTMsgStatistics, 1},
+      {"ntp_unit_ms", [&] { service.Send(kKRTMsgRequestNTPUnitDetails, unit.get()); }, kKRTMsgNTPUnitDetails, 1},
+      {"port_states_ms", [&] { service.SendFrame(kKRTMsgRequestPortStateCounts, IdPayload(6)); },
+       kKRTMsgPortStateCounts, 1},
+      {"all_groups_ms", [&] { service.SendFrame(kKRTMsgRequestAllUnitGroups); }, kKRTMsgUnitGroup, count},
+  };
+
+  for (auto _ : state) {
+    int answered = 0;
+    double spent = 0;
+    for (const auto& request : requests) {
+      const double took =
+          MillisecondsUntilRead(service, request.answer, request.frames, milliseconds(60000), request.ask);
+      answered += took >= 0;
+      spent += std::max(took, 0.0) / 1000;
+      state.counters[request.counter] = took;
+    }
+    state.SetIterationTime(spent);
+    state.counters["groups"] = count;
+    state.counters["answered"] = answered;
+    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+  }
+  state.SetLabel("targets: answered 5 (of 5), page_kept 1");
+}
+BENCHMARK(BM_RequestsOfASlowReader)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // ---- a logout or the close during a Stop All
 
