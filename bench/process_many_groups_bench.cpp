@@ -23,7 +23,9 @@
 //                  for that group's statistics, which the service
 //                  sends every 20 ms until it does); -1 when it has
 //                  not got it within the minute
-// and, without a target: cpu_percent (the program's CPU over the window's
+// The same for 5,000 groups on a service that answers no statistics
+// request, with the same targets.
+// And, without a target: cpu_percent (the program's CPU over the window's
 // last third, the groups downloaded, per cent of one core), rss_mb and
 // peak_rss_mb, asked_per_s (statistics requests the service got per second
 // over that third: each group is asked every N / asked_per_s seconds) and
@@ -88,9 +90,10 @@ class DownloadWatch {
   Clock::duration took{};
 };
 
-void BM_ManyGroupsLoggedIn(benchmark::State& state) {
+void WatchLoggedIn(benchmark::State& state, bool statisticsAnswered) {
   const Run run = RunFor(int(state.range(0)));
   ProgramLoggedIn scene;
+  scene.service->SetStatisticsAnswers(statisticsAnswered);
   if (const char* failed = scene.Start(run.groups)) return state.SkipWithError(failed);
   FakeService& service = *scene.service;
   ChildProcess& program = scene.program;
@@ -144,8 +147,11 @@ void BM_ManyGroupsLoggedIn(benchmark::State& state) {
   const size_t goodbyes = service.CountFrames(kKRTMsgDisconnect);
   state.counters["end_ms"] = program.Stop(milliseconds(30000));
   state.counters["goodbye"] = service.WaitForFrame(kKRTMsgDisconnect, milliseconds(3000), goodbyes + 1) ? 1 : 0;
-  state.SetLabel("targets: kept 1, worst_ping_ms <= 100, command_ms <= 100, goodbye 1");
+  state.SetLabel(std::string(statisticsAnswered ? "" : "no statistics answered; ") +
+                 "targets: kept 1, worst_ping_ms <= 100, command_ms <= 100, goodbye 1");
 }
+
+void BM_ManyGroupsLoggedIn(benchmark::State& state) { WatchLoggedIn(state, true); }
 BENCHMARK(BM_ManyGroupsLoggedIn)
     ->Apply([](benchmark::internal::Benchmark* run) {
       if (BenchShortMode())
@@ -153,6 +159,14 @@ BENCHMARK(BM_ManyGroupsLoggedIn)
       else
         run->Arg(1000)->Arg(5000)->Arg(65536);
     })
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// A service that answers none of the program's statistics requests.
+void BM_ManyGroupsStatisticsUnanswered(benchmark::State& state) { WatchLoggedIn(state, false); }
+BENCHMARK(BM_ManyGroupsStatisticsUnanswered)
+    ->Arg(BenchShortMode() ? 200 : 5000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
