@@ -1,7 +1,7 @@
 // A service that reads slowly, as one busy with what it was sent does: the
 // test service takes 1.5 ms over each stop it reads and reads nothing
 // meanwhile (it works through what one read brought, at most 64 KiB, before
-// it reads again), while its daemon record and the echoes of what it has
+// it reads again), while its daemon record and its answers to what it has
 // handled go on leaving. Run in the program's own main window in one
 // process, logged in to it over loopback, its page shown: a separate
 // program's tool buttons cannot be pressed from outside, and what the user
@@ -28,18 +28,28 @@
 // The same 20,000 groups saved to a file and opened over themselves (the
 // same ids), on a service that takes 0.5 or 10 ms over each command it
 // reads (each stop, delete and group sent), its statistics answered
-// meanwhile as a service's are:
-//   page_groups      the groups on the page at the end            20,000 (all)
+// meanwhile as a service's are; and 5,000 groups so on a service that
+// reads at once:
+//   page_groups      the groups on the page at the end            all
 //   old_figures      of them, groups whose statistics are the     0
 //                    old groups' (a counting time of a group that
 //                    ran; the file's groups never ran)
-//   said_waiting     the page said what it waited for            1
+//   said_waiting     the page said what it waited for            1 (a slow
+//                                                                  service)
 //   held_ms          the event loop's longest hold meanwhile      <= 250
-//   groups_loaded, old_left, page_kept, ended_s, load_s as above
+//   stats_per_s_max  statistics requests the service read in     <= 1,000 (a
+//                    each whole second from the click until the    second's
+//                    end, the most of them (stats_per_s_max_       allowance)
+//                    sliding: of any second that starts at a
+//                    tenth's sample, without a target)
+//   groups_loaded, page_kept, ended_s as above
+//   load_s           as above                                     <= 6 on the
+//                                                                  service that
+//                                                                  reads at once
 // What the service had read when it found the connection ended it never
 // handles: stops_delivered counts the stops it handled. Every wait is
 // bounded; a login that ends stops the run there.
-// KRT_BENCH_SHORT=1 makes it a check that it works: 300 groups.
+// KRT_BENCH_SHORT=1 makes it a check that it works: at most 300 groups.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,6 +58,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "CountSamples.h"
 #include "GuiBenchMain.h"
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
@@ -70,7 +81,7 @@ using std::chrono::milliseconds;
 
 constexpr std::chrono::microseconds kPerStop{1500};
 
-uint32_t GroupCount() { return BenchShortMode() ? 300 : 20000; }
+uint32_t GroupCount(uint32_t full = 20000) { return BenchShortMode() ? std::min(full, 300u) : full; }
 
 // The service's own work on `count` stops, three times over, and a minute.
 milliseconds WaitLimit(uint32_t count) {
@@ -142,7 +153,7 @@ void BM_StopAllOnASlowReader(benchmark::State& state) {
     ClickTool(page, kBtnStopAllGroups);
     if (answers.questions != 1) return state.SkipWithError("Stop All asked nothing");
     const Followed followed = FollowFrames(service, kKRTMsgStopUnitGroup, count, answers.answered, WaitLimit(count));
-    PumpEvents(1000);  // the echoes' last ticks; a drop shows by now
+    PumpEvents(1000);  // the answers' last ticks; a drop shows by now
     state.SetIterationTime(std::max(followed.lastSeconds, 0.0));
     state.counters["groups"] = count;
     state.counters["stops_delivered"] = double(service.CountFrames(kKRTMsgStopUnitGroup));
@@ -211,8 +222,8 @@ PageGroups CountOnThePage(KRTRCDaemonConfigPanel* page) {
 }
 
 void BM_OpenSavedFileOnASlowService(benchmark::State& state) {
-  const uint32_t count = GroupCount();
   const std::chrono::microseconds perCommand(state.range(0));
+  const uint32_t count = GroupCount(uint32_t(state.range(1)));
   SetPanelWindowProvider(nullptr);
   LoggedInPage scene(NewOneUnitGroups(1, count, true), CountingServiceOptions());
   FakeService& service = scene.service;
@@ -234,6 +245,7 @@ void BM_OpenSavedFileOnASlowService(benchmark::State& state) {
   for (auto _ : state) {
     Answers answers(path);
     LoopWatch watch;
+    CountSamples statistics([&service] { return service.CountFrames(kKRTMsgRequestStatistics); });
     ClickTool(page, kBtnOpenConfiguration);
     if (answers.questions != 1) return state.SkipWithError("the file's groups were not asked about");
     watch.Forget();
@@ -254,10 +266,11 @@ void BM_OpenSavedFileOnASlowService(benchmark::State& state) {
           },
           int(limit.count()));
     }
-    // The echoes of the file's groups and their first statistics reach the
-    // page.
+    // The file's groups on the page (the service answers none of them:
+    // the page put them there) and their first statistics.
     if (scene.Page()) PumpUntil([&] { return CountOnThePage(page).groups == count; }, 30000);
     PumpEvents(3000);
+    statistics.Stop();
     const double held = watch.WorstMilliseconds();
     state.SetIterationTime(std::max(followed.lastSeconds, 0.0));
     const HeldGroups heldByService = CountHeld(service, 1);
@@ -268,18 +281,26 @@ void BM_OpenSavedFileOnASlowService(benchmark::State& state) {
     state.counters["old_figures"] = double(onPage.oldFigures);
     state.counters["said_waiting"] = saidWaiting ? 1 : 0;
     state.counters["held_ms"] = held;
+    const std::vector<double> perSecond = statistics.PerWholeSecond();
+    state.counters["stats_per_s_max"] = perSecond.empty() ? -1 : *std::max_element(perSecond.begin(), perSecond.end());
+    state.counters["stats_per_s_max_sliding"] = statistics.MostInAnySecond();
     state.counters["groups_loaded"] = double(heldByService.from);
     state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
     state.counters["load_s"] = followed.lastSeconds;
     state.counters["ended_s"] = followed.endedSeconds;
   }
-  state.SetLabel(
-      "targets: page_groups = groups, old_figures 0, said_waiting 1, held_ms <= 250, groups_loaded = groups, "
-      "page_kept 1, ended_s -1");
+  // A service that reads at once may answer every delete between two
+  // ticks: the page has nothing to say then.
+  const bool slow = perCommand.count() > 0;
+  state.SetLabel(std::string("targets: page_groups = groups, old_figures 0, ") + (slow ? "said_waiting 1, " : "") +
+                 "held_ms <= 250, stats_per_s_max <= 1000, groups_loaded = groups, page_kept 1, ended_s -1" +
+                 (slow ? "" : ", load_s <= 6"));
 }
+// {microseconds over each command, groups}
 BENCHMARK(BM_OpenSavedFileOnASlowService)
-    ->Arg(500)
-    ->Arg(10000)
+    ->Args({500, 20000})
+    ->Args({10000, 20000})
+    ->Args({0, 5000})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
