@@ -3,7 +3,31 @@
 #include <iterator>
 
 StatisticsRequests::Clock::time_point StatisticsRequests::AllowanceFrom(Clock::time_point now) const {
-  return std::max(usedUntil, now - flow::kStatisticsBurst * kInterval);
+  const Clock::time_point from = std::max(usedUntil, now - flow::kStatisticsBurst * kInterval);
+  if (lastSecond.size() < kKRTStatisticsRequestsPerSecond) return from;
+  // The next request takes the place of the oldest of the last second's.
+  return std::max(from, lastSecond[oldest] + std::chrono::seconds(1) - kInterval);
+}
+
+void StatisticsRequests::Use(Clock::time_point now) {
+  usedUntil = AllowanceFrom(now) + kInterval;
+  if (lastSecond.size() < kKRTStatisticsRequestsPerSecond) {
+    lastSecond.push_back(now);
+    return;
+  }
+  lastSecond[oldest] = now;
+  oldest = (oldest + 1) % lastSecond.size();
+}
+
+void StatisticsRequests::GiveBack() {
+  usedUntil -= kInterval;
+  if (lastSecond.size() < kKRTStatisticsRequestsPerSecond) {
+    lastSecond.pop_back();
+    return;
+  }
+  oldest = (oldest + lastSecond.size() - 1) % lastSecond.size();
+  // The place it took keeps a time a second old: free again.
+  lastSecond[oldest] = Clock::time_point();
 }
 
 // Read past (a later frame's answer came) and unanswered for its time.
@@ -42,9 +66,8 @@ KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now
     usedUntil = std::max(usedUntil, now - kInterval);
     return nullptr;
   }
-  const Clock::time_point from = AllowanceFrom(now);
-  if (from + kInterval > now) return nullptr;
-  usedUntil = from + kInterval;
+  if (AllowanceFrom(now) + kInterval > now) return nullptr;
+  Use(now);
   const auto [group, command] = waiting.front();
   waiting.pop_front();
   Asked& entry = asked[group];  // there: every waiting request has its entry
@@ -56,13 +79,12 @@ KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now
 
 void StatisticsRequests::Unsend(uint32_t id) {
   asked.erase(id);
-  usedUntil -= kInterval;
+  GiveBack();
 }
 
 bool StatisticsRequests::TakeAllowance(Clock::time_point now) {
-  const Clock::time_point from = AllowanceFrom(now);
-  if (from + kInterval > now) return false;
-  usedUntil = from + kInterval;
+  if (AllowanceFrom(now) + kInterval > now) return false;
+  Use(now);
   return true;
 }
 

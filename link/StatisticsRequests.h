@@ -6,6 +6,7 @@
 #include <deque>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "link/FlowRules.h"
 
@@ -89,8 +90,12 @@ class StatisticsRequests {
   };
   bool IsGivenUp(const Asked& asked, Clock::time_point now) const;
   // Where the allowance stands at `now`: what was not used within the last
-  // burst's intervals is gone.
+  // burst's intervals is gone; and never before a second after the request
+  // a second's allowance back, so that no second holds more than it.
   Clock::time_point AllowanceFrom(Clock::time_point now) const;
+  // A request (or a probe) leaves at `now`, or the last one taken back.
+  void Use(Clock::time_point now);
+  void GiveBack();
   // Drops given-up requests of groups not asked since (groups deleted
   // meanwhile), once the map has doubled since the last time.
   void ForgetGivenUp(Clock::time_point now);
@@ -104,4 +109,8 @@ class StatisticsRequests {
   // The allowance: how far ahead the requests sent so far have used it,
   // one kInterval each. It never lags `now` by more than a burst.
   Clock::time_point usedUntil{};
+  // When the last second's allowance of requests left, oldest at `oldest`
+  // once full: made at the first request, kept until the connection goes.
+  std::vector<Clock::time_point> lastSecond;
+  size_t oldest = 0;
 };

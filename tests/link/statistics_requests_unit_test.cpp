@@ -2,6 +2,7 @@
 // up, asked in turn, no more than the allowance lets go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -162,16 +163,20 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
   // A short backlog waits only for its own size.
   const Clock::time_point then = kStart + std::chrono::seconds(60);
   EXPECT_EQ(requests.NextDue(then), then + (kBurst - 10) * interval);
-  // Over a second, no more than the rate.
+  // In any second, the burst included, no more than the rate; over three,
+  // the rate.
   StatisticsRequests steady;
   ids.clear();
   for (uint32_t id = 1; id <= 5000; ++id) ids.push_back(id);
   Ask(steady, ids, kStart);
-  size_t sent = 0;
-  for (Clock::time_point now = kStart; now <= kStart + std::chrono::seconds(1); now += milliseconds(7))
-    sent += SendAll(steady, now);
-  EXPECT_LE(sent, kKRTStatisticsRequestsPerSecond + kBurst);
-  EXPECT_GE(sent, kKRTStatisticsRequestsPerSecond);
+  std::vector<Clock::time_point> times;
+  for (Clock::time_point now = kStart; now <= kStart + std::chrono::seconds(3); now += milliseconds(7))
+    times.insert(times.end(), SendAll(steady, now), now);
+  EXPECT_GE(times.size(), 3 * kKRTStatisticsRequestsPerSecond - kBurst);
+  for (size_t first = 0; first < times.size(); ++first) {
+    const auto end = std::lower_bound(times.begin(), times.end(), times[first] + std::chrono::seconds(1));
+    ASSERT_LE(size_t(end - times.begin()) - first, kKRTStatisticsRequestsPerSecond) << "from request " << first;
+  }
   DropAll(requests);
   DropAll(steady);
   EXPECT_EQ(steady.NextDue(kStart), Clock::time_point::max()) << "none waits";
