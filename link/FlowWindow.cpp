@@ -10,7 +10,7 @@ size_t FlowWindow::AnswerKeyHash::operator()(const AnswerKey& key) const {
   return std::hash<uint64_t>()(key.object) * 31 + size_t(key.type) * 2 + (key.anyObject ? 1 : 0);
 }
 
-FlowWindow::FlowWindow() : limitBytes(flow::kMinWindowBytes) {}
+FlowWindow::FlowWindow() : statisticsLimit(flow::kLeastStatisticsOnTheirWay), limitBytes(flow::kMinWindowBytes) {}
 
 void FlowWindow::FollowPace(Clock::time_point now) {
   if (now - paceStart < flow::kWindowPace) return;
@@ -21,8 +21,18 @@ void FlowWindow::FollowPace(Clock::time_point now) {
   paceBytes = 0;
 }
 
+void FlowWindow::FollowStatisticsPace(Clock::time_point now) {
+  if (now - statisticsPaceStart < flow::kStatisticsPace) return;
+  const bool recent = now - statisticsPaceStart < 2 * flow::kStatisticsPace;
+  statisticsLimit = std::clamp(recent ? 2 * statisticsProvedInPace : 0, flow::kLeastStatisticsOnTheirWay,
+                               flow::kMostStatisticsOnTheirWay);
+  statisticsPaceStart = now;
+  statisticsProvedInPace = 0;
+}
+
 void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, Clock::time_point now) {
   FollowPace(now);
+  FollowStatisticsPace(now);
   if (sentEnd == acknowledged) lastAcknowledged = now;  // the wait for the system begins
   sentEnd = end;
   if (kind == Kind::kUserCommand) {
@@ -31,7 +41,7 @@ void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, C
   }
   if (kind == Kind::kProbe) lastProbe = now;
   if (!expects) return;
-  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest();
+  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest(false);
   const uint64_t sequence = firstSequence + awaited.size();
   awaited.push_back(Awaited{end, expects, kind, 0});
   Chain& chain = chains[KeyOf(expects)];
@@ -47,6 +57,7 @@ void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, C
 
 void FlowWindow::NoteAcknowledged(uint64_t offset, Clock::time_point now) {
   FollowPace(now);
+  FollowStatisticsPace(now);
   offset = std::min(offset, sentEnd);
   if (offset <= acknowledged) return;
   paceBytes += offset - acknowledged;
@@ -84,7 +95,7 @@ bool FlowWindow::NoteAnswer(const FrameAnswer& answer, Clock::time_point now) {
   return true;
 }
 
-void FlowWindow::DropOldest() {
+void FlowWindow::DropOldest(bool proved) {
   const Awaited& oldest = awaited.front();
   const auto chain = chains.find(KeyOf(oldest.expects));
   // The oldest frame on its way is the oldest of its chain too.
@@ -92,7 +103,10 @@ void FlowWindow::DropOldest() {
     chains.erase(chain);
   else
     chain->second.first = oldest.nextSameAnswer;
-  if (oldest.kind == Kind::kStatistics || oldest.kind == Kind::kProbe) --statisticsOnTheirWay;
+  if (oldest.kind == Kind::kStatistics || oldest.kind == Kind::kProbe) {
+    --statisticsOnTheirWay;
+    statisticsProvedInPace += proved ? 1 : 0;
+  }
   awaited.pop_front();
   ++firstSequence;
 }
@@ -100,14 +114,15 @@ void FlowWindow::DropOldest() {
 void FlowWindow::ProveThrough(uint64_t sequence, Clock::time_point now) {
   // The service reads its stream in order: what came before the frame it
   // answered was read too, answered or not.
+  FollowStatisticsPace(now);
   provenRead = std::max(provenRead, At(sequence).end);
-  while (!awaited.empty() && firstSequence <= sequence) DropOldest();
+  while (!awaited.empty() && firstSequence <= sequence) DropOldest(true);
   statisticsWaitSince = now;
 }
 
 bool FlowWindow::StatisticsMayGo() const {
   const bool behindCommand = lastUserCommandEnd > provenRead;
-  return statisticsOnTheirWay < (behindCommand ? flow::kStatisticsBehindCommands : flow::kStatisticsOnTheirWay);
+  return statisticsOnTheirWay < (behindCommand ? flow::kStatisticsBehindCommands : statisticsLimit);
 }
 
 FlowWindow::Clock::time_point FlowWindow::NextProbeDue() const {

@@ -72,6 +72,8 @@ class FlowWindow {
   // acknowledged.
   uint32_t UserCommandsUnacknowledged() const { return uint32_t(userCommandEnds.size()); }
   size_t StatisticsOnTheirWay() const { return statisticsOnTheirWay; }
+  // How many may be on their way while no user's command waits for a proof.
+  size_t StatisticsLimit() const { return statisticsLimit; }
 
  private:
   // One frame on its way that expects an answer. Frames of one expected
@@ -103,15 +105,20 @@ class FlowWindow {
   uint64_t OldestAcknowledged(const AnswerKey& key) const;
   const Awaited& At(uint64_t sequence) const { return awaited[size_t(sequence - firstSequence)]; }
   // Drops the oldest frame on its way, proved read or forgotten.
-  void DropOldest();
+  void DropOldest(bool proved);
   void ProveThrough(uint64_t sequence, Clock::time_point now);
-  // Sets the window from what was acknowledged in the pace that ended.
+  // Sets the window from what was acknowledged in the pace that ended, and
+  // the statistics requests on their way from what was proved in theirs.
   void FollowPace(Clock::time_point now);
+  void FollowStatisticsPace(Clock::time_point now);
 
   std::deque<Awaited> awaited;
   uint64_t firstSequence = 1;  // of awaited.front()
   std::unordered_map<AnswerKey, Chain, AnswerKeyHash> chains;
   size_t statisticsOnTheirWay = 0;
+  size_t statisticsLimit;
+  Clock::time_point statisticsPaceStart{};
+  size_t statisticsProvedInPace = 0;
   std::deque<uint64_t> userCommandEnds;  // not acknowledged yet
   uint64_t lastUserCommandEnd = 0;
   uint64_t sentEnd = 0;

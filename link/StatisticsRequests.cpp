@@ -3,10 +3,19 @@
 #include <iterator>
 
 StatisticsRequests::Clock::time_point StatisticsRequests::AllowanceFrom(Clock::time_point now) const {
-  const Clock::time_point from = std::max(usedUntil, now - flow::kStatisticsBurst * kInterval);
-  if (lastSecond.size() < kKRTStatisticsRequestsPerSecond) return from;
-  // The next request takes the place of the oldest of the last second's.
-  return std::max(from, lastSecond[oldest] + std::chrono::seconds(1) - kInterval);
+  return std::max(usedUntil, now - flow::kStatisticsBurst * kInterval);
+}
+
+StatisticsRequests::Clock::time_point StatisticsRequests::SecondFreeAt(size_t requests) const {
+  // The place of the oldest of the last second's that the next `requests`
+  // take: free once it is a second old.
+  if (lastSecond.size() + requests <= kKRTStatisticsRequestsPerSecond) return Clock::time_point();
+  const size_t taken = requests - (kKRTStatisticsRequestsPerSecond - lastSecond.size());
+  return lastSecond[(oldest + taken - 1) % lastSecond.size()] + std::chrono::seconds(1);
+}
+
+bool StatisticsRequests::AllowanceLets(Clock::time_point now) const {
+  return AllowanceFrom(now) + kInterval <= now && SecondFreeAt(1) <= now;
 }
 
 void StatisticsRequests::Use(Clock::time_point now) {
@@ -66,7 +75,7 @@ KRTRemoteControlPendingCmd* StatisticsRequests::TakeToSend(Clock::time_point now
     usedUntil = std::max(usedUntil, now - kInterval);
     return nullptr;
   }
-  if (AllowanceFrom(now) + kInterval > now) return nullptr;
+  if (!AllowanceLets(now)) return nullptr;
   Use(now);
   const auto [group, command] = waiting.front();
   waiting.pop_front();
@@ -83,7 +92,7 @@ void StatisticsRequests::Unsend(uint32_t id) {
 }
 
 bool StatisticsRequests::TakeAllowance(Clock::time_point now) {
-  if (AllowanceFrom(now) + kInterval > now) return false;
+  if (!AllowanceLets(now)) return false;
   Use(now);
   return true;
 }
@@ -98,8 +107,11 @@ KRTRemoteControlPendingCmd* StatisticsRequests::DropOldest() {
 
 StatisticsRequests::Clock::time_point StatisticsRequests::NextDue(Clock::time_point now) const {
   if (waiting.empty()) return Clock::time_point::max();
-  const auto batch = Clock::duration::rep(std::min<size_t>(waiting.size(), flow::kStatisticsBurst));
-  return std::max(now, AllowanceFrom(now) + batch * kInterval);
+  const size_t batch = std::min<size_t>(waiting.size(), flow::kStatisticsBurst);
+  Clock::time_point due =
+      std::max(usedUntil, now - flow::kStatisticsBurst * kInterval) + Clock::duration::rep(batch) * kInterval;
+  // ... and once as many of the last second's places are free.
+  return std::max({now, due, SecondFreeAt(batch)});
 }
 
 bool StatisticsRequests::Answered(uint32_t id) {

@@ -61,7 +61,9 @@ class StatisticsRequests {
   // at `now`.
   bool TakeAllowance(Clock::time_point now);
   // When the allowance lets the next request go.
-  Clock::time_point NextSlot(Clock::time_point now) const { return std::max(now, AllowanceFrom(now) + kInterval); }
+  Clock::time_point NextSlot(Clock::time_point now) const {
+    return std::max({now, AllowanceFrom(now) + kInterval, SecondFreeAt(1)});
+  }
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
@@ -90,9 +92,12 @@ class StatisticsRequests {
   };
   bool IsGivenUp(const Asked& asked, Clock::time_point now) const;
   // Where the allowance stands at `now`: what was not used within the last
-  // burst's intervals is gone; and never before a second after the request
-  // a second's allowance back, so that no second holds more than it.
+  // burst's intervals is gone.
   Clock::time_point AllowanceFrom(Clock::time_point now) const;
+  // ... and no second holds more requests than it: when the last second's
+  // places for `requests` more are free.
+  Clock::time_point SecondFreeAt(size_t requests) const;
+  bool AllowanceLets(Clock::time_point now) const;
   // A request (or a probe) leaves at `now`, or the last one taken back.
   void Use(Clock::time_point now);
   void GiveBack();

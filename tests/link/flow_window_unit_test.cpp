@@ -189,38 +189,59 @@ TEST(FlowWindow, AnAnswerProvesItsOwnFrameOnly) {
   EXPECT_EQ(window.ProvenRead(), 80u);
 }
 
-// Statistics requests on their way: a second's allowance, and only a few
+// Statistics requests on their way: twice what the service proved read in
+// the last pace, between a burst and two seconds' allowance, and only a few
 // behind a user's command the service has not shown it read. A proof of
 // what came before lets more go.
-TEST(FlowWindow, FewStatisticsRequestsGoBehindACommandNotShownRead) {
-  const struct {
-    const char* name;
-    bool command;
-    size_t most;
-  } cases[] = {
-      {"behind a command", true, flow::kStatisticsBehindCommands},
-      {"on their own", false, flow::kStatisticsOnTheirWay},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    FlowWindow window;
-    uint64_t end = 0;
-    if (c.command) window.NoteSent(end += 16, {}, Kind::kUserCommand, kStart);
-    uint32_t id = 0;
-    while (window.StatisticsMayGo()) window.NoteSent(end += 16, Statistics(++id), Kind::kStatistics, kStart);
-    EXPECT_EQ(window.StatisticsOnTheirWay(), c.most);
-    window.NoteAcknowledged(end, kStart);
-    EXPECT_TRUE(window.NoteAnswer(Statistics(2), kStart));
-    EXPECT_EQ(window.StatisticsOnTheirWay(), c.most - 2) << "the first, unanswered, was read past";
-    EXPECT_TRUE(window.StatisticsMayGo());
-  }
-  // Acknowledged is not read: the command stays unproved, and so the few.
+TEST(FlowWindow, StatisticsRequestsOnTheirWayFollowTheServicesPace) {
   FlowWindow window;
-  window.NoteSent(16, {}, Kind::kUserCommand, kStart);
-  window.NoteAcknowledged(16, kStart);
-  for (uint32_t id = 1; id <= flow::kStatisticsBehindCommands; ++id)
-    window.NoteSent(16 + 16 * id, Statistics(id), Kind::kStatistics, kStart);
+  uint64_t end = 0;
+  uint32_t id = 0;
+  Clock::time_point now = kStart;
+  auto fill = [&] {
+    size_t sent = 0;
+    for (; window.StatisticsMayGo(); ++sent) window.NoteSent(end += 16, Statistics(++id), Kind::kStatistics, now);
+    return sent;
+  };
+  auto proveAll = [&] {
+    window.NoteAcknowledged(end, now);
+    window.NoteAnswer(Statistics(id), now);
+  };
+  EXPECT_EQ(fill(), flow::kLeastStatisticsOnTheirWay) << "at first";
+  // A second in which the service proved 300 read.
+  for (int i = 0; i < 3; ++i) {
+    proveAll();
+    fill();
+  }
+  now += flow::kStatisticsPace;
+  proveAll();
+  EXPECT_EQ(window.StatisticsLimit(), 600u);
+  EXPECT_EQ(fill(), 600u);
+  // A lot: two seconds' allowance at most.
+  for (int i = 0; i < 10; ++i) {
+    proveAll();
+    fill();
+  }
+  now += flow::kStatisticsPace;
+  proveAll();
+  EXPECT_EQ(fill(), flow::kMostStatisticsOnTheirWay);
+  // A service that proves nothing for a while: back at the least.
+  now += 3 * flow::kStatisticsPace;
+  window.NoteAcknowledged(end, now);
+  EXPECT_EQ(window.StatisticsLimit(), flow::kLeastStatisticsOnTheirWay);
   EXPECT_FALSE(window.StatisticsMayGo());
+
+  // Behind a command not proved read, a few; acknowledged is not read.
+  FlowWindow behind;
+  behind.NoteSent(16, {}, Kind::kUserCommand, kStart);
+  behind.NoteAcknowledged(16, kStart);
+  uint64_t at = 16;
+  for (uint32_t g = 1; behind.StatisticsMayGo(); ++g) behind.NoteSent(at += 16, Statistics(g), Kind::kStatistics, kStart);
+  EXPECT_EQ(behind.StatisticsOnTheirWay(), flow::kStatisticsBehindCommands);
+  behind.NoteAcknowledged(at, kStart);
+  EXPECT_TRUE(behind.NoteAnswer(Statistics(2), kStart));
+  EXPECT_EQ(behind.StatisticsOnTheirWay(), flow::kStatisticsBehindCommands - 2) << "the first, unanswered, was read past";
+  EXPECT_TRUE(behind.StatisticsMayGo()) << "the command is proved read";
 }
 
 // A probe goes once statistics requests have waited a while for any

@@ -177,8 +177,19 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
     const auto end = std::lower_bound(times.begin(), times.end(), times[first] + std::chrono::seconds(1));
     ASSERT_LE(size_t(end - times.begin()) - first, kKRTStatisticsRequestsPerSecond) << "from request " << first;
   }
+  // A thread that waits for each batch as NextDue says keeps the rate up,
+  // the last second full.
+  StatisticsRequests paced;
+  ids.clear();
+  for (uint32_t id = 1; id <= 20000; ++id) ids.push_back(id);
+  Ask(paced, ids, kStart);
+  size_t sent = 0;
+  for (Clock::time_point now = kStart; now < kStart + std::chrono::seconds(5); now = paced.NextDue(now))
+    sent += SendAll(paced, now);
+  EXPECT_GE(sent, 5 * kKRTStatisticsRequestsPerSecond - kBurst);
   DropAll(requests);
   DropAll(steady);
+  DropAll(paced);
   EXPECT_EQ(steady.NextDue(kStart), Clock::time_point::max()) << "none waits";
 }
 
