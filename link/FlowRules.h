@@ -74,15 +74,16 @@ constexpr uint32_t kStatisticsRequestsPerSecond = 1000;
 // back (below), nothing is saved up for such a burst.
 constexpr uint32_t kStatisticsBurst = kStatisticsRequestsPerSecond / 10;
 // Statistics requests on their way that the service has not shown it read:
-// twice what it proved read in the last kStatisticsPace, so that they flow
-// at the allowance over a path that holds up to a second of them (a service
-// that floods the program with requests holds its answers back behind
-// those), while a service that falls behind holds no more of them unread
-// than it reads in two seconds; never fewer than a burst, never more than
-// two seconds' allowance...
+// what it proved read in the last kStatisticsPace, so that a service that
+// falls behind holds no more of them unread than it reads in a second
+// (whatever the program asks of it then waits behind no more), while they
+// flow at the allowance over a path that holds up to a second of them (a
+// service that floods the program with requests holds its answers back
+// behind those); never fewer than a burst, never more than a second's
+// allowance...
 constexpr std::chrono::seconds kStatisticsPace{1};
 constexpr size_t kLeastStatisticsOnTheirWay = kStatisticsBurst;
-constexpr size_t kMostStatisticsOnTheirWay = 2 * kStatisticsRequestsPerSecond;
+constexpr size_t kMostStatisticsOnTheirWay = kStatisticsRequestsPerSecond;
 // ... and only a few behind a user's command it has not shown it read (a
 // service that takes 10 ms over each start would otherwise find thousands
 // of them behind its starts and read them all in one moment).

@@ -24,7 +24,7 @@ void FlowWindow::FollowPace(Clock::time_point now) {
 void FlowWindow::FollowStatisticsPace(Clock::time_point now) {
   if (now - statisticsPaceStart < flow::kStatisticsPace) return;
   const bool recent = now - statisticsPaceStart < 2 * flow::kStatisticsPace;
-  statisticsLimit = std::clamp(recent ? 2 * statisticsProvedInPace : 0, flow::kLeastStatisticsOnTheirWay,
+  statisticsLimit = std::clamp(recent ? statisticsProvedInPace : 0, flow::kLeastStatisticsOnTheirWay,
                                flow::kMostStatisticsOnTheirWay);
   statisticsPaceStart = now;
   statisticsProvedInPace = 0;

@@ -189,8 +189,8 @@ TEST(FlowWindow, AnAnswerProvesItsOwnFrameOnly) {
   EXPECT_EQ(window.ProvenRead(), 80u);
 }
 
-// Statistics requests on their way: twice what the service proved read in
-// the last pace, between a burst and two seconds' allowance, and only a few
+// Statistics requests on their way: what the service proved read in the
+// last pace, between a burst and a second's allowance, and only a few
 // behind a user's command the service has not shown it read. A proof of
 // what came before lets more go.
 TEST(FlowWindow, StatisticsRequestsOnTheirWayFollowTheServicesPace) {
@@ -215,9 +215,9 @@ TEST(FlowWindow, StatisticsRequestsOnTheirWayFollowTheServicesPace) {
   }
   now += flow::kStatisticsPace;
   proveAll();
-  EXPECT_EQ(window.StatisticsLimit(), 600u);
-  EXPECT_EQ(fill(), 600u);
-  // A lot: two seconds' allowance at most.
+  EXPECT_EQ(window.StatisticsLimit(), 300u);
+  EXPECT_EQ(fill(), 300u);
+  // A lot: a second's allowance at most.
   for (int i = 0; i < 10; ++i) {
     proveAll();
     fill();
