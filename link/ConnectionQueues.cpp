@@ -51,7 +51,8 @@ void ConnectionQueues::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t 
   answers.QueueAllGroups(std::move(ids), listChanges);
 }
 
-ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt) {
+ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt,
+                                              bool groupSetMayBegin) {
   if (!fifo.empty()) {
     Next next;
     next.command = fifo.front();
@@ -60,15 +61,15 @@ ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, Clock::time_
     return next;
   }
   if (answersTurn) {
-    if (Next next = TakeAnswer()) return next;
+    if (Next next = TakeAnswer(groupSetMayBegin)) return next;
     return TakeStatistics(statisticsMayGo, now, streamAt);
   }
   if (Next next = TakeStatistics(statisticsMayGo, now, streamAt)) return next;
-  return TakeAnswer();
+  return TakeAnswer(groupSetMayBegin);
 }
 
-ConnectionQueues::Next ConnectionQueues::TakeAnswer() {
-  const DispatchAnswers::Next answer = answers.Take();
+ConnectionQueues::Next ConnectionQueues::TakeAnswer(bool groupSetMayBegin) {
+  const DispatchAnswers::Next answer = answers.Take(groupSetMayBegin);
   Next next;
   next.command = answer.command;
   next.isGroup = answer.isGroup;

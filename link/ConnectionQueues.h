@@ -49,13 +49,14 @@ class ConnectionQueues {
   // the service's groups, not by its asking.
   void QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges);
   bool AnswersWaiting() const { return answers.Waiting() > 0; }
+  bool GroupSetWaitsToBegin() const { return answers.SetWaitsToBegin(); }
   size_t AnswerBytes() const { return answers.Bytes(); }
   uint64_t RefusedRequests() const { return refused; }
 
   // The next thing to send: the FIFO's oldest; else, by turns, an answer
-  // (or the id of the next group of an answer for every group) and a
-  // statistics request the allowance lets go when `statisticsMayGo`,
-  // counted as sent at `streamAt`.
+  // (or the id of the next group of an answer for every group, a new one
+  // only when `groupSetMayBegin`) and a statistics request the allowance
+  // lets go when `statisticsMayGo`, counted as sent at `streamAt`.
   struct Next {
     KRTRemoteControlPendingCmd* command = nullptr;
     bool isAnswer = false;
@@ -65,7 +66,7 @@ class ConnectionQueues {
     uint32_t groupId = 0;
     explicit operator bool() const { return command || isGroup; }
   };
-  Next Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt);
+  Next Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt, bool groupSetMayBegin = true);
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();
@@ -75,7 +76,7 @@ class ConnectionQueues {
 
  private:
   void CountOut(const KRTRemoteControlPendingCmd& command);
-  Next TakeAnswer();
+  Next TakeAnswer(bool groupSetMayBegin);
   Next TakeStatistics(bool mayGo, Clock::time_point now, uint64_t streamAt);
 
   std::deque<KRTRemoteControlPendingCmd*> fifo;

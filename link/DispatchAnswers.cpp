@@ -30,7 +30,7 @@ void DispatchAnswers::QueueAllGroups(std::vector<uint32_t> ids, uint64_t listCha
   target.listChanges = listChanges;
 }
 
-DispatchAnswers::Next DispatchAnswers::Take() {
+DispatchAnswers::Next DispatchAnswers::Take(bool setMayBegin) {
   Next next;
   if (!order.empty()) {
     const Entry front = order.front();
@@ -39,7 +39,7 @@ DispatchAnswers::Next DispatchAnswers::Take() {
     next.command = front.command;
     return next;
   }
-  if (!leaving.Waits()) return next;
+  if (!leaving.Waits() || (!leaving.Begun() && !setMayBegin)) return next;
   next.isGroup = true;
   next.groupId = leaving.ids[leaving.next++];
   if (leaving.next == leaving.ids.size()) {

@@ -24,7 +24,8 @@ class KRTRemoteControlPendingCmd;
 // asked: one asked before the waiting answer began is merged into it (the
 // answer takes the later list), one asked while an answer is leaving gets
 // a whole answer of its own after it, so that two sets of ids wait at
-// most. The answers about single objects are also bounded in bytes by
+// most; its connection lets a set begin only once the last one is shown
+// read (flow::kGroupSetReadAfter). The answers about single objects are also bounded in bytes by
 // their connection (ConnectionQueues), which refuses requests past it.
 //
 // Holds no lock of its own: its connection's lock guards it. Nothing here
@@ -68,14 +69,17 @@ class DispatchAnswers {
 
   // The oldest answer, handed to the caller: a command with its reference,
   // or, for the answer for every group, the id of its next group (the
-  // caller finds the group, which may have gone meanwhile).
+  // caller finds the group, which may have gone meanwhile). An answer for
+  // every group not begun waits unless `setMayBegin`.
   struct Next {
     KRTRemoteControlPendingCmd* command = nullptr;
     bool isGroup = false;
     uint32_t groupId = 0;
     explicit operator bool() const { return command || isGroup; }
   };
-  Next Take();
+  Next Take(bool setMayBegin = true);
+  // Whether an answer for every group waits that has not begun to leave.
+  bool SetWaitsToBegin() const { return leaving.Waits() && !leaving.Begun(); }
   // As Take, for whoever empties the answers: the answer for every group is
   // dropped whole, the commands handed over one at a time.
   KRTRemoteControlPendingCmd* Drop();

@@ -64,6 +64,13 @@ constexpr std::chrono::milliseconds kLongHandling{100};
 // program that stopped reading would wait for it, and both would stall.
 constexpr size_t kAnswerBacklogBytes = size_t(1) << 20;
 
+// An answer for every group begins to leave only once the last one is
+// shown read: proved (a frame sent after it answered), or acknowledged by
+// the service's system this long ago. A service that asks for all its
+// groups faster than it reads them holds about one set of them unread, not
+// as many as its buffer takes, ahead of the user's next command.
+constexpr std::chrono::milliseconds kGroupSetReadAfter{1000};
+
 // ---- statistics
 
 // The most statistics requests a connection sends in a second; a service
@@ -74,9 +81,10 @@ constexpr uint32_t kStatisticsRequestsPerSecond = 1000;
 // back (below), nothing is saved up for such a burst.
 constexpr uint32_t kStatisticsBurst = kStatisticsRequestsPerSecond / 10;
 // Statistics requests on their way that the service has not shown it read:
-// what it proved read in the last kStatisticsPace, so that a service that
-// falls behind holds no more of them unread than it reads in a second
-// (whatever the program asks of it then waits behind no more), while they
+// the frames of every kind it proved read in the last kStatisticsPace, so
+// that a service that falls behind holds no more of them unread than it
+// reads in a second (whatever the program asks of it then waits behind no
+// more), while they
 // flow at the allowance over a path that holds up to a second of them (a
 // service that floods the program with requests holds its answers back
 // behind those); never fewer than a burst, never more than a second's

@@ -24,10 +24,10 @@ void FlowWindow::FollowPace(Clock::time_point now) {
 void FlowWindow::FollowStatisticsPace(Clock::time_point now) {
   if (now - statisticsPaceStart < flow::kStatisticsPace) return;
   const bool recent = now - statisticsPaceStart < 2 * flow::kStatisticsPace;
-  statisticsLimit = std::clamp(recent ? statisticsProvedInPace : 0, flow::kLeastStatisticsOnTheirWay,
+  statisticsLimit = std::clamp(recent ? framesProvenInPace : 0, flow::kLeastStatisticsOnTheirWay,
                                flow::kMostStatisticsOnTheirWay);
   statisticsPaceStart = now;
-  statisticsProvedInPace = 0;
+  framesProvenInPace = 0;
 }
 
 void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, Clock::time_point now) {
@@ -35,15 +35,16 @@ void FlowWindow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, C
   FollowStatisticsPace(now);
   if (sentEnd == acknowledged) lastAcknowledged = now;  // the wait for the system begins
   sentEnd = end;
+  ++framesSent;
   if (kind == Kind::kUserCommand) {
     userCommandEnds.push_back(end);
     lastUserCommandEnd = end;
   }
   if (kind == Kind::kProbe) lastProbe = now;
   if (!expects) return;
-  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest(false);
+  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest();
   const uint64_t sequence = firstSequence + awaited.size();
-  awaited.push_back(Awaited{end, expects, kind, 0});
+  awaited.push_back(Awaited{end, framesSent, expects, kind, 0});
   Chain& chain = chains[KeyOf(expects)];
   if (chain.first == 0)
     chain.first = sequence;
@@ -63,6 +64,8 @@ void FlowWindow::NoteAcknowledged(uint64_t offset, Clock::time_point now) {
   paceBytes += offset - acknowledged;
   acknowledged = offset;
   lastAcknowledged = now;
+  if (groupAnswersEnd > 0 && groupAnswersEnd <= acknowledged && groupAnswersAcknowledgedAt == Clock::time_point())
+    groupAnswersAcknowledgedAt = now;
   while (!userCommandEnds.empty() && userCommandEnds.front() <= acknowledged) userCommandEnds.pop_front();
 }
 
@@ -95,7 +98,7 @@ bool FlowWindow::NoteAnswer(const FrameAnswer& answer, Clock::time_point now) {
   return true;
 }
 
-void FlowWindow::DropOldest(bool proved) {
+void FlowWindow::DropOldest() {
   const Awaited& oldest = awaited.front();
   const auto chain = chains.find(KeyOf(oldest.expects));
   // The oldest frame on its way is the oldest of its chain too.
@@ -103,10 +106,7 @@ void FlowWindow::DropOldest(bool proved) {
     chains.erase(chain);
   else
     chain->second.first = oldest.nextSameAnswer;
-  if (oldest.kind == Kind::kStatistics || oldest.kind == Kind::kProbe) {
-    --statisticsOnTheirWay;
-    statisticsProvedInPace += proved ? 1 : 0;
-  }
+  if (oldest.kind == Kind::kStatistics || oldest.kind == Kind::kProbe) --statisticsOnTheirWay;
   awaited.pop_front();
   ++firstSequence;
 }
@@ -115,9 +115,20 @@ void FlowWindow::ProveThrough(uint64_t sequence, Clock::time_point now) {
   // The service reads its stream in order: what came before the frame it
   // answered was read too, answered or not.
   FollowStatisticsPace(now);
-  provenRead = std::max(provenRead, At(sequence).end);
-  while (!awaited.empty() && firstSequence <= sequence) DropOldest(true);
+  const Awaited& proved = At(sequence);
+  provenRead = std::max(provenRead, proved.end);
+  if (proved.frames > framesProven) {
+    framesProvenInPace += size_t(proved.frames - framesProven);
+    framesProven = proved.frames;
+  }
+  while (!awaited.empty() && firstSequence <= sequence) DropOldest();
   statisticsWaitSince = now;
+}
+
+FlowWindow::Clock::time_point FlowWindow::GroupSetMayBeginAt() const {
+  if (groupAnswersEnd <= provenRead) return Clock::time_point();
+  if (groupAnswersAcknowledgedAt == Clock::time_point()) return Clock::time_point::max();
+  return groupAnswersAcknowledgedAt + flow::kGroupSetReadAfter;
 }
 
 bool FlowWindow::StatisticsMayGo() const {

@@ -56,6 +56,15 @@ class FlowWindow {
   void NoteProbeTried(Clock::time_point now) { lastProbe = now; }
   // When a probe will be wanted, as things stand (max() for never).
   Clock::time_point NextProbeDue() const;
+  // A group of an answer for every group left, ending at `end`.
+  void NoteGroupAnswerSent(uint64_t end) {
+    groupAnswersEnd = end;
+    groupAnswersAcknowledgedAt = Clock::time_point();
+  }
+  // When a new answer for every group may begin: at once (Clock's zero)
+  // once the last one is shown read; max() while the service's system has
+  // not acknowledged it.
+  Clock::time_point GroupSetMayBeginAt() const;
   // The group the service last showed it holds (its statistics, a start or
   // a stop answered, a group sent for the request for every group); 0 for
   // none yet.
@@ -80,6 +89,7 @@ class FlowWindow {
   // answer are chained in stream order (`nextSameAnswer`, by sequence).
   struct Awaited {
     uint64_t end = 0;
+    uint64_t frames = 0;  // sent up to and with it
     FrameAnswer expects;
     Kind kind = Kind::kOther;
     uint64_t nextSameAnswer = 0;
@@ -105,7 +115,7 @@ class FlowWindow {
   uint64_t OldestAcknowledged(const AnswerKey& key) const;
   const Awaited& At(uint64_t sequence) const { return awaited[size_t(sequence - firstSequence)]; }
   // Drops the oldest frame on its way, proved read or forgotten.
-  void DropOldest(bool proved);
+  void DropOldest();
   void ProveThrough(uint64_t sequence, Clock::time_point now);
   // Sets the window from what was acknowledged in the pace that ended, and
   // the statistics requests on their way from what was proved in theirs.
@@ -118,7 +128,10 @@ class FlowWindow {
   size_t statisticsOnTheirWay = 0;
   size_t statisticsLimit;
   Clock::time_point statisticsPaceStart{};
-  size_t statisticsProvedInPace = 0;
+  // Frames sent, frames proved read, and of them in the statistics' pace.
+  uint64_t framesSent = 0;
+  uint64_t framesProven = 0;
+  size_t framesProvenInPace = 0;
   std::deque<uint64_t> userCommandEnds;  // not acknowledged yet
   uint64_t lastUserCommandEnd = 0;
   uint64_t sentEnd = 0;
@@ -131,6 +144,10 @@ class FlowWindow {
   Clock::time_point statisticsWaitSince{};
   Clock::time_point lastProbe{};
   uint64_t limitBytes;
+  // The end of the last group sent of an answer for every group, and when
+  // the service's system acknowledged it.
+  uint64_t groupAnswersEnd = 0;
+  Clock::time_point groupAnswersAcknowledgedAt{};
   Clock::time_point paceStart{};
   uint64_t paceBytes = 0;
 };

@@ -239,12 +239,12 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   if (wasEmpty && waiting) wake.Signal();
 }
 
-ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, uint64_t streamAt) {
+ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, uint64_t streamAt, bool groupSetMayBegin) {
   for (;;) {
     ConnectionQueues::Next next;
     {
       KRTLock hold(this);
-      next = queues.Take(statisticsMayGo, std::chrono::steady_clock::now(), streamAt);
+      next = queues.Take(statisticsMayGo, std::chrono::steady_clock::now(), streamAt, groupSetMayBegin);
     }
     if (!next.isGroup && !next.isStatistics) return next;
     // A group asked about as the request leaves, or a group of the answer
@@ -361,6 +361,11 @@ std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequest
 bool KRTRemoteConnection::HasWaiting() const {
   KRTLock hold(this);
   return queues.Waiting() > 0;
+}
+
+bool KRTRemoteConnection::GroupSetWaitsToBegin() const {
+  KRTLock hold(this);
+  return queues.GroupSetWaitsToBegin();
 }
 
 void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {

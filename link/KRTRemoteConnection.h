@@ -200,9 +200,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
 
   // For the connection thread. The next thing to send (ConnectionQueues),
   // a statistics request counted as sent at `streamAt` when
-  // `statisticsMayGo`; a statistics request or a group of an answer for
+  // `statisticsMayGo`, a new answer for every group only when
+  // `groupSetMayBegin`; a statistics request or a group of an answer for
   // every group that the model no longer holds is skipped.
-  ConnectionQueues::Next TakeNext(bool statisticsMayGo, uint64_t streamAt);
+  ConnectionQueues::Next TakeNext(bool statisticsMayGo, uint64_t streamAt, bool groupSetMayBegin = true);
   // A probe: a statistics request for `heldGroup`, the group the service
   // last showed it holds, whose answer proves the stream read up to it;
   // null when the model no longer holds that group (or asked its delete),
@@ -214,6 +215,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
   // Whether anything waits to be sent.
   bool HasWaiting() const;
+  // Whether an answer for every group waits that has not begun to leave.
+  bool GroupSetWaitsToBegin() const;
   // The thread's account after a pass: how far the service has proved it
   // read, and its standing.
   void NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsUnacknowledged);

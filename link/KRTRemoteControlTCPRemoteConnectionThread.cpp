@@ -212,15 +212,18 @@ bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
   // built and released without it.
   while (!goodbyeBuilt && window.Admits()) {
     if (outboxEnd >= flow::kOutboxBatch) return true;  // the rest goes in the next pass
+    const bool groupSetMayBegin = Clock::now() >= window.GroupSetMayBeginAt();
     const ConnectionQueues::Next next =
-        owner->TakeNext(window.StatisticsMayGo(), outboxStreamStart + outboxEnd);
+        owner->TakeNext(window.StatisticsMayGo(), outboxStreamStart + outboxEnd, groupSetMayBegin);
     if (!next.command) break;
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
     const int32_t type = command->GetType();
     FlowWindow::Kind kind = FlowWindow::Kind::kOther;
     if (next.isStatistics) kind = FlowWindow::Kind::kStatistics;
     else if (!next.isAnswer && IsUserCommand(type)) kind = FlowWindow::Kind::kUserCommand;
-    if (Build(*command, kind, next.isAnswer) && type == kKRTMsgDisconnect) goodbyeBuilt = true;
+    if (!Build(*command, kind, next.isAnswer)) continue;
+    if (type == kKRTMsgDisconnect) goodbyeBuilt = true;
+    if (next.isGroup) window.NoteGroupAnswerSent(outboxStreamStart + outboxEnd);
   }
   return false;
 }
@@ -324,7 +327,14 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(b
     const Clock::time_point probe = window.NextProbeDue();
     if (probe != Clock::time_point::max()) until = std::min(until, std::max(probe, owner->NextStatisticsSlot()));
   }
-  if (AllHanded() && window.Admits()) until = std::min(until, owner->NextStatisticsRequestDue());
+  if (AllHanded() && window.Admits()) {
+    until = std::min(until, owner->NextStatisticsRequestDue());
+    if (owner->GroupSetWaitsToBegin()) {
+      // Its last set acknowledged a while ago, or the acknowledgement looked for.
+      const Clock::time_point begins = window.GroupSetMayBeginAt();
+      until = std::min(until, begins == Clock::time_point::max() ? now + flow::kAcknowledgementLook : begins);
+    }
+  }
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
 

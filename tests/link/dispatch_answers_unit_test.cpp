@@ -120,6 +120,25 @@ TEST(DispatchAnswers, EveryRequestForAllGroupsGetsTheListAsAsked) {
   }
 }
 
+// A set held back until the last one is shown read still finishes the one
+// leaving, and the answers about single objects go meanwhile.
+TEST(DispatchAnswers, AHeldSetWaitsToBeginWhileTheOneLeavingFinishes) {
+  auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
+  DispatchAnswers answers;
+  answers.QueueAllGroups({1, 2}, 1);
+  EXPECT_FALSE(answers.Take(false)) << "not begun";
+  EXPECT_TRUE(answers.SetWaitsToBegin());
+  EXPECT_EQ(answers.Take(true).groupId, 1u);
+  answers.QueueAllGroups({1, 2, 3}, 2);  // asked while the first leaves
+  EXPECT_EQ(answers.Take(false).groupId, 2u) << "begun: it finishes";
+  ASSERT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
+  auto about = KRTRef<KRTRemoteControlPendingCmd>::Adopt(answers.Take(false).command);
+  EXPECT_TRUE(about) << "an answer about one object is not held";
+  EXPECT_FALSE(answers.Take(false)) << "the next set waits";
+  EXPECT_EQ(answers.Take(true).groupId, 1u);
+  EXPECT_FALSE(answers.SetWaitsToBegin());
+}
+
 TEST(DispatchAnswers, DroppingEmptiesEverything) {
   auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
   DispatchAnswers answers;

@@ -189,8 +189,8 @@ TEST(FlowWindow, AnAnswerProvesItsOwnFrameOnly) {
   EXPECT_EQ(window.ProvenRead(), 80u);
 }
 
-// Statistics requests on their way: what the service proved read in the
-// last pace, between a burst and a second's allowance, and only a few
+// Statistics requests on their way: the frames the service proved read in
+// the last pace, between a burst and a second's allowance, and only a few
 // behind a user's command the service has not shown it read. A proof of
 // what came before lets more go.
 TEST(FlowWindow, StatisticsRequestsOnTheirWayFollowTheServicesPace) {
@@ -231,6 +231,19 @@ TEST(FlowWindow, StatisticsRequestsOnTheirWayFollowTheServicesPace) {
   EXPECT_EQ(window.StatisticsLimit(), flow::kLeastStatisticsOnTheirWay);
   EXPECT_FALSE(window.StatisticsMayGo());
 
+  // What it read counts whatever it was: answers to its own requests read
+  // between the statistics requests take its time as well.
+  FlowWindow mixed;
+  uint64_t mixedEnd = 0;
+  for (uint32_t g = 1; g <= 50; ++g) {
+    for (int answer = 0; answer < 5; ++answer) mixed.NoteSent(mixedEnd += 100, {}, Kind::kOther, kStart);
+    mixed.NoteSent(mixedEnd += 16, Statistics(g), Kind::kStatistics, kStart);
+  }
+  mixed.NoteAcknowledged(mixedEnd, kStart);
+  mixed.NoteAnswer(Statistics(50), kStart);
+  mixed.NoteAcknowledged(mixedEnd, kStart + flow::kStatisticsPace);
+  EXPECT_EQ(mixed.StatisticsLimit(), 300u) << "frames read in the second, not statistics answered";
+
   // Behind a command not proved read, a few; acknowledged is not read.
   FlowWindow behind;
   behind.NoteSent(16, {}, Kind::kUserCommand, kStart);
@@ -242,6 +255,21 @@ TEST(FlowWindow, StatisticsRequestsOnTheirWayFollowTheServicesPace) {
   EXPECT_TRUE(behind.NoteAnswer(Statistics(2), kStart));
   EXPECT_EQ(behind.StatisticsOnTheirWay(), flow::kStatisticsBehindCommands - 2) << "the first, unanswered, was read past";
   EXPECT_TRUE(behind.StatisticsMayGo()) << "the command is proved read";
+}
+
+// A new answer for every group waits until the last one is shown read: a
+// proof of a frame sent after it, or its acknowledgement a while ago.
+TEST(FlowWindow, AGroupSetBeginsOnceTheLastIsShownRead) {
+  FlowWindow window;
+  EXPECT_EQ(window.GroupSetMayBeginAt(), Clock::time_point()) << "none sent";
+  window.NoteSent(100, {}, Kind::kOther, kStart);
+  window.NoteGroupAnswerSent(100);
+  EXPECT_EQ(window.GroupSetMayBeginAt(), Clock::time_point::max()) << "not acknowledged";
+  window.NoteSent(116, Statistics(7), Kind::kStatistics, kStart);
+  window.NoteAcknowledged(116, kStart + milliseconds(5));
+  EXPECT_EQ(window.GroupSetMayBeginAt(), kStart + milliseconds(5) + flow::kGroupSetReadAfter);
+  window.NoteAnswer(Statistics(7), kStart + milliseconds(20));
+  EXPECT_EQ(window.GroupSetMayBeginAt(), Clock::time_point()) << "read past";
 }
 
 // A probe goes once statistics requests have waited a while for any
