@@ -76,10 +76,24 @@ constexpr std::chrono::milliseconds kGroupSetReadAfter{1000};
 // The most statistics requests a connection sends in a second; a service
 // with more groups has them asked in turn.
 constexpr uint32_t kStatisticsRequestsPerSecond = 1000;
+// The pace they leave at, 3 % under that. No second holds more than the
+// most where they leave (StatisticsRequests), so requests leaving in
+// batches of kStatisticsBatch at the most's own pace would find that bound
+// in their way every second and leave late; and a service that reads them a
+// few milliseconds late at times would count a few more than the most in
+// one of its own seconds.
+constexpr uint32_t kStatisticsPacedPerSecond = kStatisticsRequestsPerSecond - 3 * kStatisticsRequestsPerSecond / 100;
+constexpr std::chrono::nanoseconds kStatisticsInterval =
+    std::chrono::nanoseconds(std::chrono::seconds(1)) / kStatisticsPacedPerSecond;
 // The most that leave at once after a quiet while, a tenth of a second's
 // worth: a backlog leaves in a few sends a second. While requests are held
 // back (below), nothing is saved up for such a burst.
 constexpr uint32_t kStatisticsBurst = kStatisticsRequestsPerSecond / 10;
+// A backlog leaves in batches of this many, a fifth of a burst: a batch
+// taken a little after it was due keeps that while in the allowance for the
+// next one, which a batch of the whole burst would lose each time, and what
+// any second holds stays under the most by more than a batch.
+constexpr uint32_t kStatisticsBatch = kStatisticsBurst / 5;
 // Statistics requests on their way that the service has not shown it read:
 // the frames of every kind it proved read in the last kStatisticsPace, so
 // that a service that falls behind holds no more of them unread than it

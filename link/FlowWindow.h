@@ -21,7 +21,8 @@
 // here asked for, or one about a frame still in this computer, proves
 // nothing. What is proved decides how many statistics requests may be on
 // their way (few behind a user's command not proved read), when a probe is
-// wanted, and when an unanswered statistics request may be given up.
+// wanted, when an unanswered statistics request may be given up, and when
+// a new answer for every group may begin.
 //
 // Owned by the connection thread; no lock.
 class FlowWindow {

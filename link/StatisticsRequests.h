@@ -68,8 +68,8 @@ class StatisticsRequests {
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
   KRTRemoteControlPendingCmd* DropOldest();
-  // When TakeToSend gives at least as many requests as wait (up to a
-  // burst), so that a backlog leaves in batches; Clock::time_point::max()
+  // When TakeToSend gives at least as many requests as wait (up to
+  // flow::kStatisticsBatch), so that a backlog leaves in batches; Clock::time_point::max()
   // while none waits.
   Clock::time_point NextDue(Clock::time_point now) const;
   // An answer for group `id` came: the group may be asked again. True when
@@ -81,8 +81,7 @@ class StatisticsRequests {
   void ForgetSent();
 
  private:
-  static constexpr Clock::duration kInterval =
-      Clock::duration(std::chrono::seconds(1)) / kKRTStatisticsRequestsPerSecond;
+  static constexpr Clock::duration kInterval = flow::kStatisticsInterval;
   // Marks a request that waits (not sent yet) in `asked`.
   static constexpr Clock::time_point kNotSent = Clock::time_point::max();
 

@@ -118,13 +118,14 @@ TEST(StatisticsRequests, HeldBackTheAllowanceSavesNoBurst) {
   EXPECT_EQ(requests.TakeToSend(later, 0, false), nullptr);
   EXPECT_TRUE(requests.TakeAllowance(later)) << "a probe may go";
   EXPECT_FALSE(requests.TakeAllowance(later));
-  EXPECT_EQ(SendAll(requests, later + milliseconds(10)), 10u) << "ten intervals' worth, no burst";
+  constexpr auto interval = flow::kStatisticsInterval;
+  EXPECT_EQ(SendAll(requests, later + 10 * interval), 10u) << "ten intervals' worth, no burst";
   uint32_t id = 0;
-  auto taken = CommandRef::Adopt(requests.TakeToSend(later + milliseconds(11), 0, true, &id));
+  auto taken = CommandRef::Adopt(requests.TakeToSend(later + 11 * interval, 0, true, &id));
   ASSERT_TRUE(taken);
   requests.Unsend(id);
   EXPECT_TRUE(requests.MayQueue(id, later)) << "forgotten";
-  EXPECT_EQ(SendAll(requests, later + milliseconds(11)), 1u) << "its share given back";
+  EXPECT_EQ(SendAll(requests, later + 11 * interval), 1u) << "its share given back";
   DropAll(requests);
 }
 
@@ -146,7 +147,7 @@ TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
 
 TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
   constexpr uint32_t kBurst = flow::kStatisticsBurst;
-  const milliseconds interval(1000 / kKRTStatisticsRequestsPerSecond);
+  constexpr auto interval = flow::kStatisticsInterval;
   StatisticsRequests requests;
   std::vector<uint32_t> ids;
   for (uint32_t id = 1; id <= 3 * kBurst; ++id) ids.push_back(id);
@@ -154,15 +155,19 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
   EXPECT_EQ(requests.NextDue(kStart), kStart) << "a full allowance";
   EXPECT_EQ(SendAll(requests, kStart), kBurst);
   // A backlog waits for a batch, not for the next single request.
-  EXPECT_EQ(requests.NextDue(kStart), kStart + kBurst * interval);
+  EXPECT_EQ(requests.NextDue(kStart), kStart + flow::kStatisticsBatch * interval);
   EXPECT_EQ(SendAll(requests, kStart + 10 * interval), 10u);
   EXPECT_EQ(SendAll(requests, kStart + 10 * interval), 0u);
   // An allowance unused for long holds no more than a burst.
   EXPECT_EQ(SendAll(requests, kStart + std::chrono::seconds(60)), kBurst);
   EXPECT_EQ(requests.Waiting(), kBurst - 10);
   // A short backlog waits only for its own size.
-  const Clock::time_point then = kStart + std::chrono::seconds(60);
-  EXPECT_EQ(requests.NextDue(then), then + (kBurst - 10) * interval);
+  Clock::time_point then = kStart + std::chrono::seconds(60);
+  while (requests.Waiting() >= flow::kStatisticsBatch) {
+    then = requests.NextDue(then);
+    ASSERT_EQ(SendAll(requests, then), flow::kStatisticsBatch) << "a batch when due";
+  }
+  EXPECT_EQ(requests.NextDue(then), then + requests.Waiting() * interval);
   // In any second, the burst included, no more than the rate; over three,
   // the rate.
   StatisticsRequests steady;
@@ -186,7 +191,15 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
   size_t sent = 0;
   for (Clock::time_point now = kStart; now < kStart + std::chrono::seconds(5); now = paced.NextDue(now))
     sent += SendAll(paced, now);
-  EXPECT_GE(sent, 5 * kKRTStatisticsRequestsPerSecond - kBurst);
+  EXPECT_GE(sent, kBurst + 5 * flow::kStatisticsPacedPerSecond - 2 * flow::kStatisticsBatch);
+  // ... and so does one that wakes a few milliseconds late for each.
+  StatisticsRequests late;
+  Ask(late, ids, kStart);
+  sent = 0;
+  for (Clock::time_point now = kStart; now < kStart + std::chrono::seconds(5); now = late.NextDue(now) + milliseconds(5))
+    sent += SendAll(late, now);
+  EXPECT_GE(sent, kBurst + 5 * flow::kStatisticsPacedPerSecond - 2 * flow::kStatisticsBatch);
+  DropAll(late);
   DropAll(requests);
   DropAll(steady);
   DropAll(paced);
