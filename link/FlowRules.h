@@ -123,9 +123,11 @@ constexpr std::chrono::milliseconds kProbeAfter{500};
 
 // ---- the ending
 //
-// A command has reached the service once its system has acknowledged it.
-// Whatever else the user gave when a connection ends (still queued, or in
-// this computer's socket) is counted as not sent, and the connection is
+// A command has reached the service once its system has acknowledged it,
+// or once it has left this computer by the time the connection is reset
+// (the reset goes behind it). Whatever else the user gave when a
+// connection ends (still queued, or unsent in this computer's socket) is
+// counted as not sent, and the connection is
 // reset unless the service closed it: nothing more of it leaves this
 // computer, and the source port is free for the next login at once.
 

@@ -395,13 +395,19 @@ uint64_t KRTRemoteControlTCPRemoteConnectionThread::AcknowledgedUpTo() const {
 
 void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
   // What the service's system acknowledged reached it: it reads that even
-  // after the reset below. The rest is counted.
+  // after the reset below. So does what had left this computer by the
+  // reset itself, which goes behind it: the service's system may not have
+  // acknowledged it yet (it acknowledges in its own time), but it takes it
+  // before it learns of the reset. The rest is counted.
   ReadAcknowledged(Clock::now());
-  owner->NoteEnding(window.UserCommandsUnacknowledged(), outOfMemory);
-  if (serviceClosed)
+  if (serviceClosed) {
     socket->Close();
-  else
-    socket->Abort();
+  } else {
+    const uint64_t handed = outboxStreamStart + outboxSent;
+    size_t unsent = 0;
+    if (socket->Abort(&unsent) && unsent <= handed) window.NoteAcknowledged(handed - unsent, Clock::now());
+  }
+  owner->NoteEnding(window.UserCommandsUnacknowledged(), outOfMemory);
   owner->ClearPendingCommands();
   owner->SetUser(nullptr);
   owner->wake.Close();

@@ -58,12 +58,15 @@ bool KRTTCPSock::UnsentBytes(size_t* bytes) const {
   return true;
 }
 
-void KRTTCPSock::Abort() {
-  if (handle < 0) return;
+bool KRTTCPSock::Abort(size_t* unsent) {
+  if (handle < 0) return false;
   const linger reset{1, 0};
   (void)setsockopt(handle, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  // Read just before the reset: the system goes on sending until then.
+  const bool read = unsent && UnsentBytes(unsent);
   close(handle);
   handle = -1;
+  return read;
 }
 
 KRTStatus KRTTCPSock::Receive(uint8_t* buffer, size_t capacity, size_t* received) {

@@ -20,8 +20,10 @@ class KRTTCPSock : public KRTSock {
   bool UnsentBytes(size_t* bytes) const;
   // Ends the connection so that nothing still held here reaches the peer
   // later and no trace of it holds the local port: a reset. The peer reads
-  // what its system took before it learns of the reset.
-  void Abort();
+  // what its system took before it learns of the reset, and what was on
+  // its way to it then. `unsent`, when given, gets UnsentBytes as they stand
+  // at the reset itself (false when the system cannot tell).
+  bool Abort(size_t* unsent = nullptr);
   // Reads what has arrived, at most `capacity` bytes, without blocking:
   // `received` stays 0 when nothing was there; kKRTStatusNotConnected when
   // the peer has closed its end.
