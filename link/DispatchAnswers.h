@@ -25,8 +25,9 @@ class KRTRemoteControlPendingCmd;
 // answer takes the later list), one asked while an answer is leaving gets
 // a whole answer of its own after it, so that two sets of ids wait at
 // most; its connection lets a set begin only once the last one is shown
-// read (flow::kGroupSetReadAfter). The answers about single objects are also bounded in bytes by
-// their connection (ConnectionQueues), which refuses requests past it.
+// read (flow::kGroupSetReadAfter). The answers about single objects are
+// also bounded in bytes by their connection (ConnectionQueues), which
+// refuses requests past it.
 //
 // Holds no lock of its own: its connection's lock guards it. Nothing here
 // allocates while it is emptied.

@@ -98,11 +98,10 @@ constexpr uint32_t kStatisticsBatch = kStatisticsBurst / 5;
 // the frames of every kind it proved read in the last kStatisticsPace, so
 // that a service that falls behind holds no more of them unread than it
 // reads in a second (whatever the program asks of it then waits behind no
-// more), while they
-// flow at the allowance over a path that holds up to a second of them (a
-// service that floods the program with requests holds its answers back
-// behind those); never fewer than a burst, never more than a second's
-// allowance...
+// more), while they flow at the allowance over a path that holds up to a
+// second of them (a service that floods the program with requests holds
+// its answers back behind those); never fewer than a burst, never more
+// than a second's allowance...
 constexpr std::chrono::seconds kStatisticsPace{1};
 constexpr size_t kLeastStatisticsOnTheirWay = kStatisticsBurst;
 constexpr size_t kMostStatisticsOnTheirWay = kStatisticsRequestsPerSecond;

@@ -108,8 +108,7 @@ KRTRemoteControlPendingCmd* StatisticsRequests::DropOldest() {
 StatisticsRequests::Clock::time_point StatisticsRequests::NextDue(Clock::time_point now) const {
   if (waiting.empty()) return Clock::time_point::max();
   const size_t batch = std::min<size_t>(waiting.size(), flow::kStatisticsBatch);
-  Clock::time_point due =
-      std::max(usedUntil, now - flow::kStatisticsBurst * kInterval) + Clock::duration::rep(batch) * kInterval;
+  const Clock::time_point due = AllowanceFrom(now) + Clock::duration::rep(batch) * kInterval;
   // ... and once as many of the last second's places are free.
   return std::max({now, due, SecondFreeAt(batch)});
 }
