@@ -256,8 +256,8 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
 void KRTRCDaemonOverviewPanel::ReportEnding() {
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   if (!ending) return;
-  const wxString text =
-      ToDisplayText(ConnectionEndedText(ending.unsentCommands, ending.outOfMemory, GetAddressText(connection)));
+  const wxString text = ToDisplayText(
+      ConnectionEndedText({GetAddressText(connection), ending.notReached, ending.takenUnread, ending.outOfMemory}));
   // After the tick has given back the remote control's lock.
   mainWindow->RunModal(this, [this, text] { ShowErrorBox(mainWindow, text, "Error"); });
 }

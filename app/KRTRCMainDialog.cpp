@@ -662,7 +662,9 @@ std::string KRTRCMainDialog::TakeEndingsText() const {
   std::vector<ServiceEnding> endings;
   for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     const KRTRemoteConnection::Ending ending = row->GetConnection()->TakeEnding();
-    if (ending) endings.push_back({::GetAddressText(row->GetConnection()), ending.unsentCommands, ending.outOfMemory});
+    if (ending)
+      endings.push_back(
+          {::GetAddressText(row->GetConnection()), ending.notReached, ending.takenUnread, ending.outOfMemory});
   }
   return ConnectionsEndedText(endings);
 }

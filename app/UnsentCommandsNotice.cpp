@@ -38,24 +38,29 @@ std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services) {
   return "Service '" + latest->service + "' asks faster than it reads: " + requests + " not answered";
 }
 
-std::string ConnectionEndedText(uint32_t unsentCommands, bool outOfMemory, const std::string& service) {
-  const std::string where = "'" + service + "'";
-  const std::string unsent =
-      unsentCommands == 1 ? "1 command was not sent." : Commands(unsentCommands) + " were not sent.";
-  if (outOfMemory) {
-    std::string text =
-        "The connection to\n" + where + "\nwas ended: this computer has no memory left\nfor what the service sent.";
-    if (unsentCommands > 0) text += "\n" + unsent;
-    return text;
+std::string ConnectionEndedText(const ServiceEnding& ending) {
+  std::string counts;
+  if (ending.notReached > 0)
+    counts += "\n" + Commands(ending.notReached) + (ending.notReached == 1 ? " was" : " were") + " not sent.";
+  if (ending.takenUnread > 0) {
+    counts += "\n" + Commands(ending.takenUnread) + " reached" + " the service, which did not show it read " +
+              (ending.takenUnread == 1 ? "it" : "them") + ":\n" + (ending.takenUnread == 1 ? "it" : "they") +
+              " may or may not be carried out.";
   }
-  if (unsentCommands == 0) return std::string();
-  return "The connection to\n" + where + "\nended before everything was sent:\n" + unsent;
+  const std::string where = "The connection to\n'" + ending.service + "'\n";
+  if (ending.outOfMemory)
+    return where + "was ended: this computer has no memory left\nfor what the service sent." + counts;
+  if (counts.empty()) return std::string();
+  return where +
+         (ending.notReached > 0 ? "ended before everything was sent:"
+                                : "ended before the service showed it read everything:") +
+         counts;
 }
 
 std::string ConnectionsEndedText(const std::vector<ServiceEnding>& endings) {
   std::string text;
   for (const ServiceEnding& ending : endings) {
-    const std::string one = ConnectionEndedText(ending.unsentCommands, ending.outOfMemory, ending.service);
+    const std::string one = ConnectionEndedText(ending);
     if (one.empty()) continue;
     if (!text.empty()) text += "\n\n";
     text += one;

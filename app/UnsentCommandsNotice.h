@@ -35,15 +35,21 @@ std::string StalledServicesNotice(const std::vector<ServiceSending>& services);
 // kRefusedNoticeMicros; "" while none has.
 std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services);
 
-// The message of a connection that ended with the user's commands unsent,
-// or for want of memory; "" when there is nothing to tell.
-std::string ConnectionEndedText(uint32_t unsentCommands, bool outOfMemory, const std::string& service);
+// How a connection ended, as its message tells it: the user's commands that
+// did not reach the service, those its system took that the service did not
+// show it read, and whether this computer ran out of memory.
+struct ServiceEnding {
+  std::string service;
+  uint32_t notReached = 0;
+  uint32_t takenUnread = 0;
+  bool outOfMemory = false;
+};
+
+// The message of a connection that ended before the user's commands reached
+// the service, or were shown read, or for want of memory; "" when there is
+// nothing to tell.
+std::string ConnectionEndedText(const ServiceEnding& ending);
 
 // The same for the connections the program's close ended, one message for
 // them all.
-struct ServiceEnding {
-  std::string service;
-  uint32_t unsentCommands = 0;
-  bool outOfMemory = false;
-};
 std::string ConnectionsEndedText(const std::vector<ServiceEnding>& endings);

@@ -422,11 +422,11 @@ void KRTRemoteConnection::NoteFlow(uint64_t provenRead, int64_t stalledSinceMicr
 
 void KRTRemoteConnection::NoteEnding(uint32_t unacknowledged, bool outOfMemory) {
   KRTLock hold(this);
-  ending.unsentCommands += unacknowledged + queues.UserCommands();
+  ending.notReached += unacknowledged + queues.UserCommands();
   ending.outOfMemory = ending.outOfMemory || outOfMemory;
   // Commands that could not be built go with the connection too: no page
   // is left to tell of them.
-  ending.unsentCommands += std::exchange(unsentCommands, UnsentCommands()).count;
+  ending.notReached += std::exchange(unsentCommands, UnsentCommands()).count;
 }
 
 KRTRemoteConnection::Ending KRTRemoteConnection::TakeEnding() {
@@ -446,6 +446,8 @@ std::chrono::steady_clock::time_point KRTRemoteConnection::EndingDue() const {
   KRTLock hold(this);
   return goodbyeQueued ? endBy : std::chrono::steady_clock::time_point::max();
 }
+
+bool KRTRemoteConnection::IsDisconnecting() const { return GoodbyeQueued() && IsThreadRunning(); }
 
 bool KRTRemoteConnection::GoodbyeQueued() const {
   KRTLock hold(this);

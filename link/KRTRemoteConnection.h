@@ -140,13 +140,16 @@ class KRTRemoteConnection : public KRTCommandQueue {
   SendStanding GetSendStanding() const;
 
   // How the last connection thread ended, for the user to hear once: the
-  // user's commands that did not reach the service (queued, or still held
-  // by this computer's system when the connection ended), and whether it
-  // ended for want of memory. Kept until taken, also over a new login.
+  // user's commands that did not reach the service (still queued, or not
+  // taken by its system: link/FlowRules.h says what "reached" is), those
+  // its system took that the service did not show it read (it may or may
+  // not carry them out), and whether it ended for want of memory. Kept
+  // until taken, also over a new login.
   struct Ending {
-    uint32_t unsentCommands = 0;
+    uint32_t notReached = 0;
+    uint32_t takenUnread = 0;
     bool outOfMemory = false;
-    explicit operator bool() const { return unsentCommands > 0 || outOfMemory; }
+    explicit operator bool() const { return notReached > 0 || takenUnread > 0 || outOfMemory; }
   };
   Ending TakeEnding();
   // The connection ends by `deadline` whatever waits (the program's close):
@@ -187,6 +190,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // Whether a connection thread runs: it holds the socket and the wake
   // event until it ends.
   bool IsThreadRunning() const { return connectionThreads->Any(); }
+  // Whether a logout is under way: a goodbye is queued and the connection
+  // thread still runs.
+  bool IsDisconnecting() const;
 
   static constexpr int kConnectLimitMs = 3000;
   static constexpr std::chrono::milliseconds kLoginLimit{2000};

@@ -54,15 +54,27 @@ TEST(UnsentCommandsNotice, AServiceWhoseRequestsWentUnansweredIsNamedForAWhile) 
   for (const auto& c : cases) EXPECT_EQ(RefusedRequestsNotice(c.services), c.notice) << c.name;
 }
 
-TEST(UnsentCommandsNotice, AnEndedConnectionSaysWhatWasNotSentAndWhy) {
-  EXPECT_EQ(ConnectionEndedText(0, false, "lab1"), "");
-  EXPECT_EQ(ConnectionEndedText(15905, false, "lab1"),
-            "The connection to\n'lab1'\nended before everything was sent:\n15905 commands were not sent.");
-  EXPECT_EQ(ConnectionEndedText(1, false, "lab1"),
-            "The connection to\n'lab1'\nended before everything was sent:\n1 command was not sent.");
-  EXPECT_EQ(ConnectionEndedText(0, true, "lab1"),
-            "The connection to\n'lab1'\nwas ended: this computer has no memory left\nfor what the service sent.");
-  EXPECT_EQ(ConnectionEndedText(3, true, "lab1"),
-            "The connection to\n'lab1'\nwas ended: this computer has no memory left\nfor what the service sent.\n"
-            "3 commands were not sent.");
+TEST(UnsentCommandsNotice, AnEndedConnectionSaysWhatWasNotSentAndWhatMayNotHaveBeenRead) {
+  const struct {
+    ServiceEnding ending;
+    std::string text;
+  } cases[] = {
+      {{"lab1", 0, 0, false}, ""},
+      {{"lab1", 15905, 0, false},
+       "The connection to\n'lab1'\nended before everything was sent:\n15905 commands were not sent."},
+      {{"lab1", 1, 0, false}, "The connection to\n'lab1'\nended before everything was sent:\n1 command was not sent."},
+      {{"lab1", 0, 1, false},
+       "The connection to\n'lab1'\nended before the service showed it read everything:\n1 command reached the "
+       "service, which did not "
+       "show it read it:\nit may or may not be carried out."},
+      {{"lab1", 7, 12504, false},
+       "The connection to\n'lab1'\nended before everything was sent:\n7 commands were not sent.\n12504 commands "
+       "reached the service, which did not show it read them:\nthey may or may not be carried out."},
+      {{"lab1", 0, 0, true},
+       "The connection to\n'lab1'\nwas ended: this computer has no memory left\nfor what the service sent."},
+      {{"lab1", 3, 0, true},
+       "The connection to\n'lab1'\nwas ended: this computer has no memory left\nfor what the service sent.\n"
+       "3 commands were not sent."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConnectionEndedText(c.ending), c.text) << c.ending.notReached;
 }

@@ -275,11 +275,11 @@ TEST_F(PartsService, AnswersNobodyAskedForProveNothing) {
   connection->EndBy(Clock::now() + 1s);
   ASSERT_TRUE(connection->WaitForThreadEnd());
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GT(ending.unsentCommands, kStops / 2);
+  EXPECT_GT(ending.notReached, kStops / 2);
   service->SetUnaskedAnswers(0);
   service->SetReading(true);
   EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
-  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.notReached, kStops);
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ TEST(ConnectionMemory, AnAllocationFailingAtAnyStepEndsOnlyItsConnection) {
       EXPECT_TRUE(failedLink->Disconnect(true));
       // The countdown may have run out in the moment before it was disarmed:
       // a want of memory then, but never commands lost.
-      EXPECT_EQ(failedLink->TakeEnding().unsentCommands, 0u);
+      EXPECT_EQ(failedLink->TakeEnding().notReached, 0u);
     }
     DisarmCountdown();
     failed.ClearFrames();

@@ -130,10 +130,10 @@ TEST_F(SlowService, TheClosesDeadlineCountsExactly) {
   ASSERT_TRUE(connection->WaitForThreadEnd());
   EXPECT_LE(Clock::now() - asked, 2s);
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GT(ending.unsentCommands, 0u);
+  EXPECT_GT(ending.notReached, 0u);
   EXPECT_FALSE(connection->TakeEnding()) << "told once";
   EXPECT_TRUE(service->WaitForOpenConnections(0, 10s));
-  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.notReached, kStops);
 }
 
 // A service that reads nothing and sends nothing shows no life: the
@@ -150,10 +150,10 @@ TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
   ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 20s));
   EXPECT_GE(Clock::now() - loggedOut, flow::kGoodbyeLifeLimit);
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GE(ending.unsentCommands, kStops - kHeldOutside);
+  EXPECT_GE(ending.notReached, kStops - kHeldOutside);
   service->SetReading(true);
   EXPECT_TRUE(service->WaitForOpenConnections(0, 10s));
-  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.unsentCommands, kStops);
+  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.notReached, kStops);
 }
 
 // The service goes while stops wait for it: the ending counts them, and
@@ -168,8 +168,8 @@ TEST_F(SlowService, ABrokenConnectionCountsTheCommandsLeft) {
   ASSERT_TRUE(connection->WaitForThreadEnd());
   EXPECT_EQ(connection->GetState(), kKRTStateOnline);
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GT(ending.unsentCommands, kStops / 2);
-  EXPECT_LE(ending.unsentCommands, kStops);
+  EXPECT_GT(ending.notReached, kStops / 2);
+  EXPECT_LE(ending.notReached, kStops);
   EXPECT_EQ(connection->GetSendStanding().userCommandsWaiting, 0u) << "the queues were emptied";
 }
 
@@ -226,7 +226,7 @@ TEST(SourcePort, IsFreeAtOnceAfterAnEndingWithUnsentBytes) {
   connection->Disconnect(false);
   connection->EndBy(Clock::now());
   ASSERT_TRUE(connection->WaitForThreadEnd());
-  EXPECT_GT(connection->TakeEnding().unsentCommands, 0u);
+  EXPECT_GT(connection->TakeEnding().notReached, 0u);
   service.SetReading(true);
   EXPECT_EQ(connection->Connect(sourcePort, service.TcpPort()), 1);
   EXPECT_EQ(connection->GetConnectFailure(), KRTRemoteConnection::ConnectFailure::kNone);
