@@ -120,6 +120,22 @@ void ScrollIntoView(wxScrolledWindow& page, wxWindow& control) {
   page.Scroll(-1, std::max(0, startY + top - 10) / unitY);
 }
 
+// Takes the selection from every text field under `root` but `kept`. A
+// field keeps its selection when the focus leaves it, and the toolkit
+// focuses the first field of a page it turns to, on many desktops selecting
+// its text: the refused field, empty, would show none and another field's
+// text would look like the one to change.
+void SelectNothingBut(wxWindow& root, const wxWindow* kept) {
+  for (wxWindow* child : root.GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    long from = 0, to = 0;
+    auto* text = dynamic_cast<wxTextEntry*>(child);
+    if (text && child != kept) text->GetSelection(&from, &to);
+    if (from != to) text->SelectNone();
+    SelectNothingBut(*child, kept);
+  }
+}
+
 }  // namespace
 
 void TurnToField(wxBookCtrlBase& book, wxWindow& root, int field) {
@@ -128,5 +144,6 @@ void TurnToField(wxBookCtrlBase& book, wxWindow& root, int field) {
   if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(ShowPageHolding(book, *control)))
     ScrollIntoView(*scrolled, *control);
   control->SetFocus();
+  SelectNothingBut(root, control);
   if (auto* text = dynamic_cast<wxTextEntry*>(control)) text->SelectAll();
 }

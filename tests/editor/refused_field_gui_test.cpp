@@ -4,6 +4,8 @@
 // was refused.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor/KRTRCUnitGroupDialog.h"
 #include "editor/UnitGroupDialogIds.h"
 #include "support/EditorFixture.h"
@@ -11,6 +13,7 @@
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
 #include "support/PumpEvents.h"
+#include "support/SelectedFields.h"
 #include "support/UnitGroupDialogTestAccess.h"
 
 namespace refused_field_gui_test {
@@ -25,7 +28,7 @@ bool WholeTextSelected(wxWindow* window) {
 }
 
 // Notes, as each box comes, the page shown, the control focused and whether
-// its text is selected.
+// its text is selected, and the fields whose text shows a selection.
 class WhereTheBoxCame : public wxModalDialogHook {
  public:
   explicit WhereTheBoxCame(KRTRCUnitGroupDialog*& dialog) : dialog(dialog) { Register(); }
@@ -34,6 +37,7 @@ class WhereTheBoxCame : public wxModalDialogHook {
     page = UnitGroupDialogTestAccess::Notebook(*dialog)->GetCurrentPage();
     focus = wxWindow::FindFocus();
     selected = WholeTextSelected(focus);
+    selectedFields = SelectedFieldIds(dialog);
     return wxID_NONE;  // the test's hook answers it
   }
   void Exit(wxDialog*) override {}
@@ -42,7 +46,19 @@ class WhereTheBoxCame : public wxModalDialogHook {
   wxWindow* page = nullptr;
   wxWindow* focus = nullptr;
   bool selected = false;
+  std::vector<int> selectedFields;
 };
+
+// The first text field under `window` that is shown and enabled and holds a
+// text; null when there is none.
+wxTextEntry* FirstFieldWithText(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    auto* entry = dynamic_cast<wxTextEntry*>(child);
+    if (entry && child->IsShown() && child->IsEnabled() && !entry->IsEmpty()) return entry;
+    if (wxTextEntry* found = FirstFieldWithText(child)) return found;
+  }
+  return nullptr;
+}
 
 class RefusedFieldTest : public EditorTest {
  protected:
@@ -61,6 +77,7 @@ TEST_F(RefusedFieldTest, TheFieldsPageIsShownAndTheFieldFocusedBeforeTheBox) {
   } cases[] = {
       {"NTP server, Main open", 1, kIdNtpClientSimulation, kIdNtpServerIPv4, "0.0.0.0", kPageNTP},
       {"units, NTP open", 2, 0, kIdSimulatedUnits, "0", kPageMain},
+      {"units left empty, NTP open", 2, 0, kIdSimulatedUnits, "", kPageMain},
       {"VLAN ID, Main open", 3, kIdVlanTagging, kIdVlanId, "5000", kPageSpecial},
   };
   const FieldsSelectNothingOnFocus desktop;
@@ -72,16 +89,25 @@ TEST_F(RefusedFieldTest, TheFieldsPageIsShownAndTheFieldFocusedBeforeTheBox) {
     Type(c.field, c.text);
     krtNotebook* notebook = UnitGroupDialogTestAccess::Notebook(*dialog);
     notebook->ChangeSelection(c.page == kPageMain ? size_t(notebook->GetPageCount() - 1) : 0);
+    // The user had selected a text on the page open: a field keeps its
+    // selection when the focus leaves it.
+    wxTextEntry* typing = FirstFieldWithText(notebook->GetCurrentPage());
+    ASSERT_NE(typing, nullptr);
+    dynamic_cast<wxWindow*>(typing)->SetFocus();
+    typing->SelectAll();
     WhereTheBoxCame where(dialog);
     const size_t before = boxes.Count();
     Press(KRTRCUnitGroupDialog::kOkId);
     ASSERT_EQ(boxes.Count(), before + 1);
     EXPECT_EQ(where.page, UnitGroupDialogTestAccess::PagePanel(*dialog, c.page));
     EXPECT_EQ(where.focus, dialog->FindWindow(c.field));
-    EXPECT_TRUE(where.selected);
+    const bool empty = *c.text == '\0';
+    EXPECT_EQ(where.selected, !empty);
+    EXPECT_EQ(where.selectedFields, empty ? std::vector<int>{} : std::vector<int>{c.field});
     // Back from the box, the text is still selected for the user's typing.
     PumpEvents(50);
-    EXPECT_TRUE(WholeTextSelected(dialog->FindWindow(c.field)));
+    EXPECT_EQ(WholeTextSelected(dialog->FindWindow(c.field)), !empty);
+    EXPECT_EQ(SelectedFieldIds(dialog), empty ? std::vector<int>{} : std::vector<int>{c.field});
     EXPECT_TRUE(dialog->IsShown());  // refused: still open
     dialog->Destroy();
   }

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "support/KitTestAccess.h"
 #include "support/MessageBoxHook.h"
 #include "support/OwnDisplay.h"
+#include "support/SelectedFields.h"
 #include "support/ServicePreferencesControls.h"
 #include "support/ServicePreferencesTestAccess.h"
 
@@ -333,6 +335,76 @@ TEST_F(ServicePreferencesTest, ARefusedOkTurnsToTheField) {
     PumpEvents(50);
     EXPECT_TRUE(wholeTextSelected(Field(c.refused)));
     Type(c.field, c.valid);
+  }
+}
+
+// Runs `look` as each box comes, and leaves the answer to the fixture's hook.
+class AtEachBox : public wxModalDialogHook {
+ public:
+  explicit AtEachBox(std::function<void()> look) : look(std::move(look)) { Register(); }
+  ~AtEachBox() override { Unregister(); }
+  int Enter(wxDialog*) override {
+    look();
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::function<void()> look;
+};
+
+// A refused field left empty, the focus in a field of another page: the page
+// switch has the toolkit focus that page's first field and, on a desktop
+// that selects a field's text as it takes the focus, select it. The refused
+// field ends up focused and no other field shows a selection, before the
+// box and after it, so that the user sees which field to fill in.
+TEST_F(ServicePreferencesTest, ARefusedEmptyFieldIsTheOnlyOneSelected) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  const struct {
+    const char* what;
+    int field;
+    int focusedBefore;  // a field of another page, with text
+    const char* valid;
+  } cases[] = {
+      {"default MAC, Statistics open", Dialog::kFirstLimitId + kDefaultMacLimit, Dialog::kStatisticsFileId,
+       "02:00:00:00:00:10"},
+      {"TCP port, Addressing open", Dialog::kTcpPortId, Dialog::kFirstLimitId + kMaxIPv4Limit, "63624"},
+      {"statistics interval, General open", Dialog::kStatisticsIntervalId, Dialog::kTcpPortId, "5"},
+      {"statistics file, Addressing open", Dialog::kStatisticsFileId, Dialog::kFirstLimitId + kMinIPv6Limit,
+       "stats.txt"},
+  };
+  Open();
+  Type(Dialog::kStatisticsIntervalId, "5");
+  for (const bool selectOnFocus : {true, false}) {
+    std::optional<FieldsSelectNothingOnFocus> desktop;
+    if (!selectOnFocus) desktop.emplace();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (selectOnFocus ? "" : ", no selection on focus"));
+      Type(c.field, "");
+      wxTextCtrl* before = Field(c.focusedBefore);
+      for (size_t i = 0; i < Ui().Notebook()->GetPageCount(); ++i)
+        if (Ui().Notebook()->GetPage(i)->IsDescendant(before)) Ui().Notebook()->SetSelection(i);
+      before->SetFocus();
+      before->SelectNone();
+      PumpEvents(50);
+      ASSERT_EQ(wxWindow::FindFocus(), before);
+      std::vector<int> selectedAtBox;
+      wxWindow* focusAtBox = nullptr;
+      const AtEachBox atBox([&] {
+        focusAtBox = wxWindow::FindFocus();
+        selectedAtBox = SelectedFieldIds(dialog);
+      });
+      const size_t boxes = hook.Count();
+      PressOk();
+      ASSERT_EQ(hook.Count(), boxes + 1);
+      EXPECT_EQ(hook.Last().title, "Error");
+      EXPECT_EQ(focusAtBox, Field(c.field));
+      EXPECT_EQ(selectedAtBox, std::vector<int>{});
+      PumpEvents(50);
+      EXPECT_EQ(wxWindow::FindFocus(), Field(c.field));
+      EXPECT_EQ(SelectedFieldIds(dialog), std::vector<int>{});
+      Type(c.field, c.valid);
+    }
   }
 }
 
