@@ -21,7 +21,6 @@ class KRTModalWork {
   KRTModalWork EndPass();
   // Collects `work` for the innermost pass, or runs it at once outside any.
   void Add(wxWindow* owner, Work work);
-  bool IsCollecting() const { return !passes.empty(); }
 
   bool IsEmpty() const { return items.empty(); }
   // Runs the collected work in order while `keepGoing` says so.

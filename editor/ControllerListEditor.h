@@ -101,10 +101,6 @@ class ControllerListEditor {
   ControllerListView MoveUp(int32_t protocol, int selection);
   ControllerListView MoveDown(int32_t protocol, int selection);
 
-  bool IsOpen() const { return editorOpen != 0; }
-  bool IsAdding() const { return editorOpen != 0 && addMode != 0; }
-  bool IsChanged() const { return changed != 0; }
-
  private:
   std::vector<KRTPTPUnicastControlledMaster*>* ListOf(int32_t protocol) const;
   // The selection when it names an entry of the current list, else -1.

@@ -45,8 +45,6 @@ class KRTRCRemoteControlPreferencesDialog : public wxDialog {
   // Shows the working values in the controls.
   void UpdateControls();
 
-  const ControllerSettings& GetWorkingValues() const { return values; }
-
   // Handlers (public for the tests, which drive them like the toolkit).
   void OnSaveRestoreConnectionsCheck(wxCommandEvent& event);
   void OnUdpListenPortText(wxCommandEvent& event);
