@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "fakesvc/FakeSocket.h"
@@ -13,9 +14,15 @@ FakeConnection::~FakeConnection() { Close(); }
 
 void FakeConnection::Close() { FakeClose(fd); }
 
-FakeConnection::ReadResult FakeConnection::Receive(const KRTFrameReassembler::FrameHandler& onFrame) {
-  ssize_t count = recv(fd, received.FreeSpace(), received.FreeSize(), MSG_DONTWAIT);
+FakeConnection::ReadResult FakeConnection::Receive(const KRTFrameReassembler::FrameHandler& onFrame,
+                                                   Clock::time_point now, uint64_t bytesPerSecond) {
+  size_t most = received.FreeSize();
+  if (bytesPerSecond > 0) most = std::min(most, readPace.Allowed(now, bytesPerSecond));
+  // A read of nothing would look like the peer's end.
+  if (most == 0) return ReadResult::kNothing;
+  ssize_t count = recv(fd, received.FreeSpace(), most, MSG_DONTWAIT);
   if (count > 0) {
+    if (bytesPerSecond > 0) readPace.Spend(size_t(count), now, bytesPerSecond);
     received.Take(size_t(count));
     received.HandSome(onFrame, [] { return false; });
     return ReadResult::kData;
@@ -23,6 +30,14 @@ FakeConnection::ReadResult FakeConnection::Receive(const KRTFrameReassembler::Fr
   if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kNothing;
   readEnded = true;
   return ReadResult::kClosed;
+}
+
+bool FakeConnection::MayRead(Clock::time_point now, uint64_t bytesPerSecond) const {
+  return bytesPerSecond == 0 || readPace.Allowed(now, bytesPerSecond) > 0;
+}
+
+FakeConnection::Clock::time_point FakeConnection::NextRead(Clock::time_point now, uint64_t bytesPerSecond) const {
+  return bytesPerSecond == 0 ? now : readPace.NextByte(now, bytesPerSecond);
 }
 
 void FakeConnection::NotePeerGone() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fakesvc/FakeReadPace.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameReassembler.h"
 #include "link/KRTRemoteConnection.h"
@@ -34,11 +35,15 @@ class FakeConnection {
   int Number() const { return number; }
   KRTRemoteConnection* Link() const { return link.get(); }
 
-  // Reads what has arrived and hands each frame it completes to `onFrame`,
-  // cut from the stream as the controller cuts it. Once the peer has closed
-  // or reset the connection and everything before that is read, the
-  // reading has ended (ReadEnded).
-  ReadResult Receive(const KRTFrameReassembler::FrameHandler& onFrame);
+  // Reads what has arrived, no more than `bytesPerSecond` allows over time
+  // (0: all there is), and hands each frame it completes to `onFrame`, cut
+  // from the stream as the controller cuts it. Once the peer has closed or
+  // reset the connection and everything before that is read, the reading
+  // has ended (ReadEnded).
+  ReadResult Receive(const KRTFrameReassembler::FrameHandler& onFrame, Clock::time_point now, uint64_t bytesPerSecond);
+  // Whether that rate lets it read at `now`, and when it next does.
+  bool MayRead(Clock::time_point now, uint64_t bytesPerSecond) const;
+  Clock::time_point NextRead(Clock::time_point now, uint64_t bytesPerSecond) const;
   bool ReadEnded() const { return readEnded; }
   // The peer is gone: nothing more is written to it, and what waits for it
   // is dropped.
@@ -94,6 +99,7 @@ class FakeConnection {
   KRTRef<KRTRemoteConnection> link;
   std::chrono::milliseconds byteGap;
   KRTFrameReassembler received;
+  FakeReadPace readPace;
   std::deque<Chunk> chunks;
   std::vector<uint8_t> gathered;
   Clock::time_point nextWrite{};

@@ -7,8 +7,10 @@
 #include "fakesvc/FakeServiceImpl.h"
 #include "fakesvc/FakeSocket.h"
 #include "link/CommandBuilder.h"
+#include "link/Dispatcher.h"
 #include "link/FrameHeader.h"
 #include "link/KRTSock.h"
+#include "model/BigEndian.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
@@ -110,7 +112,8 @@ void FakeService::Impl::Run() {
     RunTasks();
     RunTimers(Clock::now());
     FlushAll();
-    Poll(PollTimeoutMs(Clock::now()));
+    const Clock::time_point now = Clock::now();
+    Poll(PollTimeoutMs(now), now);
     {
       // Taken after the wait: what a peer sent after the switch changed is
       // read with the switch as it is now.
@@ -159,6 +162,33 @@ void FakeService::Impl::RunTimers(Clock::time_point now) {
   RunFlood(now);
   RunUnitFlood();
   RunUnaskedAnswers(now);
+  RunRelays(now);
+}
+
+void FakeService::Impl::RunRelays(Clock::time_point now) {
+  const int perSecond = relaysPerSecond;
+  if (perSecond != relaysPerSecondNow) {
+    relaysPerSecondNow = perSecond;
+    nextRelay = now;
+  }
+  if (perSecond <= 0 || now < nextRelay) return;
+  nextRelay = now + std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / perSecond;
+  const std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*model);
+  if (groups.empty()) return;
+  const KRTUnitGroup* group = groups[nextRelayGroup++ % groups.size()].get();
+  // What another controller would ask: the group's other state.
+  const uint16_t type = group->IsRunning() ? kKRTMsgStopUnitGroup : kKRTMsgStartUnitGroup;
+  std::vector<uint8_t> id(4);
+  PutBigEndian(id.data(), group->GetId(), 4);
+  const std::vector<uint8_t> frame = MakeFrame(type, id);
+  if (!otherController) {
+    auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
+    otherController =
+        KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
+  }
+  DispatchFrame(frame.data(), frame.size(), otherController.get(), kKRTTransportTCP);
+  for (auto& connection : connections)
+    if (connection->loggedIn && !connection->IsClosed()) QueueFrame(*connection, frame, true);
 }
 
 void FakeService::Impl::RunUnaskedAnswers(Clock::time_point now) {
@@ -247,6 +277,8 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   Clock::time_point due = now + std::chrono::milliseconds(kMaxPollMs);
   if (options.announceIntervalMs > 0) due = std::min(due, nextAnnounce);
   if (!floodFrame.empty()) due = std::min(due, nextFlood);
+  if (relaysPerSecond > 0) due = std::min(due, relaysPerSecond != relaysPerSecondNow ? now : nextRelay);
+  const uint64_t socketRate = socketBytesPerSecond;
   for (const auto& connection : connections) {
     if (HasAnswersWaiting(*connection)) due = now;
     if (connection->frontDone) due = std::min(due, *connection->frontDone);
@@ -255,17 +287,24 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
     if (unaskedInterval != Clock::duration::zero()) due = std::min(due, nextUnasked);
     if (tcpDaemonRecords && connection->loggedIn) due = std::min(due, connection->nextDaemonRecord);
     if (auto write = connection->NextWrite()) due = std::min(due, *write);
+    // A reader held back by its socket's rate wakes for its next byte.
+    if (reading && !connection->Working() && !connection->MayRead(now, socketRate))
+      due = std::min(due, connection->NextRead(now, socketRate));
   }
   auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
   return int(std::max<decltype(wait)>(wait, 0));
 }
 
-void FakeService::Impl::Poll(int timeoutMs) {
+void FakeService::Impl::Poll(int timeoutMs, Clock::time_point now) {
   pollSet.assign(2, pollfd{-1, 0, 0});
   pollSet[0] = {wake.GetHandle(), POLLIN, 0};
   pollSet[1] = {listenFd, POLLIN, 0};
+  const uint64_t socketRate = socketBytesPerSecond;
   for (const auto& connection : connections) {
-    short events = reading && !connection->Working() ? POLLIN : 0;
+    // A connection whose socket's rate lets it read nothing yet is not asked
+    // either: what waits would end every wait at once.
+    const bool reads = reading && !connection->Working() && connection->MayRead(now, socketRate);
+    short events = reads ? POLLIN : 0;
     if (connection->Blocked()) events |= POLLOUT;
     // A connection at work on what it read, or not read at all, is not
     // asked about until it reads again: a peer's hang-up would end every
@@ -296,7 +335,7 @@ void FakeService::Impl::AcceptAll() {
 void FakeService::Impl::ReadFrom(FakeConnection& connection) {
   if (!reading) return;
   auto onFrame = [&](const uint8_t* frame, size_t length) { connection.unhandled.emplace_back(frame, frame + length); };
-  connection.Receive(onFrame);
+  connection.Receive(onFrame, Clock::now(), socketBytesPerSecond);
   connection.workedUntil = Clock::now();
 }
 
@@ -402,6 +441,18 @@ void FakeService::SetFixedRates(uint64_t sentPerSecond, uint64_t receivedPerSeco
 }
 
 void FakeService::SetReadRate(uint64_t bytesPerSecond) { impl->readBytesPerSecond = bytesPerSecond; }
+
+void FakeService::SetSocketReadRate(uint64_t bytesPerSecond) {
+  impl->socketBytesPerSecond = bytesPerSecond;
+  impl->Wake();
+}
+
+void FakeService::SetKeepAfterGoodbye(bool on) { impl->keepAfterGoodbye = on; }
+
+void FakeService::SetRelayedStartsAndStops(int perSecond) {
+  impl->relaysPerSecond = std::max(perSecond, 0);
+  impl->Wake();
+}
 
 void FakeService::DropFramesFor(std::chrono::milliseconds span) {
   impl->dropUntil = (Impl::Clock::now() + span).time_since_epoch().count();

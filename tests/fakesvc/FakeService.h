@@ -31,7 +31,7 @@ class KRTDefClass;
 // configuration, a start, stop or delete and a statistics reset change the
 // model and are passed on to every other connection; the sender of a unit
 // group, a configuration or a reset hears nothing. A disconnect closes the
-// connection. What a peer sent before it went (a reset included) is read
+// connection (unless SetKeepAfterGoodbye). What a peer sent before it went (a reset included) is read
 // and handled, as a service reads what its system took.
 //
 // Every switch may be changed while the service runs; it takes effect on the
@@ -169,6 +169,13 @@ class FakeService {
   // Reads at most `bytesPerSecond` (0: as fast as it can): each frame takes
   // its share of a second, on top of the slow reader's time for its type.
   void SetReadRate(uint64_t bytesPerSecond);
+  // Takes at most `bytesPerSecond` from each connection's socket (0: no
+  // limit), 1 for a one-byte-a-second reader: the rest stays in its
+  // system's receive buffer, where the peer's system sees it held unread by
+  // the service, whereas SetReadRate takes up to 64 KiB into the service and
+  // then takes its time. Its passes go on meanwhile: its periodic records,
+  // announcements and answers leave on time.
+  void SetSocketReadRate(uint64_t bytesPerSecond);
   // Every frame it reads from now for `span` is dropped unhandled (none
   // recorded, none answered), as by a service that restarts its handling
   // or a relay that loses a burst; DroppedFrames counts them.
@@ -185,6 +192,16 @@ class FakeService {
   // or stop of it (as its running flag says), as relayed from another
   // controller; 0 stops.
   void SetUnaskedAnswers(int perSecond);
+  // Another controller's commands as a service passes them on: `perSecond`
+  // times a second the model's next group is stopped when it runs and
+  // started when it does not, in the model as a peer's command changes it,
+  // and the command goes to every logged-in peer; 0 stops.
+  void SetRelayedStartsAndStops(int perSecond);
+  // On: a goodbye (a disconnect) is read but ignored, as by a service whose
+  // program takes no notice of it: the connection stays open, and the
+  // service goes on answering and sending its periodic records until the
+  // peer closes it.
+  void SetKeepAfterGoodbye(bool on);
   // Traffic at a fixed rate: every statistics answer of a running group
   // gives its NTP requests sent and responses received as these rates times
   // the group's counting time, to the microsecond the answer is stamped.

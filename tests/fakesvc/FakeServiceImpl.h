@@ -76,6 +76,8 @@ class FakeService::Impl {
   std::atomic<uint64_t> sentPerSecond{0};
   std::atomic<uint64_t> receivedPerSecond{0};
   std::atomic<uint64_t> readBytesPerSecond{0};
+  std::atomic<uint64_t> socketBytesPerSecond{0};  // 0: no limit
+  std::atomic<bool> keepAfterGoodbye{false};
   std::atomic<Clock::rep> dropUntil{0};  // a time_since_epoch count
   std::atomic<size_t> dropped{0};
   std::atomic<bool> statisticsAnswers{true};
@@ -85,6 +87,15 @@ class FakeService::Impl {
   Clock::duration unaskedInterval{};
   Clock::time_point nextUnasked{};
   size_t nextUnaskedGroup = 0;
+  // Relayed starts and stops: the pace as set, and as the service thread
+  // last took it with the time and the group of the next relay.
+  std::atomic<int> relaysPerSecond{0};
+  int relaysPerSecondNow = 0;
+  Clock::time_point nextRelay{};
+  size_t nextRelayGroup = 0;
+  // The other controller whose commands are relayed, made at the first one:
+  // the service applies them to its model as it applies its peers'.
+  KRTRef<KRTRemoteConnection> otherController;
 
   // Called on the service thread.
   // `own`: the service's own doing (an answer, a periodic record), which
@@ -111,6 +122,7 @@ class FakeService::Impl {
   void RunTimers(Clock::time_point now);
   void RunFlood(Clock::time_point now);
   void RunUnaskedAnswers(Clock::time_point now);
+  void RunRelays(Clock::time_point now);
   void RunUnitFlood();
   // The unit flood's requests over the model's units as they stand now.
   std::vector<std::vector<uint8_t>> UnitRequestFrames(FakeUnitFlood flood) const;
@@ -122,7 +134,7 @@ class FakeService::Impl {
   // answered (requests past those answered were dropped).
   void CheckUnitAnswer(FakeConnection& connection, const std::vector<uint8_t>& frame);
   int PollTimeoutMs(Clock::time_point now) const;
-  void Poll(int timeoutMs);
+  void Poll(int timeoutMs, Clock::time_point now);
   void AcceptAll();
   void ReadFrom(FakeConnection& connection);
   void FlushAll();

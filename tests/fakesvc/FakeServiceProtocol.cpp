@@ -119,7 +119,7 @@ void FakeService::Impl::AnswerLogin(FakeConnection& connection) {
 void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   const uint16_t type = TypeOf(frame);
   if (type == kKRTMsgDisconnect) {
-    connection.Close();
+    if (!keepAfterGoodbye) connection.Close();
     return;
   }
   if (type == kKRTMsgRequestAllUnitGroups) {

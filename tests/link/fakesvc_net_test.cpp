@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -466,6 +469,126 @@ TEST(FakeService, UnitDetailsFloodAsksAboutEveryUnitInTurn) {
     }
     EXPECT_TRUE(held);
   }
+}
+
+// A service that ignores the goodbye keeps the connection and goes on
+// answering and sending its records; switched back, a goodbye closes it.
+TEST(FakeService, KeepsTalkingAfterTheGoodbyeWhenToldTo) {
+  FakeServiceOptions options;
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 20;
+  FakeService service(options);
+  service.SetKeepAfterGoodbye(true);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+  client.Send(FakeService::MakeFrame(kKRTMsgDisconnect));
+  client.Send(FakeService::MakeFrame(kKRTMsgRequestConfiguration));
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgDisconnect, 2000ms));
+  std::vector<uint16_t> types;
+  while (types.size() < 6 && !client.closed) types.push_back(TypeOf(client.ReadFrame()));
+  EXPECT_EQ(std::count(types.begin(), types.end(), kKRTMsgConfiguration), 1);
+  EXPECT_GE(std::count(types.begin(), types.end(), kKRTMsgDaemonRecord), 4);
+  EXPECT_FALSE(client.closed);
+
+  service.SetKeepAfterGoodbye(false);
+  client.Send(FakeService::MakeFrame(kKRTMsgDisconnect));
+  EXPECT_TRUE(client.SeesClose());
+  EXPECT_TRUE(service.WaitForOpenConnections(0, 2000ms));
+}
+
+// The CPU time of this process so far, every thread's.
+std::chrono::microseconds ProcessCpuTime() {
+  rusage used{};
+  getrusage(RUSAGE_SELF, &used);
+  const auto seconds = std::chrono::seconds(used.ru_utime.tv_sec + used.ru_stime.tv_sec);
+  return seconds + std::chrono::microseconds(used.ru_utime.tv_usec + used.ru_stime.tv_usec);
+}
+
+// A reader of a few bytes a second takes only its share from the socket:
+// the rest stays with its system, which takes no more than its small buffer
+// holds, so the peer's bytes stay unacknowledged. Its thread waits for the
+// next byte's time instead of spinning on what waits, and its records leave
+// on time meanwhile. Lifted, the limit lets everything through.
+TEST(FakeService, SocketReadRateLeavesTheRestInTheSystem) {
+  constexpr size_t kRequests = 8192;   // 128 KiB
+  constexpr uint64_t kRate = 16 * 10;  // ten requests a second
+  FakeServiceOptions options;
+  options.receiveBufferBytes = 4096;
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 20;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  const int sendBuffer = 1 << 20;
+  setsockopt(client.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+  service.SetSocketReadRate(kRate);
+  const Bytes request = FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 9});
+  Bytes burst;
+  for (size_t i = 0; i < kRequests; ++i) burst.insert(burst.end(), request.begin(), request.end());
+  const auto sent = Clock::now();
+  const auto cpuBefore = ProcessCpuTime();
+  ASSERT_EQ(send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT), ssize_t(burst.size()));
+  int records = 0;
+  while (Clock::now() < sent + 400ms) records += TypeOf(client.ReadFrame(50ms)) == kKRTMsgDaemonRecord;
+  EXPECT_GE(records, 8);
+  const auto elapsed = Clock::now() - sent;
+  const auto cpu = ProcessCpuTime() - cpuBefore;
+  EXPECT_LT(cpu, elapsed / 2) << "CPU " << cpu.count() << " µs in "
+                              << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() << " µs";
+  int unacknowledged = 0;
+  ASSERT_EQ(ioctl(client.fd, SIOCOUTQ, &unacknowledged), 0);
+  EXPECT_LT(burst.size() - size_t(unacknowledged), 32u * 1024) << "taken by the service's system";
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  const size_t handled = service.CountFrames(kKRTMsgRequestStatistics);
+  EXPECT_GE(handled, 1u);
+  EXPECT_LE(handled, size_t(seconds * 10) + 2) << "in " << seconds << " s";
+
+  service.SetSocketReadRate(0);
+  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 5000ms, kRequests));
+}
+
+// Another controller's starts and stops come to every logged-in peer, each
+// the group's other state, and change the model as they would.
+TEST(FakeService, RelaysAnotherControllersStartsAndStops) {
+  FakeService service;
+  AddGroups(service, 1, 2);  // running
+  service.Model()->GetUnitGroup(1)->SetRunning(false);
+  ASSERT_TRUE(service.Start());
+  RawClient first(service.TcpPort()), second(service.TcpPort());
+  for (RawClient* client : {&first, &second}) {
+    client->SendLogin();
+    ASSERT_EQ(TypeOf(client->ReadFrame()), kKRTMsgDaemonRecord);
+  }
+  const auto began = Clock::now();
+  service.SetRelayedStartsAndStops(20);
+  std::vector<Bytes> relayed;
+  for (int i = 0; i < 4; ++i) relayed.push_back(first.ReadFrame());
+  EXPECT_GE(Clock::now() - began, 3 * 40ms);  // 50 ms apart, less a pass that came early
+  const Bytes expected[] = {
+      FakeService::MakeFrame(kKRTMsgStopUnitGroup, {0, 0, 0, 1}),
+      FakeService::MakeFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 2}),
+      FakeService::MakeFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 1}),
+      FakeService::MakeFrame(kKRTMsgStopUnitGroup, {0, 0, 0, 2}),
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(relayed[i], expected[i]) << i;
+    EXPECT_EQ(second.ReadFrame(), expected[i]) << i;
+  }
+
+  service.SetRelayedStartsAndStops(0);
+  // Each group is as it began after those four; the model stands as the last
+  // relay of each group left it, whatever came after them.
+  bool running[2] = {true, false};
+  for (Bytes frame; !(frame = first.ReadFrame(200ms)).empty();)
+    running[frame[15] - 1] = TypeOf(frame) == kKRTMsgStartUnitGroup;
+  EXPECT_EQ(service.Model()->GetUnitGroup(0)->IsRunning(), running[0]);
+  EXPECT_EQ(service.Model()->GetUnitGroup(1)->IsRunning(), running[1]);
 }
 
 // Announcements come from the bound address, periodically and on demand.
