@@ -11,11 +11,47 @@ bool ReadArgumentNumber(const std::string& text, unsigned long low, unsigned lon
   return value >= low && value <= high;
 }
 
-bool ReadPort(const std::string& text, uint16_t& port) {
+// An option that takes a number: its range, as its message says it, and
+// where the number goes.
+struct NumberOption {
+  const char* name;
+  unsigned long low, high;
+  const char* what;  // "a port", "seconds", ...
+  void (*store)(TestServiceSettings& settings, unsigned long value);
+};
+
+const NumberOption kNumberOptions[] = {
+    {"--port", 1, 65535, "a port", [](TestServiceSettings& s, unsigned long v) { s.tcpPort = uint16_t(v); }},
+    {"--announce-port", 1, 65535, "a port",
+     [](TestServiceSettings& s, unsigned long v) { s.announcePort = uint16_t(v); }},
+    {"--groups", 0, kTestServiceMaxGroups, "a number",
+     [](TestServiceSettings& s, unsigned long v) { s.groups = uint32_t(v); }},
+    {"--slow-reading", 1, kTestServiceMaxMsPerFrame, "milliseconds",
+     [](TestServiceSettings& s, unsigned long v) { s.msPerFrame = uint32_t(v); }},
+    {"--stop-reading-after", 0, kTestServiceMaxSeconds, "seconds",
+     [](TestServiceSettings& s, unsigned long v) { s.stopReadingAfter = uint32_t(v); }},
+    {"--drop-frames-for", 1, kTestServiceMaxSeconds, "seconds",
+     [](TestServiceSettings& s, unsigned long v) { s.dropFramesFor = uint32_t(v); }},
+    {"--drop-from", 0, kTestServiceMaxSeconds, "a second",
+     [](TestServiceSettings& s, unsigned long v) { s.dropFrom = uint32_t(v); }},
+    {"--read-bytes-per-second", 1, kTestServiceMaxBytesPerSecond, "a number",
+     [](TestServiceSettings& s, unsigned long v) { s.socketBytesPerSecond = uint32_t(v); }},
+};
+
+const NumberOption* FindNumberOption(const std::string& name) {
+  for (const NumberOption& option : kNumberOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+// The number of `option` into the settings; the problem, or "".
+std::string ReadNumberOption(const NumberOption& option, const std::string& text, TestServiceSettings& settings) {
   unsigned long value = 0;
-  if (!ReadArgumentNumber(text, 1, 65535, value)) return false;
-  port = uint16_t(value);
-  return true;
+  if (!ReadArgumentNumber(text, option.low, option.high, value))
+    return std::string(option.name) + " takes " + option.what + " from " + std::to_string(option.low) + " to " +
+           std::to_string(option.high);
+  option.store(settings, value);
+  return std::string();
 }
 
 bool ReadVersion(const std::string& text, TestServiceSettings& settings) {
@@ -54,6 +90,7 @@ std::string ReadUser(const std::string& text, TestServiceSettings& settings) {
 TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& arguments) {
   TestServiceArguments read;
   TestServiceSettings& settings = read.settings;
+  bool dropFromGiven = false;
   for (size_t i = 0; i < arguments.size() && read.error.empty(); ++i) {
     const std::string& option = arguments[i];
     if (option == "--help") {
@@ -68,9 +105,12 @@ TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& ar
       settings.announcePort = 0;
       continue;
     }
-    const bool takesValue = option == "--port" || option == "--announce-port" || option == "--groups" ||
-                            option == "--user" || option == "--service-version";
-    if (!takesValue) {
+    if (option == "--keep-after-goodbye") {
+      settings.keepAfterGoodbye = true;
+      continue;
+    }
+    const NumberOption* number = FindNumberOption(option);
+    if (!number && option != "--user" && option != "--service-version") {
       read.error = "unknown option " + option;
       break;
     }
@@ -79,20 +119,17 @@ TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& ar
       break;
     }
     const std::string& value = arguments[++i];
-    unsigned long groups = 0;
-    if (option == "--port" && !ReadPort(value, settings.tcpPort))
-      read.error = "--port takes a port from 1 to 65535";
-    else if (option == "--announce-port" && !ReadPort(value, settings.announcePort))
-      read.error = "--announce-port takes a port from 1 to 65535";
-    else if (option == "--groups" && !ReadArgumentNumber(value, 0, kTestServiceMaxGroups, groups))
-      read.error = "--groups takes a number from 0 to 100";
-    else if (option == "--groups")
-      settings.groups = uint32_t(groups);
+    if (number)
+      read.error = ReadNumberOption(*number, value, settings);
     else if (option == "--service-version" && !ReadVersion(value, settings))
       read.error = "--service-version takes MAJOR.MINOR.PATCH, e.g. 2.2.0";
     else if (option == "--user")
       read.error = ReadUser(value, settings);
+    dropFromGiven = dropFromGiven || option == "--drop-from";
   }
+  // A start without a span would drop nothing, which is not what was asked.
+  if (read.error.empty() && dropFromGiven && settings.dropFramesFor == 0)
+    read.error = "--drop-from needs --drop-frames-for";
   return read;
 }
 
@@ -110,5 +147,16 @@ std::string TestServiceUsage() {
          "  --service-version X.Y.Z  the version it reports (default 2.2.0; below 2.2\n"
          "                           krtrc offers its version hint instead of a login)\n"
          "  --help                   print this text and exit\n"
+         "A slow or careless service (seconds count from its start):\n"
+         "  --slow-reading MS        spends MS milliseconds over each frame it reads,\n"
+         "                           1 to 60000\n"
+         "  --stop-reading-after S   stops reading S seconds after its start, 0 to 86400\n"
+         "  --drop-frames-for S      drops every frame it reads for S seconds, 1 to 86400,\n"
+         "  --drop-from S            from second S on, 0 to 86400 (default 0)\n"
+         "  --keep-after-goodbye     ignores a controller's goodbye: keeps the connection\n"
+         "                           open and goes on sending until the controller closes it\n"
+         "  --read-bytes-per-second N  takes at most N bytes a second from each\n"
+         "                           connection, 1 to 1000000000; the rest waits in its\n"
+         "                           system's receive buffer\n"
          "It ends on Ctrl+C (SIGINT) or SIGTERM.\n";
 }

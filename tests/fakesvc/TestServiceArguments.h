@@ -2,6 +2,7 @@
 // The command line of krt_testsvc, the test service as a program: a way to
 // try the controller without a lab. It is test code, not a krtd.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ struct TestServiceSettings {
   std::vector<TestServiceUser> users;
   uint8_t major = 2, minor = 2;
   uint16_t patch = 0;
+  // A slow or careless service; the seconds count from the service's start.
+  uint32_t msPerFrame = 0;                   // spent over each frame it reads; 0: none
+  std::optional<uint32_t> stopReadingAfter;  // seconds
+  uint32_t dropFramesFor = 0;                // seconds of frames dropped; 0: none
+  uint32_t dropFrom = 0;                     // the second the drop begins
+  bool keepAfterGoodbye = false;
+  uint32_t socketBytesPerSecond = 0;  // read from each socket at most; 0: no limit
 };
 
 struct TestServiceArguments {
@@ -27,6 +35,10 @@ struct TestServiceArguments {
 };
 
 constexpr uint32_t kTestServiceMaxGroups = 100;
+constexpr uint32_t kTestServiceMaxMsPerFrame = 60000;
+// A day: the longest span or start of a timed switch.
+constexpr uint32_t kTestServiceMaxSeconds = 86400;
+constexpr uint32_t kTestServiceMaxBytesPerSecond = 1000000000;
 constexpr size_t kTestServiceMaxUsers = 10;
 // A user's name and password each fill a 16-byte record field.
 constexpr size_t kTestServiceTextBytes = 16;

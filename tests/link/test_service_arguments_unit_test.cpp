@@ -1,10 +1,12 @@
 // The command line of krt_testsvc.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "fakesvc/TestServiceArguments.h"
+#include "fakesvc/TestServiceSwitches.h"
 
 namespace {
 
@@ -16,6 +18,50 @@ TEST(TestServiceArguments, DefaultsSuitTheController) {
   EXPECT_EQ(read.settings.groups, 2u);
   EXPECT_FALSE(read.settings.anonymous);
   EXPECT_TRUE(read.settings.users.empty());
+  EXPECT_EQ(read.settings.msPerFrame, 0u);
+  EXPECT_FALSE(read.settings.stopReadingAfter);
+  EXPECT_EQ(read.settings.dropFramesFor, 0u);
+  EXPECT_FALSE(read.settings.keepAfterGoodbye);
+  EXPECT_EQ(read.settings.socketBytesPerSecond, 0u);
+  EXPECT_TRUE(TestServiceSteps(read.settings).empty());
+}
+
+// The switches of a slow or careless service, at the ends of their ranges.
+TEST(TestServiceArguments, SlowServiceSwitches) {
+  using S = TestServiceSettings;
+  const struct {
+    std::vector<std::string> arguments;
+    bool (*holds)(const S&);
+  } cases[] = {
+      {{"--slow-reading", "1"}, [](const S& s) { return s.msPerFrame == 1; }},
+      {{"--slow-reading", "60000"}, [](const S& s) { return s.msPerFrame == 60000; }},
+      {{"--stop-reading-after", "0"}, [](const S& s) { return s.stopReadingAfter == 0u; }},
+      {{"--stop-reading-after", "86400"}, [](const S& s) { return s.stopReadingAfter == 86400u; }},
+      {{"--drop-frames-for", "1"}, [](const S& s) { return s.dropFramesFor == 1 && s.dropFrom == 0; }},
+      {{"--drop-from", "86400", "--drop-frames-for", "86400"},
+       [](const S& s) { return s.dropFramesFor == 86400 && s.dropFrom == 86400; }},
+      {{"--keep-after-goodbye"}, [](const S& s) { return s.keepAfterGoodbye; }},
+      {{"--read-bytes-per-second", "1"}, [](const S& s) { return s.socketBytesPerSecond == 1; }},
+      {{"--read-bytes-per-second", "1000000000"}, [](const S& s) { return s.socketBytesPerSecond == 1000000000; }},
+  };
+  for (const auto& c : cases) {
+    const TestServiceArguments read = ReadTestServiceArguments(c.arguments);
+    EXPECT_EQ(read.error, "") << c.arguments[0];
+    EXPECT_TRUE(c.holds(read.settings)) << c.arguments[0] << " " << c.arguments.back();
+  }
+}
+
+// The timed switches turn at their second from the start, earliest first.
+TEST(TestServiceArguments, TimedSwitchesBecomeStepsInOrder) {
+  const TestServiceArguments read =
+      ReadTestServiceArguments({"--stop-reading-after", "30", "--drop-frames-for", "10", "--drop-from", "5"});
+  ASSERT_EQ(read.error, "");
+  const std::vector<TestServiceStep> steps = TestServiceSteps(read.settings);
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].at, std::chrono::seconds(5));
+  EXPECT_EQ(steps[0].what, "drops every frame it reads for 10 s");
+  EXPECT_EQ(steps[1].at, std::chrono::seconds(30));
+  EXPECT_EQ(steps[1].what, "stops reading");
 }
 
 TEST(TestServiceArguments, OptionsAndTheirValues) {
@@ -58,6 +104,20 @@ TEST(TestServiceArguments, RefusesWhatItCannotServe) {
       {"--service-version", "2.256.0"},
       {"--service-version", "2..0"},
       {"--verbose"},
+      {"--slow-reading", "0"},
+      {"--slow-reading", "60001"},
+      {"--slow-reading", "1.5"},
+      {"--stop-reading-after"},
+      {"--stop-reading-after", "86401"},
+      {"--stop-reading-after", "-5"},
+      {"--drop-frames-for", "0"},
+      {"--drop-frames-for", "86401"},
+      {"--drop-frames-for", "10", "--drop-from", "86401"},
+      {"--drop-from", "5"},
+      {"--keep-after-goodbye", "yes"},
+      {"--read-bytes-per-second", "0"},
+      {"--read-bytes-per-second", "1000000001"},
+      {"--read-bytes-per-second", "1k"},
   };
   for (const auto& arguments : bad)
     EXPECT_NE(ReadTestServiceArguments(arguments).error, "") << arguments[0] << " " << arguments.back();
