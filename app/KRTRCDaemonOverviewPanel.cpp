@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DisconnectQuestion.h"
 #include "app/KRTRCDaemonConnectDialog.h"
@@ -256,11 +258,16 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
 void KRTRCDaemonOverviewPanel::ReportEnding() {
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   if (!ending) return;
-  const wxString text = ToDisplayText(
-      ConnectionEndedText({GetAddressText(connection), ending.notReached, ending.takenUnread, ending.outOfMemory}));
-  // After the tick has given back the remote control's lock.
-  mainWindow->RunModal(this, [this, text] { ShowErrorBox(mainWindow, text, "Error"); });
+  untoldEndings.push_back({GetAddressText(connection), ending.notReached, ending.takenUnread, ending.outOfMemory});
+  // After the tick has given back the remote control's lock. What the close
+  // told meanwhile is not told again.
+  mainWindow->RunModal(this, [this] {
+    const std::string text = ConnectionsEndedText(TakeUntoldEndings());
+    if (!text.empty()) ShowErrorBox(mainWindow, ToDisplayText(text), "Error");
+  });
 }
+
+std::vector<ServiceEnding> KRTRCDaemonOverviewPanel::TakeUntoldEndings() { return std::exchange(untoldEndings, {}); }
 
 void KRTRCDaemonOverviewPanel::ShowContextMenu(const wxPoint& at) {
   wxMenu menu;

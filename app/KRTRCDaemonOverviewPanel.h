@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <wx/krtWx.h>
 
 #include "app/RowLayout.h"
 #include "app/RowView.h"
+#include "app/UnsentCommandsNotice.h"
 #include "panel/PanelHost.h"
 
 class wxDC;
@@ -77,6 +79,9 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   void ConnectService();
   bool Disconnect() override;
   void ShowContextMenu(const wxPoint& at = wxDefaultPosition);
+  // The endings the row took from its connection and has not told yet,
+  // which it forgets: the close tells them where no box of the row will.
+  std::vector<ServiceEnding> TakeUntoldEndings();
 
   void OnConnect(wxCommandEvent& event);
   void OnDisconnect(wxCommandEvent& event);
@@ -102,7 +107,9 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   void ShowTipOf(RowPart part);
   void UpdatePage(int32_t state, int phase);
   // A connection that ended with the user's commands unsent, or for want of
-  // memory, says so once, over the main window: its page is gone.
+  // memory, says so once, over the main window: its page is gone. The box
+  // comes after the tick; a signal or the close may come first, and tells
+  // what the row took instead.
   void ReportEnding();
   void ShowVersionHint();
   bool IsServiceOutdated() const;
@@ -116,6 +123,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   bool logoutAsked = false;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
+  // Taken from the connection; told by the row's box, or by the close.
+  std::vector<ServiceEnding> untoldEndings;
   // What the row shows; `hasView` is false before the first refresh.
   RowView shown;
   bool hasView = false;

@@ -133,8 +133,9 @@ class KRTRCMainDialog : public wxDialog, public PanelHost {
   // socket (the save needs a descriptor), or the time is up.
   void WaitUntilAllLoggedOut(int milliseconds) const;
   // What the connections that ended say of the user's commands they did
-  // not deliver, taken from them: one text, "" when none has anything to
-  // say. The close says it while its window is still there.
+  // not deliver, taken from them and from the rows that took an ending and
+  // have not told it yet: one text, "" when none has anything to say. The
+  // close says it while its window is still there.
   std::string TakeEndingsText() const;
   // A stop by SIGINT or SIGTERM: the close box's steps with no question that
   // needs an answer (a desktop logout sends it and waits for no one).

@@ -79,6 +79,9 @@ void KRTRCMainDialog::WaitUntilAllLoggedOut(int milliseconds) const {
 std::string KRTRCMainDialog::TakeEndingsText() const {
   std::vector<ServiceEnding> endings;
   for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
+    // Taken by a tick whose box did not come before the close.
+    const std::vector<ServiceEnding> untold = row->TakeUntoldEndings();
+    endings.insert(endings.end(), untold.begin(), untold.end());
     const KRTRemoteConnection::Ending ending = row->GetConnection()->TakeEnding();
     if (ending)
       endings.push_back(

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/KRTRCDaemonConnectDialog.h"
@@ -473,6 +474,42 @@ TEST_F(ServiceSessionTest, ACloseWithCommandsUnreadSaysTheirCountWhileTheWindowS
   service.SetReading(true);
   EXPECT_TRUE(service.WaitForOpenConnections(0, 5000ms));
   EXPECT_EQ(service.CountFrames(kKRTMsgStopUnitGroup) + unsent, kStops) << "exact";
+}
+
+// A signal that comes after a tick took a connection's ending, before the
+// box the tick collected: the box does not come, and the stop tells the
+// ending on stderr, once.
+TEST_F(ServiceSessionTest, AnEndingTheTickTookIsToldOnceWhenASignalStopsTheProgram) {
+  MessageBoxHook hook;
+  std::unique_ptr<FakeService> tight = LogInToATightService(hook);
+  ASSERT_TRUE(tight);
+  FakeService& service = *tight;
+  KRTRemoteConnection* connection = Row(0)->GetConnection();
+  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
+  service.SetReading(false);
+  service.SendFrames({});
+  for (int i = 0; i < 20000; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  PumpEvents(500);
+  // No tick runs until the connection has ended: the signal's tick takes it.
+  service.CloseConnections();
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (connection->IsThreadRunning() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_FALSE(connection->IsThreadRunning());
+
+  const size_t boxesBefore = hook.Count();
+  MainWindowTestAccess::RequestTermination(*window);
+  wxWeakRef<wxWindow> alive(window);
+  testing::internal::CaptureStderr();
+  Tick();
+  PumpUntil([&] { return !alive; });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(hook.Count(), boxesBefore) << "no box after the signal";
+  const std::string told = "krtrc: The connection to\n'localhost'\nended before everything was sent:\n";
+  const size_t at = said.find(told);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(told, at + 1), std::string::npos) << "told once: " << said;
 }
 
 TEST_F(ServiceSessionTest, ManualEntryOfAServiceThatIsNotRunningFailsInTheDialog) {

@@ -11,6 +11,7 @@
 
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/KRTRCMainDialog.h"
+#include "app/Termination.h"
 #include "panel/KRTRCDaemonConfigPanel.h"
 
 // The control `id` among the children of `window` as its type; null when
@@ -43,5 +44,11 @@ struct MainWindowTestAccess {
   // The controller preferences while the window keeps them open.
   static const KRTRCRemoteControlPreferencesDialog* PreferencesDialog(const KRTRCMainDialog& window) {
     return window.preferencesDialog;
+  }
+  // What SIGINT or SIGTERM leads to, without the signal: the window stops
+  // from the event loop, once no tick or dialog is on the stack.
+  static void RequestTermination(KRTRCMainDialog& window) {
+    window.WatchTerminationSignals();
+    window.termination->Request();
   }
 };
