@@ -65,7 +65,7 @@ void KRTRCDaemonConfigPanel::Discard(KRTRCDaemonConfigPanel* page, bool userLogg
   if (page == nullptr) return;
   if (!userLoggedOut && page->preferencesWindow && page->preferencesWindow->GetWindow()->IsShown())
     EndServiceWindows(page->connection, GoneWhile::kPreferences);
-  page->TellOpenedGroupsNotSent();
+  page->TellOpenedGroupsNotSent(userLoggedOut);
   if (page->handlerDepth == 0 && !AnyModalDialogOpen())
     delete page;
   else

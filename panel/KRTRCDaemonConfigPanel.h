@@ -213,8 +213,10 @@ class KRTRCDaemonConfigPanel : public krtPanel {
   // deletes of those they replace; on the action and on every tick.
   void PlaceOpenedGroups(KRTDaemon& daemon);
   // The page goes while an opened file's groups wait: they were never sent,
-  // and the user hears of it once the tick has let go of the link's lock.
-  void TellOpenedGroupsNotSent();
+  // and the user hears of it, and of why (the logout they asked for, the
+  // service's deletes answered or not), once the tick has let go of the
+  // link's lock.
+  void TellOpenedGroupsNotSent(bool userLoggedOut);
   void SaveConfiguration();
   void SaveStatistics();
 

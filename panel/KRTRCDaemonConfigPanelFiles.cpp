@@ -113,9 +113,12 @@ void KRTRCDaemonConfigPanel::PlaceOpenedGroups(KRTDaemon& daemon) {
   if (openedGroups.IsWaiting()) QueueGroupCommands(*connection, openedGroups.TakeWhenDeletesAnswered(daemon));
 }
 
-void KRTRCDaemonConfigPanel::TellOpenedGroupsNotSent() {
+void KRTRCDaemonConfigPanel::TellOpenedGroupsNotSent(bool userLoggedOut) {
   if (!openedGroups.IsWaiting() || host == nullptr) return;
-  const wxString text = ToDisplayText(OpenedGroupsNotSentText(openedGroups.Count(), GetAddressText(connection)));
+  // The deletes' answers may all have come after the last tick looked.
+  KRTRef<KRTDaemon> daemon = ShareDaemon(connection);
+  const OpenedGroupsEnd end{daemon && openedGroups.DeletesAnswered(*daemon), userLoggedOut};
+  const wxString text = ToDisplayText(OpenedGroupsNotSentText(openedGroups.Count(), GetAddressText(connection), end));
   openedGroups = ReplacingGroups();
   // Over the main window, which stays when the page goes.
   wxWindow* main = wxGetTopLevelParent(host->GetNotebook());

@@ -29,6 +29,14 @@ GroupCommands ReplacingGroups::TakeWhenDeletesAnswered(KRTDaemon& daemon) {
   return AppendLoadedGroups(daemon, placed);
 }
 
+bool ReplacingGroups::DeletesAnswered(const KRTDaemon& daemon) const {
+  KRTLock hold(&daemon);
+  for (size_t i = answered; i < deletes.size(); ++i) {
+    if (daemon.AwaitsDeleteAnswer(deletes[i])) return false;
+  }
+  return true;
+}
+
 std::string ReplacingGroups::Notice() const {
   if (groups.empty()) return std::string();
   const size_t waiting = deletes.size() - answered;

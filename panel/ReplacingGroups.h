@@ -34,6 +34,9 @@ class ReplacingGroups {
   // nothing, and the model is unchanged. Holds the model's lock, never a
   // connection's.
   GroupCommands TakeWhenDeletesAnswered(KRTDaemon& daemon);
+  // Whether the service has answered every delete waited for: the groups
+  // would take their place on the next look. Changes nothing.
+  bool DeletesAnswered(const KRTDaemon& daemon) const;
   // What the page says while the groups wait, as of the last look; empty
   // when none wait: "Waiting for the service to delete 3 unit groups; then
   // the 5 opened take their place."

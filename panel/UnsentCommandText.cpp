@@ -23,8 +23,12 @@ std::string UnsentCommandsText(uint32_t count, int32_t lastType, const std::stri
          CommandNoun(lastType) + ":\nthey do not fit into one message.";
 }
 
-std::string OpenedGroupsNotSentText(size_t count, const std::string& service) {
+std::string OpenedGroupsNotSentText(size_t count, const std::string& service, const OpenedGroupsEnd& end) {
+  const std::string ended =
+      end.loggedOut ? "The logout from\n'" + service + "'\ncame " : "The connection to\n'" + service + "'\nended ";
+  const std::string when = end.deletesAnswered
+                               ? "after the service had deleted its unit groups,\nbefore the opened file's were sent:\n"
+                               : "before the service had deleted its unit groups:\n";
   const std::string groups = count == 1 ? "the unit group" : "the " + std::to_string(count) + " unit groups";
-  return "The connection to\n'" + service + "'\nended before the service had deleted its unit groups:\n" + groups +
-         " of the opened file " + (count == 1 ? "was" : "were") + " not sent.";
+  return ended + when + groups + " of the opened file " + (count == 1 ? "was" : "were") + " not sent.";
 }

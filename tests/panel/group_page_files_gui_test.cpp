@@ -289,6 +289,27 @@ TEST_F(GroupPageFilesTest, GroupsLeftWaitingWhenTheServiceGoesAreTold) {
   EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
 }
 
+// The user logs out once the service has answered every delete, before a
+// tick has put the file's groups in place: the box says it was the logout,
+// not the service's deletes, that kept them from going.
+TEST_F(GroupPageFilesTest, GroupsLeftWaitingAtALogoutAfterTheDeletesAreTold) {
+  ChooseFile(Home("lab.krt"));
+  ClickTool(page, kBtnSaveConfiguration);
+  const std::vector<KRTRef<KRTUnitGroup>> old = ShareUnitGroups(*daemon);
+  hook.Answer(wxID_YES);
+  ClickTool(page, kBtnOpenConfiguration);
+  ASSERT_EQ(hook.Count(), 3u);
+  for (const KRTRef<KRTUnitGroup>& group : old) Answer(kKRTMsgDeleteUnitGroup, group.get());
+  ASSERT_TRUE(Row(0)->Disconnect());
+  connection->SetState(kKRTStateOnline);
+  Tick();
+  ASSERT_TRUE(PumpUntil([&] { return hook.Count() == 4u; }));
+  EXPECT_EQ(hook.Last().message,
+            "The logout from\n'10.0.0.1'\ncame after the service had deleted its unit groups,\n"
+            "before the opened file's were sent:\nthe 3 unit groups of the opened file were not sent.");
+  EXPECT_EQ(daemon->GetUnitGroupCount(), 0u);
+}
+
 // As with the real chooser: a path typed into another folder than the one
 // shown is the file written and read, also when the folder shown holds a
 // file of the same name.

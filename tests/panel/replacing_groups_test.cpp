@@ -32,7 +32,10 @@ TEST(ReplacingGroups, InPlaceOnceEveryDeleteIsAnswered) {
     ASSERT_TRUE(daemon->TakeDeleteAnswer(id));
   }
   EXPECT_TRUE(opened.TakeWhenDeletesAnswered(*daemon).empty());
+  EXPECT_FALSE(opened.DeletesAnswered(*daemon));
   ASSERT_TRUE(daemon->TakeDeleteAnswer(2));
+  EXPECT_TRUE(opened.DeletesAnswered(*daemon));
+  EXPECT_TRUE(opened.IsWaiting()) << "told, not placed";
   const GroupCommands records = opened.TakeWhenDeletesAnswered(*daemon);
   EXPECT_FALSE(opened.IsWaiting());
   EXPECT_EQ(Ids(*daemon), (std::vector<uint32_t>{1, 2, 3}));  // the file's ids

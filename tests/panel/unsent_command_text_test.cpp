@@ -22,13 +22,36 @@ TEST(UnsentCommandText, NamesTheServiceAndTheCommand) {
   for (const auto& c : cases) EXPECT_EQ(UnsentCommandsText(c.count, c.type, "10.0.0.1"), c.text) << c.count;
 }
 
+// Why the file's groups were not sent: the service still deleting its own,
+// or done with them and the file's groups only still to go; the end of the
+// connection, or the user's logout.
 TEST(UnsentCommandText, OpenedGroupsNotSent) {
-  EXPECT_EQ(OpenedGroupsNotSentText(1, "lab1"),
-            "The connection to\n'lab1'\nended before the service had deleted its unit groups:\n"
-            "the unit group of the opened file was not sent.");
-  EXPECT_EQ(OpenedGroupsNotSentText(12, "lab1"),
-            "The connection to\n'lab1'\nended before the service had deleted its unit groups:\n"
-            "the 12 unit groups of the opened file were not sent.");
+  const struct {
+    size_t count;
+    bool deletesAnswered;
+    bool loggedOut;
+    const char* text;
+  } cases[] = {
+      {1, false, false,
+       "The connection to\n'lab1'\nended before the service had deleted its unit groups:\n"
+       "the unit group of the opened file was not sent."},
+      {12, false, false,
+       "The connection to\n'lab1'\nended before the service had deleted its unit groups:\n"
+       "the 12 unit groups of the opened file were not sent."},
+      {12, false, true,
+       "The logout from\n'lab1'\ncame before the service had deleted its unit groups:\n"
+       "the 12 unit groups of the opened file were not sent."},
+      {12, true, false,
+       "The connection to\n'lab1'\nended after the service had deleted its unit groups,\n"
+       "before the opened file's were sent:\nthe 12 unit groups of the opened file were not sent."},
+      {1, true, true,
+       "The logout from\n'lab1'\ncame after the service had deleted its unit groups,\n"
+       "before the opened file's were sent:\nthe unit group of the opened file was not sent."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpenedGroupsNotSentText(c.count, "lab1", {c.deletesAnswered, c.loggedOut}), c.text)
+        << c.count << " answered " << c.deletesAnswered << " logged out " << c.loggedOut;
+  }
 }
 
 }  // namespace
