@@ -13,6 +13,29 @@ constexpr char kEndOfOptions[] = "--";
 // A long argument (a pasted file, a runaway script) would fill the terminal.
 constexpr size_t kShownArgumentCharacters = 200;
 
+// The toolkit's (GTK's and GDK's) options, each with its value, as
+// "--display :1" or "--display=:1". The debugging ones are taken only by a
+// toolkit built for debugging; others leave them to the program, which lets
+// them pass.
+struct ToolkitOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"--display", true},           {"--class", true},     {"--name", true},         {"--gtk-module", true},
+    {"--g-fatal-warnings", false}, {"--gtk-debug", true}, {"--gtk-no-debug", true}, {"--gdk-debug", true},
+    {"--gdk-no-debug", true},
+};
+
+const ToolkitOption* FindToolkitOption(const std::string& argument) {
+  for (const ToolkitOption& option : kToolkitOptions) {
+    const std::string name = option.name;
+    if (argument == name) return &option;
+    if (option.takesValue && argument.compare(0, name.size() + 1, name + "=") == 0) return &option;
+  }
+  return nullptr;
+}
+
 // The argument as its note shows it: whole, or its first characters and a
 // word that it was cut.
 std::string ShownArgument(const std::string& argument) {
@@ -39,7 +62,7 @@ std::string HelpText() {
          "  -h, --help     print this text and exit\n"
          "  -V, --version  print the version and exit\n"
          "      --         end the options: no argument after it is read as one\n"
-         "Other arguments are ignored; the toolkit's own options (such as --display) are understood.\n";
+         "The toolkit's own options (such as --display) are understood; any other argument is refused.\n";
 }
 
 std::string VersionText() { return "krtrc " KRT_VERSION_TEXT "\n"; }
@@ -52,15 +75,24 @@ int PrintText(const std::string& text, std::FILE* out, std::FILE* errors) {
   return 1;
 }
 
-std::string IgnoredArgumentNotes(const std::vector<std::string>& arguments) {
+std::string UnknownArgumentNotes(const std::vector<std::string>& arguments) {
   std::string notes;
   bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == kEndOfOptions && !optionsEnded) {
       optionsEnded = true;
       continue;
     }
-    notes += "krtrc: ignoring argument " + ShownArgument(argument) + " (see krtrc --help)\n";
+    const ToolkitOption* option = optionsEnded ? nullptr : FindToolkitOption(argument);
+    if (option == nullptr) {
+      notes += "krtrc: unknown argument " + ShownArgument(argument) + " (see krtrc --help)\n";
+    } else if (option->takesValue && argument == option->name) {
+      if (i + 1 < arguments.size())
+        ++i;  // its value, whatever it reads
+      else
+        notes += "krtrc: option " + ShownArgument(argument) + " needs a value\n";
+    }
   }
   return notes;
 }

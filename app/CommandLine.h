@@ -1,8 +1,9 @@
 #pragma once
 // The program takes no arguments but two that print and end it before any
-// window opens (and before the link binds its ports). Every other argument
-// is ignored with a word on stderr; the toolkit takes its own (--display)
-// out before the program sees them.
+// window opens (and before the link binds its ports), and the toolkit's own
+// (--display), which the toolkit takes. Any other argument ends it before
+// the toolkit starts, named on stderr: without a display the toolkit would
+// fail first, naming none.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,7 +21,12 @@ std::string VersionText();
 // script sees that nothing was printed.
 int PrintText(const std::string& text, std::FILE* out, std::FILE* errors);
 
-// One line for each argument the program ignores: all of them but the
-// first "--", which only ends the options. An argument longer than 200
-// characters is shown cut, with a word that it was.
-std::string IgnoredArgumentNotes(const std::vector<std::string>& arguments);
+// The exit status of a run refused for its arguments.
+constexpr int kBadArgumentsStatus = 2;
+
+// One line for each argument the program does not take: all of them but the
+// first "--", which only ends the options, and, before it, the toolkit's
+// options with their values; a toolkit option without its value is named
+// too. "" when there is none. An argument longer than 200 characters is
+// shown cut, with a word that it was.
+std::string UnknownArgumentNotes(const std::vector<std::string>& arguments);

@@ -3,11 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <wx/image.h>
 
-#include "app/CommandLine.h"
 #include "app/FontWarmUp.h"
 #include "app/IdleWork.h"
 #include "app/KRTRCMainDialog.h"
@@ -21,10 +19,6 @@ wxIMPLEMENT_CLASS(KRTRC, wxApp);
 
 bool KRTRC::OnInit() {
   StartReadingFontConfiguration();
-  // The toolkit has taken its own options out by now.
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
-  std::fputs(IgnoredArgumentNotes(arguments).c_str(), stderr);
   std::fputs(RecordKeyStartNote(RecordKeyFilePath(), RecordKeyIgnoredReason(CurrentRecordKeyCheck())).c_str(), stderr);
   // Marked now, acted on once the window watches the pipe: the link's start
   // (restoring saved connections) can take a while.

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks that a desktop finds the
-# program there: the program itself (which answers --version without a
-# display), its desktop entry and its icons; beside them its manual page,
+# program there: the program itself (which answers --version, and refuses
+# an unknown argument, without a display), its desktop entry and its icons; beside them its manual page,
 # copyright, changelog and README, and nothing else.
 #   cmake -DBUILD_DIR=... -DVERSION=... -P CheckInstall.cmake
 set(prefix ${BUILD_DIR}/install-check)
@@ -33,6 +33,14 @@ execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc --
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 OR NOT output STREQUAL "krtrc ${VERSION}\n")
   fail("krtrc --version gave ${result}: ${output}${errors}")
+endif()
+# An argument the program does not know is named before the toolkit starts
+# (which, without a display, would fail first), and the run fails.
+execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${prefix}/bin/krtrc --bogus
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(FIND "${errors}" "krtrc: unknown argument \"--bogus\" (see krtrc --help)\n" named)
+if(result EQUAL 0 OR NOT named EQUAL 0 OR NOT output STREQUAL "")
+  fail("krtrc --bogus without a display gave ${result}: ${output}${errors}")
 endif()
 # What cannot be printed is no success.
 foreach(option --version -V --help)

@@ -87,19 +87,42 @@ TEST(CommandLine, TheUsageLineIsTheManualPagesSynopsis) {
   EXPECT_EQ(help.substr(0, help.find('\n')), "Usage: " + ManualPageSynopsis());
 }
 
-// Every argument is named as ignored but the "--" that ends the options.
-TEST(CommandLine, IgnoredArgumentsAreNamed) {
-  EXPECT_EQ(IgnoredArgumentNotes({}), "");
-  EXPECT_EQ(IgnoredArgumentNotes({"--verbose", "--", "--", "-h"}),
-            "krtrc: ignoring argument \"--verbose\" (see krtrc --help)\n"
-            "krtrc: ignoring argument \"--\" (see krtrc --help)\n"
-            "krtrc: ignoring argument \"-h\" (see krtrc --help)\n");
+// Every argument is named as unknown but the "--" that ends the options and,
+// before it, the toolkit's options with their values; after it nothing is
+// an option.
+TEST(CommandLine, UnknownArgumentsAreNamed) {
+  const auto unknown = [](const char* argument) {
+    return "krtrc: unknown argument \"" + std::string(argument) + "\" (see krtrc --help)\n";
+  };
+  const struct {
+    std::vector<std::string> arguments;
+    std::string notes;
+  } cases[] = {
+      {{}, ""},
+      {{"--bogus"}, unknown("--bogus")},
+      {{"--verbose", "--", "--", "-h"}, unknown("--verbose") + unknown("--") + unknown("-h")},
+      {{"--display", ":1", "--display=:2", "--name", "krtrc", "--class=Krt", "--g-fatal-warnings", "--gtk-module", "m",
+        "--gtk-debug=all", "--gdk-no-debug", "x", "--"},
+       ""},
+      // The value goes with its option, whatever it reads.
+      {{"--display", "--bogus"}, ""},
+      {{"--display", ":1", "file"}, unknown("file")},
+      {{"--", "--display", ":1"}, unknown("--display") + unknown(":1")},
+      {{"--displays", "-display", "--DISPLAY", "--g-fatal-warnings=1"},
+       unknown("--displays") + unknown("-display") + unknown("--DISPLAY") + unknown("--g-fatal-warnings=1")},
+      {{"--bogus", "--display"}, unknown("--bogus") + "krtrc: option \"--display\" needs a value\n"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += argument + " ";
+    EXPECT_EQ(UnknownArgumentNotes(c.arguments), c.notes) << shown;
+  }
 }
 
 // An argument is shown whole up to 200 characters, else cut there with a
 // word that it was; a character of several bytes counts once and is never
 // split.
-TEST(CommandLine, ALongIgnoredArgumentIsCut) {
+TEST(CommandLine, ALongUnknownArgumentIsCut) {
   const std::string e = "\xC3\xA9";  // é
   std::string twoHundredEs;
   for (int i = 0; i < 200; ++i) twoHundredEs += e;
@@ -116,7 +139,7 @@ TEST(CommandLine, ALongIgnoredArgumentIsCut) {
       {std::string(199, 'a') + e + e, "\"" + std::string(199, 'a') + e + "\"" + cut},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IgnoredArgumentNotes({c.argument}), "krtrc: ignoring argument " + c.shown + " (see krtrc --help)\n")
+    EXPECT_EQ(UnknownArgumentNotes({c.argument}), "krtrc: unknown argument " + c.shown + " (see krtrc --help)\n")
         << c.argument.size() << " bytes";
   }
 }
