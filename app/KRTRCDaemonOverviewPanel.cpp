@@ -23,6 +23,7 @@
 #include "common/ModelText.h"
 #include "graphics/KRTImages.h"
 #include "link/ConnectionAccess.h"
+#include "link/ConnectionStanding.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
@@ -253,6 +254,8 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
     KRTRCDaemonConfigPanel::Discard(page, logoutAsked);
     page = nullptr;
   }
+  // Only a page shows it: a row without one asks its connection nothing.
+  logoutShown = logoutWatch.Note(page != nullptr && connection->IsDisconnecting(), StandingClock::NowMicros());
 }
 
 void KRTRCDaemonOverviewPanel::ReportEnding() {

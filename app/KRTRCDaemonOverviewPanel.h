@@ -4,6 +4,7 @@
 
 #include <wx/krtWx.h>
 
+#include "app/LogoutNotice.h"
 #include "app/RowLayout.h"
 #include "app/RowView.h"
 #include "app/UnsentCommandsNotice.h"
@@ -68,6 +69,9 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   // refresh), and where it draws them.
   const RowView& GetView() const { return shown; }
   const RowLayout& GetLayout() const { return layout; }
+  // The logout of the row's page has waited longer than a moment, as the
+  // last refresh saw (LogoutWatch).
+  bool ShowsLogoutUnderWay() const { return logoutShown; }
   // Draws the row as its window shows it (the focus mark included).
   void DrawOn(wxDC& dc);
   static wxBitmap GetBitmapResource(const wxString& name);
@@ -121,6 +125,8 @@ class KRTRCDaemonOverviewPanel : public krtPanel, public PanelRow {
   // The user asked for the logout of the page's login: its windows close
   // without a word.
   bool logoutAsked = false;
+  LogoutWatch logoutWatch;
+  bool logoutShown = false;
   KRTRemoteConnection* connection = nullptr;
   KRTRCDaemonConfigPanel* page = nullptr;
   // Taken from the connection; told by the row's box, or by the close.

@@ -12,6 +12,7 @@
 
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "app/LocalService.h"
+#include "app/LogoutNotice.h"
 #include "app/ManualConnect.h"
 #include "app/ServiceRowList.h"
 #include "app/ServiceVersion.h"
@@ -513,6 +514,8 @@ std::string KRTRCMainDialog::ServicesNoticeText() const {
 }
 
 wxString KRTRCMainDialog::ServicePageStatus(KRTRCDaemonOverviewPanel* row) const {
+  // In place of the login's figures, which a logout under way no longer changes.
+  if (row->ShowsLogoutUnderWay()) return wxString::FromUTF8(LogoutStatusText(::GetAddressText(row->GetConnection())));
   std::string name;
   const bool anonymous = !GetLoginName(row->GetConnection(), &name);
   const std::string text =
