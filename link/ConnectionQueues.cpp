@@ -1,5 +1,7 @@
 #include "link/ConnectionQueues.h"
 
+#include <algorithm>
+
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
@@ -34,25 +36,34 @@ void ConnectionQueues::CountOut(const KRTRemoteControlPendingCmd& command) {
   if (IsRepeatedRequest(command.GetType())) repeatedRequests.Leave(RequestKey(command));
 }
 
-bool ConnectionQueues::QueueAnswer(KRTRemoteControlPendingCmd* answer) {
-  return QueueAnswer(answer, DispatchAnswers::About{answer->GetPayload(), 0});
+size_t& ConnectionQueues::BuiltAnswerBytes(int32_t type) {
+  // The answers' types lie between the header's least and its most; any
+  // other shares the last place.
+  return answerFrameBytes[std::min<size_t>(size_t(uint32_t(type - kKRTMsgNone)), answerFrameBytes.size() - 1)];
 }
 
 bool ConnectionQueues::QueueAnswer(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about) {
   if (answers.Waits(answer->GetType(), about)) return false;  // merged
-  if (answers.ObjectAnswerBytes() + DispatchAnswers::kAnswerBytes > flow::kAnswerBacklogBytes) {
+  const size_t built = BuiltAnswerBytes(answer->GetType());
+  const size_t bytes = built == 0 ? kFirstAnswerBytes : built;
+  if (answers.ObjectAnswerBytes() + DispatchAnswers::Counted(bytes) > flow::kAnswerBacklogBytes) {
     ++refused;
     return false;
   }
-  return answers.Queue(answer, about);
+  return answers.Queue(answer, about, bytes);
+}
+
+void ConnectionQueues::NoteAnswerBuilt(int32_t type, uint32_t length) {
+  // The largest of late: one large answer counts for a while, then less.
+  size_t& bytes = BuiltAnswerBytes(type);
+  bytes = std::max<size_t>(length, bytes - bytes / 8);
 }
 
 void ConnectionQueues::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges) {
   answers.QueueAllGroups(std::move(ids), listChanges);
 }
 
-ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt,
-                                              bool groupSetMayBegin) {
+ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, time_point now, bool groupSetMayBegin) {
   if (!fifo.empty()) {
     Next next;
     next.command = fifo.front();
@@ -62,10 +73,19 @@ ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, Clock::time_
   }
   if (answersTurn) {
     if (Next next = TakeAnswer(groupSetMayBegin)) return next;
-    return TakeStatistics(statisticsMayGo, now, streamAt);
+    return TakeStatistics(statisticsMayGo, now);
   }
-  if (Next next = TakeStatistics(statisticsMayGo, now, streamAt)) return next;
+  if (Next next = TakeStatistics(statisticsMayGo, now)) return next;
   return TakeAnswer(groupSetMayBegin);
+}
+
+ConnectionQueues::time_point ConnectionQueues::NextAt(bool statisticsMayGo, time_point groupSetMayBeginAt,
+                                                      time_point now) const {
+  if (!fifo.empty() || answers.ObjectAnswersWaiting() || answers.SetBegun()) return now;
+  time_point next = time_point::max();
+  if (statisticsMayGo) next = statistics.NextDue(now);
+  if (answers.SetWaitsToBegin()) next = std::min(next, std::max(now, groupSetMayBeginAt));
+  return next;
 }
 
 ConnectionQueues::Next ConnectionQueues::TakeAnswer(bool groupSetMayBegin) {
@@ -79,9 +99,9 @@ ConnectionQueues::Next ConnectionQueues::TakeAnswer(bool groupSetMayBegin) {
   return next;
 }
 
-ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, Clock::time_point now, uint64_t streamAt) {
+ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point now) {
   Next next;
-  next.command = statistics.TakeToSend(now, streamAt, mayGo, &next.groupId);
+  next.command = statistics.TakeToSend(now, mayGo, &next.groupId);
   next.isStatistics = next.command != nullptr;
   if (next) answersTurn = true;
   return next;

@@ -1,11 +1,12 @@
 #pragma once
-#include <chrono>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "link/DispatchAnswers.h"
+#include "link/FlowClock.h"
 #include "link/OneOfAKind.h"
 #include "link/StatisticsRequests.h"
 
@@ -24,7 +25,7 @@ class KRTRemoteControlPendingCmd;
 // allocates nothing.
 class ConnectionQueues {
  public:
-  using Clock = std::chrono::steady_clock;
+  using time_point = FlowClock::time_point;
 
   ConnectionQueues() = default;
   ConnectionQueues(const ConnectionQueues&) = delete;
@@ -40,9 +41,11 @@ class ConnectionQueues {
 
   // `answer` waits, taken over; false, nothing taken, when the same answer
   // waits already (the request is merged into it) or the answers are at
-  // their bound (the request is refused, and counted).
-  bool QueueAnswer(KRTRemoteControlPendingCmd* answer);
+  // their bound (the request is refused, and counted). It counts as the
+  // largest frame of its type built of late (NoteAnswerBuilt).
   bool QueueAnswer(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about);
+  // An answer of `type` was built into a frame of `length` bytes.
+  void NoteAnswerBuilt(int32_t type, uint32_t length);
   bool AnswerWaits(int32_t type, const DispatchAnswers::About& about) const { return answers.Waits(type, about); }
   bool AllGroupsAnswerCovers(uint64_t listChanges) const { return answers.AllGroupsCovered(listChanges); }
   // The answer for every group: its ids, two sets at most, are bounded by
@@ -50,13 +53,12 @@ class ConnectionQueues {
   void QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges);
   bool AnswersWaiting() const { return answers.Waiting() > 0; }
   bool GroupSetWaitsToBegin() const { return answers.SetWaitsToBegin(); }
-  size_t AnswerBytes() const { return answers.Bytes(); }
   uint64_t RefusedRequests() const { return refused; }
 
   // The next thing to send: the FIFO's oldest; else, by turns, an answer
   // (or the id of the next group of an answer for every group, a new one
   // only when `groupSetMayBegin`) and a statistics request the allowance
-  // lets go when `statisticsMayGo`, counted as sent at `streamAt`.
+  // lets go when `statisticsMayGo`.
   struct Next {
     KRTRemoteControlPendingCmd* command = nullptr;
     bool isAnswer = false;
@@ -66,7 +68,12 @@ class ConnectionQueues {
     uint32_t groupId = 0;
     explicit operator bool() const { return command || isGroup; }
   };
-  Next Take(bool statisticsMayGo, Clock::time_point now, uint64_t streamAt, bool groupSetMayBegin = true);
+  Next Take(bool statisticsMayGo, time_point now, bool groupSetMayBegin);
+  // When Take gives something next, as things stand: at once (`now`) for a
+  // command or an answer; a batch of statistics requests when their
+  // allowance lets it go and `statisticsMayGo`; a new answer for every group
+  // at `groupSetMayBeginAt`; time_point::max() for nothing.
+  time_point NextAt(bool statisticsMayGo, time_point groupSetMayBeginAt, time_point now) const;
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();
@@ -75,9 +82,15 @@ class ConnectionQueues {
   uint32_t UserCommands() const { return userCommands; }
 
  private:
+  friend struct ConnectionTestAccess;
+
   void CountOut(const KRTRemoteControlPendingCmd& command);
   Next TakeAnswer(bool groupSetMayBegin);
-  Next TakeStatistics(bool mayGo, Clock::time_point now, uint64_t streamAt);
+  Next TakeStatistics(bool mayGo, time_point now);
+  // The largest frame of late of an answer of `type`; 0 before the first.
+  size_t& BuiltAnswerBytes(int32_t type);
+  // What an answer of a type not built yet is counted as.
+  static constexpr size_t kFirstAnswerBytes = 1024;
 
   std::deque<KRTRemoteControlPendingCmd*> fifo;
   // The requests of the FIFO that wait one of a kind (type and object).
@@ -89,4 +102,7 @@ class ConnectionQueues {
   StatisticsRequests statistics;
   DispatchAnswers answers;
   uint64_t refused = 0;
+  // Of each message type, the frame an answer is counted as: the largest
+  // built of late (BuiltAnswerBytes).
+  std::array<size_t, 32> answerFrameBytes{};
 };

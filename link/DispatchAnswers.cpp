@@ -2,18 +2,16 @@
 
 #include "link/KRTRemoteControlPendingCmd.h"
 
-static_assert(sizeof(KRTRemoteControlPendingCmd) + 2 * sizeof(DispatchAnswers::About) + 6 * sizeof(void*) <=
-                  DispatchAnswers::kAnswerBytes,
+static_assert(sizeof(KRTRemoteControlPendingCmd) + 2 * sizeof(DispatchAnswers::About) + 7 * sizeof(void*) <=
+                  DispatchAnswers::kAnswerHeldBytes,
               "a waiting answer holds more than it is counted at");
 
-bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer) {
-  // The waiting answer holds its object: the pointer is not reused for
-  // another object while it waits.
-  return Queue(answer, About{answer->GetPayload(), 0});
-}
-
-bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer, const About& about) {
-  return kinds.Admit(KeyOf(answer->GetType(), about), [&] { order.push_back(Entry{answer, about}); });
+bool DispatchAnswers::Queue(KRTRemoteControlPendingCmd* answer, const About& about, size_t frameBytes) {
+  const size_t bytes = Counted(frameBytes);
+  if (!kinds.Admit(KeyOf(answer->GetType(), about), [&] { order.push_back(Entry{answer, about, bytes}); }))
+    return false;
+  objectBytes += bytes;
+  return true;
 }
 
 bool DispatchAnswers::AllGroupsCovered(uint64_t listChanges) const {
@@ -36,6 +34,7 @@ DispatchAnswers::Next DispatchAnswers::Take(bool setMayBegin) {
     const Entry front = order.front();
     order.pop_front();
     kinds.Leave(KeyOf(front.command->GetType(), front.about));
+    objectBytes -= front.bytes;
     next.command = front.command;
     return next;
   }
@@ -58,5 +57,3 @@ void DispatchAnswers::DropGroups() {
   leaving.Clear();
   after.Clear();
 }
-
-size_t DispatchAnswers::Bytes() const { return ObjectAnswerBytes() + leaving.Bytes() + after.Bytes(); }

@@ -27,7 +27,8 @@ class KRTRemoteControlPendingCmd;
 // most; its connection lets a set begin only once the last one is shown
 // read (flow::kGroupSetReadAfter). The answers about single objects are
 // also bounded in bytes by their connection (ConnectionQueues), which
-// refuses requests past it.
+// refuses requests past it: each counts as the frame it will be, or as what
+// it holds while it waits where that is more.
 //
 // Holds no lock of its own: its connection's lock guards it. Nothing here
 // allocates while it is emptied.
@@ -35,7 +36,7 @@ class DispatchAnswers {
  public:
   // What one waiting answer holds: its command, its place in the order and
   // its key, rounded up.
-  static constexpr size_t kAnswerBytes = 160;
+  static constexpr size_t kAnswerHeldBytes = 192;
 
   DispatchAnswers() = default;
   DispatchAnswers(const DispatchAnswers&) = delete;
@@ -53,11 +54,12 @@ class DispatchAnswers {
   };
   static About AboutUnit(uint64_t address) { return {nullptr, address}; }
 
-  // Queues `answer`, taking over the caller's reference; false, nothing
-  // taken, when an answer of its type about the same waits already. Without
-  // `about`, it is about its payload.
-  bool Queue(KRTRemoteControlPendingCmd* answer);
-  bool Queue(KRTRemoteControlPendingCmd* answer, const About& about);
+  // What an answer whose frame will be `frameBytes` counts as.
+  static size_t Counted(size_t frameBytes) { return frameBytes > kAnswerHeldBytes ? frameBytes : kAnswerHeldBytes; }
+  // Queues `answer`, counted as `frameBytes` (the frame it will be), taking
+  // over the caller's reference; false, nothing taken, when an answer of its
+  // type about the same waits already.
+  bool Queue(KRTRemoteControlPendingCmd* answer, const About& about, size_t frameBytes);
   // Whether an answer of `type` about `about` waits already.
   bool Waits(int32_t type, const About& about) const { return kinds.Waits(KeyOf(type, about)); }
   // Whether a request for all groups asked while the list read
@@ -79,17 +81,19 @@ class DispatchAnswers {
     explicit operator bool() const { return command || isGroup; }
   };
   Next Take(bool setMayBegin = true);
-  // Whether an answer for every group waits that has not begun to leave.
+  // Whether an answer for every group waits that has not begun to leave,
+  // and whether one is leaving.
   bool SetWaitsToBegin() const { return leaving.Waits() && !leaving.Begun(); }
+  bool SetBegun() const { return leaving.Begun(); }
+  bool ObjectAnswersWaiting() const { return !order.empty(); }
   // As Take, for whoever empties the answers: the answer for every group is
   // dropped whole, the commands handed over one at a time.
   KRTRemoteControlPendingCmd* Drop();
 
   // The answers waiting, each answer for every group as one.
   size_t Waiting() const { return order.size() + (leaving.Waits() ? 1 : 0) + (after.Waits() ? 1 : 0); }
-  size_t Bytes() const;
-  // What the answers about single objects hold, as their bound counts it.
-  size_t ObjectAnswerBytes() const { return order.size() * kAnswerBytes; }
+  // What the answers about single objects count, as their bound counts it.
+  size_t ObjectAnswerBytes() const { return objectBytes; }
 
  private:
   // One answer for every group: the ids, how far it has left, and the list
@@ -100,7 +104,6 @@ class DispatchAnswers {
     uint64_t listChanges = 0;
     bool Waits() const { return !ids.empty(); }
     bool Begun() const { return next > 0; }
-    size_t Bytes() const { return (ids.size() - next) * sizeof(uint32_t); }
     void Clear() {
       std::vector<uint32_t>().swap(ids);  // an empty vector holds no memory
       next = 0;
@@ -112,8 +115,10 @@ class DispatchAnswers {
   struct Entry {
     KRTRemoteControlPendingCmd* command;
     About about;
+    size_t bytes;
   };
   std::deque<Entry> order;
+  size_t objectBytes = 0;
   OneOfAKind kinds;
   // The answer leaving (or waiting to), and one asked while it was leaving.
   AllGroups leaving;

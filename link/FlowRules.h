@@ -1,52 +1,104 @@
 #pragma once
 // Every figure that paces a connection to a service, with the reason for
-// it, in one place.
+// it, and what the program means when it says a command reached a service,
+// in one place.
 //
-// The rule they serve: progress rests on what every service gives, its
-// system's acknowledgement of the bytes it took (FlowWindow). The program
-// puts into the socket only a bounded amount beyond what the service's
-// system has acknowledged; everything else waits in the connection's own
-// queues, where it is counted exactly, merged (the answers to the
-// service's requests) or not asked again (a statistics request while the
-// group's last one is on its way). What the service's system took and the
-// service has not read yet is bounded by each queue's own rule: one
-// statistics request per group, and few of them behind a user's command
-// the service has not shown it read. Answers the service gives prove what
-// it read and let more statistics requests go; their absence never holds
-// back a user's command, an answer or the goodbye.
+// Three marks move along each connection's stream:
+//   sent   it left the program, handed to this computer's system;
+//   taken  the service's system acknowledged it (KRTTCPSock::
+//          UnacknowledgedBytes): it is in the service's computer;
+//   read   the service proved it read it: an answer to it, or to a frame
+//          sent after it, came back (ProofLedger).
+// A command has reached the service once it is taken. What merely left
+// this computer has not: a broken path loses it, and the reset at the end
+// of a connection stops its retransmission. Every ending counts the user's
+// commands that did not reach the service (still queued, or sent and not
+// taken) and, apart, those taken and not shown read: the service may or may
+// not carry them out. A service that closes the connection once it has read
+// the goodbye proves everything before the goodbye read.
+//
+// What may go is bounded twice: by what the service's system has not taken
+// (ByteWindow) and by what the service has not shown it read (ReadBound).
+// Everything else waits in the connection's own queues, counted, merged
+// (the answers to the service's requests) or not asked again (a statistics
+// request while the group's last one is on its way). Each rule says when
+// it may act next, and the connection thread sleeps until the earliest of
+// those or a socket event.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 
 namespace flow {
 
-// ---- the window: what may be in this computer's socket, unacknowledged
+// ---- the first bound: what the service's system has not taken
 
-// Bytes built and not yet acknowledged by the service's system: twice what
-// it acknowledged in the last kWindowPace, so that a fast service on a
-// long path is kept busy over the round trip, and never less than a few
-// dozen frames, so that a service that reads slowly still gets them. A
-// command the user gives waits behind no more than this in this computer,
-// not behind megabytes of a socket buffer grown for a slow peer.
+// Bytes sent and not yet taken: twice what the service's system took in the
+// last kWindowPace, so that a fast service on a long path is kept busy over
+// the round trip, and never less than a few dozen frames, so that a service
+// that reads slowly still gets them.
 constexpr size_t kMinWindowBytes = 64 * 1024;
 constexpr size_t kMaxWindowBytes = 1024 * 1024;
 constexpr std::chrono::milliseconds kWindowPace{100};
-// What the socket may keep unsent before it counts as not writable: a
-// socket that waits on the service's window wakes the connection thread
-// once the service took most of it, so that the window moves on without a
-// timer.
+// What the socket may keep unsent before it counts as not writable: a socket
+// that waits on the service's window wakes the connection thread once the
+// service took most of it, so that the window moves on without a timer.
 constexpr int kUnsentLowWater = 16 * 1024;
-// How often a connection whose window is full looks at what the service's
-// system acknowledged, while the bytes it holds are on the network rather
-// than waiting in this computer.
-constexpr std::chrono::milliseconds kAcknowledgementLook{10};
+// Bytes on the network (sent, not taken) give no socket event when they are
+// taken: a connection that waits for that looks after this long, twice as
+// long after each look that found nothing new, up to the most, so that a
+// broken path wakes it a few times a second at most.
+constexpr std::chrono::milliseconds kTakenLook{10};
+constexpr std::chrono::milliseconds kTakenLookMost{200};
 // What one pass builds into the outbox at most.
 constexpr size_t kOutboxBatch = 64 * 1024;
 
-// The answers that prove what the service read: the ledger keeps the frames
-// on their way that expect one, this many at most (the oldest are
-// forgotten first, proving nothing then).
+// ---- the second bound: what the service has not shown it read
+
+// Bytes sent and not yet proved read: what the service proves it reads in
+// kReadAhead at the pace it proved (about a tenth of a second of its
+// reading, twice over, as the first bound follows what was taken), so that
+// a command the user gives waits behind no more than that, whatever the
+// service's system holds unread; never less than the floor, a few hundred
+// frames, so that a service that has proved nothing yet gets some, and
+// never more than the first bound's most.
+constexpr size_t kReadFloorBytes = 16 * 1024;
+constexpr size_t kReadMostBytes = kMaxWindowBytes;
+constexpr std::chrono::milliseconds kReadAhead{200};
+// The pace is measured over proofs at least this far apart: the service's
+// answers to a burst of requests come a few microseconds apart.
+constexpr std::chrono::milliseconds kReadPaceLeast{20};
+// Where frames wait on this bound and nothing proves anything for this
+// long while the service's system takes what is sent (or holds nothing
+// unacknowledged), the bound grows by its floor, each such while: a service
+// that answers nothing still gets everything, slowly, and never stalls.
+constexpr std::chrono::seconds kReadGrowAfter{2};
+
+// ---- proofs and probes
+
+// An answer proves the oldest frame on its way that asked for it (ProofLedger).
+// Only what the service sends the asker alone proves anything: statistics,
+// a unit's details and the port-state counts it answers, and the daemon
+// record that answers the login. A start, stop or delete, a group and a
+// configuration it also sends to relay another controller's command, byte
+// for byte the same: those prove nothing.
+//
+// The ledger keeps the frames on their way that expect an answer, this
+// many at most (the oldest are forgotten first, proving nothing then).
 constexpr size_t kMostAwaitedAnswers = 65536;
+// An answer on its way that has not come this long after the service's
+// system took its frame may be lost: where frames wait on it, a probe goes.
+constexpr std::chrono::milliseconds kAnswerLateAfter{500};
+// Where frames wait on a proof and no answer on its way would bring one, a
+// probe goes at once: a statistics request about any group the model holds
+// and is not deleting. One probe is on its way at a time: another goes
+// once it is answered, read past or this late...
+constexpr std::chrono::seconds kProbeLateAfter{1};
+// ... for this many unanswered in a row, which covers a service that loses
+// what it reads for several seconds; then twice as late each time, up to
+// the most, so that a service that reads a byte a second is not filled
+// with probes.
+constexpr unsigned kProbesAtPace = 12;
+constexpr std::chrono::seconds kProbeLateMost{64};
 
 // ---- reading: never held back by the service's pace
 
@@ -58,17 +110,18 @@ constexpr std::chrono::milliseconds kDispatchShare{5};
 // at the socket before it is done: bytes that arrived meanwhile were
 // received then, not when the thread gets to read them.
 constexpr std::chrono::milliseconds kLongHandling{100};
-// The answers to the service's own requests that may wait, merged one per
-// message type and object (DispatchAnswers). Past it a request is refused
-// and counted, never left unread: a service blocked on its own send to a
-// program that stopped reading would wait for it, and both would stall.
+// The bytes of the answers to the service's own requests that may wait,
+// merged one per message type and object (DispatchAnswers), counted as the
+// frames they will be. Past it a request is refused and counted, never
+// left unread: a service blocked on its own send to a program that stopped
+// reading would wait for it, and both would stall.
 constexpr size_t kAnswerBacklogBytes = size_t(1) << 20;
 
 // An answer for every group begins to leave only once the last one is
-// shown read: proved (a frame sent after it answered), or acknowledged by
-// the service's system this long ago. A service that asks for all its
-// groups faster than it reads them holds about one set of them unread, not
-// as many as its buffer takes, ahead of the user's next command.
+// shown read: proved, or taken by the service's system this long ago. A
+// service that asks for all its groups faster than it reads them holds
+// about one set of them unread, not as many as its buffer takes, ahead of
+// the user's next command.
 constexpr std::chrono::milliseconds kGroupSetReadAfter{1000};
 
 // ---- statistics
@@ -87,21 +140,19 @@ constexpr std::chrono::nanoseconds kStatisticsInterval =
     std::chrono::nanoseconds(std::chrono::seconds(1)) / kStatisticsPacedPerSecond;
 // The most that leave at once after a quiet while, a tenth of a second's
 // worth: a backlog leaves in a few sends a second. While requests are held
-// back (below), nothing is saved up for such a burst.
+// back, nothing is saved up for such a burst.
 constexpr uint32_t kStatisticsBurst = kStatisticsRequestsPerSecond / 10;
 // A backlog leaves in batches of this many, a fifth of a burst: a batch
 // taken a little after it was due keeps that while in the allowance for the
 // next one, which a batch of the whole burst would lose each time, and what
 // any second holds stays under the most by more than a batch.
 constexpr uint32_t kStatisticsBatch = kStatisticsBurst / 5;
-// Statistics requests on their way that the service has not shown it read:
-// the frames of every kind it proved read in the last kStatisticsPace, so
-// that a service that falls behind holds no more of them unread than it
-// reads in a second (whatever the program asks of it then waits behind no
-// more), while they flow at the allowance over a path that holds up to a
-// second of them (a service that floods the program with requests holds
-// its answers back behind those); never fewer than a burst, never more
-// than a second's allowance...
+// Statistics requests on their way that the service has not shown it read
+// (StatisticsGate): the frames of every kind it proved read in the last
+// kStatisticsPace, so that a service that falls behind holds no more of
+// them unread than it reads in a second, while they flow at the allowance
+// over a path that holds up to a second of them; never fewer than a burst,
+// never more than a second's allowance...
 constexpr std::chrono::seconds kStatisticsPace{1};
 constexpr size_t kLeastStatisticsOnTheirWay = kStatisticsBurst;
 constexpr size_t kMostStatisticsOnTheirWay = kStatisticsRequestsPerSecond;
@@ -109,44 +160,37 @@ constexpr size_t kMostStatisticsOnTheirWay = kStatisticsRequestsPerSecond;
 // service that takes 10 ms over each start would otherwise find thousands
 // of them behind its starts and read them all in one moment).
 constexpr size_t kStatisticsBehindCommands = 20;
-// A request the service has shown it read past (it answered something sent
-// later) and did not answer this long after it was sent is given up: a
-// service drops requests for groups it does not hold. The group may be
-// asked again then. One it has not shown it read is never asked again.
-constexpr std::chrono::seconds kStatisticsAnswerLimit{5};
-// Where requests are on their way and the service has proved nothing for
-// this long, a probe goes: a statistics request for the group the service
-// last showed it holds, whose answer proves what came before it. Again
-// after as long while nothing is proved; never more than that.
-constexpr std::chrono::milliseconds kProbeAfter{500};
+// A request the service read past (it answered a frame sent later) without
+// answering is given up at once, and its group asked again at its pace: a
+// service drops requests for groups it does not hold, and loses frames when
+// it restarts its handling. One it has not shown it read is never asked
+// again.
 
 // ---- the ending
-//
-// A command has reached the service once its system has acknowledged it,
-// or once it has left this computer by the time the connection is reset
-// (the reset goes behind it). Whatever else the user gave when a
-// connection ends (still queued, or unsent in this computer's socket) is
-// counted as not sent, and the connection is
-// reset unless the service closed it: nothing more of it leaves this
-// computer, and the source port is free for the next login at once.
 
-// A logout's goodbye goes behind the user's commands; the connection then
-// waits for the service to close it, for as long as the service shows
-// life: bytes heard from it, or its system taking more. One that shows
-// none for this long, counted from the logout, is left.
-constexpr std::chrono::seconds kGoodbyeLifeLimit{10};
+// A logout's goodbye goes behind the user's commands. Until the service's
+// system has taken it, the connection waits while that system takes what
+// goes before it; it is left once the service falls silent (the silence
+// rule) or its system takes nothing for kGoodbyeStallLimit.
+constexpr std::chrono::seconds kGoodbyeStallLimit{10};
+// Once the goodbye is taken, the service is waited for to close the
+// connection this long at most, however much it talks.
+constexpr std::chrono::seconds kGoodbyeCloseWait{2};
 // The close of the program waits for its connections this long in all...
 constexpr std::chrono::milliseconds kCloseLimit{4000};
 // ... and for no service longer than this ...
 constexpr std::chrono::milliseconds kCloseGoodbyeLimit{3000};
+static_assert(kCloseGoodbyeLimit < kCloseLimit, "the close waits for its connections' ends");
 // ... and this long before that, the goodbye goes ahead of what still
 // waits (which is then counted), so that the service takes what is on its
 // way and the goodbye in time and says so by closing the connection.
 constexpr std::chrono::milliseconds kGoodbyeAheadBefore{1000};
-// How often a connection ending looks at the service's life and its
-// deadline.
-constexpr std::chrono::milliseconds kEndingLook{50};
-// A connection thread ends within the goodbye's limit and its close.
+// Before a connection is reset, what is on the network is given this long
+// to be taken: a service's system acknowledges in its own time (a delayed
+// acknowledgement waits up to 40 ms), and what it received it reads after
+// the reset, so it has reached the service.
+constexpr std::chrono::milliseconds kTakenBeforeReset{60};
+// A connection thread ends within the goodbye's limits and its close.
 constexpr std::chrono::milliseconds kThreadEndLimit{5000};
 
 }  // namespace flow

@@ -8,22 +8,20 @@
 
 namespace {
 
-// The answer type a request or command of the program's gets.
+// The answer that proves a request or command of the program's read: only
+// what the service sends the asker alone. A start, stop or delete it answers
+// in kind, and it answers the requests for every group and for its
+// configuration with groups and a configuration; but it sends the same bytes
+// to relay another controller's start, stop, delete, group or configuration,
+// so none of them tells that it read this program's frame. A group sent, a
+// statistics reset and a configuration it answers to nobody.
 uint16_t AnswerTypeOf(uint16_t type) {
   switch (type) {
     case kKRTMsgLogin: return kKRTMsgDaemonRecord;
-    case kKRTMsgRequestAllUnitGroups: return kKRTMsgUnitGroup;
     case kKRTMsgRequestStatistics: return kKRTMsgStatistics;
     case kKRTMsgRequestNTPUnitDetails: return kKRTMsgNTPUnitDetails;
     case kKRTMsgRequestPortStateCounts: return kKRTMsgPortStateCounts;
     case kKRTMsgRequestPTPUnitDetails: return kKRTMsgPTPUnitDetails;
-    case kKRTMsgRequestConfiguration: return kKRTMsgConfiguration;
-    // A start, stop or delete of a group it holds, the service answers in
-    // kind. A group sent, a statistics reset and a configuration it passes
-    // on to its other controllers only: the sender hears nothing of them.
-    case kKRTMsgStartUnitGroup:
-    case kKRTMsgStopUnitGroup:
-    case kKRTMsgDeleteUnitGroup: return type;
     default: return 0;
   }
 }
@@ -74,10 +72,8 @@ FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length) {
   const uint16_t requestType = Split(frame, length, &payload, &payloadLength);
   const uint16_t answerType = AnswerTypeOf(requestType);
   if (answerType == 0) return {};
-  // Unit answers name the unit by its address, the request does too; the
-  // request for every group is answered by whichever group comes first.
-  if (requestType == kKRTMsgRequestAllUnitGroups) return {answerType, 0, true};
-  return {answerType, ObjectOf(answerType, payload, payloadLength), false};
+  // Unit answers name the unit by its address, the request does too.
+  return {answerType, ObjectOf(answerType, payload, payloadLength)};
 }
 
 FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {
@@ -86,15 +82,10 @@ FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {
   const uint16_t type = Split(frame, length, &payload, &payloadLength);
   switch (type) {
     case kKRTMsgDaemonRecord:
-    case kKRTMsgUnitGroup:
     case kKRTMsgStatistics:
     case kKRTMsgNTPUnitDetails:
     case kKRTMsgPortStateCounts:
-    case kKRTMsgPTPUnitDetails:
-    case kKRTMsgConfiguration:
-    case kKRTMsgStartUnitGroup:
-    case kKRTMsgStopUnitGroup:
-    case kKRTMsgDeleteUnitGroup: return {type, ObjectOf(type, payload, payloadLength), false};
+    case kKRTMsgPTPUnitDetails: return {type, ObjectOf(type, payload, payloadLength)};
     default: return {};
   }
 }

@@ -11,9 +11,6 @@
 struct FrameAnswer {
   uint16_t type = 0;
   uint64_t object = 0;
-  // A frame of the program's that any answer of `type` proves (the request
-  // for every group: its first group answers it).
-  bool anyObject = false;
   explicit operator bool() const { return type != 0; }
 };
 
@@ -22,5 +19,5 @@ struct FrameAnswer {
 // the service's); none for a frame the service does not answer.
 FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length);
 // What `frame`, received from the service, answers; none for a frame that
-// answers nothing of the program's.
+// proves nothing of the program's read (link/FrameProof.cpp says which).
 FrameAnswer AnswerOf(const uint8_t* frame, size_t length);

@@ -184,7 +184,7 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     try {
       KRTLock hold(this);
       wasEmpty = queues.Statistics().Waiting() == 0;
-      queued = queues.Statistics().Queue(id, command, std::chrono::steady_clock::now());
+      queued = queues.Statistics().Queue(id, command);
     } catch (const std::bad_alloc&) {
       command->Release();
       throw;
@@ -200,7 +200,7 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     queued = queues.Join(command);
     if (queued && command->GetType() == kKRTMsgDisconnect && !goodbyeQueued) {
       goodbyeQueued = true;
-      goodbyeQueuedAt = std::chrono::steady_clock::now();
+      goodbyeQueuedAt = FlowClock::Now();
     }
   } catch (const std::bad_alloc&) {
     command->Release();  // taken over, and let go outside the lock
@@ -226,25 +226,23 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   {
     KRTLock hold(this);
     StatisticsRequests& requests = queues.Statistics();
-    const auto now = std::chrono::steady_clock::now();
     wasEmpty = requests.Waiting() == 0;
     // A command is made only for a group that gets a request: most have one
     // waiting or unanswered.
     for (const auto& [id, group] : asked) {
-      if (requests.MayQueue(id, now))
-        requests.Queue(id, new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group), now);
+      if (requests.MayQueue(id)) requests.Queue(id, new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group));
     }
     waiting = requests.Waiting() > 0;
   }
   if (wasEmpty && waiting) wake.Signal();
 }
 
-ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, uint64_t streamAt, bool groupSetMayBegin) {
+ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, bool groupSetMayBegin) {
   for (;;) {
     ConnectionQueues::Next next;
     {
       KRTLock hold(this);
-      next = queues.Take(statisticsMayGo, std::chrono::steady_clock::now(), streamAt, groupSetMayBegin);
+      next = queues.Take(statisticsMayGo, FlowClock::Now(), groupSetMayBegin);
     }
     if (!next.isGroup && !next.isStatistics) return next;
     // A group asked about as the request leaves, or a group of the answer
@@ -273,21 +271,76 @@ ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, uint6
   }
 }
 
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(uint32_t heldGroup) {
-  // The group the service last showed it holds, while the model holds it
-  // and no delete of it is asked: the service answers for it.
+FlowClock::time_point KRTRemoteConnection::NextToSendAt(bool statisticsMayGo, FlowClock::time_point groupSetMayBeginAt,
+                                                        FlowClock::time_point now) const {
+  KRTLock hold(this);
+  return queues.NextAt(statisticsMayGo, groupSetMayBeginAt, now);
+}
+
+// How many of the model's groups a probe looks at for one with no request on
+// its way: a service of tens of thousands of groups has most of them asked.
+static constexpr size_t kProbeCandidates = 64;
+
+KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uint32_t>& preferred,
+                                                           const std::function<bool(uint32_t)>& onItsWay) {
+  // Any group the model holds and is not deleting: the service answers for
+  // it. Each in turn, so that a group the service lost is not asked alone.
   KRTRef<KRTUnitGroup> group;
   if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
     KRTLock hold(model.get());
-    if (heldGroup != 0 && !model->AwaitsDeleteAnswer(heldGroup))
-      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(heldGroup));
+    for (uint32_t id : preferred) {
+      if (model->AwaitsDeleteAnswer(id)) continue;
+      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(id));
+      if (group) break;
+    }
   }
+  if (!group) group = ProbeGroupInTurn(onItsWay);
   if (!group) return nullptr;
   auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
       new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
   KRTLock hold(this);
-  if (!queues.Statistics().TakeAllowance(std::chrono::steady_clock::now())) return nullptr;
+  if (!queues.Statistics().TakeAllowance(FlowClock::Now())) return nullptr;
   return probe.Detach();
+}
+
+KRTRef<KRTUnitGroup> KRTRemoteConnection::ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay) {
+  KRTRef<KRTUnitGroup> group;
+  if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
+    KRTLock hold(model.get());
+    const size_t count = model->GetUnitGroupCount();
+    size_t start;
+    {
+      KRTLock holdThis(this);
+      start = probeCursor;
+    }
+    KRTUnitGroup* chosen = nullptr;
+    for (size_t looked = 0; looked < std::min(count, kProbeCandidates); ++looked) {
+      KRTUnitGroup* candidate = model->GetUnitGroup((start + looked) % count);
+      const uint32_t id = candidate->GetId();
+      if (model->AwaitsDeleteAnswer(id)) continue;
+      if (!chosen) chosen = candidate;
+      if (!onItsWay(id)) {
+        chosen = candidate;
+        break;
+      }
+    }
+    group = KRTRef<KRTUnitGroup>::Share(chosen);
+    if (count > 0) {
+      KRTLock holdThis(this);
+      probeCursor = (start + 1) % count;
+    }
+  }
+  return group;
+}
+
+void KRTRemoteConnection::GiveUpStatistics(const std::vector<uint32_t>& ids) {
+  KRTLock hold(this);
+  for (uint32_t id : ids) queues.Statistics().GiveUp(id);
+}
+
+void KRTRemoteConnection::NoteAnswerBuilt(int32_t type, uint32_t length) {
+  KRTLock hold(this);
+  queues.NoteAnswerBuilt(type, length);
 }
 
 void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
@@ -348,16 +401,6 @@ void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64
   if (wasEmpty) wake.Signal();
 }
 
-std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsSlot() const {
-  KRTLock hold(this);
-  return queues.Statistics().NextSlot(std::chrono::steady_clock::now());
-}
-
-std::chrono::steady_clock::time_point KRTRemoteConnection::NextStatisticsRequestDue() const {
-  KRTLock hold(this);
-  return queues.Statistics().NextDue(std::chrono::steady_clock::now());
-}
-
 bool KRTRemoteConnection::HasWaiting() const {
   KRTLock hold(this);
   return queues.Waiting() > 0;
@@ -398,7 +441,7 @@ void KRTRemoteConnection::ClearPendingCommands() {
         sendStanding = SendStanding();
         goodbyeQueued = false;
         goodbyeQueuedAt = {};
-        endBy = std::chrono::steady_clock::time_point::max();
+        endBy = FlowClock::time_point::max();
         return;
       }
     }
@@ -412,17 +455,16 @@ KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
           queues.RefusedRequests(), lastRefusedMicros};
 }
 
-void KRTRemoteConnection::NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros,
-                                   uint32_t userCommandsUnacknowledged) {
+void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t userCommandsUnread) {
   KRTLock hold(this);
-  queues.Statistics().NoteProvenRead(provenRead);
-  sendStanding.stalledSinceMicros = stalledSinceMicros;
-  sendStanding.userCommandsWaiting = userCommandsUnacknowledged;
+  sendStanding.stalledSinceMicros = readingNothingSinceMicros;
+  sendStanding.userCommandsWaiting = userCommandsUnread;
 }
 
-void KRTRemoteConnection::NoteEnding(uint32_t unacknowledged, bool outOfMemory) {
+void KRTRemoteConnection::NoteEnding(uint32_t notTaken, uint32_t takenUnread, bool outOfMemory) {
   KRTLock hold(this);
-  ending.notReached += unacknowledged + queues.UserCommands();
+  ending.notReached += notTaken + queues.UserCommands();
+  ending.takenUnread += takenUnread;
   ending.outOfMemory = ending.outOfMemory || outOfMemory;
   // Commands that could not be built go with the connection too: no page
   // is left to tell of them.
@@ -434,7 +476,7 @@ KRTRemoteConnection::Ending KRTRemoteConnection::TakeEnding() {
   return std::exchange(ending, Ending());
 }
 
-void KRTRemoteConnection::EndBy(std::chrono::steady_clock::time_point deadline) {
+void KRTRemoteConnection::EndBy(FlowClock::time_point deadline) {
   {
     KRTLock hold(this);
     endBy = std::min(endBy, deadline);
@@ -442,9 +484,9 @@ void KRTRemoteConnection::EndBy(std::chrono::steady_clock::time_point deadline) 
   wake.Signal();
 }
 
-std::chrono::steady_clock::time_point KRTRemoteConnection::EndingDue() const {
+FlowClock::time_point KRTRemoteConnection::EndingDue() const {
   KRTLock hold(this);
-  return goodbyeQueued ? endBy : std::chrono::steady_clock::time_point::max();
+  return goodbyeQueued ? endBy : FlowClock::time_point::max();
 }
 
 bool KRTRemoteConnection::IsDisconnecting() const { return GoodbyeQueued() && IsThreadRunning(); }
@@ -454,7 +496,7 @@ bool KRTRemoteConnection::GoodbyeQueued() const {
   return goodbyeQueued;
 }
 
-std::chrono::steady_clock::time_point KRTRemoteConnection::GoodbyeQueuedAt() const {
+FlowClock::time_point KRTRemoteConnection::GoodbyeQueuedAt() const {
   KRTLock hold(this);
   return goodbyeQueuedAt;
 }

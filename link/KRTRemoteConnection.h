@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "link/ConnectionStanding.h"
 #include "link/ConnectionQueues.h"
+#include "link/ConnectionStanding.h"
+#include "link/FlowClock.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTWakeEvent.h"
 #include "model/KRTCommandQueue.h"
@@ -125,11 +126,12 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // a service whose system takes nothing for long while the user's
   // commands wait is worth a word.
   struct SendStanding {
-    // Since when (StandingClock) the service's system has acknowledged
-    // nothing while bytes waited for it; 0 while it takes them or none
-    // wait.
+    // Since when (StandingClock) the service has read nothing: its system
+    // took nothing while bytes waited for it, or its program answered
+    // nothing while an answer was awaited of what its system took; 0 while
+    // it reads.
     int64_t stalledSinceMicros = 0;
-    // The user's commands queued, or sent and not yet acknowledged.
+    // The user's commands queued, or sent and not yet shown read.
     uint32_t userCommandsWaiting = 0;
     // The service's requests left unanswered, their answers past their
     // bound, since the connection was made, and when the last one was
@@ -155,7 +157,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // The connection ends by `deadline` whatever waits (the program's close):
   // its goodbye, queued by the caller, and what waits before it leave until
   // then, and what has not reached the service by then is counted.
-  void EndBy(std::chrono::steady_clock::time_point deadline);
+  void EndBy(FlowClock::time_point deadline);
 
   // Why the last login made no TCP connection, as far as this computer
   // knows; kNone when it did or the service refused it.
@@ -204,38 +206,49 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend class KRTRemoteControlTCPRemoteConnectionThread;
   friend struct ConnectionTestAccess;
 
-  // For the connection thread. The next thing to send (ConnectionQueues),
-  // a statistics request counted as sent at `streamAt` when
-  // `statisticsMayGo`, a new answer for every group only when
-  // `groupSetMayBegin`; a statistics request or a group of an answer for
-  // every group that the model no longer holds is skipped.
-  ConnectionQueues::Next TakeNext(bool statisticsMayGo, uint64_t streamAt, bool groupSetMayBegin = true);
-  // A probe: a statistics request for `heldGroup`, the group the service
-  // last showed it holds, whose answer proves the stream read up to it;
-  // null when the model no longer holds that group (or asked its delete),
-  // or the statistics allowance lets none go now.
-  KRTRemoteControlPendingCmd* TakeProbe(uint32_t heldGroup);
-  // When the statistics allowance lets a request or probe go.
-  std::chrono::steady_clock::time_point NextStatisticsSlot() const;
-  // When a statistics request may leave next (max() while none waits).
-  std::chrono::steady_clock::time_point NextStatisticsRequestDue() const;
+  // For the connection thread. The next thing to send (ConnectionQueues), a
+  // statistics request when `statisticsMayGo`, a new answer for every group
+  // only when `groupSetMayBegin`; a statistics request or a group of an
+  // answer for every group that the model no longer holds is skipped.
+  ConnectionQueues::Next TakeNext(bool statisticsMayGo, bool groupSetMayBegin);
+  // When TakeNext gives something next, as things stand
+  // (ConnectionQueues::NextAt).
+  FlowClock::time_point NextToSendAt(bool statisticsMayGo, FlowClock::time_point groupSetMayBeginAt,
+                                     FlowClock::time_point now) const;
+  // A probe: a statistics request about a group the model holds and is not
+  // deleting: the first of `preferred` that is, else one for which
+  // `onItsWay` says no request is on its way where there is such a group
+  // among those looked at; null when the model holds none or the
+  // statistics allowance lets none go now.
+  KRTRemoteControlPendingCmd* TakeProbe(const std::vector<uint32_t>& preferred,
+                                        const std::function<bool(uint32_t)>& onItsWay);
+  // A group of the model for a probe, each in turn (TakeProbe).
+  KRTRef<KRTUnitGroup> ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay);
+  // The statistics requests of groups `ids` were read past unanswered, or
+  // can no longer be told from another's answer: the groups may be asked
+  // again.
+  void GiveUpStatistics(const std::vector<uint32_t>& ids);
+  // An answer of `type` to the service's request was built into `length` bytes.
+  void NoteAnswerBuilt(int32_t type, uint32_t length);
   // Whether anything waits to be sent.
   bool HasWaiting() const;
   // Whether an answer for every group waits that has not begun to leave.
   bool GroupSetWaitsToBegin() const;
-  // The thread's account after a pass: how far the service has proved it
-  // read, and its standing.
-  void NoteFlow(uint64_t provenRead, int64_t stalledSinceMicros, uint32_t userCommandsUnacknowledged);
-  // The thread ends, `unacknowledged` of the user's commands sent and not
-  // acknowledged by the service's system; before the queues are emptied.
-  void NoteEnding(uint32_t unacknowledged, bool outOfMemory);
+  // The thread's account after a pass: since when (StandingClock) the
+  // service has read nothing, 0 while it reads, and the user's commands sent
+  // and not shown read.
+  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t userCommandsUnread);
+  // The thread ends: of the user's commands sent, `notTaken` did not reach
+  // the service and `takenUnread` it took without showing it read them;
+  // before the queues are emptied.
+  void NoteEnding(uint32_t notTaken, uint32_t takenUnread, bool outOfMemory);
   // When a goodbye must have reached the service (max() while the
   // connection may wait): the close's deadline, once a goodbye is queued.
-  std::chrono::steady_clock::time_point EndingDue() const;
+  FlowClock::time_point EndingDue() const;
   // Whether a goodbye waits in the queue or has been taken, and since when
   // (the logout).
   bool GoodbyeQueued() const;
-  std::chrono::steady_clock::time_point GoodbyeQueuedAt() const;
+  FlowClock::time_point GoodbyeQueuedAt() const;
   void NoteConnectFailure(ConnectFailure value);
 
   // The socket connected to the service, or null, with why noted
@@ -263,8 +276,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   ConnectionQueues queues;
   UnsentCommands unsentCommands;
   bool goodbyeQueued = false;
-  std::chrono::steady_clock::time_point goodbyeQueuedAt{};
-  std::chrono::steady_clock::time_point endBy = std::chrono::steady_clock::time_point::max();
+  FlowClock::time_point goodbyeQueuedAt{};
+  FlowClock::time_point endBy = FlowClock::time_point::max();
+  // Where the next probe's look for a group begins: each in turn.
+  size_t probeCursor = 0;
   SendStanding sendStanding;
   int64_t lastRefusedMicros = 0;
   Ending ending;

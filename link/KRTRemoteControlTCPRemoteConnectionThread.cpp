@@ -8,20 +8,23 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "link/CommandBuilder.h"
 #include "link/ConnectionStanding.h"
 #include "link/Dispatcher.h"
-#include "link/FrameHeader.h"
 #include "link/FlowRules.h"
+#include "link/FrameHeader.h"
 #include "link/FrameProof.h"
 #include "link/KRTLiveThreads.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "link/KRTTCPSock.h"
+#include "model/KRTClassId.h"
 #include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
 #include "model/RecordCipher.h"
 
 namespace {
@@ -49,6 +52,20 @@ class HandlingReceived {
   const KRTTCPSock& socket;
   const std::chrono::steady_clock::time_point began;
 };
+
+// What a frame taken from the queues is, for the flow's rules.
+ConnectionFlow::Kind KindOf(const ConnectionQueues::Next& next, int32_t type) {
+  if (next.isStatistics) return ConnectionFlow::Kind::kStatistics;
+  if (!next.isAnswer && IsUserCommand(type)) return ConnectionFlow::Kind::kUserCommand;
+  return ConnectionFlow::Kind::kOther;
+}
+
+// The id of the group a command is about; none for another payload.
+std::optional<uint32_t> GroupIdOf(const KRTRemoteControlPendingCmd& command) {
+  const KRTDefClass* payload = command.GetPayload();
+  if (!payload || payload->GetClassId() != kKRTClassUnitGroup) return std::nullopt;
+  return static_cast<const KRTUnitGroup*>(payload)->GetId();
+}
 
 }  // namespace
 
@@ -144,7 +161,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::Serve() {
     if (!IsLoggingInOrIn()) return;  // given up while the TCP connection was made
     KeepLittleUnsent();
     SendLogin();
-    const auto loginDeadline = Clock::now() + KRTRemoteConnection::kLoginLimit;
+    const auto loginDeadline = Clock::Now() + KRTRemoteConnection::kLoginLimit;
     while (IsLoggingInOrIn()) {
       EndLoginWhenLate(loginDeadline);
       RunPass();
@@ -173,11 +190,11 @@ void KRTRemoteControlTCPRemoteConnectionThread::KeepLittleUnsent() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndLoginWhenLate(Clock::time_point deadline) {
-  if (Clock::now() >= deadline) owner->AbandonLogin();
+  if (Clock::Now() >= deadline) owner->AbandonLogin();
 }
 
-// The login goes out first, through the outbox and the window as every
-// frame does: the daemon record that answers it proves it read.
+// The login goes out first, through the outbox and the flow as every frame
+// does: the daemon record that answers it proves it read.
 void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
   outboxEnd = BuildLoginFrame(outbox.data(), owner);
   if (outboxEnd == 0) {
@@ -187,58 +204,81 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
     owner->SetState(kKRTStateOnline);
     return;
   }
-  window.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), FlowWindow::Kind::kOther, Clock::now());
+  flow.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), ConnectionFlow::Kind::kOther, Clock::Now());
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
   if (!IsLoggingInOrIn()) return;
-  ReadAcknowledged(Clock::now());
-  bool moreToBuild = false;
-  if (AllHanded() && !goodbyeBuilt) moreToBuild = FillOutbox();
+  const Clock::time_point now = Clock::Now();
+  ReadTaken(now);
+  HandOverGivenUp();
+  if (AllHanded() && !goodbyeBuilt) FillOutbox(now);
   if (!AllHanded()) SendOutbox();
-  if (IsLoggingInOrIn() && (goodbyeBuilt || owner->GoodbyeQueued())) EndAfterGoodbye(Clock::now());
-  PublishFlow();
+  flow.Follow(blockedOnRead, now);
+  if (IsLoggingInOrIn() && (goodbyeBuilt || owner->GoodbyeQueued())) EndAfterGoodbye(now);
+  PublishFlow(now);
   if (!IsLoggingInOrIn()) return;  // a send failed, or the goodbye is done
-  AwaitAndReceive(WaitLimit(moreToBuild));
+  AwaitAndReceive(WaitLimit(now));
 }
 
-bool KRTRemoteControlTCPRemoteConnectionThread::FillOutbox() {
+void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now) {
   outboxStreamStart += outboxEnd;
   outboxSent = outboxEnd = 0;
-  const Clock::time_point now = Clock::now();
+  batchFull = blockedOnRead = false;
+  groupSetWaits = owner->GroupSetWaitsToBegin();
   BuildGoodbyeAhead(now);
-  ProbeWhenWanted(now);
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
-  while (!goodbyeBuilt && window.Admits()) {
-    if (outboxEnd >= flow::kOutboxBatch) return true;  // the rest goes in the next pass
-    const bool groupSetMayBegin = Clock::now() >= window.GroupSetMayBeginAt();
-    const ConnectionQueues::Next next =
-        owner->TakeNext(window.StatisticsMayGo(), outboxStreamStart + outboxEnd, groupSetMayBegin);
+  while (!goodbyeBuilt && flow.WindowAdmits()) {
+    if (outboxEnd >= flow::kOutboxBatch) {
+      batchFull = true;  // the rest goes in the next pass
+      break;
+    }
+    if (!flow.ReadAdmits()) {
+      blockedOnRead = NextToSendAt(now) <= now;
+      break;
+    }
+    const ConnectionQueues::Next next = owner->TakeNext(flow.StatisticsMayGo(now), now >= flow.GroupSetMayBeginAt());
     if (!next.command) break;
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
     const int32_t type = command->GetType();
-    FlowWindow::Kind kind = FlowWindow::Kind::kOther;
-    if (next.isStatistics) kind = FlowWindow::Kind::kStatistics;
-    else if (!next.isAnswer && IsUserCommand(type)) kind = FlowWindow::Kind::kUserCommand;
-    if (!Build(*command, kind, next.isAnswer)) continue;
-    if (type == kKRTMsgDisconnect) goodbyeBuilt = true;
-    if (next.isGroup) window.NoteGroupAnswerSent(outboxStreamStart + outboxEnd);
+    if (!Build(*command, KindOf(next, type), next.isAnswer)) continue;
+    if (type == kKRTMsgDisconnect) {
+      goodbyeBuilt = true;
+      goodbyeEnd = StreamAt();
+    }
+    if (type == kKRTMsgUnitGroup && !next.isAnswer) lastDefinedGroup = GroupIdOf(*command);
+    if (next.isGroup) {
+      flow.NoteGroupSetSent(StreamAt());
+      groupSetWaits = owner->GroupSetWaitsToBegin();
+    }
   }
-  return false;
+  ProbeWhenWanted(now);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now) {
-  if (goodbyeBuilt || !window.WantsProbe(now)) return;
-  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeProbe(window.HeldGroup()));
-  if (!probe && window.HeldGroup() != 0 && owner->NextStatisticsSlot() > now) return;  // a moment later
-  // Sent, or no group to ask about: the next try waits its while either way.
-  window.NoteProbeTried(now);
-  if (probe) Build(*probe, FlowWindow::Kind::kProbe, false);
+  if (goodbyeBuilt || !flow.WindowAdmits() || !flow.WantsProbe(blockedOnRead, groupSetWaits, now)) return;
+  // About a group the service holds once it reads the probe: the last one
+  // defined before it, or the last it answered for; else any other, one
+  // with no request on its way where there is one (an answer to the one
+  // could not be told from the other's). After one unanswered, the others
+  // in turn: the service may not hold those after all.
+  probeGroups.clear();
+  if (flow.UnansweredProbes() % 2 == 0) {
+    if (lastDefinedGroup) probeGroups.push_back(*lastDefinedGroup);
+    if (lastAnsweredGroup) probeGroups.push_back(*lastAnsweredGroup);
+  }
+  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
+      owner->TakeProbe(probeGroups, [this](uint32_t id) { return flow.AwaitsStatistics(id); }));
+  if (!probe || !Build(*probe, ConnectionFlow::Kind::kProbe, false)) {
+    flow.NoteProbeTried(now);  // no group to ask about, or no allowance: a while later
+    return;
+  }
+  flow.NoteProbeSent(StreamAt(), now);
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPendingCmd& command,
-                                                       FlowWindow::Kind kind, bool isAnswer) {
+                                                      ConnectionFlow::Kind kind, bool isAnswer) {
   uint8_t* frame = outbox.data() + outboxEnd;
   const uint32_t length = BuildCommandFrame(frame, command.GetType(), command.GetPayload());
   if (length == 0) {
@@ -248,8 +288,9 @@ bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPend
   outboxEnd += length;
   // The answers to the service's requests prove nothing: no answer of its
   // comes back for them.
+  if (isAnswer) owner->NoteAnswerBuilt(command.GetType(), length);
   const FrameAnswer expects = isAnswer ? FrameAnswer() : ExpectedAnswer(frame, length);
-  window.NoteSent(outboxStreamStart + outboxEnd, expects, kind, Clock::now());
+  flow.NoteSent(StreamAt(), expects, kind, Clock::Now());
   return true;
 }
 
@@ -265,21 +306,46 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
   outboxSent += sent;
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::ReadAcknowledged(Clock::time_point now) {
-  window.NoteAcknowledged(AcknowledgedUpTo(), now);
+void KRTRemoteControlTCPRemoteConnectionThread::ReadTaken(Clock::time_point now) {
+  flow.NoteTaken(TakenUpTo(), now);
+  if (goodbyeBuilt && goodbyeTakenAt == Clock::time_point() && flow.Taken() >= goodbyeEnd) goodbyeTakenAt = now;
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::HandOverGivenUp() {
+  flow.TakeGivenUp(givenUp);
+  if (!givenUp.empty()) owner->GiveUpStatistics(givenUp);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
   // The service closes the connection once it has read the goodbye, which
-  // ends the thread on its own. Until then it is waited for while it shows
-  // life: what it sends, or its system taking what is on its way.
-  if (now >= owner->EndingDue()) {
-    owner->SetState(kKRTStateOnline);  // the program's close
+  // ends the thread on its own. One that talks on is given a while.
+  if (goodbyeTakenAt != Clock::time_point()) {
+    if (now - goodbyeTakenAt >= flow::kGoodbyeCloseWait) owner->SetState(kKRTStateOnline);
     return;
   }
-  const Clock::time_point life =
-      std::max({owner->GoodbyeQueuedAt(), lastReceived, window.LastAcknowledged()});
-  if (now - life >= flow::kGoodbyeLifeLimit) owner->SetState(kKRTStateOnline);
+  // Until its system takes the goodbye, the service is waited for while its
+  // system takes what goes before it, and while it is heard.
+  const Clock::time_point takingNothing = flow.TakingNothingSince();
+  const bool stalled = takingNothing != Clock::time_point() &&
+                       now - std::max(takingNothing, owner->GoodbyeQueuedAt()) >= flow::kGoodbyeStallLimit;
+  if (now >= owner->EndingDue() || stalled ||
+      IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros()))
+    owner->SetState(kKRTStateOnline);
+}
+
+KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::EndingNextAt(
+    Clock::time_point now) const {
+  if (goodbyeTakenAt != Clock::time_point()) return goodbyeTakenAt + flow::kGoodbyeCloseWait;
+  if (!goodbyeBuilt && !owner->GoodbyeQueued()) return Clock::time_point::max();
+  Clock::time_point next = owner->EndingDue();
+  if (!goodbyeBuilt && next != Clock::time_point::max()) next -= flow::kGoodbyeAheadBefore;
+  const Clock::time_point takingNothing = flow.TakingNothingSince();
+  if (takingNothing != Clock::time_point())
+    next = std::min(next, std::max(takingNothing, owner->GoodbyeQueuedAt()) + flow::kGoodbyeStallLimit);
+  // The silence rule reads the standing clock: its limit, counted from now.
+  const int64_t silentFor = StandingClock::NowMicros() - owner->GetLastHeardMicros();
+  const int64_t untilSilent = std::max<int64_t>(0, kKRTSilenceLimitMicros - silentFor) + 1000;
+  return std::min(next, now + std::chrono::microseconds(untilSilent));
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
@@ -287,19 +353,23 @@ void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_po
   if (goodbyeBuilt || due == Clock::time_point::max() || now < due - flow::kGoodbyeAheadBefore) return;
   const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, kKRTMsgDisconnect, nullptr);
   outboxEnd += length;
-  window.NoteSent(outboxStreamStart + outboxEnd, FrameAnswer(), FlowWindow::Kind::kOther, now);
+  flow.NoteSent(StreamAt(), FrameAnswer(), ConnectionFlow::Kind::kOther, now);
   goodbyeBuilt = true;
+  goodbyeEnd = StreamAt();
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow() {
+void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point now) {
   // Stamped on the standing clock when first seen, as every time that
   // decides a service's standing is.
-  const Clock::time_point since = window.AcknowledgingNothingSince();
-  if (since != stalledSince) {
-    stalledSince = since;
-    stalledSinceMicros = since == Clock::time_point() ? 0 : StandingClock::NowMicros();
+  const Clock::time_point since = flow.ReadingNothingSince();
+  if (since != readingNothingSince) {
+    readingNothingSince = since;
+    readingNothingSinceMicros =
+        since == Clock::time_point()
+            ? 0
+            : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
-  owner->NoteFlow(window.ProvenRead(), stalledSinceMicros, window.UserCommandsUnacknowledged());
+  owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsUnread());
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
@@ -307,34 +377,38 @@ bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
   return socket->UnsentBytes(&unsent) && unsent >= size_t(flow::kUnsentLowWater);
 }
 
-std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(bool moreToBuild) const {
+bool KRTRemoteControlTCPRemoteConnectionThread::WaitsOnTaken() const {
+  if (flow.AllTaken()) return false;
+  if (goodbyeBuilt || owner->GoodbyeQueued()) return true;
+  if (groupSetWaits && flow.GroupSetMayBeginAt() == Clock::time_point::max()) return true;
+  return !flow.WindowAdmits() && owner->HasWaiting();
+}
+
+KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::NextToSendAt(
+    Clock::time_point now) {
+  return owner->NextToSendAt(flow.StatisticsMayGo(now), flow.GroupSetMayBeginAt(), now);
+}
+
+std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(Clock::time_point now) {
   using std::chrono::milliseconds;
-  if (moreToBuild || framesWaiting) return milliseconds(0);
+  if (framesWaiting) return milliseconds(0);
+  const bool mayBuild = AllHanded() && !goodbyeBuilt && flow.WindowAdmits();
+  const bool readAdmits = flow.ReadAdmits() || owner->GoodbyeQueued();
+  // Something may go now: the next pass builds it.
+  if (mayBuild && (batchFull || (readAdmits && NextToSendAt(now) <= now))) return milliseconds(0);
+  if (mayBuild && flow.WantsProbe(blockedOnRead, groupSetWaits, now)) return milliseconds(0);
   const bool wakes = owner->wake.GetHandle() >= 0;
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
-  const Clock::time_point now = Clock::now();
   Clock::time_point until = now + idle;
-  // A full window, or a goodbye not yet taken, moves on as the service's
-  // system acknowledges: the socket tells once it has sent most of what it
-  // held (POLLOUT, AwaitAndReceive); what is on the network is looked at
-  // now and then.
-  const bool unacknowledged = window.SentEnd() > window.Acknowledged();
-  const bool waitsForTheSystem = (!window.Admits() && owner->HasWaiting()) || goodbyeBuilt;
-  if (unacknowledged && waitsForTheSystem && AllHanded() && !UnsentPastLowWater())
-    until = std::min(until, now + flow::kAcknowledgementLook);
-  if (goodbyeBuilt || owner->GoodbyeQueued()) until = std::min(until, now + flow::kEndingLook);
+  // Bytes on the network announce no acknowledgement; bytes waiting unsent
+  // in the socket do (POLLOUT, AwaitAndReceive).
+  if (WaitsOnTaken() && AllHanded() && !UnsentPastLowWater()) until = std::min(until, flow.NextTakenLook());
   if (!goodbyeBuilt) {
-    const Clock::time_point probe = window.NextProbeDue();
-    if (probe != Clock::time_point::max()) until = std::min(until, std::max(probe, owner->NextStatisticsSlot()));
+    until = std::min(until, flow.NextGrowth());
+    until = std::min(until, flow.NextProbeAt(blockedOnRead, groupSetWaits, now));
+    if (mayBuild && readAdmits) until = std::min(until, NextToSendAt(now));
   }
-  if (AllHanded() && window.Admits()) {
-    until = std::min(until, owner->NextStatisticsRequestDue());
-    if (owner->GroupSetWaitsToBegin()) {
-      // Its last set acknowledged a while ago, or the acknowledgement looked for.
-      const Clock::time_point begins = window.GroupSetMayBeginAt();
-      until = std::min(until, begins == Clock::time_point::max() ? now + flow::kAcknowledgementLook : begins);
-    }
-  }
+  until = std::min(until, EndingNextAt(now));
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
 }
 
@@ -344,9 +418,9 @@ void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::mil
     return;
   }
   short events = POLLIN;
-  // The outbox waits for room in the socket; a full window for the socket
-  // to send what it holds.
-  if (!AllHanded() || (!window.Admits() && UnsentPastLowWater())) events |= POLLOUT;
+  // The outbox waits for room in the socket; what waits on the service's
+  // system, for the socket to send what it holds.
+  if (!AllHanded() || (WaitsOnTaken() && UnsentPastLowWater())) events |= POLLOUT;
   pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
   const bool wakes = waits[1].fd >= 0;
   const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
@@ -366,48 +440,63 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
     return;
   }
   if (bytes == 0) return;
-  lastReceived = Clock::now();
   received.Take(bytes);
   HandReceivedShare();
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
-  // An answer comes once its frame was taken: the acknowledgement the
-  // answers are matched against is read before them.
-  ReadAcknowledged(Clock::now());
+  // An answer comes once its frame was taken: what was taken, which the
+  // answers are matched against, is read before them.
+  ReadTaken(Clock::Now());
   HandlingReceived handling(*owner, *socket);
-  const Clock::time_point until = Clock::now() + flow::kDispatchShare;
+  // The share is the program's own time, whatever the flow's clock says.
+  const auto until = std::chrono::steady_clock::now() + flow::kDispatchShare;
   framesWaiting = received.HandSome([this](const uint8_t* frame, size_t length) { TakeFrame(frame, length); },
-                                    [until] { return Clock::now() >= until; });
+                                    [until] { return std::chrono::steady_clock::now() >= until; });
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, size_t length) {
-  window.NoteAnswer(AnswerOf(frame, length), Clock::now());
+  const FrameAnswer answer = AnswerOf(frame, length);
+  if (flow.NoteAnswer(answer, Clock::Now()) && answer.type == kKRTMsgStatistics)
+    lastAnsweredGroup = uint32_t(answer.object);
   DispatchFrame(frame, length, owner, kKRTTransportTCP);
 }
 
-uint64_t KRTRemoteControlTCPRemoteConnectionThread::AcknowledgedUpTo() const {
+uint64_t KRTRemoteControlTCPRemoteConnectionThread::TakenUpTo() const {
   const uint64_t handed = outboxStreamStart + outboxSent;
-  size_t unacknowledged = 0;
-  if (socket->UnacknowledgedBytes(&unacknowledged) && unacknowledged <= handed) return handed - unacknowledged;
-  return window.ProvenRead();
+  size_t notTaken = 0;
+  if (socket->UnacknowledgedBytes(&notTaken) && notTaken <= handed) return handed - notTaken;
+  return flow.Read();
+}
+
+void KRTRemoteControlTCPRemoteConnectionThread::AwaitTakenBeforeReset() {
+  // Only what is on the network may still be taken: what the socket holds
+  // unsent waits for a window the service does not open.
+  const auto until = std::chrono::steady_clock::now() + flow::kTakenBeforeReset;
+  for (;;) {
+    size_t notTaken = 0;
+    size_t unsent = 0;
+    if (!socket->UnacknowledgedBytes(&notTaken) || !socket->UnsentBytes(&unsent) || notTaken <= unsent) return;
+    if (std::chrono::steady_clock::now() >= until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
-  // What the service's system acknowledged reached it: it reads that even
-  // after the reset below. So does what had left this computer by the
-  // reset itself, which goes behind it: the service's system may not have
-  // acknowledged it yet (it acknowledges in its own time), but it takes it
-  // before it learns of the reset. The rest is counted.
-  ReadAcknowledged(Clock::now());
+  // What the service's system took reached it: it reads that even after
+  // the reset below. What had only left this computer has not, and the
+  // reset stops its retransmission: it is counted with what never left.
   if (serviceClosed) {
+    ReadTaken(Clock::Now());
+    // It closed once it had read the goodbye: everything before it was read.
+    if (goodbyeBuilt && flow.Taken() >= goodbyeEnd) flow.NoteReadThrough(goodbyeEnd, Clock::Now());
     socket->Close();
   } else {
-    const uint64_t handed = outboxStreamStart + outboxSent;
-    size_t unsent = 0;
-    if (socket->Abort(&unsent) && unsent <= handed) window.NoteAcknowledged(handed - unsent, Clock::now());
+    AwaitTakenBeforeReset();
+    ReadTaken(Clock::Now());
+    socket->Abort();
   }
-  owner->NoteEnding(window.UserCommandsUnacknowledged(), outOfMemory);
+  owner->NoteEnding(flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), outOfMemory);
   owner->ClearPendingCommands();
   owner->SetUser(nullptr);
   owner->wake.Close();

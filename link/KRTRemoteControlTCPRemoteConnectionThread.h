@@ -2,9 +2,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "link/FlowWindow.h"
+#include "link/ConnectionFlow.h"
+#include "link/FlowClock.h"
 #include "link/FrameReassembler.h"
 #include "model/KRTDefClass.h"
 
@@ -14,40 +16,40 @@ class KRTRemoteControlPendingCmd;
 class KRTTCPSock;
 
 // The thread of one logged-in (or logging-in) connection. It sends the login,
-// then works in passes. A pass reads what the service's system has
-// acknowledged, builds what waits (the FIFO's oldest first, then the
-// answers to the service's own requests and the statistics requests by
-// turns) into one buffer while the flow window admits it (FlowWindow,
-// link/FlowRules.h: what this computer holds unacknowledged stays small),
-// sends what the socket takes of it without waiting, and then hands the
-// model a share of the frames the service sent (flow::kDispatchShare), or,
-// with none left, waits for the service's bytes, for the socket to move
-// on, for a queued command or for the statistics allowance, whichever
-// comes first, and reads what came. What the service sends is always read,
-// however much waits to be sent and however slowly the service reads: each
-// frame is matched against what it answers, which proves what the service
-// read, and then handed to the model.
+// then works in passes. A pass reads what the service's system has taken,
+// builds what the flow's bounds let go (ConnectionFlow, link/FlowRules.h:
+// the FIFO's oldest first, then the answers to the service's own requests
+// and the statistics requests by turns, and a probe where frames wait on a
+// proof) into one buffer, sends what the socket takes of it without
+// waiting, and then hands the model a share of the frames the service sent
+// (flow::kDispatchShare), or, with none left, sleeps until the earliest
+// moment a rule of the flow may act (WaitLimit), a socket event or a wake-up,
+// and reads what came. What the service sends is always read, however much
+// waits to be sent and however slowly the service reads: each frame is
+// matched against what it answers, which proves what the service read, and
+// then handed to the model.
 //
 // How fast the service reads never ends the connection. The service's
 // silence (the tick's rule), a socket the system reports broken, a login
-// given up, the service's close and a goodbye do. A goodbye goes behind
-// what was queued before it; the thread then waits for the service to
-// close the connection for as long as the service shows life (bytes heard,
-// or its system taking more), and ends it itself once the service has
-// shown none for flow::kGoodbyeLifeLimit since the logout, or at the
-// close's deadline (KRTRemoteConnection::EndBy; shortly before it, the
-// goodbye goes ahead of what still waits). An allocation that fails ends
-// the connection, never the program.
+// given up, the service's close and a goodbye do. A goodbye goes behind what
+// was queued before it; until the service's system has taken it, the thread
+// waits while that system takes what goes before it (and leaves a service
+// that fell silent, or whose system took nothing for
+// flow::kGoodbyeStallLimit); once taken, it waits for the service's close
+// flow::kGoodbyeCloseWait at most. The close's deadline
+// (KRTRemoteConnection::EndBy) ends it too; shortly before it, the goodbye
+// goes ahead of what still waits. An allocation that fails ends the
+// connection, never the program.
 //
 // At its end the thread counts the user's commands that did not reach the
-// service (still queued, or sent and not acknowledged by its system:
-// KRTRemoteConnection::TakeEnding), resets the connection unless the
-// service closed it (so that nothing more of it arrives later and the
-// source port is free at once), empties the queues and lets go of the
-// user, so that the next login needs its user set again.
+// service (still queued, or not taken by its system) and, apart, those
+// taken and not shown read (KRTRemoteConnection::TakeEnding), resets the
+// connection unless the service closed it (so that nothing more of it
+// arrives later and the source port is free at once), empties the queues
+// and lets go of the user, so that the next login needs its user set again.
 class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = FlowClock;
 
   // Starts the thread with the connected `socket`; the thread holds the
   // connection, the socket and itself until it ends. False when no thread
@@ -85,29 +87,39 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void EndLoginWhenLate(Clock::time_point deadline);
   void SendLogin();
   void RunPass();
-  // Builds into the outbox what the window admits; true when it stopped
-  // for want of room in the outbox with more admitted.
-  bool FillOutbox();
-  // Builds `command` into the outbox and notes it in the window; false
-  // when it could not be built (noted as unsent).
-  bool Build(const KRTRemoteControlPendingCmd& command, FlowWindow::Kind kind, bool isAnswer);
-  // A probe ahead of what waits, when the window wants one.
+  // Builds into the outbox what the flow lets go: stops for want of room in
+  // the outbox (`batchFull`) or on the read bound (`blockedOnRead`).
+  void FillOutbox(Clock::time_point now);
+  // Builds `command` into the outbox and notes it in the flow; false when it
+  // could not be built (noted as unsent).
+  bool Build(const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer);
+  // A probe behind what was built, when the flow wants one.
   void ProbeWhenWanted(Clock::time_point now);
   // Sends what the socket takes of the outbox now.
   void SendOutbox();
-  // Notes in the window what the service's system has acknowledged.
-  void ReadAcknowledged(Clock::time_point now);
+  // Notes in the flow what the service's system has taken.
+  void ReadTaken(Clock::time_point now);
+  // Hands the connection the statistics requests the flow gave up.
+  void HandOverGivenUp();
   // The goodbye's part of the pass: ends the connection once the service
-  // has shown no life for long since the logout, or at the close's
-  // deadline; the service's close ends it otherwise.
+  // had its while to close it, fell silent or took nothing for long, or at
+  // the close's deadline; the service's close ends it otherwise.
   void EndAfterGoodbye(Clock::time_point now);
+  // When the goodbye's rules act next (time_point::max() for none).
+  Clock::time_point EndingNextAt(Clock::time_point now) const;
   // Near the close's deadline, the goodbye goes ahead of what still waits.
   void BuildGoodbyeAhead(Clock::time_point now);
   // Tells the connection how the service takes what is sent.
-  void PublishFlow();
-  // How long the pass may wait: nothing while more can be sent at once or
-  // received frames wait to be handed over.
-  std::chrono::milliseconds WaitLimit(bool moreToBuild) const;
+  void PublishFlow(Clock::time_point now);
+  // Whether something waits on the service's system taking bytes on the
+  // network, which no socket event tells.
+  bool WaitsOnTaken() const;
+  // How long the pass may sleep: until the earliest moment a rule may act;
+  // nothing while something may go now or received frames wait to be
+  // handed over.
+  std::chrono::milliseconds WaitLimit(Clock::time_point now);
+  // When the queues give something next under the flow's rules.
+  Clock::time_point NextToSendAt(Clock::time_point now);
   // Whether the socket holds enough unsent that it tells when the service
   // took most of it (flow::kUnsentLowWater).
   bool UnsentPastLowWater() const;
@@ -121,12 +133,16 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void HandReceivedShare();
   // One frame of the service's: what it answers, then the model.
   void TakeFrame(const uint8_t* frame, size_t length);
-  // The stream offset the service's system acknowledged; what the service
-  // proved read when the system cannot tell.
-  uint64_t AcknowledgedUpTo() const;
+  // The stream offset the service's system took; what the service proved
+  // read when the system cannot tell.
+  uint64_t TakenUpTo() const;
+  // Gives what is on the network a moment to be taken before a reset.
+  void AwaitTakenBeforeReset();
   void Finish();
-  // Whether the outbox and the socket hold nothing more for the service.
+  // Whether the outbox holds nothing more for the socket.
   bool AllHanded() const { return outboxSent == outboxEnd; }
+  // Where the stream stands at the outbox's end.
+  uint64_t StreamAt() const { return outboxStreamStart + outboxEnd; }
 
   KRTRemoteConnection* owner = nullptr;
   KRTTCPSock* socket = nullptr;
@@ -141,17 +157,31 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   size_t outboxEnd = 0;
   // The bytes of the stream before the outbox's first.
   uint64_t outboxStreamStart = 0;
-  FlowWindow window;
-  // The disconnect is in the outbox: nothing is built behind it.
+  ConnectionFlow flow;
+  // The last fill stopped for want of room in the outbox, or on the read
+  // bound with frames waiting.
+  bool batchFull = false;
+  bool blockedOnRead = false;
+  // An answer for every group waits that has not begun to leave.
+  bool groupSetWaits = false;
+  // The disconnect is in the outbox: nothing is built behind it. Where it
+  // ends, and when the service's system took it.
   bool goodbyeBuilt = false;
-  // When bytes of the service last arrived.
-  Clock::time_point lastReceived{};
-  // Since when the service's system has taken nothing, as the window says
-  // and on the StandingClock.
-  Clock::time_point stalledSince{};
-  int64_t stalledSinceMicros = 0;
+  uint64_t goodbyeEnd = 0;
+  Clock::time_point goodbyeTakenAt{};
   // The service closed its end of the connection.
   bool serviceClosed = false;
+  // Since when the service has read nothing, as the flow says and on the
+  // StandingClock.
+  Clock::time_point readingNothingSince{};
+  int64_t readingNothingSinceMicros = 0;
+  // The groups whose statistics requests the flow gave up, handed over.
+  std::vector<uint32_t> givenUp;
+  // The groups a probe asks about first: the last one defined, the last the
+  // service answered statistics for.
+  std::optional<uint32_t> lastDefinedGroup;
+  std::optional<uint32_t> lastAnsweredGroup;
+  std::vector<uint32_t> probeGroups;
   KRTFrameReassembler received;
   // Whole frames read and not handed over yet.
   bool framesWaiting = false;

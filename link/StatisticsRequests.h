@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/FlowClock.h"
 #include "link/FlowRules.h"
 
 class KRTRemoteControlPendingCmd;
@@ -23,98 +24,90 @@ constexpr uint32_t kKRTStatisticsRequestsPerSecond = flow::kStatisticsRequestsPe
 // has at most one request here, waiting, or sent and not yet answered, so
 // that nothing piles up. A request the service has not shown it read is
 // never asked again; one it read past (it answered something sent later)
-// and did not answer within flow::kStatisticsAnswerLimit is given up (a
-// service drops requests for groups it does not hold), and the group may be
-// asked again. Whatever answer comes for a group answers its request: none
-// is owed for ever. Waiting requests leave in the order they were asked, so
-// that a group asked again goes behind the groups still waiting (in turn),
-// and no more than kKRTStatisticsRequestsPerSecond in a second.
+// without answering is given up by the connection's ledger of proofs
+// (GiveUp), and the group may be asked again. Whatever answer comes for a
+// group answers its request: none is owed for ever. Waiting requests leave
+// in the order they were asked, so that a group asked again goes behind the
+// groups still waiting (in turn), and no more than
+// kKRTStatisticsRequestsPerSecond in a second.
 //
 // Holds no lock of its own: its connection's lock guards it. Times are
 // passed in, so that its decisions can be tested without waiting.
 class StatisticsRequests {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = FlowClock;
+  using time_point = FlowClock::time_point;
 
   StatisticsRequests() = default;
   StatisticsRequests(const StatisticsRequests&) = delete;
   StatisticsRequests& operator=(const StatisticsRequests&) = delete;
 
-  // How far the service has proved it read the stream.
-  void NoteProvenRead(uint64_t offset) { provenRead = std::max(provenRead, offset); }
-  // Whether group `id` may be asked now: it has no request waiting, none
-  // unread, none read and still within its time for an answer.
-  bool MayQueue(uint32_t id, Clock::time_point now) const;
+  // Whether group `id` may be asked now: it has no request waiting or on its
+  // way.
+  bool MayQueue(uint32_t id) const { return asked.count(id) == 0; }
   // Queues `command`, which asks for group `id`, taking over the caller's
   // reference; false, nothing taken, when the group may not be asked now.
-  bool Queue(uint32_t id, KRTRemoteControlPendingCmd* command, Clock::time_point now);
+  bool Queue(uint32_t id, KRTRemoteControlPendingCmd* command);
   // The oldest waiting request with its reference and its group's id, now
-  // counted as sent at `streamAt` (the bytes of the stream before it), when
-  // the allowance lets one leave at `now` and `mayGo` (the window has room
-  // for one); else null. Requests held back save up no burst for later.
-  KRTRemoteControlPendingCmd* TakeToSend(Clock::time_point now, uint64_t streamAt, bool mayGo,
-                                         uint32_t* id = nullptr);
+  // counted as sent, when the allowance lets one leave at `now` and `mayGo`
+  // (the bounds and the statistics gate have room for one); else null.
+  // Requests held back save up no burst for later.
+  KRTRemoteControlPendingCmd* TakeToSend(time_point now, bool mayGo, uint32_t* id = nullptr);
   // The request for group `id` just taken was not sent (its group has
   // gone): forgotten, and its share of the allowance given back.
   void Unsend(uint32_t id);
   // A probe's share of the allowance, taken when the allowance lets one go
   // at `now`.
-  bool TakeAllowance(Clock::time_point now);
+  bool TakeAllowance(time_point now);
   // When the allowance lets the next request go.
-  Clock::time_point NextSlot(Clock::time_point now) const {
-    return std::max({now, AllowanceFrom(now) + kInterval, SecondFreeAt(1)});
-  }
+  time_point NextSlot(time_point now) const { return std::max({now, AllowanceFrom(now) + kInterval, SecondFreeAt(1)}); }
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
   KRTRemoteControlPendingCmd* DropOldest();
   // When TakeToSend gives at least as many requests as wait (up to
-  // flow::kStatisticsBatch), so that a backlog leaves in batches; Clock::time_point::max()
-  // while none waits.
-  Clock::time_point NextDue(Clock::time_point now) const;
+  // flow::kStatisticsBatch), so that a backlog leaves in batches;
+  // time_point::max() while none waits.
+  time_point NextDue(time_point now) const;
   // An answer for group `id` came: the group may be asked again. True when
   // it had a request sent.
   bool Answered(uint32_t id);
+  // The request sent for group `id` was read past unanswered, or can no
+  // longer be told from another's answer: the group may be asked again.
+  void GiveUp(uint32_t id);
   size_t Waiting() const { return waiting.size(); }
   // Forgets every request sent and not answered; the waiting ones are taken
   // first with DropOldest. Allocates nothing.
   void ForgetSent();
 
  private:
-  static constexpr Clock::duration kInterval = flow::kStatisticsInterval;
-  // Marks a request that waits (not sent yet) in `asked`.
-  static constexpr Clock::time_point kNotSent = Clock::time_point::max();
+  static constexpr FlowClock::duration kInterval =
+      std::chrono::duration_cast<FlowClock::duration>(flow::kStatisticsInterval);
 
-  struct Asked {
-    Clock::time_point sent = kNotSent;
-    uint64_t streamAt = 0;
-  };
-  bool IsGivenUp(const Asked& asked, Clock::time_point now) const;
   // Where the allowance stands at `now`: what was not used within the last
   // burst's intervals is gone.
-  Clock::time_point AllowanceFrom(Clock::time_point now) const;
+  time_point AllowanceFrom(time_point now) const;
   // ... and no second holds more requests than it: when the last second's
   // places for `requests` more are free.
-  Clock::time_point SecondFreeAt(size_t requests) const;
-  bool AllowanceLets(Clock::time_point now) const;
+  time_point SecondFreeAt(size_t requests) const;
+  bool AllowanceLets(time_point now) const;
   // A request (or a probe) leaves at `now`, or the last one taken back.
-  void Use(Clock::time_point now);
+  void Use(time_point now);
   void GiveBack();
-  // Drops given-up requests of groups not asked since (groups deleted
-  // meanwhile), once the map has doubled since the last time.
-  void ForgetGivenUp(Clock::time_point now);
+  // Requests held back save up no allowance.
+  void SpendWhileHeldBack(time_point now);
 
   std::deque<std::pair<uint32_t, KRTRemoteControlPendingCmd*>> waiting;
-  // Every group with a request here: when and where in the stream it was
-  // sent, or kNotSent.
-  std::unordered_map<uint32_t, Asked> asked;
-  size_t forgetAt = 64;
-  uint64_t provenRead = 0;
+  // Every group with a request here, and whether it was sent.
+  std::unordered_map<uint32_t, bool> asked;
   // The allowance: how far ahead the requests sent so far have used it,
   // one kInterval each. It never lags `now` by more than a burst.
-  Clock::time_point usedUntil{};
+  time_point usedUntil{};
+  // Requests waited while held back: once let go, they leave at the pace,
+  // not in a burst on top of what the service is still to read.
+  bool heldBack = false;
   // When the last second's allowance of requests left, oldest at `oldest`
   // once full: made at the first request, kept until the connection goes.
-  std::vector<Clock::time_point> lastSecond;
+  std::vector<time_point> lastSecond;
   size_t oldest = 0;
 };

@@ -32,6 +32,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The count an ending's message gives on the line that holds `words`
+// ("7 commands were not sent."); 0 for no such line.
+unsigned long EndingCount(const wxString& message, const wxString& words) {
+  for (const wxString& line : wxSplit(message, '\n')) {
+    unsigned long count = 0;
+    if (line.Contains(words) && line.BeforeFirst(' ').ToULong(&count)) return count;
+  }
+  return 0;
+}
+
 class ServiceSessionTest : public MainWindowTest {
  protected:
   void StartController(bool saveAndRestore) {
@@ -433,7 +443,7 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   ASSERT_EQ(hook.Count(), boxesBefore + 1) << "told once";
   EXPECT_TRUE(hook.Last().message.StartsWith("The connection to\n'localhost'\nended before everything was sent:\n"))
       << hook.Last().message;
-  EXPECT_TRUE(hook.Last().message.EndsWith(" commands were not sent.")) << hook.Last().message;
+  EXPECT_GT(EndingCount(hook.Last().message, " were not sent."), 0u) << hook.Last().message;
   EXPECT_EQ(hook.Last().parent, window);
   EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "gone with its connection";
 }
@@ -466,14 +476,16 @@ TEST_F(ServiceSessionTest, ACloseWithCommandsUnreadSaysTheirCountWhileTheWindowS
   EXPECT_TRUE(told.parentShown) << "said over the window, not after it went";
   ASSERT_TRUE(told.message.StartsWith("The connection to\n'localhost'\nended before everything was sent:\n"))
       << told.message;
-  unsigned long unsent = 0;
-  ASSERT_TRUE(told.message.AfterLast('\n').BeforeFirst(' ').ToULong(&unsent)) << told.message;
+  const unsigned long unsent = EndingCount(told.message, " were not sent.");
+  const unsigned long unread = EndingCount(told.message, " reached the service");
   PumpEvents(1000);
   EXPECT_EQ(hook.Count(), boxesBefore + 1) << "told once, and nothing after the window went";
   EXPECT_FALSE(alive);
   service.SetReading(true);
   EXPECT_TRUE(service.WaitForOpenConnections(0, 5000ms));
+  // What its system took it reads; the rest never reaches it.
   EXPECT_EQ(service.CountFrames(kKRTMsgStopUnitGroup) + unsent, kStops) << "exact";
+  EXPECT_EQ(unread, service.CountFrames(kKRTMsgStopUnitGroup)) << "none of them shown read";
 }
 
 // A signal that comes after a tick took a connection's ending, before the

@@ -2,6 +2,7 @@
 // the connection thread's sending and receiving, disconnect from either side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -237,11 +238,15 @@ TEST_F(LoggedIn, GarbageIsDroppedAndReceptionGoesOn) {
 // send and all arrive intact once it reads again.
 TEST(BackPressure, DelaysButLosesNothing) {
   FakeService service;
+  // A group it holds, which the probes that show what it read ask about.
+  service.Model()->AddUnitGroup(
+      new KRTUnitGroup(1, "tests", 1, Addr("02:00:00:00:01:00").get(), Addr("10.7.0.1").get()));
   ASSERT_TRUE(service.Start());
   ConnectionRef connection = NewConnection();
   ASSERT_EQ(connection->Connect(0, service.TcpPort()), 1);
   Ended ended(connection.get());
   ASSERT_TRUE(service.WaitForFrame(kKRTMsgRequestConfiguration, 1s));
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == 1; }, 2s));
   // Details of a unit with 400 unicast slaves make a frame of some 40 KB,
   // which the service passes over at once (it has no such unit).
   auto unit = KRTRef<KRTUnit>::Adopt(new KRTUnit(Addr("02:00:00:99:00:01").get(), Addr("10.99.0.1").get(), 0, 0));
@@ -258,7 +263,11 @@ TEST(BackPressure, DelaysButLosesNothing) {
   EXPECT_EQ(service.CountFrames(kKRTMsgPTPUnitDetails), 0u);
   service.SetReading(true);
   ASSERT_TRUE(service.WaitForFrame(kKRTMsgPTPUnitDetails, 30s, kCount)) << "state " << connection->GetState();
-  const std::vector<FakeFrame> frames = service.Frames();
+  std::vector<FakeFrame> frames = service.Frames();
+  // The probes that showed what the service read went with them.
+  frames.erase(std::remove_if(frames.begin(), frames.end(),
+                              [](const FakeFrame& frame) { return frame.type != kKRTMsgPTPUnitDetails; }),
+               frames.end());
   ASSERT_EQ(frames.size(), kCount);
   EXPECT_GT(frames[0].payload.size(), 30000u) << frames[0].payload.size();
   for (const FakeFrame& frame : frames) EXPECT_EQ(frame.payload, frames[0].payload);

@@ -16,11 +16,11 @@ namespace connection_queues_unit_test {
 namespace {
 
 using CommandRef = KRTRef<KRTRemoteControlPendingCmd>;
-using Clock = std::chrono::steady_clock;
+using Clock = FlowClock;
 
 bool OfferAnswer(ConnectionQueues& queues, int32_t type, KRTDefClass* payload) {
   auto answer = CommandRef::Adopt(new KRTRemoteControlPendingCmd(type, payload));
-  if (!queues.QueueAnswer(answer.get())) return false;
+  if (!queues.QueueAnswer(answer.get(), DispatchAnswers::About{payload, 0})) return false;
   answer.Detach();
   return true;
 }
@@ -29,13 +29,16 @@ void Empty(ConnectionQueues& queues) {
   while (KRTRemoteControlPendingCmd* command = queues.DropOne()) command->Release();
 }
 
-// A service that asks about ever new objects is refused past the bound,
-// each refusal counted; one that asks about the same object again is
-// merged, never refused. Once answers leave, it is answered again.
+// A service that asks about ever new objects is refused past the bound, its
+// answers counted as the frames they are, each refusal counted; one that
+// asks about the same object again is merged, never refused. Once answers
+// leave, it is answered again.
 TEST(ConnectionQueues, AnswersPastTheirBoundAreRefusedAndCounted) {
   ConnectionQueues queues;
   std::vector<KRTRef<KRTNetAddr>> objects;
-  constexpr size_t kFit = flow::kAnswerBacklogBytes / DispatchAnswers::kAnswerBytes;
+  constexpr uint32_t kFrame = 544;  // a unit's details
+  queues.NoteAnswerBuilt(kKRTMsgNTPUnitDetails, kFrame);
+  constexpr size_t kFit = flow::kAnswerBacklogBytes / kFrame;
   for (size_t i = 0; i < kFit + 10; ++i) {
     objects.push_back(KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(i))));
     OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.back().get());
@@ -43,7 +46,7 @@ TEST(ConnectionQueues, AnswersPastTheirBoundAreRefusedAndCounted) {
   EXPECT_EQ(queues.RefusedRequests(), 10u);
   EXPECT_FALSE(OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.front().get()));
   EXPECT_EQ(queues.RefusedRequests(), 10u) << "asked again: merged into the one waiting";
-  auto left = CommandRef::Adopt(queues.Take(true, Clock::now(), 0).command);
+  auto left = CommandRef::Adopt(queues.Take(true, Clock::Now(), true).command);
   ASSERT_TRUE(left);
   EXPECT_TRUE(OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.back().get()));
   Empty(queues);
@@ -57,7 +60,7 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   auto object = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(uint32_t(1)));
   OfferAnswer(queues, kKRTMsgStatistics, object.get());
   auto request = CommandRef::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, object.get()));
-  ASSERT_TRUE(queues.Statistics().Queue(9, request.get(), Clock::now()));
+  ASSERT_TRUE(queues.Statistics().Queue(9, request.get()));
   request.Detach();
   auto stop = CommandRef::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgStopUnitGroup, object.get()));
   ASSERT_TRUE(queues.Join(stop.get()));
@@ -65,7 +68,9 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   EXPECT_EQ(queues.UserCommands(), 1u);
   std::vector<int32_t> types;
   std::vector<bool> answers;
-  while (ConnectionQueues::Next next = queues.Take(true, Clock::now(), 0)) {
+  const Clock::time_point now = Clock::Now();
+  EXPECT_EQ(queues.NextAt(true, Clock::time_point::max(), now), now) << "a command waits";
+  while (ConnectionQueues::Next next = queues.Take(true, Clock::Now(), true)) {
     auto command = CommandRef::Adopt(next.command);
     types.push_back(command->GetType());
     answers.push_back(next.isAnswer);
@@ -73,6 +78,7 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   EXPECT_EQ(types, (std::vector<int32_t>{kKRTMsgStopUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStatistics}));
   EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(queues.UserCommands(), 0u);
+  EXPECT_EQ(queues.NextAt(true, Clock::time_point::max(), now), Clock::time_point::max());
   queues.Statistics().ForgetSent();
 }
 

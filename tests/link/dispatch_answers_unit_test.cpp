@@ -18,11 +18,11 @@ namespace {
 
 using CommandRef = KRTRef<KRTRemoteControlPendingCmd>;
 
-// True when `answers` took the answer; the caller's reference is handed
-// over then, and released here otherwise.
-bool Offer(DispatchAnswers& answers, int32_t type, KRTDefClass* payload) {
+// True when `answers` took the answer, counted as a frame of `bytes`; the
+// caller's reference is handed over then, and released here otherwise.
+bool Offer(DispatchAnswers& answers, int32_t type, KRTDefClass* payload, size_t bytes = 500) {
   auto answer = CommandRef::Adopt(new KRTRemoteControlPendingCmd(type, payload));
-  if (!answers.Queue(answer.get())) return false;
+  if (!answers.Queue(answer.get(), DispatchAnswers::About{payload, 0}, bytes)) return false;
   answer.Detach();
   return true;
 }
@@ -52,19 +52,20 @@ TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsGoLast) {
   answers.QueueAllGroups({5, 6}, 1);
   EXPECT_TRUE(answers.AllGroupsCovered(1));
   answers.QueueAllGroups({5, 6}, 1);  // merged: the answer not begun takes the later list
-  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
-  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, b.get()));
-  EXPECT_TRUE(Offer(answers, kKRTMsgPortStateCounts, a.get()));
+  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get(), 544));
+  EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, b.get(), 544));
+  EXPECT_TRUE(Offer(answers, kKRTMsgPortStateCounts, a.get(), 48));
   EXPECT_FALSE(Offer(answers, kKRTMsgStatistics, a.get())) << "asked again while its answer waits";
   EXPECT_EQ(answers.Waiting(), 4u);
-  EXPECT_EQ(answers.Bytes(), 3 * DispatchAnswers::kAnswerBytes + 2 * sizeof(uint32_t));
+  EXPECT_EQ(answers.ObjectAnswerBytes(), 2 * 544 + DispatchAnswers::kAnswerHeldBytes)
+      << "each as its frame, or as what it holds where that is more";
 
   const std::string statistics = std::to_string(kKRTMsgStatistics);
   EXPECT_EQ(TakeAll(answers, objects),
             (std::vector<std::string>{statistics + ":0", statistics + ":1",
                                       std::to_string(kKRTMsgPortStateCounts) + ":0", "group:5", "group:6"}));
   EXPECT_FALSE(answers.AllGroupsCovered(1));
-  EXPECT_EQ(answers.Bytes(), 0u);
+  EXPECT_EQ(answers.ObjectAnswerBytes(), 0u);
   // Once left, the same answer may be queued again.
   EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
   answers.QueueAllGroups({9}, 2);
@@ -146,7 +147,6 @@ TEST(DispatchAnswers, DroppingEmptiesEverything) {
   answers.Take();
   answers.QueueAllGroups(std::vector<uint32_t>(1000, 2), 2);  // asked while the first leaves
   ASSERT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
-  EXPECT_GT(answers.Bytes(), 1999 * sizeof(uint32_t));
   size_t dropped = 0;
   while (KRTRemoteControlPendingCmd* command = answers.Drop()) {
     command->Release();
@@ -154,7 +154,7 @@ TEST(DispatchAnswers, DroppingEmptiesEverything) {
   }
   EXPECT_EQ(dropped, 1u);
   EXPECT_EQ(answers.Waiting(), 0u);
-  EXPECT_EQ(answers.Bytes(), 0u);
+  EXPECT_EQ(answers.ObjectAnswerBytes(), 0u);
   EXPECT_FALSE(answers.AllGroupsCovered(1));
   EXPECT_FALSE(answers.AllGroupsCovered(2));
   EXPECT_EQ(a->GetRefCount(), 1) << "every answer let go of its object";

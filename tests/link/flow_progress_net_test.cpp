@@ -166,9 +166,9 @@ TEST_F(PartsService, AfterFramesWereLostTheStatisticsComeBack) {
   size_t asked = StatisticsAsked();
   TickFor(2s);
   const size_t rate = StatisticsAsked() - asked;  // two seconds' worth, before
-  service->DropFramesFor(flow::kStatisticsAnswerLimit);
-  const Clock::time_point dropEnds = Clock::now() + flow::kStatisticsAnswerLimit;
-  TickFor(flow::kStatisticsAnswerLimit);
+  service->DropFramesFor(5s);
+  const Clock::time_point dropEnds = Clock::now() + 5s;
+  TickFor(5s);
   ASSERT_GT(service->DroppedFrames(), 0u);
   const size_t before = StatisticsAsked();
   // Every group asked again within two seconds of the loss's end.
@@ -254,6 +254,14 @@ TEST_F(PartsService, DefinitionsArriveThoughNoneIsAnswered) {
     loaded.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(kGroups + id, "loaded", 1, mac.get(), ip.get())));
   }
   EXPECT_LE(StatisticsAsked() - askedBefore, 2 * flow::kStatisticsBurst) << "none for the groups going";
+  {
+    // As the page does: the model holds the file's groups as they are sent.
+    KRTLock hold(model);
+    for (const auto& group : loaded) {
+      group->AddRef();
+      model->AddUnitGroup(group.get());
+    }
+  }
   for (const auto& group : loaded) connection->QueueCommand(kKRTMsgUnitGroup, group.get());
   EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgUnitGroup) == kGroups; }, 30s))
       << service->CountFrames(kKRTMsgUnitGroup) << " of " << kGroups;

@@ -214,10 +214,9 @@ TEST_F(Requests, ARequestAskedAgainIsMergedIntoTheWaitingAnswer) {
   KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
   for (int i = 0; i < 40000; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
   service->SendFrames(frames);
-  // Seven answers about single objects and the ids of three groups.
-  const size_t merged = 7 * DispatchAnswers::kAnswerBytes + 3 * sizeof(uint32_t);
-  ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::AnswerBytes(*connection) == merged; }, 5s))
-      << ConnectionTestAccess::AnswerBytes(*connection);
+  // Seven answers about single objects and one for every group.
+  ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::AnswersWaiting(*connection) == 8; }, 5s))
+      << ConnectionTestAccess::AnswersWaiting(*connection);
   service->SetReading(true);
   ASSERT_TRUE(WaitUntil([&] { return service->CountFrames(kKRTMsgConfiguration) >= 1; }, 20s));
   std::this_thread::sleep_for(300ms);

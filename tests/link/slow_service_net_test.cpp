@@ -148,7 +148,7 @@ TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
   const Clock::time_point loggedOut = Clock::now();
   connection->Disconnect(false);
   ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 20s));
-  EXPECT_GE(Clock::now() - loggedOut, flow::kGoodbyeLifeLimit);
+  EXPECT_LE(Clock::now() - loggedOut, 5s) << "silent: left as the silence rule says";
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   EXPECT_GE(ending.notReached, kStops - kHeldOutside);
   service->SetReading(true);

@@ -1,5 +1,6 @@
 // A connection's statistics requests: one per group until answered or given
-// up, asked in turn, no more than the allowance lets go.
+// up, asked in turn, no more than the allowance lets go; held back, they
+// wait for nothing of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ std::vector<uint32_t> Ask(StatisticsRequests& requests, const std::vector<uint32
   std::vector<uint32_t> queued;
   for (uint32_t id : ids) {
     auto command = CommandRef::Adopt(NewRequest(id));
-    if (requests.Queue(id, command.get(), now)) {
+    (void)now;
+    if (requests.Queue(id, command.get())) {
       command.Detach();
       queued.push_back(id);
     }
@@ -40,11 +42,13 @@ std::vector<uint32_t> Ask(StatisticsRequests& requests, const std::vector<uint32
 // The ids in the order they leave at `now`, as many as the allowance lets go.
 std::vector<uint32_t> Sent(StatisticsRequests& requests, Clock::time_point now) {
   std::vector<uint32_t> ids;
-  while (auto command = CommandRef::Adopt(requests.TakeToSend(now, 0, true))) ids.push_back(uint32_t(command->GetType()));
+  while (auto command = CommandRef::Adopt(requests.TakeToSend(now, true))) ids.push_back(uint32_t(command->GetType()));
   return ids;
 }
 
 size_t SendAll(StatisticsRequests& requests, Clock::time_point now) { return Sent(requests, now).size(); }
+
+FlowClock::duration Interval() { return std::chrono::duration_cast<FlowClock::duration>(flow::kStatisticsInterval); }
 
 // Empties the queue as a connection that ends does.
 void DropAll(StatisticsRequests& requests) {
@@ -53,23 +57,19 @@ void DropAll(StatisticsRequests& requests) {
 }
 
 // A request the service has not read is never given up: asking again
-// would pile requests up in front of it; read and unanswered for its time,
-// it is.
-TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
+// would pile requests up in front of it; read past unanswered (the ledger
+// of proofs gives it up) or answered, it is.
+TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrGivenUp) {
   const struct {
     const char* name;
-    bool send;                // the first request was sent
-    bool read;                // the service showed it read past it
-    bool answer;              // and answered
-    milliseconds askedLater;  // when the group is asked again
+    bool send;    // the first request was sent
+    bool giveUp;  // the service read past it unanswered
+    bool answer;  // and answered
     bool queued;
   } cases[] = {
-      {"waiting", false, false, false, milliseconds(0), false},
-      {"waiting for long", false, false, false, milliseconds(60000), false},
-      {"sent, read, unanswered", true, true, false, milliseconds(4999), false},
-      {"sent, answered", true, true, true, milliseconds(1), true},
-      {"sent, read, given up", true, true, false, milliseconds(5000), true},
-      {"sent, unread for long", true, false, false, milliseconds(60000), false},
+      {"waiting", false, false, false, false},     {"waiting, an answer to an older one", false, false, true, false},
+      {"sent, unread", true, false, false, false}, {"sent, answered", true, false, true, true},
+      {"sent, given up", true, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,32 +78,13 @@ TEST(StatisticsRequests, AGroupHasOneRequestUntilItsAnswerOrItsLimit) {
     if (c.send) {
       ASSERT_EQ(SendAll(requests, kStart), 1u);
     }
-    if (c.read) requests.NoteProvenRead(16);
+    if (c.giveUp) requests.GiveUp(7);
     if (c.answer) requests.Answered(7);
-    EXPECT_EQ(requests.MayQueue(7, kStart + c.askedLater), c.queued);
-    EXPECT_EQ(Ask(requests, {7}, kStart + c.askedLater).size(), c.queued ? 1u : 0u);
+    EXPECT_EQ(requests.MayQueue(7), c.queued);
+    EXPECT_EQ(Ask(requests, {7}, kStart).size(), c.queued ? 1u : 0u);
     EXPECT_EQ(requests.Waiting(), !c.send || c.queued ? 1u : 0u);
     DropAll(requests);
   }
-}
-
-// Whatever answer comes for a group answers its request, the one given
-// up or its next: no answer is owed for ever, and the group is asked again
-// at once. An answer while the next request still waits leaves that one
-// waiting.
-TEST(StatisticsRequests, AnyAnswerForAGroupAnswersItsRequest) {
-  StatisticsRequests requests;
-  Ask(requests, {7}, kStart);
-  SendAll(requests, kStart);
-  requests.NoteProvenRead(16);
-  const Clock::time_point later = kStart + flow::kStatisticsAnswerLimit;
-  ASSERT_EQ(Ask(requests, {7}, later).size(), 1u) << "given up";
-  EXPECT_FALSE(requests.Answered(7)) << "the next one waits: it stays";
-  EXPECT_EQ(requests.Waiting(), 1u);
-  ASSERT_EQ(SendAll(requests, later), 1u);
-  EXPECT_TRUE(requests.Answered(7));
-  EXPECT_EQ(Ask(requests, {7}, later).size(), 1u);
-  DropAll(requests);
 }
 
 // Requests held back by the window save up no burst: once let go they
@@ -115,17 +96,21 @@ TEST(StatisticsRequests, HeldBackTheAllowanceSavesNoBurst) {
   for (uint32_t id = 1; id <= 500; ++id) ids.push_back(id);
   Ask(requests, ids, kStart);
   const Clock::time_point later = kStart + std::chrono::seconds(10);
-  EXPECT_EQ(requests.TakeToSend(later, 0, false), nullptr);
+  EXPECT_EQ(requests.TakeToSend(later, false), nullptr);
+  EXPECT_EQ(requests.NextDue(later + std::chrono::seconds(5)),
+            later + std::chrono::seconds(5) + (flow::kStatisticsBatch - 1) * Interval())
+      << "held back, they are due at the pace once let go, however long they waited";
   EXPECT_TRUE(requests.TakeAllowance(later)) << "a probe may go";
   EXPECT_FALSE(requests.TakeAllowance(later));
-  constexpr auto interval = flow::kStatisticsInterval;
-  EXPECT_EQ(SendAll(requests, later + 10 * interval), 10u) << "ten intervals' worth, no burst";
+  const auto interval = Interval();
+  EXPECT_EQ(SendAll(requests, later + 10 * interval), 1u) << "let go: no burst, however long they waited";
+  EXPECT_EQ(SendAll(requests, later + 11 * interval), 1u) << "then one an interval";
   uint32_t id = 0;
-  auto taken = CommandRef::Adopt(requests.TakeToSend(later + 11 * interval, 0, true, &id));
+  auto taken = CommandRef::Adopt(requests.TakeToSend(later + 12 * interval, true, &id));
   ASSERT_TRUE(taken);
   requests.Unsend(id);
-  EXPECT_TRUE(requests.MayQueue(id, later)) << "forgotten";
-  EXPECT_EQ(SendAll(requests, later + 11 * interval), 1u) << "its share given back";
+  EXPECT_TRUE(requests.MayQueue(id)) << "forgotten";
+  EXPECT_EQ(SendAll(requests, later + 12 * interval), 1u) << "its share given back";
   DropAll(requests);
 }
 
@@ -137,7 +122,7 @@ TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
   // A round asks them all, the next one comes before those were sent: only
   // the groups answered since join, behind those still waiting.
   Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(1000));
-  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), 5000, true));
+  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), true));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->GetType(), 1);
   EXPECT_TRUE(requests.Answered(1));
@@ -147,7 +132,7 @@ TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
 
 TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
   constexpr uint32_t kBurst = flow::kStatisticsBurst;
-  constexpr auto interval = flow::kStatisticsInterval;
+  const auto interval = Interval();
   StatisticsRequests requests;
   std::vector<uint32_t> ids;
   for (uint32_t id = 1; id <= 3 * kBurst; ++id) ids.push_back(id);
@@ -211,14 +196,14 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
 TEST(StatisticsRequests, TakenUnsentOrClearedIsNoLongerAsked) {
   StatisticsRequests requests;
   Ask(requests, {1, 2}, kStart);
-  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart, 0, true));
+  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart, true));
   auto taken = CommandRef::Adopt(requests.DropOldest());
   ASSERT_TRUE(taken);
-  EXPECT_FALSE(requests.MayQueue(1, kStart));
-  EXPECT_TRUE(requests.MayQueue(2, kStart));
+  EXPECT_FALSE(requests.MayQueue(1));
+  EXPECT_TRUE(requests.MayQueue(2));
   EXPECT_EQ(requests.DropOldest(), nullptr);
   requests.ForgetSent();
-  EXPECT_TRUE(requests.MayQueue(1, kStart));
+  EXPECT_TRUE(requests.MayQueue(1));
 }
 
 }  // namespace

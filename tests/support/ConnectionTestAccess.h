@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
-#include "link/KRTRemoteConnection.h"
+#include "link/FlowClock.h"
 #include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
@@ -26,7 +29,7 @@ struct ConnectionTestAccess {
         KRTLock hold(&connection);
         ConnectionQueues& queues = connection.queues;
         if (!queues.FifoEmpty() || queues.Statistics().Waiting() > 0) return queues.DropOne();
-        next = queues.Take(false, std::chrono::steady_clock::now(), 0);  // an answer, if any
+        next = queues.Take(false, FlowClock::Now(), true);  // an answer, if any
       }
       if (!next) return nullptr;
       if (next.command) return next.command;
@@ -39,19 +42,24 @@ struct ConnectionTestAccess {
       if (group) return new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
     }
   }
-  // What the connection thread would send next, its statistics request
-  // counted as sent at `streamAt`; with its reference.
-  static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection, uint64_t streamAt = 0) {
-    return connection.TakeNext(true, streamAt).command;
+  // What the connection thread would send next; with its reference.
+  static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
+    return connection.TakeNext(true, true).command;
   }
-  // A probe about `heldGroup`.
-  static KRTRemoteControlPendingCmd* TakeProbe(KRTRemoteConnection& connection, uint32_t heldGroup) {
-    return connection.TakeProbe(heldGroup);
+  // A probe, about a group for which `onItsWay` says no request is on its
+  // way where there is one.
+  static KRTRemoteControlPendingCmd* TakeProbe(KRTRemoteConnection& connection,
+                                               const std::function<bool(uint32_t)>& onItsWay) {
+    return connection.TakeProbe({}, onItsWay);
   }
-  // How far the service proved it read, as the connection thread tells it.
-  static void NoteProvenRead(KRTRemoteConnection& connection, uint64_t offset) {
-    connection.NoteFlow(offset, 0, 0);
+  // The statistics requests of `ids` read past unanswered, as the connection
+  // thread tells it.
+  static void GiveUpStatistics(KRTRemoteConnection& connection, const std::vector<uint32_t>& ids) {
+    connection.GiveUpStatistics(ids);
   }
+  // Wakes the connection thread, as a queued command does: it looks at the
+  // flow's clock again.
+  static void Wake(KRTRemoteConnection& connection) { connection.wake.Signal(); }
   // Commands, statistics requests and answers waiting to be sent.
   static size_t Waiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
@@ -62,10 +70,16 @@ struct ConnectionTestAccess {
     KRTLock hold(&connection);
     return connection.scopeId;
   }
-  // What the answers waiting hold, as their bound counts it.
+  // What the answers about single objects waiting count, as their bound
+  // counts them.
   static size_t AnswerBytes(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.AnswerBytes();
+    return connection.queues.answers.ObjectAnswerBytes();
+  }
+  // The answers waiting, each answer for every group as one.
+  static size_t AnswersWaiting(const KRTRemoteConnection& connection) {
+    KRTLock hold(&connection);
+    return connection.queues.answers.Waiting();
   }
   // The service's requests refused since the connection was made: their
   // answers would have passed the answers' bound.

@@ -1,0 +1,89 @@
+#include "link/ConnectionFlow.h"
+
+#include <algorithm>
+
+void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, time_point now) {
+  window.NoteSent(end, now);
+  readBound.NoteSent(end, now);
+  ledger.NoteSent(end, expects, kind);
+  if (kind == Kind::kUserCommand) {
+    userCommandEnds.push_back(end);
+    gate.NoteUserCommand(end);
+  }
+}
+
+void ConnectionFlow::NoteTaken(uint64_t offset, time_point now) {
+  window.NoteTaken(offset, now);
+  ledger.NoteTaken(window.Taken(), now);
+  groupSets.NoteTaken(window.Taken(), now);
+}
+
+bool ConnectionFlow::NoteAnswer(const FrameAnswer& answer, time_point now) {
+  if (!ledger.NoteAnswer(answer, now)) return false;
+  Proved(now);
+  return true;
+}
+
+void ConnectionFlow::NoteReadThrough(uint64_t offset, time_point now) {
+  ledger.NoteReadThrough(std::min(offset, window.Sent()), now);
+  Proved(now);
+}
+
+void ConnectionFlow::Proved(time_point now) {
+  const uint64_t read = ledger.Read();
+  readBound.NoteProved(read, now);
+  gate.NoteProvedFrames(ledger.ProvedFrames(), now);
+  probes.NoteProved(read);
+  while (!userCommandEnds.empty() && userCommandEnds.front() <= read) userCommandEnds.pop_front();
+}
+
+void ConnectionFlow::Follow(bool blockedOnRead, time_point now) {
+  // The service's system took nothing for as long as the bound's while:
+  // more room would only wait in this computer.
+  const time_point since = window.TakingNothingSince();
+  const bool stalled = since != time_point() && now - since >= flow::kReadGrowAfter;
+  readBound.Follow(blockedOnRead, stalled, now);
+}
+
+uint64_t ConnectionFlow::ProofWanted(bool blockedOnRead, bool groupSetWaits) const {
+  const uint64_t read = ledger.Read();
+  uint64_t wanted = 0;
+  const auto want = [&wanted](uint64_t offset) { wanted = wanted == 0 ? offset : std::min(wanted, offset); };
+  if (blockedOnRead) want(window.Sent() - std::min(window.Sent(), readBound.Limit()) + 1);
+  if (ledger.StatisticsOnTheirWay() > 0) want(read + 1);
+  // The user's commands are shown read, so that an ending counts them right.
+  if (!userCommandEnds.empty()) want(userCommandEnds.back());
+  if (groupSetWaits && groupSets.LastEnd() > read) want(groupSets.LastEnd());
+  return wanted;
+}
+
+bool ConnectionFlow::WantsProbe(bool blockedOnRead, bool groupSetWaits, time_point now) const {
+  const uint64_t wanted = ProofWanted(blockedOnRead, groupSetWaits);
+  return wanted != 0 && probes.MayGo(now) && ledger.ProvableEnd(now) < wanted;
+}
+
+ConnectionFlow::time_point ConnectionFlow::NextProbeAt(bool blockedOnRead, bool groupSetWaits, time_point now) const {
+  const uint64_t wanted = ProofWanted(blockedOnRead, groupSetWaits);
+  if (wanted == 0) return time_point::max();
+  // An answer on its way brings the proof unless it turns late.
+  const time_point unproved = ledger.ProvableEnd(now) < wanted ? now : ledger.NewestLateAt();
+  return std::max(unproved, probes.NextAt());
+}
+
+void ConnectionFlow::NoteProbeSent(uint64_t end, time_point now) { probes.NoteSent(end, now); }
+
+uint32_t ConnectionFlow::UserCommandsNotTaken() const {
+  // The ends rise along the stream: those past what was taken are at the back.
+  const auto firstNotTaken = std::upper_bound(userCommandEnds.begin(), userCommandEnds.end(), window.Taken());
+  return uint32_t(userCommandEnds.end() - firstNotTaken);
+}
+
+uint32_t ConnectionFlow::UserCommandsTakenUnread() const { return UserCommandsUnread() - UserCommandsNotTaken(); }
+
+ConnectionFlow::time_point ConnectionFlow::ReadingNothingSince() const {
+  const time_point system = window.TakingNothingSince();
+  const time_point program = ledger.ReadingNothingSince();
+  if (system == time_point()) return program;
+  if (program == time_point()) return system;
+  return std::min(system, program);
+}

@@ -1,0 +1,3 @@
+#include "link/FlowClock.h"
+
+std::atomic<FlowClock::Source> FlowClock::source{&FlowClock::Steady};

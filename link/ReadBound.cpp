@@ -1,0 +1,45 @@
+#include "link/ReadBound.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "link/FlowRules.h"
+
+void ReadBound::NoteSent(uint64_t end, time_point now) {
+  // The service has something to read from now on; the time before was idle.
+  if (sent == read) {
+    paceStart = now;
+    paceBytes = 0;
+  }
+  sent = std::max(sent, end);
+}
+
+void ReadBound::NoteProved(uint64_t offset, time_point now) {
+  if (offset <= read) return;
+  paceBytes += std::min(offset, sent) - read;
+  read = std::min(offset, sent);
+  grown = 0;
+  lastProof = now;
+  if (now - paceStart < flow::kReadPaceLeast) return;
+  bytesPerSecond = double(paceBytes) / std::chrono::duration<double>(now - paceStart).count();
+  const double ahead = bytesPerSecond * std::chrono::duration<double>(flow::kReadAhead).count();
+  limit = std::clamp<uint64_t>(uint64_t(ahead), flow::kReadFloorBytes, flow::kReadMostBytes);
+  paceStart = now;
+  paceBytes = 0;
+}
+
+void ReadBound::Follow(bool blocked, bool stalled, time_point now) {
+  if (!blocked) {
+    blockedSince = time_point();
+    return;
+  }
+  if (blockedSince == time_point()) blockedSince = now;
+  if (stalled || now < NextGrowth()) return;
+  grown += flow::kReadFloorBytes;
+  lastGrowth = now;
+}
+
+ReadBound::time_point ReadBound::NextGrowth() const {
+  if (blockedSince == time_point()) return time_point::max();
+  return std::max({blockedSince, lastProof, lastGrowth}) + flow::kReadGrowAfter;
+}

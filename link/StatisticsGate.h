@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "link/FlowClock.h"
+#include "link/FlowRules.h"
+
+// How many statistics requests may be on their way, not shown read
+// (link/FlowRules.h): the frames of every kind the service proved read in
+// the last flow::kStatisticsPace, between flow::kLeastStatisticsOnTheirWay
+// and flow::kMostStatisticsOnTheirWay, and only
+// flow::kStatisticsBehindCommands behind a user's command it has not shown
+// it read. Only a proof opens it further: it needs no time of its own.
+//
+// Owned by the connection thread; no lock. Times are passed in.
+class StatisticsGate {
+ public:
+  using time_point = FlowClock::time_point;
+
+  // A user's command was sent, ending at `end` in the stream.
+  void NoteUserCommand(uint64_t end) { lastUserCommandEnd = end; }
+  // `provedFrames` frames of every kind have been proved read so far.
+  void NoteProvedFrames(uint64_t provedFrames, time_point now);
+  // Whether one more request may go, with `onTheirWay` unproved and the
+  // stream proved read up to `read`.
+  bool MayGo(size_t onTheirWay, uint64_t read, time_point now);
+
+ private:
+  void FollowPace(time_point now);
+
+  uint64_t lastUserCommandEnd = 0;
+  size_t limit = flow::kLeastStatisticsOnTheirWay;
+  time_point paceStart{};
+  uint64_t provedBefore = 0;  // when the pace began
+  uint64_t proved = 0;
+};
