@@ -5,6 +5,8 @@
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
+#include "model/KRTClassId.h"
+#include "model/KRTUnitGroup.h"
 
 namespace {
 
@@ -105,6 +107,21 @@ ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point n
   next.isStatistics = next.command != nullptr;
   if (next) answersTurn = true;
   return next;
+}
+
+KRTUnitGroup* ConnectionQueues::FrontHeldGroup() const {
+  if (fifo.empty()) return nullptr;
+  const KRTRemoteControlPendingCmd& front = *fifo.front();
+  switch (front.GetType()) {
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup:
+    case kKRTMsgResetStatistics: break;
+    default: return nullptr;
+  }
+  KRTDefClass* payload = front.GetPayload();
+  if (!payload || payload->GetClassId() != kKRTClassUnitGroup) return nullptr;
+  return static_cast<KRTUnitGroup*>(payload);
 }
 
 KRTRemoteControlPendingCmd* ConnectionQueues::DropOne() {

@@ -11,6 +11,7 @@
 #include "link/StatisticsRequests.h"
 
 class KRTRemoteControlPendingCmd;
+class KRTUnitGroup;
 
 // What waits in a connection to be sent, in the order it leaves: the FIFO
 // of commands (the user's, the program's requests, the goodbye) first,
@@ -74,6 +75,10 @@ class ConnectionQueues {
   // allowance lets it go and `statisticsMayGo`; a new answer for every group
   // at `groupSetMayBeginAt`; time_point::max() for nothing.
   time_point NextAt(bool statisticsMayGo, time_point groupSetMayBeginAt, time_point now) const;
+  // The group of the FIFO's oldest command when it is about a group the
+  // service holds until it reads that command (a start, stop, delete or
+  // statistics reset); borrowed, null for none.
+  KRTUnitGroup* FrontHeldGroup() const;
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();

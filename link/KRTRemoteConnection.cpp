@@ -283,8 +283,7 @@ static constexpr size_t kProbeCandidates = 64;
 
 KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uint32_t>& preferred,
                                                            const std::function<bool(uint32_t)>& onItsWay) {
-  // Any group the model holds and is not deleting: the service answers for
-  // it. Each in turn, so that a group the service lost is not asked alone.
+  // A group the service holds when it reads the probe, so that it answers.
   KRTRef<KRTUnitGroup> group;
   if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
     KRTLock hold(model.get());
@@ -293,6 +292,12 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uin
       group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(id));
       if (group) break;
     }
+  }
+  if (!group) {
+    // A group whose start, stop or delete waits to go: the service holds it
+    // until it reads that command, behind the probe.
+    KRTLock hold(this);
+    group = KRTRef<KRTUnitGroup>::Share(queues.FrontHeldGroup());
   }
   if (!group) group = ProbeGroupInTurn(onItsWay);
   if (!group) return nullptr;
@@ -304,6 +309,8 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uin
 }
 
 KRTRef<KRTUnitGroup> KRTRemoteConnection::ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay) {
+  // Any group the model holds and is not deleting: the service answers for
+  // it. Each in turn, so that a group the service lost is not asked alone.
   KRTRef<KRTUnitGroup> group;
   if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
     KRTLock hold(model.get());

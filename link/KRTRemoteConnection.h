@@ -215,11 +215,13 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // (ConnectionQueues::NextAt).
   FlowClock::time_point NextToSendAt(bool statisticsMayGo, FlowClock::time_point groupSetMayBeginAt,
                                      FlowClock::time_point now) const;
-  // A probe: a statistics request about a group the model holds and is not
-  // deleting: the first of `preferred` that is, else one for which
-  // `onItsWay` says no request is on its way where there is such a group
-  // among those looked at; null when the model holds none or the
-  // statistics allowance lets none go now.
+  // A probe: a statistics request about a group the service holds when it
+  // reads it: the first of `preferred` that the model holds and is not
+  // deleting; else the group of the oldest command waiting when that is a
+  // start, stop, delete or reset of it; else a group the model holds and is
+  // not deleting, one for which `onItsWay` says no request is on its way
+  // where there is such a group among those looked at. Null when there is
+  // none, or the statistics allowance lets none go now.
   KRTRemoteControlPendingCmd* TakeProbe(const std::vector<uint32_t>& preferred,
                                         const std::function<bool(uint32_t)>& onItsWay);
   // A group of the model for a probe, each in turn (TakeProbe).

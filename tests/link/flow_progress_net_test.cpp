@@ -26,6 +26,7 @@
 #include "model/KRTUnitGroup.h"
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
+#include "support/FlowClockTestAccess.h"
 #include "support/WaitUntil.h"
 
 namespace flow_progress_net_test {
@@ -269,8 +270,8 @@ TEST_F(PartsService, DefinitionsArriveThoughNoneIsAnswered) {
 }
 
 // A service that stops reading but goes on sending answers nobody here
-// asked for (another controller's, relayed): they prove nothing, and the
-// close counts exactly what its system did not take.
+// asked for: they prove nothing of the user's commands, and the close counts
+// exactly what its system did not take.
 TEST_F(PartsService, AnswersNobodyAskedForProveNothing) {
   LogIn(100);
   service->SetReading(false);
@@ -288,6 +289,110 @@ TEST_F(PartsService, AnswersNobodyAskedForProveNothing) {
   service->SetReading(true);
   EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
   EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.notReached, kStops);
+}
+
+// A service that reads nothing (it still talks) while another controller's
+// starts and stops of the same groups are relayed to this one: byte for
+// byte the answers to this program's own, they prove none of them read.
+// Whatever ends the connection, the commands the service's program never
+// read are all in the count, those its system took told apart; what its
+// system took it reads later, the rest never reaches it. A large receive
+// buffer, which takes every command, ends no differently.
+TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
+  const struct {
+    const char* name;
+    int receiveBuffer;
+    bool relays;
+  } cases[] = {{"the system's buffer, relays", 0, true}, {"a 6 MiB buffer", 6 << 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (service) {
+      connection->Disconnect(true);
+      connection->TakeEnding();
+      groups.clear();
+    }
+    FakeServiceOptions options;
+    options.receiveBufferBytes = c.receiveBuffer;
+    options.tcpDaemonRecords = true;
+    options.tcpDaemonRecordIntervalMs = 100;
+    LogIn(100, options);
+    service->SetReading(false);
+    service->SendFrames({});
+    if (c.relays) service->SetRelayedStartsAndStops(500);
+    constexpr uint32_t kResets = 20000;
+    for (uint32_t i = 0; i < kResets; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 100].get());
+    TickFor(500ms);
+    connection->Disconnect(false);
+    connection->EndBy(Clock::now() + 1s);
+    ASSERT_TRUE(connection->WaitForThreadEnd());
+    const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+    EXPECT_EQ(ending.notReached + ending.takenUnread, kResets) << "none shown read";
+    EXPECT_GT(ending.takenUnread, 0u);
+    service->SetRelayedStartsAndStops(0);
+    service->SetReading(true);
+    EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
+    EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup), ending.takenUnread) << "read later, as taken";
+  }
+}
+
+// A service that reads the goodbye and talks on without closing: the logout
+// ends two seconds after its system took the goodbye, however much it says.
+TEST_F(PartsService, ALogoutEndsAWhileAfterTheGoodbyeIsTaken) {
+  FakeServiceOptions options;
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 50;
+  LogIn(10, options);
+  service->SetKeepAfterGoodbye(true);
+  HeldFlowClock held;
+  connection->Disconnect(false);
+  ASSERT_TRUE(service->WaitForFrame(kKRTMsgDisconnect, 2s));
+  EXPECT_TRUE(connection->IsDisconnecting());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(connection->IsThreadRunning()) << "a while for its close";
+  FlowClockTestAccess::Advance(flow::kGoodbyeCloseWait);
+  ConnectionTestAccess::Wake(*connection);
+  EXPECT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 1s));
+  EXPECT_FALSE(connection->TakeEnding()) << "everything before the goodbye was read";
+}
+
+// A service holding only group 0 that lost one statistics answer is asked
+// again at once, and then at the page's pace, not probed on and on: id 0 is
+// a group as any other.
+TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
+  keepStatistics = true;
+  LogIn(0);
+  {
+    KRTDaemon* model = service->Model();
+    KRTLock hold(model);
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u, 0x0200));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u));
+    model->AddUnitGroup(new KRTUnitGroup(0, "tests", 1, mac.get(), ip.get()));
+  }
+  connection->QueueCommand(kKRTMsgRequestAllUnitGroups, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == 1; }, 5s));
+  groups = {KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0))};
+  HeldFlowClock held;
+  // A second of the page: its tick, the clock moved on in quarters, the
+  // thread woken at each.
+  const auto second = [&] {
+    connection->QueueStatisticsRequests(groups);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      std::this_thread::sleep_for(15ms);
+      FlowClockTestAccess::Advance(250ms);
+      ConnectionTestAccess::Wake(*connection);
+    }
+  };
+  second();
+  service->SetStatisticsAnswers(false);
+  second();
+  service->SetStatisticsAnswers(true);
+  service->ClearFrames();
+  for (int i = 0; i < 2; ++i) second();
+  EXPECT_GE(StatisticsAsked(), 2u) << "asked again within two seconds";
+  service->ClearFrames();
+  for (int i = 0; i < 10; ++i) second();
+  EXPECT_GE(StatisticsAsked(), 8u);
+  EXPECT_LE(StatisticsAsked(), 12u) << "at the page's pace, no probe on and on";
 }
 
 }  // namespace
