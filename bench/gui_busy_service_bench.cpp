@@ -68,7 +68,12 @@
 //   delivered         stops the service handled, once it has     -
 //                     handled all it will
 //   said              the stops the program said were not sent   -
+//   said_unread       the stops it said reached the service       -
+//                     without being shown read
 //   accounted         delivered + said                           = given
+//   unread_told       said + said_unread, of the stops the        >= given
+//                     service had not read at the end             - read
+//                     (read: those it handled by then)
 //   close_s           from the close until the window went       <= 5
 // KRT_BENCH_SHORT=1 makes it a check that it works: 300 groups, 3 cycles,
 // 3 seconds of commands, 3 starts.
@@ -489,14 +494,16 @@ BENCHMARK(BM_RequestsOfASlowReader)->UseManualTime()->Iterations(1)->Unit(benchm
 
 // ---- a logout or the close during a Stop All
 
-// The count the program said was not sent: "... N commands were not sent."
-uint32_t SaidNotSent(const std::vector<wxString>& messages) {
+// The count the program's messages give on their lines that hold `words`:
+// " not sent." ("7 commands were not sent."), " reached the service" (those
+// its system took that it did not show it read).
+uint32_t SaidIn(const std::vector<wxString>& messages, const wxString& words) {
   uint32_t said = 0;
   for (const wxString& message : messages) {
-    const wxString last = message.AfterLast('\n');
-    unsigned long count = 0;
-    if ((last.EndsWith(" were not sent.") || last.EndsWith(" was not sent.")) && last.BeforeFirst(' ').ToULong(&count))
-      said += uint32_t(count);
+    for (const wxString& line : wxSplit(message, '\n')) {
+      unsigned long count = 0;
+      if (line.Contains(words) && line.BeforeFirst(' ').ToULong(&count)) said += uint32_t(count);
+    }
   }
   return said;
 }
@@ -535,13 +542,18 @@ void EndDuringStopAll(benchmark::State& state, Ending ending) {
     ClickTool(page, kBtnStopAllGroups);
     PumpEvents(1000);
     const Clock::time_point ended = Clock::now();
+    // What the service had read when the connection ended: its count then.
+    size_t readAtTheEnd = 0;
     double closeSeconds = -1;
     if (ending == Ending::kLogout) {
       ClickTool(page, kBtnDisconnect);
+      PumpUntil([&] { return !scene.connection->IsThreadRunning(); }, 120000);
+      readAtTheEnd = service.CountFrames(kKRTMsgStopUnitGroup);
       PumpUntil([&] { return service.OpenConnections() == 0; }, 120000);
       PumpEvents(1500);  // the row tells of the ending on a tick
     } else {
       scene.window->Close();
+      readAtTheEnd = service.CountFrames(kKRTMsgStopUnitGroup);
       PumpUntil([&] { return !scene.alive; }, 30000);
       if (!scene.alive) closeSeconds = SecondsSince(ended);
     }
@@ -549,15 +561,20 @@ void EndDuringStopAll(benchmark::State& state, Ending ending) {
     if (ending == Ending::kCloseUnread) service.SetReading(true);
     AwaitServiceDone(service);
     const uint32_t delivered = uint32_t(service.CountFrames(kKRTMsgStopUnitGroup));
-    const uint32_t said = SaidNotSent(answers.messages);
+    const uint32_t said = SaidIn(answers.messages, " not sent.");
+    const uint32_t saidUnread = SaidIn(answers.messages, " reached the service");
     state.counters["given"] = count;
     state.counters["delivered"] = delivered;
     state.counters["said"] = said;
+    state.counters["said_unread"] = saidUnread;
     state.counters["accounted"] = delivered + said;
+    state.counters["unread_told"] = said + saidUnread;
+    state.counters["unread_at_the_end"] = double(count - readAtTheEnd);
     if (ending != Ending::kLogout) state.counters["close_s"] = closeSeconds;
   }
-  state.SetLabel(ending == Ending::kLogout ? "targets: accounted = given"
-                                           : "targets: accounted = given, close_s <= 5");
+  state.SetLabel(ending == Ending::kLogout
+                     ? "targets: accounted = given, unread_told >= unread_at_the_end"
+                     : "targets: accounted = given, unread_told >= unread_at_the_end, close_s <= 5");
 }
 
 void BM_LogoutDuringStopAll(benchmark::State& state) { EndDuringStopAll(state, Ending::kLogout); }

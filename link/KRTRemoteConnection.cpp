@@ -311,15 +311,16 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uin
 KRTRef<KRTUnitGroup> KRTRemoteConnection::ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay) {
   // Any group the model holds and is not deleting: the service answers for
   // it. Each in turn, so that a group the service lost is not asked alone.
+  size_t start;
+  {
+    KRTLock hold(this);  // before the model's lock, never under it
+    start = probeCursor;
+  }
   KRTRef<KRTUnitGroup> group;
+  size_t count = 0;
   if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
     KRTLock hold(model.get());
-    const size_t count = model->GetUnitGroupCount();
-    size_t start;
-    {
-      KRTLock holdThis(this);
-      start = probeCursor;
-    }
+    count = model->GetUnitGroupCount();
     KRTUnitGroup* chosen = nullptr;
     for (size_t looked = 0; looked < std::min(count, kProbeCandidates); ++looked) {
       KRTUnitGroup* candidate = model->GetUnitGroup((start + looked) % count);
@@ -332,10 +333,10 @@ KRTRef<KRTUnitGroup> KRTRemoteConnection::ProbeGroupInTurn(const std::function<b
       }
     }
     group = KRTRef<KRTUnitGroup>::Share(chosen);
-    if (count > 0) {
-      KRTLock holdThis(this);
-      probeCursor = (start + 1) % count;
-    }
+  }
+  if (count > 0) {
+    KRTLock hold(this);
+    probeCursor = (start + 1) % count;
   }
   return group;
 }

@@ -1,6 +1,7 @@
 #include "fakesvc/FakeService.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 
@@ -137,9 +138,19 @@ void FakeService::Impl::Run() {
       if (HasAnswersWaiting(*connection) && !connection->IsClosed()) SendAnswers(*connection);
     FlushAll();
     RemoveClosed();
+    NoteUnread();
   }
   for (auto& connection : connections) connection->Close();
   RemoveClosed();
+}
+
+void FakeService::Impl::NoteUnread() {
+  size_t bytes = 0;
+  for (const auto& connection : connections) {
+    int held = 0;
+    if (!connection->IsClosed() && ioctl(connection->Fd(), FIONREAD, &held) == 0 && held > 0) bytes += size_t(held);
+  }
+  unreadBytes = bytes;
 }
 
 void FakeService::Impl::RunTimers(Clock::time_point now) {
@@ -459,6 +470,8 @@ void FakeService::DropFramesFor(std::chrono::milliseconds span) {
 }
 
 size_t FakeService::DroppedFrames() const { return impl->dropped; }
+
+size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
 void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
 void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }
 

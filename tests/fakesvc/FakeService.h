@@ -181,6 +181,9 @@ class FakeService {
   // or a relay that loses a burst; DroppedFrames counts them.
   void DropFramesFor(std::chrono::milliseconds span);
   size_t DroppedFrames() const;
+  // What its system holds that it has not read yet, over its connections,
+  // as its last pass found it.
+  size_t UnreadBytes() const;
   // Off: statistics requests go unanswered, whatever group they ask about.
   void SetStatisticsAnswers(bool on);
   // On: a statistics request, start, stop or delete about a group it never

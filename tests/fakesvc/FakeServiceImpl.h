@@ -80,6 +80,8 @@ class FakeService::Impl {
   std::atomic<bool> keepAfterGoodbye{false};
   std::atomic<Clock::rep> dropUntil{0};  // a time_since_epoch count
   std::atomic<size_t> dropped{0};
+  // What the connections' systems held unread at the end of the last pass.
+  std::atomic<size_t> unreadBytes{0};
   std::atomic<bool> statisticsAnswers{true};
   std::atomic<bool> unknownGroupAnswers{false};
   // Unasked answers, kept by the service thread: their pace (zero: none)
@@ -120,6 +122,8 @@ class FakeService::Impl {
   void Run();
   void RunTasks();
   void RunTimers(Clock::time_point now);
+  // Notes what the connections' systems hold unread (UnreadBytes).
+  void NoteUnread();
   void RunFlood(Clock::time_point now);
   void RunUnaskedAnswers(Clock::time_point now);
   void RunRelays(Clock::time_point now);
