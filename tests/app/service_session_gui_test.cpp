@@ -178,6 +178,31 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
   ASSERT_TRUE(PumpUntil([&] { return row->GetView().state == "Offline"; }, 5000ms));
 }
 
+// A logout that waits longer than a moment (the service takes no notice of
+// the goodbye) shows on the service's page until the connection ends.
+TEST_F(ServiceSessionTest, ALogoutThatWaitsShowsOnTheServicesPage) {
+  StartController(false);
+  auto service = StartService("127.0.0.1");
+  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
+  MessageBoxHook hook;
+  LogInThroughTheRow(hook, *service);
+  ASSERT_TRUE(PumpUntil([&] { return ShownPage(0) != nullptr; }));
+  auto statusText = [&] { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); };
+  const wxString disconnecting = wxString::FromUTF8("Disconnecting from 'localhost'\xE2\x80\xA6");
+  service->SetKeepAfterGoodbye(true);
+
+  HeldStandingClock held;
+  ASSERT_TRUE(Row(0)->Disconnect());
+  Tick();
+  EXPECT_NE(statusText(), disconnecting) << "not for a moment";
+  StandingClockTestAccess::Advance(600'000);
+  Tick();
+  EXPECT_EQ(statusText(), disconnecting);
+  service->CloseConnections();
+  ASSERT_TRUE(PumpUntil([&] { return Row(0)->GetConfigPanel() == nullptr; }));
+  EXPECT_NE(statusText(), disconnecting);
+}
+
 // The labs step the computer's clock: a step of it alone (the steady clock
 // runs on) logs out no healthy service, and a hung one is still logged out.
 TEST_F(ServiceSessionTest, AStepOfTheWallClockLogsOutNothingAndKeepsNoHungServiceAlive) {
@@ -505,8 +530,7 @@ TEST_F(ServiceSessionTest, AnEndingTheTickTookIsToldOnceWhenASignalStopsTheProgr
   // No tick runs until the connection has ended: the signal's tick takes it.
   service.CloseConnections();
   const auto end = std::chrono::steady_clock::now() + 5s;
-  while (connection->IsThreadRunning() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(10ms);
+  while (connection->IsThreadRunning() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
   ASSERT_FALSE(connection->IsThreadRunning());
 
   const size_t boxesBefore = hook.Count();
