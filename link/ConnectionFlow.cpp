@@ -33,7 +33,7 @@ void ConnectionFlow::Proved(time_point now) {
   const uint64_t read = ledger.Read();
   readBound.NoteProved(read, now);
   gate.NoteProvedFrames(ledger.ProvedFrames(), now);
-  probes.NoteProved(read);
+  probes.NoteProved(read, ledger.TakeProbeAnswered());
   while (!userCommandEnds.empty() && userCommandEnds.front() <= read) userCommandEnds.pop_front();
 }
 

@@ -68,9 +68,10 @@ class ConnectionFlow {
   bool WantsProbe(bool blockedOnRead, bool groupSetWaits, time_point now) const;
   // When one will be wanted, as things stand (time_point::max() for never).
   time_point NextProbeAt(bool blockedOnRead, bool groupSetWaits, time_point now) const;
-  // A probe went, ending at `end`; or none could be made.
+  // A probe went, ending at `end`; or none could be made, tried again at
+  // `again`.
   void NoteProbeSent(uint64_t end, time_point now);
-  void NoteProbeTried(time_point now) { probes.NoteTried(now); }
+  void NoteProbeTried(time_point again) { probes.NoteTried(again); }
   unsigned UnansweredProbes() const { return probes.Unanswered(); }
   // Whether a statistics request about group `id` is on its way: a probe
   // asks about another where it can.

@@ -92,12 +92,12 @@ constexpr std::chrono::milliseconds kAnswerLateAfter{500};
 // probe goes at once: a statistics request about any group the model holds
 // and is not deleting. One probe is on its way at a time: another goes
 // once it is answered, read past or this late...
-constexpr std::chrono::seconds kProbeLateAfter{1};
+constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // ... for this many unanswered in a row, which covers a service that loses
 // what it reads for several seconds; then twice as late each time, up to
 // the most, so that a service that reads a byte a second is not filled
 // with probes.
-constexpr unsigned kProbesAtPace = 12;
+constexpr unsigned kProbesAtPace = 24;
 constexpr std::chrono::seconds kProbeLateMost{64};
 
 // ---- reading: never held back by the service's pace

@@ -282,13 +282,18 @@ FlowClock::time_point KRTRemoteConnection::NextToSendAt(bool statisticsMayGo, Fl
 static constexpr size_t kProbeCandidates = 64;
 
 KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uint32_t>& preferred,
-                                                           const std::function<bool(uint32_t)>& onItsWay) {
-  // A group the service holds when it reads the probe, so that it answers.
+                                                           const std::function<bool(uint32_t)>& onItsWay,
+                                                           FlowClock::time_point* tryAgainAt) {
+  const FlowClock::time_point now = FlowClock::Now();
+  *tryAgainAt = now + flow::kProbeLateAfter;
+  // A group the service holds when it reads the probe, so that it answers,
+  // and with no request on its way: an answer to the one could not be told
+  // from the other's.
   KRTRef<KRTUnitGroup> group;
   if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
     KRTLock hold(model.get());
     for (uint32_t id : preferred) {
-      if (model->AwaitsDeleteAnswer(id)) continue;
+      if (model->AwaitsDeleteAnswer(id) || onItsWay(id)) continue;
       group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(id));
       if (group) break;
     }
@@ -297,14 +302,18 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uin
     // A group whose start, stop or delete waits to go: the service holds it
     // until it reads that command, behind the probe.
     KRTLock hold(this);
-    group = KRTRef<KRTUnitGroup>::Share(queues.FrontHeldGroup());
+    KRTUnitGroup* front = queues.FrontHeldGroup();
+    if (front && !onItsWay(front->GetId())) group = KRTRef<KRTUnitGroup>::Share(front);
   }
   if (!group) group = ProbeGroupInTurn(onItsWay);
   if (!group) return nullptr;
   auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
       new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
   KRTLock hold(this);
-  if (!queues.Statistics().TakeAllowance(FlowClock::Now())) return nullptr;
+  if (!queues.Statistics().TakeAllowance(now)) {
+    *tryAgainAt = queues.Statistics().NextSlot(now);
+    return nullptr;
+  }
   return probe.Detach();
 }
 

@@ -216,14 +216,18 @@ class KRTRemoteConnection : public KRTCommandQueue {
   FlowClock::time_point NextToSendAt(bool statisticsMayGo, FlowClock::time_point groupSetMayBeginAt,
                                      FlowClock::time_point now) const;
   // A probe: a statistics request about a group the service holds when it
-  // reads it: the first of `preferred` that the model holds and is not
-  // deleting; else the group of the oldest command waiting when that is a
-  // start, stop, delete or reset of it; else a group the model holds and is
-  // not deleting, one for which `onItsWay` says no request is on its way
-  // where there is such a group among those looked at. Null when there is
-  // none, or the statistics allowance lets none go now.
+  // reads it, one for which `onItsWay` says no request is on its way: the
+  // first of `preferred` that the model holds and is not deleting; else the
+  // group of the oldest command waiting when that is a start, stop, delete
+  // or reset of it; else a group the model holds and is not deleting, one
+  // with no request on its way where there is such a group among those
+  // looked at. Null when there is none, or the statistics allowance lets
+  // none go now.
+  // `tryAgainAt` gets when to try again after a null: once the allowance
+  // lets one go, or flow::kProbeLateAfter on for want of a group.
   KRTRemoteControlPendingCmd* TakeProbe(const std::vector<uint32_t>& preferred,
-                                        const std::function<bool(uint32_t)>& onItsWay);
+                                        const std::function<bool(uint32_t)>& onItsWay,
+                                        FlowClock::time_point* tryAgainAt);
   // A group of the model for a probe, each in turn (TakeProbe).
   KRTRef<KRTUnitGroup> ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay);
   // The statistics requests of groups `ids` were read past unanswered, or

@@ -268,10 +268,11 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
     if (lastDefinedGroup) probeGroups.push_back(*lastDefinedGroup);
     if (lastAnsweredGroup) probeGroups.push_back(*lastAnsweredGroup);
   }
-  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
-      owner->TakeProbe(probeGroups, [this](uint32_t id) { return flow.AwaitsStatistics(id); }));
+  Clock::time_point tryAgainAt;
+  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeProbe(
+      probeGroups, [this](uint32_t id) { return flow.AwaitsStatistics(id); }, &tryAgainAt));
   if (!probe || !Build(*probe, ConnectionFlow::Kind::kProbe, false)) {
-    flow.NoteProbeTried(now);  // no group to ask about, or no allowance: a while later
+    flow.NoteProbeTried(probe ? now + flow::kProbeLateAfter : tryAgainAt);
     return;
   }
   flow.NoteProbeSent(StreamAt(), now);

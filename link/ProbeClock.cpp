@@ -17,13 +17,11 @@ void ProbeClock::NoteSent(uint64_t end, time_point now) {
   nextAt = now + late;
 }
 
-void ProbeClock::NoteTried(time_point now) { nextAt = now + flow::kProbeLateAfter; }
-
-void ProbeClock::NoteProved(uint64_t read) {
+void ProbeClock::NoteProved(uint64_t read, bool answered) {
   // The service that reads everything before the last probe reads: the run
   // ends. A proof of less is a service still working through what came
   // before it, which more probes would only add to.
-  if (onItsWay && read < probeEnd) return;
+  if (onItsWay && read < probeEnd && !answered) return;
   unanswered = 0;
   onItsWay = false;
   nextAt = time_point();

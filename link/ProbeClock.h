@@ -21,10 +21,12 @@ class ProbeClock {
   // A probe went, ending at `end` in the stream.
   void NoteSent(uint64_t end, time_point now);
   // None could be made (no group to ask about, or no allowance): tried
-  // again flow::kProbeLateAfter later.
-  void NoteTried(time_point now);
-  // The service proved the stream read up to `read`.
-  void NoteProved(uint64_t read);
+  // again at `again`.
+  void NoteTried(time_point again) { nextAt = again; }
+  // The service proved the stream read up to `read`; or answered the probe
+  // (`answered`), or an older frame of its question, which cannot be told
+  // apart: it reads, and another probe may go.
+  void NoteProved(uint64_t read, bool answered = false);
   // Probes gone unanswered in a row.
   unsigned Unanswered() const { return unanswered; }
 

@@ -92,8 +92,11 @@ void ProofLedger::ProveThrough(uint64_t sequence, time_point now) {
 }
 
 void ProofLedger::ForgetTakenAfterFirst(const AnswerKey& key) {
-  for (uint64_t sequence = OldestTaken(key); sequence != 0; sequence = OldestTaken(key))
-    Forget(awaited[size_t(sequence - firstSequence)], false);
+  for (uint64_t sequence = OldestTaken(key); sequence != 0; sequence = OldestTaken(key)) {
+    Awaited& frame = awaited[size_t(sequence - firstSequence)];
+    if (frame.kind == Kind::kProbe) probeAnswered = true;
+    Forget(frame, false);
+  }
 }
 
 bool ProofLedger::AwaitsStatistics(uint32_t id) const { return chains.count(AnswerKey{kKRTMsgStatistics, id}) > 0; }

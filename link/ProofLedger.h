@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "link/FlowClock.h"
@@ -63,6 +64,9 @@ class ProofLedger {
   // awaited of what its system took; time_point() while it reads or none is
   // awaited.
   time_point ReadingNothingSince() const;
+  // Whether a probe was forgotten for an answer to its question since the
+  // last call: the service answered it, or an older frame of the question.
+  bool TakeProbeAnswered() { return std::exchange(probeAnswered, false); }
   // Moves the groups of the statistics requests given up since the last call
   // into `ids` (which is cleared first).
   void TakeGivenUp(std::vector<uint32_t>& ids);
@@ -121,4 +125,5 @@ class ProofLedger {
   uint64_t read = 0;
   time_point lastProof{};
   std::vector<uint32_t> givenUp;
+  bool probeAnswered = false;
 };

@@ -50,7 +50,8 @@ struct ConnectionTestAccess {
   // way where there is one.
   static KRTRemoteControlPendingCmd* TakeProbe(KRTRemoteConnection& connection,
                                                const std::function<bool(uint32_t)>& onItsWay) {
-    return connection.TakeProbe({}, onItsWay);
+    FlowClock::time_point tryAgainAt;
+    return connection.TakeProbe({}, onItsWay, &tryAgainAt);
   }
   // The statistics requests of `ids` read past unanswered, as the connection
   // thread tells it.
