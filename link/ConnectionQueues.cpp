@@ -65,28 +65,32 @@ void ConnectionQueues::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t 
   answers.QueueAllGroups(std::move(ids), listChanges);
 }
 
-ConnectionQueues::Next ConnectionQueues::Take(bool statisticsMayGo, time_point now, bool groupSetMayBegin) {
+ConnectionQueues::Next ConnectionQueues::Take(const Let& let, time_point now) {
   if (!fifo.empty()) {
     Next next;
+    if (!let.commands) return next;
     next.command = fifo.front();
     fifo.pop_front();
     CountOut(*next.command);
     return next;
   }
+  const bool setMayBegin = let.answers && now >= let.groupSetFrom;
   if (answersTurn) {
-    if (Next next = TakeAnswer(groupSetMayBegin)) return next;
-    return TakeStatistics(statisticsMayGo, now);
+    if (let.answers)
+      if (Next next = TakeAnswer(setMayBegin)) return next;
+    return let.statistics ? TakeStatistics(let.statisticsGate, now) : Next();
   }
-  if (Next next = TakeStatistics(statisticsMayGo, now)) return next;
-  return TakeAnswer(groupSetMayBegin);
+  if (let.statistics)
+    if (Next next = TakeStatistics(let.statisticsGate, now)) return next;
+  return let.answers ? TakeAnswer(setMayBegin) : Next();
 }
 
-ConnectionQueues::time_point ConnectionQueues::NextAt(bool statisticsMayGo, time_point groupSetMayBeginAt,
-                                                      time_point now) const {
-  if (!fifo.empty() || answers.ObjectAnswersWaiting() || answers.SetBegun()) return now;
+ConnectionQueues::time_point ConnectionQueues::NextAt(const Let& let, time_point now) const {
+  if (!fifo.empty()) return let.commands ? now : time_point::max();
+  if (let.answers && (answers.ObjectAnswersWaiting() || answers.SetBegun())) return now;
   time_point next = time_point::max();
-  if (statisticsMayGo) next = statistics.NextDue(now);
-  if (answers.SetWaitsToBegin()) next = std::min(next, std::max(now, groupSetMayBeginAt));
+  if (let.statistics && let.statisticsGate) next = statistics.NextDue(now);
+  if (let.answers && answers.SetWaitsToBegin()) next = std::min(next, std::max(now, let.groupSetFrom));
   return next;
 }
 
@@ -108,6 +112,8 @@ ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point n
   if (next) answersTurn = true;
   return next;
 }
+
+bool ConnectionQueues::UserCommandFirst() const { return !fifo.empty() && IsUserCommand(fifo.front()->GetType()); }
 
 KRTUnitGroup* ConnectionQueues::FrontHeldGroup() const {
   if (fifo.empty()) return nullptr;

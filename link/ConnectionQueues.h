@@ -56,10 +56,21 @@ class ConnectionQueues {
   bool GroupSetWaitsToBegin() const { return answers.SetWaitsToBegin(); }
   uint64_t RefusedRequests() const { return refused; }
 
-  // The next thing to send: the FIFO's oldest; else, by turns, an answer
-  // (or the id of the next group of an answer for every group, a new one
-  // only when `groupSetMayBegin`) and a statistics request the allowance
-  // lets go when `statisticsMayGo`.
+  // What the connection's flow lets go now (link/ConnectionFlow.h): the
+  // FIFO's commands, the answers (a new answer for every group from
+  // `groupSetFrom` on), the statistics requests as far as the bounds go and
+  // as far as their gate goes (held back by the gate, they save up no burst
+  // of their allowance: StatisticsRequests).
+  struct Let {
+    bool commands = true;
+    bool answers = true;
+    bool statistics = true;
+    bool statisticsGate = true;
+    time_point groupSetFrom{};
+  };
+  // The next thing to send of what `let` lets go: the FIFO's oldest; else, by
+  // turns, an answer (or the id of the next group of an answer for every
+  // group) and a statistics request its allowance lets go.
   struct Next {
     KRTRemoteControlPendingCmd* command = nullptr;
     bool isAnswer = false;
@@ -69,12 +80,12 @@ class ConnectionQueues {
     uint32_t groupId = 0;
     explicit operator bool() const { return command || isGroup; }
   };
-  Next Take(bool statisticsMayGo, time_point now, bool groupSetMayBegin);
-  // When Take gives something next, as things stand: at once (`now`) for a
-  // command or an answer; a batch of statistics requests when their
-  // allowance lets it go and `statisticsMayGo`; a new answer for every group
-  // at `groupSetMayBeginAt`; time_point::max() for nothing.
-  time_point NextAt(bool statisticsMayGo, time_point groupSetMayBeginAt, time_point now) const;
+  Next Take(const Let& let, time_point now);
+  // When Take gives something next of what `let` lets go, as things stand:
+  // at once (`now`) for a command or an answer; a batch of statistics
+  // requests when their allowance lets it go; a new answer for every group
+  // from `let.groupSetFrom`; time_point::max() for nothing.
+  time_point NextAt(const Let& let, time_point now) const;
   // The group of the FIFO's oldest command when it is about a group the
   // service holds until it reads that command (a start, stop, delete or
   // statistics reset); borrowed, null for none.
@@ -83,8 +94,10 @@ class ConnectionQueues {
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();
   size_t Waiting() const { return fifo.size() + statistics.Waiting() + answers.Waiting(); }
-  // The user's commands in the FIFO (IsUserCommand).
+  // The user's commands in the FIFO (IsUserCommand), and whether one is its
+  // oldest.
   uint32_t UserCommands() const { return userCommands; }
+  bool UserCommandFirst() const;
 
  private:
   friend struct ConnectionTestAccess;

@@ -237,12 +237,12 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   if (wasEmpty && waiting) wake.Signal();
 }
 
-ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, bool groupSetMayBegin) {
+ConnectionQueues::Next KRTRemoteConnection::TakeNext(const ConnectionQueues::Let& let) {
   for (;;) {
     ConnectionQueues::Next next;
     {
       KRTLock hold(this);
-      next = queues.Take(statisticsMayGo, FlowClock::Now(), groupSetMayBegin);
+      next = queues.Take(let, FlowClock::Now());
     }
     if (!next.isGroup && !next.isStatistics) return next;
     // A group asked about as the request leaves, or a group of the answer
@@ -271,10 +271,10 @@ ConnectionQueues::Next KRTRemoteConnection::TakeNext(bool statisticsMayGo, bool 
   }
 }
 
-FlowClock::time_point KRTRemoteConnection::NextToSendAt(bool statisticsMayGo, FlowClock::time_point groupSetMayBeginAt,
+FlowClock::time_point KRTRemoteConnection::NextToSendAt(const ConnectionQueues::Let& let,
                                                         FlowClock::time_point now) const {
   KRTLock hold(this);
-  return queues.NextAt(statisticsMayGo, groupSetMayBeginAt, now);
+  return queues.NextAt(let, now);
 }
 
 // How many of the model's groups a probe looks at for one with no request on
@@ -421,6 +421,11 @@ void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64
 bool KRTRemoteConnection::HasWaiting() const {
   KRTLock hold(this);
   return queues.Waiting() > 0;
+}
+
+bool KRTRemoteConnection::UserCommandFirst() const {
+  KRTLock hold(this);
+  return queues.UserCommandFirst();
 }
 
 bool KRTRemoteConnection::GroupSetWaitsToBegin() const {

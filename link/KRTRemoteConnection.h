@@ -206,15 +206,13 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend class KRTRemoteControlTCPRemoteConnectionThread;
   friend struct ConnectionTestAccess;
 
-  // For the connection thread. The next thing to send (ConnectionQueues), a
-  // statistics request when `statisticsMayGo`, a new answer for every group
-  // only when `groupSetMayBegin`; a statistics request or a group of an
-  // answer for every group that the model no longer holds is skipped.
-  ConnectionQueues::Next TakeNext(bool statisticsMayGo, bool groupSetMayBegin);
+  // For the connection thread. The next thing to send of what `let` lets go
+  // (ConnectionQueues); a statistics request or a group of an answer for
+  // every group that the model no longer holds is skipped.
+  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let);
   // When TakeNext gives something next, as things stand
   // (ConnectionQueues::NextAt).
-  FlowClock::time_point NextToSendAt(bool statisticsMayGo, FlowClock::time_point groupSetMayBeginAt,
-                                     FlowClock::time_point now) const;
+  FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const;
   // A probe: a statistics request about a group the service holds when it
   // reads it, one for which `onItsWay` says no request is on its way: the
   // first of `preferred` that the model holds and is not deleting; else the
@@ -236,8 +234,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   void GiveUpStatistics(const std::vector<uint32_t>& ids);
   // An answer of `type` to the service's request was built into `length` bytes.
   void NoteAnswerBuilt(int32_t type, uint32_t length);
-  // Whether anything waits to be sent.
+  // Whether anything waits to be sent, and whether the user's command is
+  // what leaves next.
   bool HasWaiting() const;
+  bool UserCommandFirst() const;
   // Whether an answer for every group waits that has not begun to leave.
   bool GroupSetWaitsToBegin() const;
   // The thread's account after a pass: since when (StandingClock) the

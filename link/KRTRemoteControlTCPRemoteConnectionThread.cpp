@@ -234,12 +234,12 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       batchFull = true;  // the rest goes in the next pass
       break;
     }
-    if (!flow.ReadAdmits()) {
-      blockedOnRead = NextToSendAt(now) <= now;
+    const ConnectionQueues::Next next = owner->TakeNext(WhatMayGo(now, true));
+    if (!next.command) {
+      // Frames wait that the read bound holds back.
+      blockedOnRead = owner->NextToSendAt(WhatMayGo(now, false), now) <= now;
       break;
     }
-    const ConnectionQueues::Next next = owner->TakeNext(flow.StatisticsMayGo(now), now >= flow.GroupSetMayBeginAt());
-    if (!next.command) break;
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
     const int32_t type = command->GetType();
     if (!Build(*command, KindOf(next, type), next.isAnswer)) continue;
@@ -378,6 +378,19 @@ bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
   return socket->UnsentBytes(&unsent) && unsent >= size_t(flow::kUnsentLowWater);
 }
 
+ConnectionQueues::Let KRTRemoteControlTCPRemoteConnectionThread::WhatMayGo(Clock::time_point now, bool bounded) {
+  // Once a goodbye is queued, what goes before it goes as the service's
+  // system takes it.
+  const bool open = !bounded || owner->GoodbyeQueued();
+  ConnectionQueues::Let let;
+  let.commands = open || flow.ReadAdmits(true);
+  let.answers = open || flow.ReadAdmits(false);
+  let.statistics = let.answers;
+  let.statisticsGate = flow.StatisticsMayGo(now);
+  let.groupSetFrom = flow.GroupSetMayBeginAt();
+  return let;
+}
+
 bool KRTRemoteControlTCPRemoteConnectionThread::WaitsOnTaken() const {
   if (flow.AllTaken()) return false;
   if (goodbyeBuilt || owner->GoodbyeQueued()) return true;
@@ -385,18 +398,14 @@ bool KRTRemoteControlTCPRemoteConnectionThread::WaitsOnTaken() const {
   return !flow.WindowAdmits() && owner->HasWaiting();
 }
 
-KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::NextToSendAt(
-    Clock::time_point now) {
-  return owner->NextToSendAt(flow.StatisticsMayGo(now), flow.GroupSetMayBeginAt(), now);
-}
-
 std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(Clock::time_point now) {
   using std::chrono::milliseconds;
   if (framesWaiting) return milliseconds(0);
   const bool mayBuild = AllHanded() && !goodbyeBuilt && flow.WindowAdmits();
-  const bool readAdmits = flow.ReadAdmits() || owner->GoodbyeQueued();
+  const Clock::time_point nextToSend =
+      mayBuild ? owner->NextToSendAt(WhatMayGo(now, true), now) : Clock::time_point::max();
   // Something may go now: the next pass builds it.
-  if (mayBuild && (batchFull || (readAdmits && NextToSendAt(now) <= now))) return milliseconds(0);
+  if (mayBuild && (batchFull || nextToSend <= now)) return milliseconds(0);
   if (mayBuild && flow.WantsProbe(blockedOnRead, groupSetWaits, now)) return milliseconds(0);
   const bool wakes = owner->wake.GetHandle() >= 0;
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
@@ -407,7 +416,7 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(C
   if (!goodbyeBuilt) {
     until = std::min(until, flow.NextGrowth());
     until = std::min(until, flow.NextProbeAt(blockedOnRead, groupSetWaits, now));
-    if (mayBuild && readAdmits) until = std::min(until, NextToSendAt(now));
+    until = std::min(until, nextToSend);
   }
   until = std::min(until, EndingNextAt(now));
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/ConnectionFlow.h"
+#include "link/ConnectionQueues.h"
 #include "link/FlowClock.h"
 #include "link/FrameReassembler.h"
 #include "model/KRTDefClass.h"
@@ -111,6 +112,10 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void BuildGoodbyeAhead(Clock::time_point now);
   // Tells the connection how the service takes what is sent.
   void PublishFlow(Clock::time_point now);
+  // What the flow lets go now: within the read bound when `bounded` (a
+  // user's command by its floor more, everything once a goodbye is queued:
+  // link/FlowRules.h), or as if it were open.
+  ConnectionQueues::Let WhatMayGo(Clock::time_point now, bool bounded);
   // Whether something waits on the service's system taking bytes on the
   // network, which no socket event tells.
   bool WaitsOnTaken() const;
@@ -118,8 +123,6 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // nothing while something may go now or received frames wait to be
   // handed over.
   std::chrono::milliseconds WaitLimit(Clock::time_point now);
-  // When the queues give something next under the flow's rules.
-  Clock::time_point NextToSendAt(Clock::time_point now);
   // Whether the socket holds enough unsent that it tells when the service
   // took most of it (flow::kUnsentLowWater).
   bool UnsentPastLowWater() const;

@@ -32,8 +32,10 @@ class ReadBound {
   void NoteSent(uint64_t end, time_point now);
   // The service proved the stream read up to `offset`.
   void NoteProved(uint64_t offset, time_point now);
-  // Whether one more frame may go (the last one may pass the bound).
+  // Whether one more frame may go (the last one may pass the bound); a
+  // user's command, by the floor more.
   bool Admits() const { return sent - read < Limit(); }
+  bool AdmitsCommand() const { return sent - read < Limit() + flow::kReadFloorBytes; }
   uint64_t Limit() const { return limit + grown; }
   // Where the pass stands: `blocked`, frames waited on this bound; the
   // service's system `stalled` (it took nothing for long while bytes waited

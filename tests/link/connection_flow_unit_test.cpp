@@ -234,7 +234,8 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
   ConnectionFlow flow;
   flow.NoteSent(flow::kReadFloorBytes, FrameAnswer(), Kind::kOther, kStart);
   flow.NoteTaken(flow::kReadFloorBytes, kStart);
-  EXPECT_FALSE(flow.ReadAdmits());
+  EXPECT_FALSE(flow.ReadAdmits(false));
+  EXPECT_TRUE(flow.ReadAdmits(true)) << "a user's command, by the floor more";
   EXPECT_FALSE(flow.WantsProbe(false, false, kStart)) << "nothing waits";
   EXPECT_TRUE(flow.WantsProbe(true, false, kStart));
   ConnectionFlow commands;

@@ -46,7 +46,7 @@ TEST(ConnectionQueues, AnswersPastTheirBoundAreRefusedAndCounted) {
   EXPECT_EQ(queues.RefusedRequests(), 10u);
   EXPECT_FALSE(OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.front().get()));
   EXPECT_EQ(queues.RefusedRequests(), 10u) << "asked again: merged into the one waiting";
-  auto left = CommandRef::Adopt(queues.Take(true, Clock::Now(), true).command);
+  auto left = CommandRef::Adopt(queues.Take(ConnectionQueues::Let(), Clock::Now()).command);
   ASSERT_TRUE(left);
   EXPECT_TRUE(OfferAnswer(queues, kKRTMsgNTPUnitDetails, objects.back().get()));
   Empty(queues);
@@ -69,8 +69,12 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   std::vector<int32_t> types;
   std::vector<bool> answers;
   const Clock::time_point now = Clock::Now();
-  EXPECT_EQ(queues.NextAt(true, Clock::time_point::max(), now), now) << "a command waits";
-  while (ConnectionQueues::Next next = queues.Take(true, Clock::Now(), true)) {
+  EXPECT_EQ(queues.NextAt(ConnectionQueues::Let(), now), now) << "a command waits";
+  ConnectionQueues::Let noCommands;
+  noCommands.commands = false;
+  EXPECT_FALSE(queues.Take(noCommands, now)) << "what the flow does not let go waits";
+  EXPECT_EQ(queues.NextAt(noCommands, now), Clock::time_point::max());
+  while (ConnectionQueues::Next next = queues.Take(ConnectionQueues::Let(), Clock::Now())) {
     auto command = CommandRef::Adopt(next.command);
     types.push_back(command->GetType());
     answers.push_back(next.isAnswer);
@@ -78,7 +82,7 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   EXPECT_EQ(types, (std::vector<int32_t>{kKRTMsgStopUnitGroup, kKRTMsgRequestStatistics, kKRTMsgStatistics}));
   EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(queues.UserCommands(), 0u);
-  EXPECT_EQ(queues.NextAt(true, Clock::time_point::max(), now), Clock::time_point::max());
+  EXPECT_EQ(queues.NextAt(ConnectionQueues::Let(), now), Clock::time_point::max());
   queues.Statistics().ForgetSent();
 }
 

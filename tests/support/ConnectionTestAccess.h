@@ -29,7 +29,9 @@ struct ConnectionTestAccess {
         KRTLock hold(&connection);
         ConnectionQueues& queues = connection.queues;
         if (!queues.FifoEmpty() || queues.Statistics().Waiting() > 0) return queues.DropOne();
-        next = queues.Take(false, FlowClock::Now(), true);  // an answer, if any
+        ConnectionQueues::Let answers;
+        answers.statistics = false;                     // and none held back
+        next = queues.Take(answers, FlowClock::Now());  // an answer, if any
       }
       if (!next) return nullptr;
       if (next.command) return next.command;
@@ -44,7 +46,7 @@ struct ConnectionTestAccess {
   }
   // What the connection thread would send next; with its reference.
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
-    return connection.TakeNext(true, true).command;
+    return connection.TakeNext(ConnectionQueues::Let()).command;
   }
   // A probe, about a group for which `onItsWay` says no request is on its
   // way where there is one.
