@@ -65,9 +65,12 @@ bool ConnectionFlow::WantsProbe(bool blockedOnRead, bool groupSetWaits, time_poi
 ConnectionFlow::time_point ConnectionFlow::NextProbeAt(bool blockedOnRead, bool groupSetWaits, time_point now) const {
   const uint64_t wanted = ProofWanted(blockedOnRead, groupSetWaits);
   if (wanted == 0) return time_point::max();
-  // An answer on its way brings the proof unless it turns late.
-  const time_point unproved = ledger.ProvableEnd(now) < wanted ? now : ledger.NewestLateAt();
-  return std::max(unproved, probes.NextAt());
+  if (ledger.ProvableEnd(now) < wanted) return std::max(now, probes.NextAt());
+  // An answer on its way brings the proof unless it turns late, counted from
+  // when the service's system took its frame: until then, that is looked for.
+  const time_point late = ledger.NewestLateAt();
+  if (late == time_point::max()) return window.NextTakenLook();
+  return std::max(late, probes.NextAt());
 }
 
 void ConnectionFlow::NoteProbeSent(uint64_t end, time_point now) { probes.NoteSent(end, now); }

@@ -319,7 +319,12 @@ void KRTRemoteControlTCPRemoteConnectionThread::HandOverGivenUp() {
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
   // The service closes the connection once it has read the goodbye, which
-  // ends the thread on its own. One that talks on is given a while.
+  // ends the thread on its own. One that talks on is given a while; the
+  // program's close, its deadline.
+  if (now >= owner->EndingDue()) {
+    owner->SetState(kKRTStateOnline);
+    return;
+  }
   if (goodbyeTakenAt != Clock::time_point()) {
     if (now - goodbyeTakenAt >= flow::kGoodbyeCloseWait) owner->SetState(kKRTStateOnline);
     return;
@@ -329,16 +334,15 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_poin
   const Clock::time_point takingNothing = flow.TakingNothingSince();
   const bool stalled = takingNothing != Clock::time_point() &&
                        now - std::max(takingNothing, owner->GoodbyeQueuedAt()) >= flow::kGoodbyeStallLimit;
-  if (now >= owner->EndingDue() || stalled ||
-      IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros()))
+  if (stalled || IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros()))
     owner->SetState(kKRTStateOnline);
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::EndingNextAt(
     Clock::time_point now) const {
-  if (goodbyeTakenAt != Clock::time_point()) return goodbyeTakenAt + flow::kGoodbyeCloseWait;
   if (!goodbyeBuilt && !owner->GoodbyeQueued()) return Clock::time_point::max();
   Clock::time_point next = owner->EndingDue();
+  if (goodbyeTakenAt != Clock::time_point()) return std::min(next, goodbyeTakenAt + flow::kGoodbyeCloseWait);
   if (!goodbyeBuilt && next != Clock::time_point::max()) next -= flow::kGoodbyeAheadBefore;
   const Clock::time_point takingNothing = flow.TakingNothingSince();
   if (takingNothing != Clock::time_point())

@@ -100,6 +100,17 @@ class PartsService : public ::testing::Test {
     return done();
   }
   size_t StatisticsAsked() const { return service->CountFrames(kKRTMsgRequestStatistics); }
+  // The program's close: the goodbye, and a deadline a second on, which the
+  // flow's clock, held, passes at once.
+  void CloseNow() {
+    HeldFlowClock held;
+    connection->Disconnect(false);
+    connection->EndBy(FlowClock::Now() + 1s);
+    std::this_thread::sleep_for(50ms);  // the goodbye goes ahead of what waits
+    FlowClockTestAccess::Advance(1s);
+    ConnectionTestAccess::Wake(*connection);
+    ASSERT_TRUE(connection->WaitForThreadEnd());
+  }
 
   std::unique_ptr<FakeService> service;
   KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(
@@ -117,7 +128,7 @@ TEST_F(PartsService, AServiceThatAnswersIsNeverProbed) {
   keepStatistics = true;
   LogIn(4);
   service->ClearFrames();
-  TickFor(5s);
+  TickFor(3s);
   std::vector<size_t> asked(4);
   for (const FakeFrame& frame : service->Frames()) {
     if (frame.type != kKRTMsgRequestStatistics || frame.payload.size() < 4) continue;
@@ -125,7 +136,7 @@ TEST_F(PartsService, AServiceThatAnswersIsNeverProbed) {
     if (id >= 1 && id <= 4) ++asked[id - 1];
   }
   const auto [least, most] = std::minmax_element(asked.begin(), asked.end());
-  EXPECT_GE(*least, 4u) << "asked on every tick";
+  EXPECT_GE(*least, 2u) << "asked on every tick";
   EXPECT_LE(*most - *least, 1u);
 }
 
@@ -134,15 +145,15 @@ TEST_F(PartsService, AServiceThatAnswersIsNeverProbed) {
 // arrives, in order, and the logout's goodbye after them.
 TEST_F(PartsService, UnansweredStatisticsHoldBackNoCommand) {
   LogIn(1000);
-  TickFor(1500ms);
+  TickFor(1s);
   ASSERT_GT(StatisticsAsked(), 500u) << "answered at first";
   service->SetStatisticsAnswers(false);
-  TickFor(3s);
+  TickFor(1500ms);  // the requests on their way turn late
   constexpr int kPairs = 14;
   for (int pair = 0; pair < kPairs; ++pair) {
     connection->QueueCommand(kKRTMsgStopUnitGroup, groups[size_t(pair)].get());
     connection->QueueCommand(kKRTMsgStartUnitGroup, groups[size_t(pair)].get());
-    TickFor(100ms);
+    TickFor(50ms);
   }
   EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == kPairs; }, 5s));
   EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup), size_t(kPairs));
@@ -159,27 +170,28 @@ TEST_F(PartsService, UnansweredStatisticsHoldBackNoCommand) {
 
 // Every frame lost for a while (a service restarting its handling): the
 // statistics requests lost with them are given up once a probe shows the
-// service reads again, and the groups are asked at the full rate within
-// two seconds; a command given after arrives.
+// service reads again, and the groups are asked at the full rate within a
+// second and a half of the loss's end; a command given after arrives.
 TEST_F(PartsService, AfterFramesWereLostTheStatisticsComeBack) {
   LogIn(300);
   TickFor(500ms);
   size_t asked = StatisticsAsked();
-  TickFor(2s);
-  const size_t rate = StatisticsAsked() - asked;  // two seconds' worth, before
-  service->DropFramesFor(5s);
-  const Clock::time_point dropEnds = Clock::now() + 5s;
-  TickFor(5s);
+  TickFor(1s);
+  const size_t rate = StatisticsAsked() - asked;  // a second's worth, before
+  constexpr auto kLoss = 2500ms;
+  service->DropFramesFor(kLoss);
+  const Clock::time_point dropEnds = Clock::now() + kLoss;
+  TickFor(kLoss);
   ASSERT_GT(service->DroppedFrames(), 0u);
   const size_t before = StatisticsAsked();
-  // Every group asked again within two seconds of the loss's end.
-  EXPECT_TRUE(TickUntil([&] { return StatisticsAsked() >= before + groups.size(); }, 2s - (Clock::now() - dropEnds)))
+  EXPECT_TRUE(
+      TickUntil([&] { return StatisticsAsked() >= before + groups.size(); }, 1500ms - (Clock::now() - dropEnds)))
       << StatisticsAsked() - before << " of " << groups.size();
   connection->QueueCommand(kKRTMsgStartUnitGroup, groups[7].get());
   EXPECT_TRUE(TickUntil([&] { return service->CountFrames(kKRTMsgStartUnitGroup) == 1; }, 2s));
   // And on at the pace of before.
   asked = StatisticsAsked();
-  TickFor(2s);
+  TickFor(1s);
   EXPECT_GE(StatisticsAsked() - asked, rate * 8 / 10) << "as before: " << rate;
 }
 
@@ -190,7 +202,7 @@ TEST_F(PartsService, ASlowReadersRequestsAreAnswered) {
   std::vector<uint16_t> everyType;
   for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) everyType.push_back(type);
   service->SetSlowReading(1500us, everyType);
-  TickFor(2s);
+  TickFor(1s);
   KRTRef<KRTUnit> unit;
   {
     KRTLock hold(service->Model());
@@ -280,9 +292,7 @@ TEST_F(PartsService, AnswersNobodyAskedForProveNothing) {
   constexpr uint32_t kStops = 20000;
   for (uint32_t i = 0; i < kStops; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 100].get());
   TickFor(1s);
-  connection->Disconnect(false);
-  connection->EndBy(Clock::now() + 1s);
-  ASSERT_TRUE(connection->WaitForThreadEnd());
+  CloseNow();
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   EXPECT_GT(ending.notReached, kStops / 2);
   service->SetUnaskedAnswers(0);
@@ -322,9 +332,7 @@ TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
     constexpr uint32_t kResets = 20000;
     for (uint32_t i = 0; i < kResets; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 100].get());
     TickFor(500ms);
-    connection->Disconnect(false);
-    connection->EndBy(Clock::now() + 1s);
-    ASSERT_TRUE(connection->WaitForThreadEnd());
+    CloseNow();
     const KRTRemoteConnection::Ending ending = connection->TakeEnding();
     EXPECT_EQ(ending.notReached + ending.takenUnread, kResets) << "none shown read";
     EXPECT_GT(ending.takenUnread, 0u);

@@ -19,10 +19,11 @@
 #include "link/KRTTCPSock.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
-#include "model/KRTUnitGroup.h"
 #include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
+#include "support/FlowClockTestAccess.h"
 #include "support/LoopbackPorts.h"
 #include "support/StandingClockTestAccess.h"
 
@@ -86,7 +87,14 @@ TEST_F(SlowService, ASlowReaderGetsEveryCommand) {
   StopReading();
   QueueStops();
   ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
-  std::this_thread::sleep_for(4s);
+  {
+    // A minute on the flow's clock: no rule of it ends the connection.
+    HeldFlowClock heldFlow;
+    std::this_thread::sleep_for(500ms);
+    FlowClockTestAccess::Advance(60s);
+    ConnectionTestAccess::Wake(*connection);
+    std::this_thread::sleep_for(500ms);
+  }
   EXPECT_GE(ConnectionTestAccess::Waiting(*connection), kStops - kHeldOutside) << "held in the program";
   StandingClockTestAccess::Advance(31'000'000);
   const KRTRemoteConnection::SendStanding stalled = connection->GetSendStanding();
@@ -145,10 +153,13 @@ TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
   StopReading();
   QueueStops();
   std::this_thread::sleep_for(500ms);
-  const Clock::time_point loggedOut = Clock::now();
+  HeldStandingClock held;
   connection->Disconnect(false);
-  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 20s));
-  EXPECT_LE(Clock::now() - loggedOut, 5s) << "silent: left as the silence rule says";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(connection->IsThreadRunning()) << "heard a moment ago";
+  StandingClockTestAccess::Advance(kKRTSilenceLimitMicros + 100'000);
+  ConnectionTestAccess::Wake(*connection);
+  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 2s)) << "silent: left as the silence rule says";
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   EXPECT_GE(ending.notReached, kStops - kHeldOutside);
   service->SetReading(true);
