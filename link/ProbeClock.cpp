@@ -18,10 +18,16 @@ void ProbeClock::NoteSent(uint64_t end, time_point now) {
 }
 
 void ProbeClock::NoteProved(uint64_t read, bool answered) {
+  if (onItsWay && read < probeEnd) {
+    // A proof of less is a service still working through what came before
+    // the probe, which more probes would only add to. An answer to the
+    // probe's question that may have been an older request's lets another
+    // go, later and later while the run lasts.
+    if (answered) onItsWay = false;
+    return;
+  }
   // The service that reads everything before the last probe reads: the run
-  // ends. A proof of less is a service still working through what came
-  // before it, which more probes would only add to.
-  if (onItsWay && read < probeEnd && !answered) return;
+  // ends.
   unanswered = 0;
   onItsWay = false;
   nextAt = time_point();

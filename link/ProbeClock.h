@@ -23,9 +23,10 @@ class ProbeClock {
   // None could be made (no group to ask about, or no allowance): tried
   // again at `again`.
   void NoteTried(time_point again) { nextAt = again; }
-  // The service proved the stream read up to `read`; or answered the probe
-  // (`answered`), or an older frame of its question, which cannot be told
-  // apart: it reads, and another probe may go.
+  // The service proved the stream read up to `read`; `answered`: it answered
+  // the probe or an older frame of its question, which cannot be told apart,
+  // so that the probe is on its way no more (another may go once its while,
+  // as the run of unanswered ones says, is over).
   void NoteProved(uint64_t read, bool answered = false);
   // Probes gone unanswered in a row.
   unsigned Unanswered() const { return unanswered; }

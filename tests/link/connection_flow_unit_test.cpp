@@ -200,6 +200,9 @@ TEST(ProbeClock, OneOnItsWayThenLaterAndLater) {
   EXPECT_EQ(lates.back(), flow::kProbeLateMost);
   probes.NoteProved(16);
   EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "still working through them";
+  probes.NoteProved(32, true);
+  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "an answer that may be an older request's";
+  EXPECT_FALSE(probes.MayGo(now - 1ms)) << "the next one still waits its while";
   probes.NoteProved(16 * (flow::kProbesAtPace + 8));
   EXPECT_EQ(probes.Unanswered(), 0u);
   EXPECT_TRUE(probes.MayGo(now)) << "answered";
