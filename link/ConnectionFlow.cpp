@@ -45,11 +45,13 @@ void ConnectionFlow::Follow(bool blockedOnRead, time_point now) {
   readBound.Follow(blockedOnRead, stalled, now);
 }
 
-uint64_t ConnectionFlow::ProofWanted(bool blockedOnRead, bool groupSetWaits) const {
+uint64_t ConnectionFlow::ProofWanted(bool framesWait, bool groupSetWaits) const {
   const uint64_t read = ledger.Read();
   uint64_t wanted = 0;
   const auto want = [&wanted](uint64_t offset) { wanted = wanted == 0 ? offset : std::min(wanted, offset); };
-  if (blockedOnRead) want(window.Sent() - std::min(window.Sent(), readBound.Limit()) + 1);
+  // Frames wait on the read bound, or will: a proof of all but the last half
+  // of the bound, so that it comes back while that half is read.
+  if (framesWait) want(window.Sent() - std::min(window.Sent(), readBound.Limit() / 2) + 1);
   if (ledger.StatisticsOnTheirWay() > 0) want(read + 1);
   // The user's commands are shown read, so that an ending counts them right.
   if (!userCommandEnds.empty()) want(userCommandEnds.back());
@@ -57,13 +59,13 @@ uint64_t ConnectionFlow::ProofWanted(bool blockedOnRead, bool groupSetWaits) con
   return wanted;
 }
 
-bool ConnectionFlow::WantsProbe(bool blockedOnRead, bool groupSetWaits, time_point now) const {
-  const uint64_t wanted = ProofWanted(blockedOnRead, groupSetWaits);
+bool ConnectionFlow::WantsProbe(bool framesWait, bool groupSetWaits, time_point now) const {
+  const uint64_t wanted = ProofWanted(framesWait, groupSetWaits);
   return wanted != 0 && probes.MayGo(now) && ledger.ProvableEnd(now) < wanted;
 }
 
-ConnectionFlow::time_point ConnectionFlow::NextProbeAt(bool blockedOnRead, bool groupSetWaits, time_point now) const {
-  const uint64_t wanted = ProofWanted(blockedOnRead, groupSetWaits);
+ConnectionFlow::time_point ConnectionFlow::NextProbeAt(bool framesWait, bool groupSetWaits, time_point now) const {
+  const uint64_t wanted = ProofWanted(framesWait, groupSetWaits);
   if (wanted == 0) return time_point::max();
   if (ledger.ProvableEnd(now) < wanted) return std::max(now, probes.NextAt());
   // An answer on its way brings the proof unless it turns late, counted from

@@ -60,16 +60,19 @@ class ConnectionFlow {
   // are on the network.
   time_point NextTakenLook() const { return window.NextTakenLook(); }
   bool AllTaken() const { return window.Taken() == window.Sent(); }
+  // Whether half the read bound or more is sent and not proved read.
+  bool HalfTheReadBoundUnproved() const { return window.Sent() - ledger.Read() >= readBound.Limit() / 2; }
 
   // ---- probes
-  // Whether a probe should go now: frames wait on a proof (the read bound
-  // blocks them, `blockedOnRead`; statistics requests wait for their
-  // answers; the user's commands are not shown read; an answer for every
-  // group waits to begin, `groupSetWaits`) that no answer on its way would
-  // bring, and the last probe is answered or late.
-  bool WantsProbe(bool blockedOnRead, bool groupSetWaits, time_point now) const;
+  // Whether a probe should go now: frames wait on a proof (`framesWait`:
+  // more waits to go than the read bound lets or a pass builds, which a
+  // proof of all but the bound's last half keeps flowing; statistics
+  // requests wait for their answers; the user's commands are not shown
+  // read; an answer for every group waits to begin, `groupSetWaits`) that no
+  // answer on its way would bring, and the last probe is answered or late.
+  bool WantsProbe(bool framesWait, bool groupSetWaits, time_point now) const;
   // When one will be wanted, as things stand (time_point::max() for never).
-  time_point NextProbeAt(bool blockedOnRead, bool groupSetWaits, time_point now) const;
+  time_point NextProbeAt(bool framesWait, bool groupSetWaits, time_point now) const;
   // A probe went, ending at `end`; or none could be made, tried again at
   // `again`.
   void NoteProbeSent(uint64_t end, time_point now);
@@ -97,7 +100,7 @@ class ConnectionFlow {
 
  private:
   // The least read mark that would let a waiting frame go; 0 for none.
-  uint64_t ProofWanted(bool blockedOnRead, bool groupSetWaits) const;
+  uint64_t ProofWanted(bool framesWait, bool groupSetWaits) const;
   void Proved(time_point now);
 
   ByteWindow window;

@@ -115,19 +115,37 @@ ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point n
 
 bool ConnectionQueues::UserCommandFirst() const { return !fifo.empty() && IsUserCommand(fifo.front()->GetType()); }
 
-KRTUnitGroup* ConnectionQueues::FrontHeldGroup() const {
-  if (fifo.empty()) return nullptr;
-  const KRTRemoteControlPendingCmd& front = *fifo.front();
-  switch (front.GetType()) {
+namespace {
+
+// The group of a command the service reads while it holds the group; null
+// for any other command.
+KRTUnitGroup* HeldGroupOf(const KRTRemoteControlPendingCmd& command) {
+  switch (command.GetType()) {
     case kKRTMsgStartUnitGroup:
     case kKRTMsgStopUnitGroup:
     case kKRTMsgDeleteUnitGroup:
     case kKRTMsgResetStatistics: break;
     default: return nullptr;
   }
-  KRTDefClass* payload = front.GetPayload();
+  KRTDefClass* payload = command.GetPayload();
   if (!payload || payload->GetClassId() != kKRTClassUnitGroup) return nullptr;
   return static_cast<KRTUnitGroup*>(payload);
+}
+
+// How many of the FIFO's commands a probe's group is looked for in.
+constexpr size_t kHeldGroupLook = 64;
+
+}  // namespace
+
+KRTUnitGroup* ConnectionQueues::HeldGroupAhead(const std::function<bool(uint32_t)>& onItsWay) const {
+  KRTUnitGroup* first = nullptr;
+  for (size_t i = 0; i < std::min(fifo.size(), kHeldGroupLook); ++i) {
+    KRTUnitGroup* group = HeldGroupOf(*fifo[i]);
+    if (!group) continue;
+    if (!onItsWay(group->GetId())) return group;
+    if (!first) first = group;
+  }
+  return first;
 }
 
 KRTRemoteControlPendingCmd* ConnectionQueues::DropOne() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "link/DispatchAnswers.h"
@@ -86,10 +87,11 @@ class ConnectionQueues {
   // requests when their allowance lets it go; a new answer for every group
   // from `let.groupSetFrom`; time_point::max() for nothing.
   time_point NextAt(const Let& let, time_point now) const;
-  // The group of the FIFO's oldest command when it is about a group the
-  // service holds until it reads that command (a start, stop, delete or
-  // statistics reset); borrowed, null for none.
-  KRTUnitGroup* FrontHeldGroup() const;
+  // A group the service holds until it reads a command waiting in the FIFO
+  // (a start, stop, delete or statistics reset of it), among the first few:
+  // one for which `onItsWay` says no request is on its way where there is
+  // one; borrowed, null for none.
+  KRTUnitGroup* HeldGroupAhead(const std::function<bool(uint32_t)>& onItsWay) const;
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();

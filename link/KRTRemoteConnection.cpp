@@ -302,8 +302,7 @@ KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uin
     // A group whose start, stop or delete waits to go: the service holds it
     // until it reads that command, behind the probe.
     KRTLock hold(this);
-    KRTUnitGroup* front = queues.FrontHeldGroup();
-    if (front && !onItsWay(front->GetId())) group = KRTRef<KRTUnitGroup>::Share(front);
+    group = KRTRef<KRTUnitGroup>::Share(queues.HeldGroupAhead(onItsWay));
   }
   if (!group) group = ProbeGroupInTurn(onItsWay);
   if (!group) return nullptr;

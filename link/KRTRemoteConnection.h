@@ -214,12 +214,11 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // (ConnectionQueues::NextAt).
   FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const;
   // A probe: a statistics request about a group the service holds when it
-  // reads it, one for which `onItsWay` says no request is on its way: the
-  // first of `preferred` that the model holds and is not deleting; else the
-  // group of the oldest command waiting when that is a start, stop, delete
-  // or reset of it; else a group the model holds and is not deleting, one
-  // with no request on its way where there is such a group among those
-  // looked at. Null when there is none, or the statistics allowance lets
+  // reads it: the first of `preferred` that the model holds and is not
+  // deleting and for which `onItsWay` says no request is on its way; else
+  // the group of a start, stop, delete or reset waiting to go; else a group
+  // the model holds and is not deleting; where it can, one with no request
+  // on its way. Null when there is none, or the statistics allowance lets
   // none go now.
   // `tryAgainAt` gets when to try again after a null: once the allowance
   // lets one go, or flow::kProbeLateAfter on for want of a group.

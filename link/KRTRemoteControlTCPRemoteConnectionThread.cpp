@@ -252,12 +252,15 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       flow.NoteGroupSetSent(StreamAt());
       groupSetWaits = owner->GroupSetWaitsToBegin();
     }
+    // Half the read bound on its way: a probe now comes back while the other
+    // half is read, and what waits flows on without a pause.
+    if (flow.HalfTheReadBoundUnproved()) ProbeWhenWanted(now, true);
   }
-  ProbeWhenWanted(now);
+  ProbeWhenWanted(now, blockedOnRead || batchFull);
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now) {
-  if (goodbyeBuilt || !flow.WindowAdmits() || !flow.WantsProbe(blockedOnRead, groupSetWaits, now)) return;
+void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now, bool framesWait) {
+  if (goodbyeBuilt || !flow.WindowAdmits() || !flow.WantsProbe(framesWait, groupSetWaits, now)) return;
   // About a group the service holds once it reads the probe: the last one
   // defined before it, or the last it answered for; else any other, one
   // with no request on its way where there is one (an answer to the one
@@ -410,7 +413,7 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(C
       mayBuild ? owner->NextToSendAt(WhatMayGo(now, true), now) : Clock::time_point::max();
   // Something may go now: the next pass builds it.
   if (mayBuild && (batchFull || nextToSend <= now)) return milliseconds(0);
-  if (mayBuild && flow.WantsProbe(blockedOnRead, groupSetWaits, now)) return milliseconds(0);
+  if (mayBuild && flow.WantsProbe(blockedOnRead || batchFull, groupSetWaits, now)) return milliseconds(0);
   const bool wakes = owner->wake.GetHandle() >= 0;
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
   Clock::time_point until = now + idle;
@@ -419,7 +422,7 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(C
   if (WaitsOnTaken() && AllHanded() && !UnsentPastLowWater()) until = std::min(until, flow.NextTakenLook());
   if (!goodbyeBuilt) {
     until = std::min(until, flow.NextGrowth());
-    until = std::min(until, flow.NextProbeAt(blockedOnRead, groupSetWaits, now));
+    until = std::min(until, flow.NextProbeAt(blockedOnRead || batchFull, groupSetWaits, now));
     until = std::min(until, nextToSend);
   }
   until = std::min(until, EndingNextAt(now));

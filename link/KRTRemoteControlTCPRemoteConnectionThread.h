@@ -94,8 +94,9 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // Builds `command` into the outbox and notes it in the flow; false when it
   // could not be built (noted as unsent).
   bool Build(const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer);
-  // A probe behind what was built, when the flow wants one.
-  void ProbeWhenWanted(Clock::time_point now);
+  // A probe behind what was built, when the flow wants one; `framesWait`:
+  // more waits to go than the read bound or the pass lets go.
+  void ProbeWhenWanted(Clock::time_point now, bool framesWait);
   // Sends what the socket takes of the outbox now.
   void SendOutbox();
   // Notes in the flow what the service's system has taken.

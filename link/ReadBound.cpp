@@ -7,25 +7,27 @@
 
 void ReadBound::NoteSent(uint64_t end, time_point now) {
   // The service has something to read from now on; the time before was idle.
-  if (sent == read) {
-    paceStart = now;
-    paceBytes = 0;
-  }
+  if (sent == read) busySince = now;
   sent = std::max(sent, end);
 }
 
 void ReadBound::NoteProved(uint64_t offset, time_point now) {
+  offset = std::min(offset, sent);
   if (offset <= read) return;
-  paceBytes += std::min(offset, sent) - read;
-  read = std::min(offset, sent);
+  paceBytes += offset - read;
+  read = offset;
   grown = 0;
   lastProof = now;
-  if (now - paceStart < flow::kReadPaceLeast) return;
-  bytesPerSecond = double(paceBytes) / std::chrono::duration<double>(now - paceStart).count();
+  const FlowClock::duration busy = paceBusy + (now - busySince);
+  // Everything proved: the service waits for more, which is no reading time.
+  busySince = read == sent ? time_point() : now;
+  paceBusy = busy;
+  if (busy < flow::kReadPaceLeast) return;
+  bytesPerSecond = double(paceBytes) / std::chrono::duration<double>(busy).count();
   const double ahead = bytesPerSecond * std::chrono::duration<double>(flow::kReadAhead).count();
   limit = std::clamp<uint64_t>(uint64_t(ahead), flow::kReadFloorBytes, flow::kReadMostBytes);
-  paceStart = now;
   paceBytes = 0;
+  paceBusy = FlowClock::duration();
 }
 
 void ReadBound::Follow(bool blocked, bool stalled, time_point now) {

@@ -16,10 +16,12 @@
 // each such while, until a proof comes: a service that answers nothing still
 // gets everything, slowly.
 //
-// The pace is the bytes proved over the time the service had them to read:
-// from the later of the last proof and the moment they began to wait, so
-// that an idle while counts for nothing and a service that works through a
-// backlog for minutes is not taken for a fast one when its answer comes.
+// The pace is the bytes proved over the time the service had bytes to read
+// (sent and not proved yet), summed over at least flow::kReadPaceLeast of
+// it: an idle while counts for nothing, a service that works through a
+// backlog for minutes is not taken for a fast one when its answer comes, and
+// one proved by a probe at a time, each round read to its end, is measured
+// over many rounds.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class ReadBound {
@@ -52,9 +54,12 @@ class ReadBound {
   uint64_t limit = flow::kReadFloorBytes;  // until a pace is known
   uint64_t grown = 0;
   double bytesPerSecond = 0;
-  // The pace being measured: bytes proved since `paceStart`.
-  time_point paceStart{};
+  // The pace being measured: bytes proved over the time they had to be
+  // read, that of the rounds before (`paceBusy`) and of this one, since
+  // `busySince` (time_point() while nothing waits to be read).
   uint64_t paceBytes = 0;
+  FlowClock::duration paceBusy{};
+  time_point busySince{};
   time_point lastProof{};
   // Since when frames wait on the bound, and when it last grew.
   time_point blockedSince{};

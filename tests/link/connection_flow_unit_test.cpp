@@ -139,11 +139,20 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   slow.NoteProved(100'000, kStart + 50s);
   EXPECT_NEAR(slow.BytesPerSecond(), 2000, 1);
   EXPECT_EQ(slow.Limit(), flow::kReadFloorBytes);
-  // An idle while before the bytes were sent is no reading time.
+  // An idle while before the bytes were sent is no reading time...
   ReadBound idle;
   idle.NoteSent(1000, kStart + 10s);
   idle.NoteProved(1000, kStart + 10s + 50ms);
   EXPECT_NEAR(idle.BytesPerSecond(), 20000, 1);
+  // ... nor between rounds that a probe proves whole: 16 KB read in 2 ms,
+  // then 3 ms until the next round is sent.
+  ReadBound rounds;
+  time_point at = kStart;
+  for (uint64_t round = 1; round <= 10; ++round, at += 5ms) {
+    rounds.NoteSent(round * 16000, at);
+    rounds.NoteProved(round * 16000, at + 2ms);
+  }
+  EXPECT_NEAR(rounds.BytesPerSecond(), 8e6, 1);
 }
 
 // Frames wait on the bound and nothing is proved: it grows by its floor each
