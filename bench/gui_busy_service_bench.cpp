@@ -47,12 +47,6 @@
 //   page_kept         the login never ended                         1
 // and refused (the service's requests refused, their answers past their
 // bound).
-// A service of 5,000 groups that reads at once and asks for all of them
-// 200 times a second: a Start through the page once a second (20):
-//   start_median_ms   from the click until the service read it      <= 60
-//                     (5,000 for one that did not come within 5 s:
-//                     starts_lost)
-//   start_worst_ms, groups_answered_per_s                           none
 // A service of 5,000 groups that takes 1.5 ms over every frame it reads,
 // the page asking its statistics, asks once for each: the configuration, a
 // group's statistics, an NTP unit's details, a PTP group's port-state
@@ -400,47 +394,6 @@ void BM_FloodFromAServiceReading300KBps(benchmark::State& state) {
   state.SetLabel("targets: read_kb_per_s >= 240, in_order = given (" + std::to_string(2 * seconds) + "), page_kept 1");
 }
 BENCHMARK(BM_FloodFromAServiceReading300KBps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-
-// ---- a Start behind the answers to a service that asks for all its groups
-
-constexpr milliseconds kStartLimit{5000};
-
-void BM_StartBehindAllGroupsAnswers(benchmark::State& state) {
-  const uint32_t count = GroupCount(5000);
-  const int starts = BenchShortMode() ? 3 : 20;
-  SetPanelWindowProvider(nullptr);
-  LoggedInPage scene(NewOneUnitGroups(1, count, false), CountingServiceOptions());
-  FakeService& service = scene.service;
-  if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
-
-  for (auto _ : state) {
-    const size_t answeredBefore = service.CountFrames(kKRTMsgUnitGroup);
-    const Clock::time_point began = Clock::now();
-    service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, 200);
-    PumpEvents(2000);  // the answers fill the way
-    std::vector<double> took;
-    int lost = 0;
-    for (int row = 0; row < starts; ++row) {
-      const double ms = TimeACommand(scene, row, kBtnStartGroups, kKRTMsgStartUnitGroup, kStartLimit);
-      lost += ms < 0;
-      took.push_back(ms < 0 ? double(kStartLimit.count()) : ms);
-      PumpEvents(1000);
-    }
-    service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, 0);
-    const double spent = SecondsSince(began);
-    std::sort(took.begin(), took.end());
-    state.SetIterationTime(spent);
-    state.counters["groups"] = count;
-    state.counters["starts"] = double(starts);
-    state.counters["starts_lost"] = lost;
-    state.counters["start_median_ms"] = took[took.size() / 2];
-    state.counters["start_worst_ms"] = took.back();
-    state.counters["groups_answered_per_s"] = double(service.CountFrames(kKRTMsgUnitGroup) - answeredBefore) / spent;
-    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
-  }
-  state.SetLabel("targets: start_median_ms <= 60, starts_lost 0, page_kept 1");
-}
-BENCHMARK(BM_StartBehindAllGroupsAnswers)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // ---- a request of each kind from a service that reads slowly
 

@@ -7,7 +7,7 @@
 // A service of 5,000 groups that reads at once and asks for all of them 200
 // times a second: 24 starts and stops through the page, one every 250 ms,
 // each from the click until the service read it:
-//   command_median_ms   the median of the 24                    <= 100
+//   command_median_ms   the median of the 24                    <= 60
 //   command_worst_ms    the longest (5,000 for one that did not  <= 1,000
 //                       come within 5 s: commands_lost)
 // A service of 1,000 groups that asks for all of them three times in each
@@ -100,7 +100,7 @@ void BM_CommandsBehindAnswersForAllGroups(benchmark::State& state) {
     state.counters["command_worst_ms"] = took.back();
     state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
   }
-  state.SetLabel("targets: command_median_ms <= 100, command_worst_ms <= 1000, commands_lost 0, page_kept 1");
+  state.SetLabel("targets: command_median_ms <= 60, command_worst_ms <= 1000, commands_lost 0, page_kept 1");
 }
 BENCHMARK(BM_CommandsBehindAnswersForAllGroups)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
