@@ -226,6 +226,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
   outboxSent = outboxEnd = 0;
   batchFull = blockedOnRead = false;
   groupSetWaits = owner->GroupSetWaitsToBegin();
+  loggingOut = owner->GoodbyeQueued();
   BuildGoodbyeAhead(now);
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
@@ -388,7 +389,7 @@ bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
 ConnectionQueues::Let KRTRemoteControlTCPRemoteConnectionThread::WhatMayGo(Clock::time_point now, bool bounded) {
   // Once a goodbye is queued, what goes before it goes as the service's
   // system takes it.
-  const bool open = !bounded || owner->GoodbyeQueued();
+  const bool open = !bounded || loggingOut;
   ConnectionQueues::Let let;
   let.commands = open || flow.ReadAdmits(true);
   let.answers = open || flow.ReadAdmits(false);

@@ -166,8 +166,10 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // bound with frames waiting.
   bool batchFull = false;
   bool blockedOnRead = false;
-  // An answer for every group waits that has not begun to leave.
+  // An answer for every group waits that has not begun to leave; a goodbye
+  // is queued (as the pass began).
   bool groupSetWaits = false;
+  bool loggingOut = false;
   // The disconnect is in the outbox: nothing is built behind it. Where it
   // ends, and when the service's system took it.
   bool goodbyeBuilt = false;
