@@ -27,7 +27,7 @@ class ProbeClock {
   // the probe or an older frame of its question, which cannot be told apart,
   // so that the probe is on its way no more (another may go once its while,
   // as the run of unanswered ones says, is over).
-  void NoteProved(uint64_t read, bool answered = false);
+  void NoteProved(uint64_t read, bool answered);
   // Probes gone unanswered in a row.
   unsigned Unanswered() const { return unanswered; }
 

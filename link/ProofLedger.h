@@ -47,7 +47,6 @@ class ProofLedger {
   void NoteReadThrough(uint64_t offset, time_point now);
 
   uint64_t Read() const { return read; }
-  time_point LastProof() const { return lastProof; }
   // Frames of every kind sent and proved read, counted since the connection began.
   uint64_t ProvedFrames() const { return provedFrames; }
   size_t StatisticsOnTheirWay() const { return statisticsOnTheirWay; }

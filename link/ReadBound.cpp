@@ -23,7 +23,7 @@ void ReadBound::NoteProved(uint64_t offset, time_point now) {
   busySince = read == sent ? time_point() : now;
   paceBusy = busy;
   if (busy < flow::kReadPaceLeast) return;
-  bytesPerSecond = double(paceBytes) / std::chrono::duration<double>(busy).count();
+  const double bytesPerSecond = double(paceBytes) / std::chrono::duration<double>(busy).count();
   const double ahead = bytesPerSecond * std::chrono::duration<double>(flow::kReadAhead).count();
   limit = std::clamp<uint64_t>(uint64_t(ahead), flow::kReadFloorBytes, flow::kReadMostBytes);
   paceBytes = 0;

@@ -45,15 +45,12 @@ class ReadBound {
   void Follow(bool blocked, bool stalled, time_point now);
   // When the bound grows next, as things stand (time_point::max() for never).
   time_point NextGrowth() const;
-  // What the service proved it reads a second; 0 while it proved nothing.
-  double BytesPerSecond() const { return bytesPerSecond; }
 
  private:
   uint64_t sent = 0;
   uint64_t read = 0;
   uint64_t limit = flow::kReadFloorBytes;  // until a pace is known
   uint64_t grown = 0;
-  double bytesPerSecond = 0;
   // The pace being measured: bytes proved over the time they had to be
   // read, that of the rounds before (`paceBusy`) and of this one, since
   // `busySince` (time_point() while nothing waits to be read).

@@ -52,7 +52,7 @@ class StatisticsRequests {
   // counted as sent, when the allowance lets one leave at `now` and `mayGo`
   // (the bounds and the statistics gate have room for one); else null.
   // Requests held back save up no burst for later.
-  KRTRemoteControlPendingCmd* TakeToSend(time_point now, bool mayGo, uint32_t* id = nullptr);
+  KRTRemoteControlPendingCmd* TakeToSend(time_point now, bool mayGo, uint32_t* id);
   // The request for group `id` just taken was not sent (its group has
   // gone): forgotten, and its share of the allowance given back.
   void Unsend(uint32_t id);

@@ -72,7 +72,6 @@ TEST(ProofLedger, AnAnswerProvesItsOwnFrameAndWhatWentBefore) {
   EXPECT_TRUE(ledger.NoteAnswer(Statistics(2), kStart + 1ms));
   EXPECT_EQ(ledger.Read(), 48u);
   EXPECT_EQ(ledger.ProvedFrames(), 3u);
-  EXPECT_EQ(ledger.LastProof(), kStart + 1ms);
   std::vector<uint32_t> givenUp;
   ledger.TakeGivenUp(givenUp);
   EXPECT_EQ(givenUp, std::vector<uint32_t>{1}) << "read past unanswered";
@@ -126,7 +125,6 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   bound.NoteProved(1'000'000, kStart + 10ms);
   EXPECT_EQ(bound.Limit(), flow::kReadFloorBytes) << "a pace is measured over a while";
   bound.NoteProved(2'000'000, kStart + 20ms);
-  EXPECT_NEAR(bound.BytesPerSecond(), 1e8, 1);
   EXPECT_EQ(bound.Limit(), flow::kReadMostBytes);
   ReadBound middling;
   middling.NoteSent(100'000, kStart);
@@ -137,22 +135,21 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   ReadBound slow;
   slow.NoteSent(100'000, kStart);
   slow.NoteProved(100'000, kStart + 50s);
-  EXPECT_NEAR(slow.BytesPerSecond(), 2000, 1);
   EXPECT_EQ(slow.Limit(), flow::kReadFloorBytes);
   // An idle while before the bytes were sent is no reading time...
   ReadBound idle;
-  idle.NoteSent(1000, kStart + 10s);
-  idle.NoteProved(1000, kStart + 10s + 50ms);
-  EXPECT_NEAR(idle.BytesPerSecond(), 20000, 1);
+  idle.NoteSent(200'000, kStart + 10s);
+  idle.NoteProved(200'000, kStart + 10s + 100ms);
+  EXPECT_EQ(idle.Limit(), 400'000u);
   // ... nor between rounds that a probe proves whole: 16 KB read in 2 ms,
-  // then 3 ms until the next round is sent.
+  // then 3 ms until the next round is sent (8 MB a second, not 3.2).
   ReadBound rounds;
   time_point at = kStart;
   for (uint64_t round = 1; round <= 10; ++round, at += 5ms) {
     rounds.NoteSent(round * 16000, at);
     rounds.NoteProved(round * 16000, at + 2ms);
   }
-  EXPECT_NEAR(rounds.BytesPerSecond(), 8e6, 1);
+  EXPECT_EQ(rounds.Limit(), flow::kReadMostBytes);
 }
 
 // Frames wait on the bound and nothing is proved: it grows by its floor each
@@ -207,12 +204,12 @@ TEST(ProbeClock, OneOnItsWayThenLaterAndLater) {
   EXPECT_EQ(lates[flow::kProbesAtPace - 1], flow::kProbeLateAfter);
   EXPECT_EQ(lates[flow::kProbesAtPace], 2 * flow::kProbeLateAfter);
   EXPECT_EQ(lates.back(), flow::kProbeLateMost);
-  probes.NoteProved(16);
+  probes.NoteProved(16, false);
   EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "still working through them";
   probes.NoteProved(32, true);
   EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "an answer that may be an older request's";
   EXPECT_FALSE(probes.MayGo(now - 1ms)) << "the next one still waits its while";
-  probes.NoteProved(16 * (flow::kProbesAtPace + 8));
+  probes.NoteProved(16 * (flow::kProbesAtPace + 8), false);
   EXPECT_EQ(probes.Unanswered(), 0u);
   EXPECT_TRUE(probes.MayGo(now)) << "answered";
   probes.NoteSent(1000, now);

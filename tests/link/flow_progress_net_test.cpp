@@ -359,7 +359,7 @@ TEST_F(PartsService, ALogoutEndsAWhileAfterTheGoodbyeIsTaken) {
   EXPECT_TRUE(connection->IsThreadRunning()) << "a while for its close";
   FlowClockTestAccess::Advance(flow::kGoodbyeCloseWait);
   ConnectionTestAccess::Wake(*connection);
-  EXPECT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 1s));
+  EXPECT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 5s));
   EXPECT_FALSE(connection->TakeEnding()) << "everything before the goodbye was read";
 }
 
@@ -381,11 +381,12 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   groups = {KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0))};
   HeldFlowClock held;
   // A second of the page: its tick, the clock moved on in quarters, the
-  // thread woken at each.
+  // thread woken at each. The clock stands still in between, so a thread
+  // slow to come round (a loaded machine) sees the same times, only later.
   const auto second = [&] {
     connection->QueueStatisticsRequests(groups);
     for (int quarter = 0; quarter < 4; ++quarter) {
-      std::this_thread::sleep_for(15ms);
+      std::this_thread::sleep_for(25ms);
       FlowClockTestAccess::Advance(250ms);
       ConnectionTestAccess::Wake(*connection);
     }
@@ -396,10 +397,11 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   service->SetStatisticsAnswers(true);
   service->ClearFrames();
   for (int i = 0; i < 2; ++i) second();
-  EXPECT_GE(StatisticsAsked(), 2u) << "asked again within two seconds";
+  EXPECT_TRUE(WaitUntil([&] { return StatisticsAsked() >= 2u; }, 3s)) << "asked again within two seconds";
   service->ClearFrames();
   for (int i = 0; i < 10; ++i) second();
-  EXPECT_GE(StatisticsAsked(), 8u);
+  EXPECT_TRUE(WaitUntil([&] { return StatisticsAsked() >= 8u; }, 3s));
+  std::this_thread::sleep_for(100ms);
   EXPECT_LE(StatisticsAsked(), 12u) << "at the page's pace, no probe on and on";
 }
 

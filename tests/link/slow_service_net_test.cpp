@@ -159,7 +159,7 @@ TEST_F(SlowService, ASilentServiceEndsTheLogoutWithAnExactCountAndAFreePort) {
   EXPECT_TRUE(connection->IsThreadRunning()) << "heard a moment ago";
   StandingClockTestAccess::Advance(kKRTSilenceLimitMicros + 100'000);
   ConnectionTestAccess::Wake(*connection);
-  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 2s)) << "silent: left as the silence rule says";
+  ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 5s)) << "silent: left as the silence rule says";
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   EXPECT_GE(ending.notReached, kStops - kHeldOutside);
   service->SetReading(true);

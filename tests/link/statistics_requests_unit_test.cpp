@@ -42,7 +42,8 @@ std::vector<uint32_t> Ask(StatisticsRequests& requests, const std::vector<uint32
 // The ids in the order they leave at `now`, as many as the allowance lets go.
 std::vector<uint32_t> Sent(StatisticsRequests& requests, Clock::time_point now) {
   std::vector<uint32_t> ids;
-  while (auto command = CommandRef::Adopt(requests.TakeToSend(now, true))) ids.push_back(uint32_t(command->GetType()));
+  while (auto command = CommandRef::Adopt(requests.TakeToSend(now, true, nullptr)))
+    ids.push_back(uint32_t(command->GetType()));
   return ids;
 }
 
@@ -96,7 +97,7 @@ TEST(StatisticsRequests, HeldBackTheAllowanceSavesNoBurst) {
   for (uint32_t id = 1; id <= 500; ++id) ids.push_back(id);
   Ask(requests, ids, kStart);
   const Clock::time_point later = kStart + std::chrono::seconds(10);
-  EXPECT_EQ(requests.TakeToSend(later, false), nullptr);
+  EXPECT_EQ(requests.TakeToSend(later, false, nullptr), nullptr);
   EXPECT_EQ(requests.NextDue(later + std::chrono::seconds(5)),
             later + std::chrono::seconds(5) + (flow::kStatisticsBatch - 1) * Interval())
       << "held back, they are due at the pace once let go, however long they waited";
@@ -122,7 +123,7 @@ TEST(StatisticsRequests, GroupsAskedAgainGoBehindThoseStillWaiting) {
   // A round asks them all, the next one comes before those were sent: only
   // the groups answered since join, behind those still waiting.
   Ask(requests, {1, 2, 3, 4}, kStart + milliseconds(1000));
-  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), true));
+  auto first = CommandRef::Adopt(requests.TakeToSend(kStart + milliseconds(1000), true, nullptr));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->GetType(), 1);
   EXPECT_TRUE(requests.Answered(1));
@@ -196,7 +197,7 @@ TEST(StatisticsRequests, TheAllowanceLetsABurstGoThenOnePerInterval) {
 TEST(StatisticsRequests, TakenUnsentOrClearedIsNoLongerAsked) {
   StatisticsRequests requests;
   Ask(requests, {1, 2}, kStart);
-  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart, true));
+  auto sent = CommandRef::Adopt(requests.TakeToSend(kStart, true, nullptr));
   auto taken = CommandRef::Adopt(requests.DropOldest());
   ASSERT_TRUE(taken);
   EXPECT_FALSE(requests.MayQueue(1));

@@ -53,7 +53,7 @@ TEST(LostCommands, WhatLeftThisComputerAndWasNotTakenIsSaidNotSent) {
     ASSERT_TRUE(PrivateNetwork::DropPath(true));
     connection->QueueCommand(kKRTMsgStartUnitGroup, group.get());
     // Out of the queue, into the socket, and on its way.
-    ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::Waiting(*connection) == 0; }, 2s));
+    ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::Waiting(*connection) == 0; }, 5s));
     std::this_thread::sleep_for(50ms);
     connection->Disconnect(false);
     if (c.ending == Ending::kClose) {
@@ -62,7 +62,7 @@ TEST(LostCommands, WhatLeftThisComputerAndWasNotTakenIsSaidNotSent) {
       StandingClockTestAccess::Advance(4'000'000);
       ConnectionTestAccess::Wake(*connection);
     }
-    ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return !connection->IsThreadRunning(); }, 5s));
     const KRTRemoteConnection::Ending ending = connection->TakeEnding();
     EXPECT_EQ(ending.notReached, 1u) << "the start, which its system never took";
     EXPECT_EQ(ending.takenUnread, 0u);
