@@ -508,7 +508,7 @@ std::string KRTRCMainDialog::ServicesNoticeText() const {
     one.sinceLastRefusedMicros = standing.lastRefusedMicros == 0 ? -1 : now - standing.lastRefusedMicros;
     sending.push_back(one);
   }
-  // A service that takes nothing first: the user's commands wait for it.
+  // A service that reads nothing first: the user's commands wait for it.
   const std::string stalled = StalledServicesNotice(sending);
   return stalled.empty() ? RefusedRequestsNotice(sending) : stalled;
 }

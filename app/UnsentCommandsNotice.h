@@ -1,7 +1,7 @@
 #pragma once
 // What the program says of what did not reach a service: the status bar's
-// notice of a service whose system takes nothing while the user's commands
-// wait (the program holds them, the connection stays), the notice of a
+// notice of a service that reads nothing while the user's commands wait,
+// whatever its system takes (the program holds them, the connection stays), the notice of a
 // service that asks faster than it reads (its requests past what the
 // program keeps for it go unanswered), and the message when a connection
 // ended before the user's commands reached it.
@@ -15,7 +15,7 @@ constexpr int64_t kStalledNoticeMicros = 30'000'000;
 
 struct ServiceSending {
   std::string service;        // as the user knows it: its address or name
-  int64_t stalledMicros = 0;  // since its system last took something while bytes waited
+  int64_t stalledMicros = 0;  // since it last showed it read something while commands waited
   uint32_t commandsWaiting = 0;
   uint64_t refusedRequests = 0;         // its requests left unanswered so far
   int64_t sinceLastRefusedMicros = -1;  // since the last of them; -1 for none

@@ -123,8 +123,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
 
   // How the service takes what is sent to it (link/FlowRules.h). A service
   // at work reads in bursts: that is no reason to end the connection, but
-  // a service whose system takes nothing for long while the user's
-  // commands wait is worth a word.
+  // a service that reads nothing for long while the user's commands wait,
+  // whatever its system takes, is worth a word.
   struct SendStanding {
     // Since when (StandingClock) the service has read nothing: its system
     // took nothing while bytes waited for it, or its program answered
