@@ -148,6 +148,17 @@ class ServiceSessionTest : public MainWindowTest {
     StartRunningGroup(connection, 1);
     return service;
   }
+  // `count` stops of the first group of `service`, queued once it reads
+  // nothing more (its polls from now on leave the data unread): the
+  // connection they wait on.
+  KRTRemoteConnection* QueueStopsUnread(FakeService& service, uint32_t count) {
+    KRTRemoteConnection* connection = Row(0)->GetConnection();
+    KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
+    service.SetReading(false);
+    service.SendFrames({});
+    for (uint32_t i = 0; i < count; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+    return connection;
+  }
 
   uint16_t udpPort = 0;
 };
@@ -440,13 +451,8 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   std::unique_ptr<FakeService> tight = LogInToATightService(hook);
   ASSERT_TRUE(tight);
   FakeService& service = *tight;
-  KRTRemoteConnection* connection = Row(0)->GetConnection();
-  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
-
   HeldStandingClock held;
-  service.SetReading(false);
-  service.SendFrames({});  // its polls from now on leave the data unread
-  for (int i = 0; i < 20000; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  KRTRemoteConnection* connection = QueueStopsUnread(service, 20000);
   ASSERT_TRUE(PumpUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }));
   auto statusText = [&] { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); };
   // The sockets' buffers may take a last few bytes a second on.
@@ -481,13 +487,9 @@ TEST_F(ServiceSessionTest, ACloseWithCommandsUnreadSaysTheirCountWhileTheWindowS
   std::unique_ptr<FakeService> tight = LogInToATightService(hook);
   ASSERT_TRUE(tight);
   FakeService& service = *tight;
-  KRTRemoteConnection* connection = Row(0)->GetConnection();
-  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
-  group->SetRunning(false);  // no question at the close
-  service.SetReading(false);
-  service.SendFrames({});
   constexpr uint32_t kStops = 20000;
-  for (uint32_t i = 0; i < kStops; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  KRTRemoteConnection* connection = QueueStopsUnread(service, kStops);
+  connection->GetDaemon()->GetUnitGroup(0)->SetRunning(false);  // no question at the close
   PumpEvents(500);
 
   wxWeakRef<wxWindow> alive(window);
@@ -521,11 +523,7 @@ TEST_F(ServiceSessionTest, AnEndingTheTickTookIsToldOnceWhenASignalStopsTheProgr
   std::unique_ptr<FakeService> tight = LogInToATightService(hook);
   ASSERT_TRUE(tight);
   FakeService& service = *tight;
-  KRTRemoteConnection* connection = Row(0)->GetConnection();
-  KRTRef<KRTUnitGroup> group = KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0));
-  service.SetReading(false);
-  service.SendFrames({});
-  for (int i = 0; i < 20000; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, group.get());
+  KRTRemoteConnection* connection = QueueStopsUnread(service, 20000);
   PumpEvents(500);
   // No tick runs until the connection has ended: the signal's tick takes it.
   service.CloseConnections();
