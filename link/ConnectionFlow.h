@@ -47,9 +47,9 @@ class ConnectionFlow {
 
   // ---- the bounds
   bool WindowAdmits() const { return window.Admits(); }
-  // Whether the read bound admits the next frame: a user's command when
-  // `userCommand`.
-  bool ReadAdmits(bool userCommand) const { return userCommand ? readBound.AdmitsCommand() : readBound.Admits(); }
+  // Whether the read bound admits the next frame: a command of the FIFO
+  // when `command`.
+  bool ReadAdmits(bool command) const { return command ? readBound.AdmitsCommand() : readBound.Admits(); }
   bool StatisticsMayGo(time_point now) { return gate.MayGo(ledger.StatisticsOnTheirWay(), ledger.Read(), now); }
   time_point GroupSetMayBeginAt() const { return groupSets.MayBeginAt(ledger.Read()); }
   // The pass is over; frames waited on the read bound when `blockedOnRead`.

@@ -113,8 +113,6 @@ ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point n
   return next;
 }
 
-bool ConnectionQueues::UserCommandFirst() const { return !fifo.empty() && IsUserCommand(fifo.front()->GetType()); }
-
 namespace {
 
 // The group of a command the service reads while it holds the group; null

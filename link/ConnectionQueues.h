@@ -96,10 +96,8 @@ class ConnectionQueues {
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();
   size_t Waiting() const { return fifo.size() + statistics.Waiting() + answers.Waiting(); }
-  // The user's commands in the FIFO (IsUserCommand), and whether one is its
-  // oldest.
+  // The user's commands in the FIFO (IsUserCommand).
   uint32_t UserCommands() const { return userCommands; }
-  bool UserCommandFirst() const;
 
  private:
   friend struct ConnectionTestAccess;

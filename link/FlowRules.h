@@ -63,9 +63,10 @@ constexpr size_t kOutboxBatch = 64 * 1024;
 // never more than the first bound's most.
 constexpr size_t kReadFloorBytes = 16 * 1024;
 constexpr size_t kReadMostBytes = kMaxWindowBytes;
-// The user's command at the head of the queue may pass the bound by its
-// floor: a command given goes at once, not at the next proof, and a
-// thousand of them still wait in the program like everything else. Once a
+// The command at the head of the queue (the user's, or a request of the
+// program's own) may pass the bound by its floor: a command given goes at
+// once, not at the next proof, and a thousand of them still wait in the
+// program like everything else. Once a
 // logout's goodbye is queued, nothing more is asked of the service: what
 // waits before the goodbye goes as its system takes it.
 constexpr std::chrono::milliseconds kReadAhead{200};

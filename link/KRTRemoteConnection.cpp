@@ -422,11 +422,6 @@ bool KRTRemoteConnection::HasWaiting() const {
   return queues.Waiting() > 0;
 }
 
-bool KRTRemoteConnection::UserCommandFirst() const {
-  KRTLock hold(this);
-  return queues.UserCommandFirst();
-}
-
 bool KRTRemoteConnection::GroupSetWaitsToBegin() const {
   KRTLock hold(this);
   return queues.GroupSetWaitsToBegin();

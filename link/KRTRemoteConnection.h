@@ -233,10 +233,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   void GiveUpStatistics(const std::vector<uint32_t>& ids);
   // An answer of `type` to the service's request was built into `length` bytes.
   void NoteAnswerBuilt(int32_t type, uint32_t length);
-  // Whether anything waits to be sent, and whether the user's command is
-  // what leaves next.
+  // Whether anything waits to be sent.
   bool HasWaiting() const;
-  bool UserCommandFirst() const;
   // Whether an answer for every group waits that has not begun to leave.
   bool GroupSetWaitsToBegin() const;
   // The thread's account after a pass: since when (StandingClock) the

@@ -114,7 +114,7 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // Tells the connection how the service takes what is sent.
   void PublishFlow(Clock::time_point now);
   // What the flow lets go now: within the read bound when `bounded` (a
-  // user's command by its floor more, everything once a goodbye is queued:
+  // command by its floor more, everything once a goodbye is queued:
   // link/FlowRules.h), or as if it were open.
   ConnectionQueues::Let WhatMayGo(Clock::time_point now, bool bounded);
   // Whether something waits on the service's system taking bytes on the

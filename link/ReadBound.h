@@ -35,7 +35,7 @@ class ReadBound {
   // The service proved the stream read up to `offset`.
   void NoteProved(uint64_t offset, time_point now);
   // Whether one more frame may go (the last one may pass the bound); a
-  // user's command, by the floor more.
+  // command (the user's, or the program's own request), by the floor more.
   bool Admits() const { return sent - read < Limit(); }
   bool AdmitsCommand() const { return sent - read < Limit() + flow::kReadFloorBytes; }
   uint64_t Limit() const { return limit + grown; }
