@@ -131,6 +131,17 @@ class ServiceSessionTest : public MainWindowTest {
     return addresses;
   }
 
+  // A controller without saving and a service on 127.0.0.1 that announces
+  // itself, logged in through its row (its boxes go to `hook`); null when
+  // its row did not come.
+  std::unique_ptr<FakeService> LogInToAnAnnouncedService(MessageBoxHook& hook) {
+    StartController(false);
+    auto service = StartService("127.0.0.1");
+    if (!PumpUntil([&] { return ListedRows(*window).size() == 1; })) return nullptr;
+    LogInThroughTheRow(hook, *service);
+    return service;
+  }
+
   // A controller without saving and a service that announces itself and
   // takes little at a time, logged in through its row, holding group 1,
   // running; null when that failed.
@@ -192,11 +203,9 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
 // A logout that waits longer than a moment (the service takes no notice of
 // the goodbye) shows on the service's page until the connection ends.
 TEST_F(ServiceSessionTest, ALogoutThatWaitsShowsOnTheServicesPage) {
-  StartController(false);
-  auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
-  LogInThroughTheRow(hook, *service);
+  auto service = LogInToAnAnnouncedService(hook);
+  ASSERT_TRUE(service);
   ASSERT_TRUE(PumpUntil([&] { return ShownPage(0) != nullptr; }));
   auto statusText = [&] { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); };
   const wxString disconnecting = wxString::FromUTF8("Disconnecting from 'localhost'\xE2\x80\xA6");
@@ -217,11 +226,9 @@ TEST_F(ServiceSessionTest, ALogoutThatWaitsShowsOnTheServicesPage) {
 // The labs step the computer's clock: a step of it alone (the steady clock
 // runs on) logs out no healthy service, and a hung one is still logged out.
 TEST_F(ServiceSessionTest, AStepOfTheWallClockLogsOutNothingAndKeepsNoHungServiceAlive) {
-  StartController(false);
-  auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
-  LogInThroughTheRow(hook, *service);
+  auto service = LogInToAnAnnouncedService(hook);
+  ASSERT_TRUE(service);
   KRTRemoteConnection* connection = Row(0)->GetConnection();
   ASSERT_EQ(connection->GetState(), kKRTStateConnected);
   struct SystemClockAfter {
@@ -305,11 +312,9 @@ TEST_F(ServiceSessionTest, CloseSavesOnceTheConnectionsLetGoOfTheirSockets) {
 }
 
 TEST_F(ServiceSessionTest, CloseWithSavingOffWritesNoFile) {
-  StartController(false);
-  auto service = StartService("127.0.0.1");
-  ASSERT_TRUE(PumpUntil([&] { return ListedRows(*window).size() == 1; }));
   MessageBoxHook hook;
-  LogInThroughTheRow(hook, *service);
+  auto service = LogInToAnAnnouncedService(hook);
+  ASSERT_TRUE(service);
   ASSERT_EQ(Row(0)->GetConnection()->GetState(), kKRTStateConnected);
   wxWeakRef<wxWindow> alive(window);
   EXPECT_TRUE(window->Close());
