@@ -64,6 +64,8 @@ wxBitmap KRTRCDaemonPreferencesDialog::GetBitmapResource(const wxString& name) {
 
 bool KRTRCDaemonPreferencesDialog::ServesItsService() const { return IsShown() && IsLoggedIn(connection); }
 
+void KRTRCDaemonPreferencesDialog::TurnToRefusedField(int field) { TurnToField(*notebook, *this, field); }
+
 void KRTRCDaemonPreferencesDialog::CreateControls() {
   SetBackgroundColour(LookWindowBlue());
   SetFont(LookFont(9));

@@ -74,6 +74,7 @@ class KRTRCDaemonPreferencesDialog : public wxDialog,
   bool ServesItsService() const override;
   const FileChooser& ChooseFile() const override { return chooseFile; }
   wxWindow* Window() override { return this; }
+  void TurnToRefusedField(int field) override;
 
   krtNotebook* notebook = nullptr;
   // In the notebook's order.

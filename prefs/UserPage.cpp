@@ -55,16 +55,22 @@ std::string TooManyUsersText(size_t room) {
          " into\nthe service's settings.";
 }
 
-std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room) {
-  if (form.name.empty()) return std::string("User may not be blank.");
-  if (form.password.empty()) return FieldNameOf(kPasswordLabel) + " may not be blank.";
-  if (form.confirmation != form.password) return std::string("Passwords do not match.");
+std::optional<UserRefusal> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room) {
+  using Ids = ServicePreferencesIds;
+  if (form.name.empty()) return UserRefusal{"User may not be blank.", Ids::kUserNameId};
+  if (form.password.empty())
+    return UserRefusal{FieldNameOf(kPasswordLabel) + " may not be blank.", Ids::kUserPasswordId};
+  // The password stands as typed; its confirmation is typed again.
+  if (form.confirmation != form.password) return UserRefusal{"Passwords do not match.", Ids::kUserConfirmationId};
   if (mode != UserPageMode::Add) return std::nullopt;
+  // Only a public user counts: checking Private is the way past the limit.
   if (!form.privateFlag && CountPublicUsers(users) >= kMaxPublicUsers)
-    return std::string("Maximum number of\npublic users reached.");
+    return UserRefusal{"Maximum number of\npublic users reached.", Ids::kUserPrivateId};
   for (const KRTRef<KRTRemoteUser>& user : users)
-    if (user->GetName() == form.name) return "User " + ShownName(form.name) + " already exists.";
-  if (users.size() >= room) return TooManyUsersText(room);
+    if (user->GetName() == form.name)
+      return UserRefusal{"User " + ShownName(form.name) + " already exists.", Ids::kUserNameId};
+  // No field can make room; the new user's name says which one is refused.
+  if (users.size() >= room) return UserRefusal{TooManyUsersText(room), Ids::kUserNameId};
   return std::nullopt;
 }
 

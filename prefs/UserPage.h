@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "prefs/ServicePreferencesIds.h"
 #include "prefs/ServiceWorkingCopy.h"
 
 enum class UserPageMode { View = 0, Add = 1, Edit = 2 };
@@ -60,9 +61,16 @@ size_t CountPublicUsers(const UserList& users);
 // its interfaces fill them.
 std::string TooManyUsersText(size_t room);
 
+// A refusal of Save and the control that holds what it refuses (an id of
+// ServicePreferencesIds), which the page turns to before its box.
+struct UserRefusal {
+  std::string text;
+  int field = 0;
+};
+
 // The first refusal of Save (title "Stop"), in the page's order; none when
 // the fields may be saved. A new user past `room` users is refused last.
-std::optional<std::string> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room);
+std::optional<UserRefusal> CheckSaveUser(UserPageMode mode, const UserForm& form, const UserList& users, size_t room);
 // Appends the new user (add mode) or changes the selected one (edit mode:
 // never its name; with no type chosen its stored role stays).
 void SaveUser(UserPageMode mode, const UserForm& form, UserList& users, size_t selected);

@@ -2,8 +2,8 @@
 // What a page of the service preferences may ask of the dialog that holds
 // it: the working copy it shows and edits, the connection of the service it
 // serves, whether the window still serves that service after a modal step,
-// how a file is chosen, and the window its boxes stand over. A page knows
-// nothing else of the dialog.
+// how a file is chosen, the window its boxes stand over and the turn to a
+// refused field. A page knows nothing else of the dialog.
 #include "common/FileChooser.h"
 
 class KRTRemoteConnection;
@@ -25,6 +25,10 @@ class ServicePageHost {
   virtual const FileChooser& ChooseFile() const = 0;
   // The parent of the pages' message boxes and file dialogs.
   virtual wxWindow* Window() = 0;
+  // Before a refusal of a page's own OK: the control of `field` (an id of
+  // ServicePreferencesIds) focused, its text selected and no other's, as
+  // the dialog's OK turns to the field it refuses.
+  virtual void TurnToRefusedField(int field) = 0;
 
  protected:
   ~ServicePageHost() = default;

@@ -163,8 +163,10 @@ UserForm ServiceUsersPage::ReadForm() const {
 void ServiceUsersPage::OnSaveUser(wxCommandEvent& event) {
   const UserForm form = ReadForm();
   const size_t room = mode == UserPageMode::Add ? UserRoom() : SIZE_MAX;
-  if (const std::optional<std::string> problem = CheckSaveUser(mode, form, Copy().users, room)) {
-    ShowErrorBox(host.Window(), wxString::FromUTF8(*problem), "Stop");
+  if (const std::optional<UserRefusal> problem = CheckSaveUser(mode, form, Copy().users, room)) {
+    // What the user types next replaces what was refused.
+    host.TurnToRefusedField(problem->field);
+    ShowErrorBox(host.Window(), wxString::FromUTF8(problem->text), "Stop");
     return;
   }
   const long row = SelectedRow();

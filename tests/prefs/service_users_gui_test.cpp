@@ -1,11 +1,14 @@
 // The user page of the service preferences: adding, editing and deleting
-// users on the window's copy, the user database's export and import through
-// the file buttons, and the room one settings message has for users.
+// users on the window's copy, a refused user turning to its field, the user
+// database's export and import through the file buttons, and the room one
+// settings message has for users.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
 
 #include <cstdint>
 #include <fstream>
@@ -18,7 +21,11 @@
 #include "model/AppFolders.h"
 #include "model/KRTRemoteUser.h"
 #include "prefs/UserDatabaseFile.h"
+#include "support/FieldsSelectNothingOnFocus.h"
 #include "support/GoldenFrames.h"
+#include "support/OwnDisplay.h"
+#include "support/PumpEvents.h"
+#include "support/SelectedFields.h"
 #include "support/ServicePreferencesFixture.h"
 #include "support/ServicePreferencesTestAccess.h"
 
@@ -83,6 +90,105 @@ TEST_F(ServicePreferencesTest, AddEditAndDeleteUsers) {
   EXPECT_EQ(Selected(list), 2);
   EXPECT_EQ(Field(Dialog::kUserNameId)->GetValue(), "carol");
   EXPECT_EQ(model->GetUserCount(), 3u);  // nothing reaches the model before OK
+}
+
+// Notes, as each box comes, the control focused and the fields that show a
+// selection; the fixture's hook answers the box.
+class WhereTheBoxCame : public wxModalDialogHook {
+ public:
+  explicit WhereTheBoxCame(const wxWindow* dialog) : dialog(dialog) { Register(); }
+  ~WhereTheBoxCame() override { Unregister(); }
+  int Enter(wxDialog*) override {
+    focus = wxWindow::FindFocus();
+    selected = SelectedFieldIds(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+  const wxWindow* dialog;
+  wxWindow* focus = nullptr;
+  std::vector<int> selected;
+};
+
+// The fields that should show a selection once `refused` is turned to: the
+// refused field alone, its whole text, where it holds one.
+std::vector<int> SelectionAfterTurnTo(wxWindow* refused) {
+  auto* entry = dynamic_cast<wxTextEntry*>(refused);
+  if (!entry || entry->IsEmpty()) return {};
+  return {refused->GetId()};
+}
+
+bool WholeTextSelected(wxWindow* window) {
+  auto* entry = dynamic_cast<wxTextEntry*>(window);
+  long from = 0, to = 0;
+  if (entry) entry->GetSelection(&from, &to);
+  return entry && from == 0 && to > 0 && to == entry->GetLastPosition();
+}
+
+// A refused new user turns to the field to change, focused with its text
+// selected, before the box and after it, and no other field keeps the
+// selection the user's typing left there: what the user types next
+// replaces what was refused.
+TEST_F(ServicePreferencesTest, ARefusedUserTurnsToTheField) {
+  ASSERT_TRUE(OnADisplayOfItsOwn());
+  // Ten public users, and as many users as one settings message carries.
+  const size_t room = ConfigurationUserRoom(*model);
+  ASSERT_GE(room, 11u);
+  for (int i = 0; i < 8; ++i)
+    model->AddUser(new KRTRemoteUser("public" + std::to_string(i), kKRTRoleInfoUser, 0, "pw", 0));
+  for (size_t i = model->GetUserCount(); i < room; ++i)
+    model->AddUser(new KRTRemoteUser("private" + std::to_string(i), kKRTRoleInfoUser, 1, "pw", 0));
+  const struct {
+    const char* name;
+    const char* password;
+    const char* confirmation;
+    bool isPrivate;
+    int typingIn;  // the field the user typed in last, its text selected
+    std::string message;
+    int refused;
+  } cases[] = {
+      {"", "pw", "pw", true, Dialog::kUserPasswordId, "User may not be blank.", Dialog::kUserNameId},
+      {"carol", "", "pw", true, Dialog::kUserNameId, "Password may not be blank.", Dialog::kUserPasswordId},
+      {"carol", "pw", "wp", true, Dialog::kUserNameId, "Passwords do not match.", Dialog::kUserConfirmationId},
+      {"carol", "pw", "pw", false, Dialog::kUserConfirmationId, "Maximum number of\npublic users reached.",
+       Dialog::kUserPrivateId},
+      {"bob", "pw", "pw", true, Dialog::kUserPasswordId, "User bob already exists.", Dialog::kUserNameId},
+      {"carol", "pw", "pw", true, Dialog::kUserPasswordId,
+       "Too many users:\nat most " + std::to_string(room) + " users fit into\nthe service's settings.",
+       Dialog::kUserNameId},
+  };
+  const FieldsSelectNothingOnFocus desktop;
+  Open();
+  Ui().Notebook()->SetSelection(1);  // User Database
+  ASSERT_TRUE(Click(PrefsImage::kAddUser));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Type(Dialog::kUserNameId, c.name);
+    Type(Dialog::kUserPasswordId, c.password);
+    Type(Dialog::kUserConfirmationId, c.confirmation);
+    Check(Dialog::kUserPrivateId, c.isPrivate);
+    wxTextCtrl* typing = Field(c.typingIn);
+    typing->SetFocus();
+    typing->SelectAll();
+    PumpEvents(50);
+    ASSERT_EQ(wxWindow::FindFocus(), typing);
+    wxWindow* refused = dialog->FindWindow(c.refused);
+    const std::vector<int> selection = SelectionAfterTurnTo(refused);
+    const WhereTheBoxCame where(dialog);
+    const size_t boxes = hook.Count();
+    Press(Dialog::kSaveUserId);
+    ASSERT_EQ(hook.Count(), boxes + 1);
+    EXPECT_EQ(hook.Last().title, "Stop");
+    EXPECT_EQ(hook.Last().message, c.message);
+    EXPECT_EQ(where.focus, refused);
+    EXPECT_EQ(where.selected, selection);
+    // Back from the box, the text is still selected for the user's typing.
+    PumpEvents(50);
+    EXPECT_EQ(wxWindow::FindFocus(), refused);
+    EXPECT_EQ(SelectedFieldIds(dialog), selection);
+    EXPECT_EQ(WholeTextSelected(refused), !selection.empty());
+  }
+  EXPECT_EQ(ServicePreferencesTestAccess::WorkingCopy(*dialog).users.size(), room);
 }
 
 // The file buttons ask through a stand-in for the file dialog, which

@@ -71,6 +71,18 @@ TEST(UserPage, EnableStates) {
   }
 }
 
+// The text of a refusal and the field it turns to; "" and 0 for none.
+struct Refused {
+  std::string text;
+  int field = 0;
+};
+Refused RefusalOf(const std::optional<UserRefusal>& refusal) {
+  return refusal ? Refused{refusal->text, refusal->field} : Refused{};
+}
+
+using Ids = ServicePreferencesIds;
+
+// Each refusal names the field whose change lets the user through.
 TEST(UserPage, SaveChecksInOrder) {
   using M = UserPageMode;
   UserList users = PublicUsers(10);
@@ -78,7 +90,8 @@ TEST(UserPage, SaveChecksInOrder) {
   struct Case {
     M mode;
     UserForm form;
-    std::optional<std::string> problem;
+    const char* problem;  // "": none
+    int field;
   };
   UserForm blankName = Form("");
   blankName.password.clear();
@@ -87,18 +100,23 @@ TEST(UserPage, SaveChecksInOrder) {
   UserForm mismatch = Form("x");
   mismatch.confirmation = "secreT";
   const Case cases[] = {
-      {M::Add, blankName, "User may not be blank."},
-      {M::Add, blankPassword, "Password may not be blank."},
-      {M::Edit, blankPassword, "Password may not be blank."},
-      {M::Add, mismatch, "Passwords do not match."},
-      {M::Add, Form("new"), "Maximum number of\npublic users reached."},  // the 11th public user
-      {M::Add, Form("new", true), std::nullopt},                          // a private one is fine
-      {M::Add, Form("Ann", true), "User Ann already exists."},
-      {M::Add, Form("ann", true), std::nullopt},    // case differs
-      {M::Edit, Form("Ann", false), std::nullopt},  // private to public is not limited
+      {M::Add, blankName, "User may not be blank.", Ids::kUserNameId},
+      {M::Add, blankPassword, "Password may not be blank.", Ids::kUserPasswordId},
+      {M::Edit, blankPassword, "Password may not be blank.", Ids::kUserPasswordId},
+      {M::Add, mismatch, "Passwords do not match.", Ids::kUserConfirmationId},
+      // the 11th public user
+      {M::Add, Form("new"), "Maximum number of\npublic users reached.", Ids::kUserPrivateId},
+      {M::Add, Form("new", true), "", 0},  // a private one is fine
+      {M::Add, Form("Ann", true), "User Ann already exists.", Ids::kUserNameId},
+      {M::Add, Form("ann", true), "", 0},    // case differs
+      {M::Edit, Form("Ann", false), "", 0},  // private to public is not limited
   };
   constexpr size_t kRoom = 777;
-  for (const Case& c : cases) EXPECT_EQ(CheckSaveUser(c.mode, c.form, users, kRoom), c.problem) << c.form.name;
+  for (const Case& c : cases) {
+    const Refused refused = RefusalOf(CheckSaveUser(c.mode, c.form, users, kRoom));
+    EXPECT_EQ(refused.text, c.problem) << c.form.name;
+    EXPECT_EQ(refused.field, c.field) << c.form.name;
+  }
 
   users.erase(users.begin());  // one public user fewer
   EXPECT_EQ(CheckSaveUser(M::Add, Form("new"), users, kRoom), std::nullopt);
@@ -113,17 +131,22 @@ TEST(UserPage, AddStopsAtTheRoomOfTheSettingsMessage) {
   const struct {
     M mode;
     size_t room;
-    std::optional<std::string> problem;
+    const char* problem;  // "": none
   } cases[] = {
-      {M::Add, 4, std::nullopt},
+      {M::Add, 4, ""},
       {M::Add, 3, "Too many users:\nat most 3 users fit into\nthe service's settings."},
       {M::Add, 1, "Too many users:\nat most 1 user fits into\nthe service's settings."},
       {M::Add, 0, "Too many network interfaces:\nthe service's settings have\nno room for a user."},
-      {M::Edit, 3, std::nullopt},
+      {M::Edit, 3, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(CheckSaveUser(c.mode, Form("new", true), users, c.room), c.problem) << c.room;
+  for (const auto& c : cases) {
+    const Refused refused = RefusalOf(CheckSaveUser(c.mode, Form("new", true), users, c.room));
+    EXPECT_EQ(refused.text, c.problem) << c.room;
+    // No field makes room: the new user's name is the one refused.
+    EXPECT_EQ(refused.field, *c.problem ? int(Ids::kUserNameId) : 0) << c.room;
+  }
   // The name's own refusal comes first.
-  EXPECT_EQ(CheckSaveUser(M::Add, Form("u1", true), users, 3), "User u1 already exists.");
+  EXPECT_EQ(RefusalOf(CheckSaveUser(M::Add, Form("u1", true), users, 3)).text, "User u1 already exists.");
 }
 
 TEST(UserPage, SaveAddsOrEdits) {
