@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "link/StatisticsRequests.h"
+#include "link/FlowRules.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
@@ -102,7 +102,9 @@ std::string SummaryRuntimeText(uint32_t seconds) {
 }
 
 uint64_t SummaryFigures::FirstAnswersWaitUs(uint64_t groups) {
-  return 1000000 + groups * 1000000 / kKRTStatisticsRequestsPerSecond;
+  // The requests leave at their pace, under the most a second allows: a
+  // round taken at the most would end before the last groups were asked.
+  return 1000000 + groups * 1000000 / flow::kStatisticsPacedPerSecond;
 }
 
 std::optional<SummaryTexts> SummaryFigures::Update(const SummaryTotals& totals) {

@@ -66,8 +66,9 @@ class SummaryFigures {
   // waits from its opening).
   std::optional<SummaryTexts> Update(const SummaryTotals& totals);
 
-  // A round of the statistics requests over `groups` (they are asked in
-  // turn, a new group behind those waiting) and a second for the answer.
+  // A round of the statistics requests over `groups` at the pace they leave
+  // (they are asked in turn, a new group behind those waiting) and a second
+  // for the answer.
   static uint64_t FirstAnswersWaitUs(uint64_t groups);
 
  private:

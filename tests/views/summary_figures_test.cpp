@@ -90,7 +90,7 @@ TEST(SummaryFigures, WaitsWhileFirstAnswersAreComing) {
   EXPECT_FALSE(figures.Update(totals(23, 4000, 5000)));
   EXPECT_TRUE(figures.Update(totals(23.25, 5000, 5000)));
   // A group added has its first answer in its turn, once the requests of
-  // the 5,000 have gone round: up to six seconds.
+  // the 5,000 have gone round: up to a little over six seconds.
   EXPECT_FALSE(figures.Update(totals(25, 5000, 5001)));
   EXPECT_FALSE(figures.Update(totals(30.75, 5000, 5001)));
   EXPECT_TRUE(figures.Update(totals(31, 5001, 5001)));
@@ -107,7 +107,14 @@ TEST(SummaryFigures, WaitsWhileFirstAnswersAreComing) {
   EXPECT_FALSE(early.Update(totals(30, 5, 6)));
   EXPECT_FALSE(early.Update(totals(30.75, 5, 6)));
   EXPECT_TRUE(early.Update(totals(31.25, 5, 6)));
-  EXPECT_EQ(SummaryFigures::FirstAnswersWaitUs(5000), 6000000u);
+  // 5,000 groups asked at 970 a second, and a second for the answer.
+  EXPECT_EQ(SummaryFigures::FirstAnswersWaitUs(5000), 6154639u);
+  // The requests leave at 970 a second, not at the most of 1,000: a round
+  // over 1,000 groups takes 1000/970 s, and the window waits for it.
+  SummaryFigures thousand;
+  EXPECT_FALSE(thousand.Update(totals(40, 10, 1000)));
+  EXPECT_FALSE(thousand.Update(totals(42.02, 10, 1000)));
+  EXPECT_TRUE(thousand.Update(totals(42.04, 10, 1000)));
 }
 
 TEST(SummaryFigures, RedrawsAlsoWhenTheRuntimeGoesBack) {
