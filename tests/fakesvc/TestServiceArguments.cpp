@@ -34,7 +34,7 @@ const NumberOption kNumberOptions[] = {
      [](TestServiceSettings& s, unsigned long v) { s.dropFramesFor = uint32_t(v); }},
     {"--drop-from", 0, kTestServiceMaxSeconds, "a second",
      [](TestServiceSettings& s, unsigned long v) { s.dropFrom = uint32_t(v); }},
-    {"--read-bytes-per-second", 1, kTestServiceMaxBytesPerSecond, "a number",
+    {"--read-bytes-per-second", kTestServiceMinBytesPerSecond, kTestServiceMaxBytesPerSecond, "a number",
      [](TestServiceSettings& s, unsigned long v) { s.socketBytesPerSecond = uint32_t(v); }},
 };
 
@@ -149,14 +149,16 @@ std::string TestServiceUsage() {
          "  --help                   print this text and exit\n"
          "A slow or careless service (seconds count from its start):\n"
          "  --slow-reading MS        spends MS milliseconds over each frame it reads,\n"
-         "                           1 to 60000\n"
+         "                           1 to 1999: krtrc gives a login 2 s for its answer\n"
+         "                           and logs in up to 1800\n"
          "  --stop-reading-after S   stops reading S seconds after its start, 0 to 86400\n"
          "  --drop-frames-for S      drops every frame it reads for S seconds, 1 to 86400,\n"
          "  --drop-from S            from second S on, 0 to 86400 (default 0)\n"
          "  --keep-after-goodbye     ignores a controller's goodbye: keeps the connection\n"
          "                           open and goes on sending until the controller closes it\n"
          "  --read-bytes-per-second N  takes at most N bytes a second from each\n"
-         "                           connection, 1 to 1000000000; the rest waits in its\n"
-         "                           system's receive buffer\n"
+         "                           connection, 16 to 1000000000; the rest waits in its\n"
+         "                           system's receive buffer. krtrc gives a login 2 s\n"
+         "                           and logs in from 70 (anonymously from 20)\n"
          "It ends on Ctrl+C (SIGINT) or SIGTERM.\n";
 }

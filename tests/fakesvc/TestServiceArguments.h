@@ -35,9 +35,16 @@ struct TestServiceArguments {
 };
 
 constexpr uint32_t kTestServiceMaxGroups = 100;
-constexpr uint32_t kTestServiceMaxMsPerFrame = 60000;
+// krtrc gives a login 2 s for its answer (KRTRemoteConnection::kLoginLimit),
+// and the answer comes only once the service has spent its time over the
+// login's frame: with 2 s or more no login could ever succeed.
+constexpr uint32_t kTestServiceMaxMsPerFrame = 1999;
 // A day: the longest span or start of a timed switch.
 constexpr uint32_t kTestServiceMaxSeconds = 86400;
+// The least rate at which the smallest login, an anonymous one of 32 bytes,
+// can be read within those 2 s: the pace takes a tenth of a second's bytes
+// at once, then one byte after another (15 a second take 2.03 s).
+constexpr uint32_t kTestServiceMinBytesPerSecond = 16;
 constexpr uint32_t kTestServiceMaxBytesPerSecond = 1000000000;
 constexpr size_t kTestServiceMaxUsers = 10;
 // A user's name and password each fill a 16-byte record field.

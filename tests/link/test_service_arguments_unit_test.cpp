@@ -34,14 +34,14 @@ TEST(TestServiceArguments, SlowServiceSwitches) {
     bool (*holds)(const S&);
   } cases[] = {
       {{"--slow-reading", "1"}, [](const S& s) { return s.msPerFrame == 1; }},
-      {{"--slow-reading", "60000"}, [](const S& s) { return s.msPerFrame == 60000; }},
+      {{"--slow-reading", "1999"}, [](const S& s) { return s.msPerFrame == 1999; }},
       {{"--stop-reading-after", "0"}, [](const S& s) { return s.stopReadingAfter == 0u; }},
       {{"--stop-reading-after", "86400"}, [](const S& s) { return s.stopReadingAfter == 86400u; }},
       {{"--drop-frames-for", "1"}, [](const S& s) { return s.dropFramesFor == 1 && s.dropFrom == 0; }},
       {{"--drop-from", "86400", "--drop-frames-for", "86400"},
        [](const S& s) { return s.dropFramesFor == 86400 && s.dropFrom == 86400; }},
       {{"--keep-after-goodbye"}, [](const S& s) { return s.keepAfterGoodbye; }},
-      {{"--read-bytes-per-second", "1"}, [](const S& s) { return s.socketBytesPerSecond == 1; }},
+      {{"--read-bytes-per-second", "16"}, [](const S& s) { return s.socketBytesPerSecond == 16; }},
       {{"--read-bytes-per-second", "1000000000"}, [](const S& s) { return s.socketBytesPerSecond == 1000000000; }},
   };
   for (const auto& c : cases) {
@@ -105,7 +105,7 @@ TEST(TestServiceArguments, RefusesWhatItCannotServe) {
       {"--service-version", "2..0"},
       {"--verbose"},
       {"--slow-reading", "0"},
-      {"--slow-reading", "60001"},
+      {"--slow-reading", "2000"},  // no login could be answered in time
       {"--slow-reading", "1.5"},
       {"--stop-reading-after"},
       {"--stop-reading-after", "86401"},
@@ -116,6 +116,7 @@ TEST(TestServiceArguments, RefusesWhatItCannotServe) {
       {"--drop-from", "5"},
       {"--keep-after-goodbye", "yes"},
       {"--read-bytes-per-second", "0"},
+      {"--read-bytes-per-second", "15"},  // no login could be read in time
       {"--read-bytes-per-second", "1000000001"},
       {"--read-bytes-per-second", "1k"},
   };
