@@ -28,6 +28,18 @@ constexpr int kMaxPollMs = 100;
 constexpr auto kPostTimeout = std::chrono::seconds(5);
 // Garbage: a frame starts with 0xFF, so these bytes never pass the header check.
 constexpr uint8_t kGarbageByte = 0x5A;
+// The mixed flood: a round every so often, of so many requests of each kind.
+constexpr auto kMixedRoundEvery = std::chrono::milliseconds(50);
+constexpr size_t kMixedStatistics = 100;
+constexpr size_t kMixedUnits = 100;
+constexpr size_t kMixedPortStates = 50;
+
+// A request of `type` about group `id`.
+std::vector<uint8_t> GroupRequestFrame(uint16_t type, uint32_t id) {
+  std::vector<uint8_t> payload(4);
+  PutBigEndian(payload.data(), id, 4);
+  return FakeService::MakeFrame(type, payload);
+}
 
 // What a fresh service reports until a test changes its model: version
 // 2.2.0, four cores, anonymous logins allowed.
@@ -171,6 +183,7 @@ void FakeService::Impl::RunTimers(Clock::time_point now) {
     }
   }
   RunFlood(now);
+  RunMixedFlood(now);
   RunUnitFlood();
   RunUnaskedAnswers(now);
   RunRelays(now);
@@ -232,6 +245,59 @@ void FakeService::Impl::RunFlood(Clock::time_point now) {
   if (now >= nextFlood) nextFlood = now + floodInterval;
 }
 
+void FakeService::Impl::RunMixedFlood(Clock::time_point now) {
+  if (!mixedFlood || now < nextMixedRound) return;
+  // A late pass asks one round, not all it missed.
+  nextMixedRound += kMixedRoundEvery;
+  if (nextMixedRound <= now) nextMixedRound = now + kMixedRoundEvery;
+  const std::vector<std::vector<uint8_t>> round = MixedFloodRound();
+  for (auto& connection : connections) {
+    if (!connection->loggedIn || connection->IsClosed() || connection->Blocked()) continue;
+    for (const auto& frame : round) QueueFrame(*connection, frame, false, true);
+    floodSent += round.size();
+  }
+}
+
+std::vector<std::vector<uint8_t>> FakeService::Impl::MixedFloodRound() {
+  std::vector<std::vector<uint8_t>> frames{MakeFrame(kKRTMsgRequestAllUnitGroups)};
+  const std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*model);
+  if (!groups.empty()) {
+    for (size_t i = 0; i < kMixedStatistics; ++i)
+      frames.push_back(
+          GroupRequestFrame(kKRTMsgRequestStatistics, groups[mixedStatisticsGroup++ % groups.size()]->GetId()));
+    // Each group's units in turn; a group of none is passed over, and a
+    // model of such groups alone asks about no unit.
+    size_t units = 0;
+    for (size_t passed = 0; units < kMixedUnits && passed <= groups.size();) {
+      KRTUnitGroup* group = groups[mixedUnitGroup % groups.size()].get();
+      KRTLock hold(group);
+      if (mixedUnit >= group->GetUnitCount()) {
+        ++mixedUnitGroup;
+        mixedUnit = 0;
+        ++passed;
+        continue;
+      }
+      passed = 0;
+      const uint16_t type =
+          group->GetKind() == kKRTKindPTP ? kKRTMsgRequestPTPUnitDetails : kKRTMsgRequestNTPUnitDetails;
+      std::vector<uint8_t> frame = BuildFrame(type, group->GetUnit(mixedUnit++));
+      if (!frame.empty()) frames.push_back(std::move(frame));
+      ++units;
+    }
+    std::vector<uint32_t> ptp;
+    for (const KRTRef<KRTUnitGroup>& group : groups) {
+      KRTLock hold(group.get());
+      if (group->GetKind() == kKRTKindPTP) ptp.push_back(group->GetId());
+    }
+    if (ptp.empty())
+      for (const KRTRef<KRTUnitGroup>& group : groups) ptp.push_back(group->GetId());
+    for (size_t i = 0; i < kMixedPortStates; ++i)
+      frames.push_back(GroupRequestFrame(kKRTMsgRequestPortStateCounts, ptp[mixedPortStatesGroup++ % ptp.size()]));
+  }
+  frames.push_back(MakeFrame(kKRTMsgRequestConfiguration));
+  return frames;
+}
+
 void FakeService::Impl::RunUnitFlood() {
   if (unitRequests.empty()) return;
   // A batch a pass, once the last one has been written: as fast as the
@@ -288,6 +354,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   Clock::time_point due = now + std::chrono::milliseconds(kMaxPollMs);
   if (options.announceIntervalMs > 0) due = std::min(due, nextAnnounce);
   if (!floodFrame.empty()) due = std::min(due, nextFlood);
+  if (mixedFlood) due = std::min(due, nextMixedRound);
   if (relaysPerSecond > 0) due = std::min(due, relaysPerSecond != relaysPerSecondNow ? now : nextRelay);
   const uint64_t socketRate = socketBytesPerSecond;
   for (const auto& connection : connections) {
@@ -471,6 +538,10 @@ void FakeService::DropFramesFor(std::chrono::milliseconds span) {
 
 size_t FakeService::DroppedFrames() const { return impl->dropped; }
 
+void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
+  impl->answerNothingUntil = (Impl::Clock::now() + span).time_since_epoch().count();
+}
+
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
 void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
 void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }
@@ -499,6 +570,13 @@ void FakeService::SetRequestFlood(uint16_t type, int perSecond, const std::vecto
     impl->floodFrame = frame;
     impl->floodInterval = std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::seconds(1)) / perSecond;
     impl->nextFlood = Impl::Clock::now();
+  });
+}
+
+void FakeService::SetMixedRequestFlood(bool on) {
+  impl->Post([this, on] {
+    impl->mixedFlood = on;
+    impl->nextMixedRound = Impl::Clock::now();
   });
 }
 

@@ -73,7 +73,9 @@ struct FakeServiceOptions {
   std::string announceAddress;            // empty: the loopback address of the bind family
   int announceIntervalMs = 0;             // 0: announcements on demand only
   int tcpDaemonRecordIntervalMs = 1000;   // when daemon records over TCP are on
-  int receiveBufferBytes = 0;             // SO_RCVBUF of each connection; 0: the system's
+  // SO_RCVBUF of each connection (set on the listening socket, which they
+  // inherit: the system doubles it for its bookkeeping); 0: the system's.
+  int receiveBufferBytes = 0;
   int byteGapMs = 1;                      // pause between the writes of kByteByByte
   // false: the frames received are only counted by type (CountFrames,
   // WaitForFrame without a payload), for a long run's many thousands...
@@ -143,6 +145,14 @@ class FakeService {
   // the peer would block: a peer that stops reading holds the flood back,
   // as TCP holds a real service.
   void SetRequestFlood(uint16_t type, int perSecond, const std::vector<uint8_t>& payload = {});
+  // A busy service's mix of requests, to every logged-in peer every 50 ms:
+  // all its groups, the statistics of 100 groups, the details of 100 units
+  // (each with the request of its group's kind), the port-state counts of 50
+  // PTP groups (of any groups where it holds none) and its configuration,
+  // the groups and units asked about in turn over all it holds. Held back
+  // as SetRequestFlood is: a round skips a peer whose socket would block.
+  // Off stops.
+  void SetMixedRequestFlood(bool on);
   // Asks every logged-in peer for the details of each unit the model holds
   // when this is called (at most 65,536), one after the other over every
   // group and round again, as fast as the peer's socket takes them: a
@@ -181,6 +191,13 @@ class FakeService {
   // or a relay that loses a burst; DroppedFrames counts them.
   void DropFramesFor(std::chrono::milliseconds span);
   size_t DroppedFrames() const;
+  // For `span` from now it answers nothing it reads, as a service busy with
+  // something of its own for a while: no statistics, unit details,
+  // port-state counts, groups or configuration, no start, stop or delete in
+  // kind, no login. What it reads meanwhile is recorded and changes its
+  // model as ever, and what it would have answered is never sent; its
+  // periodic records and what it passes on to its other connections go on.
+  void AnswerNothingFor(std::chrono::milliseconds span);
   // What its system holds that it has not read yet, over its connections,
   // as its last pass found it.
   size_t UnreadBytes() const;

@@ -52,6 +52,15 @@ class FakeService::Impl {
   std::vector<uint8_t> floodFrame;
   Clock::duration floodInterval{};
   Clock::time_point nextFlood{};
+  // The mixed flood, kept by the service thread: whether it runs, when its
+  // next round is due, and where each kind of its requests goes on over the
+  // model's groups and units.
+  bool mixedFlood = false;
+  Clock::time_point nextMixedRound{};
+  size_t mixedStatisticsGroup = 0;
+  size_t mixedUnitGroup = 0;
+  size_t mixedUnit = 0;
+  size_t mixedPortStatesGroup = 0;
   // The unit flood, kept by the service thread: a request for each unit,
   // asked in turn (empty: none).
   std::vector<std::vector<uint8_t>> unitRequests;
@@ -79,6 +88,8 @@ class FakeService::Impl {
   std::atomic<uint64_t> socketBytesPerSecond{0};  // 0: no limit
   std::atomic<bool> keepAfterGoodbye{false};
   std::atomic<Clock::rep> dropUntil{0};  // a time_since_epoch count
+  // Until this moment, counted as dropUntil, it answers nothing it reads.
+  std::atomic<Clock::rep> answerNothingUntil{0};
   std::atomic<size_t> dropped{0};
   // What the connections' systems held unread at the end of the last pass.
   std::atomic<size_t> unreadBytes{0};
@@ -125,6 +136,9 @@ class FakeService::Impl {
   // Notes what the connections' systems hold unread (UnreadBytes).
   void NoteUnread();
   void RunFlood(Clock::time_point now);
+  void RunMixedFlood(Clock::time_point now);
+  // One round of the mixed flood's requests, moving its places on.
+  std::vector<std::vector<uint8_t>> MixedFloodRound();
   void RunUnaskedAnswers(Clock::time_point now);
   void RunRelays(Clock::time_point now);
   void RunUnitFlood();
@@ -150,13 +164,14 @@ class FakeService::Impl {
   void WorkThrough(FakeConnection& connection, Clock::time_point now);
   Clock::duration TimeToHandle(const std::vector<uint8_t>& frame) const;
   void HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame);
-  void HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  // `answering`: false for a frame read while it answers nothing.
+  void HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering);
   void AnswerLogin(FakeConnection& connection);
   bool LoginPasses(const std::vector<uint8_t>& frame) const;
-  void HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  void HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering);
   // A user's command: applied, answered in kind to its sender where the
   // service does so, passed on to the others.
-  void HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame);
+  void HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering);
   // What a service confused about its groups answers for one it never had.
   void AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame);
   bool HoldsGroup(uint32_t id) const;

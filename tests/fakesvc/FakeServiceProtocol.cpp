@@ -35,6 +35,14 @@ bool IsAnsweredInKind(uint16_t type) {
   return type == kKRTMsgStartUnitGroup || type == kKRTMsgStopUnitGroup || type == kKRTMsgDeleteUnitGroup;
 }
 
+// A request that the dispatcher answers from the model and that changes
+// nothing in it (the request for all groups the service answers itself).
+bool IsRequest(uint16_t type) {
+  return type == kKRTMsgRequestStatistics || type == kKRTMsgRequestNTPUnitDetails ||
+         type == kKRTMsgRequestPTPUnitDetails || type == kKRTMsgRequestPortStateCounts ||
+         type == kKRTMsgRequestConfiguration;
+}
+
 }  // namespace
 
 void FakeService::Impl::WorkThrough(FakeConnection& connection, Clock::time_point now) {
@@ -66,27 +74,29 @@ FakeService::Impl::Clock::duration FakeService::Impl::TimeToHandle(const std::ve
 
 void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   const uint16_t type = TypeOf(frame);
-  if (Clock::now().time_since_epoch().count() < dropUntil) {
+  const Clock::rep now = Clock::now().time_since_epoch().count();
+  if (now < dropUntil) {
     ++dropped;
     return;
   }
+  const bool answering = now >= answerNothingUntil;
   recorder.AddFrame(FakeFrame{connection.Number(), type,
                               std::vector<uint8_t>(frame.begin() + kKRTFrameHeaderSize, frame.end())});
   if (type == kKRTMsgLogin && !connection.loginSeen) {
-    HandleLogin(connection, frame);
+    HandleLogin(connection, frame, answering);
   } else if (connection.loggedIn) {
-    HandleCommand(connection, frame);
+    HandleCommand(connection, frame, answering);
   }
 }
 
-void FakeService::Impl::HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame) {
+void FakeService::Impl::HandleLogin(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering) {
   connection.loginSeen = true;
   const FakeLoginAnswer answer = loginAnswer;
   if (answer == FakeLoginAnswer::kRefuse || answer == FakeLoginAnswer::kClose || !LoginPasses(frame)) {
     connection.Close();
     return;
   }
-  if (silent || answer == FakeLoginAnswer::kNever) return;
+  if (silent || answer == FakeLoginAnswer::kNever || !answering) return;
   if (answer == FakeLoginAnswer::kLate) {
     connection.loginDue = Clock::now() + std::chrono::milliseconds(loginDelayMs.load());
     return;
@@ -116,13 +126,14 @@ void FakeService::Impl::AnswerLogin(FakeConnection& connection) {
   recorder.LoginAnswered();
 }
 
-void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame) {
+void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering) {
   const uint16_t type = TypeOf(frame);
   if (type == kKRTMsgDisconnect) {
     if (!keepAfterGoodbye) connection.Close();
     return;
   }
   if (type == kKRTMsgRequestAllUnitGroups) {
+    if (!answering) return;
     // Sent from the model as the passes go (SendAnswers), not queued whole:
     // tens of thousands of groups would keep this pass from its timers.
     if (!connection.nextGroup) connection.nextGroup = 0;
@@ -137,9 +148,11 @@ void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vec
     return;
   }
   if (IsUserCommand(type)) {
-    HandleUserCommand(connection, frame);
+    HandleUserCommand(connection, frame, answering);
     return;
   }
+  // Its answer would be all a request does.
+  if (!answering && IsRequest(type)) return;
   if (unknownGroupAnswers && type == kKRTMsgRequestStatistics && !HoldsGroup(GroupIdOf(frame))) {
     AnswerForUnknownGroup(connection, frame);
     return;
@@ -153,9 +166,10 @@ bool FakeService::Impl::HoldsGroup(uint32_t id) const {
   return model->FindUnitGroupById(id) != nullptr;
 }
 
-void FakeService::Impl::HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame) {
+void FakeService::Impl::HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame,
+                                          bool answering) {
   const uint16_t type = TypeOf(frame);
-  const bool inKind = IsAnsweredInKind(type);
+  const bool inKind = answering && IsAnsweredInKind(type);
   const bool held = inKind && HoldsGroup(GroupIdOf(frame));
   DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
   if (held) QueueFrame(connection, frame, true);
