@@ -148,7 +148,10 @@ class LoopWatch {
 
 class LoggedInPage {
  public:
-  explicit LoggedInPage(const std::vector<KRTUnitGroup*>& groups, FakeServiceOptions options = FakeServiceOptions())
+  // `fromTheStart` turns switches of the service before it starts: a
+  // service that is slow from the login on.
+  explicit LoggedInPage(const std::vector<KRTUnitGroup*>& groups, FakeServiceOptions options = FakeServiceOptions(),
+                        const std::function<void(FakeService&)>& fromTheStart = nullptr)
       : service(std::move(options)) {
     KRTDaemon* model = service.Model();
     model->SetAnonymousLogin(1);
@@ -156,6 +159,7 @@ class LoggedInPage {
     netIf->AddAddress(new KRTNetAddr(0x0A000001u));
     model->InsertInterfaceSorted(netIf);
     for (KRTUnitGroup* group : groups) model->AddUnitGroup(group);
+    if (fromTheStart) fromTheStart(service);
     if (!service.Start()) return;
     window = new KRTRCMainDialog(nullptr, "bench");
     alive = window;

@@ -83,6 +83,7 @@
 #include <vector>
 
 #include "CountSamples.h"
+#include "GivenCommands.h"
 #include "GuiBenchMain.h"
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
@@ -314,24 +315,6 @@ std::vector<AskedKind> EveryRequestKind() {
           {kKRTMsgRequestStatistics, IdPayload(1)},
           {kKRTMsgRequestConfiguration, {}},
           {kKRTMsgRequestPortStateCounts, IdPayload(2)}};
-}
-
-// A command the user gave: its type and its group's id.
-using GivenCommand = std::pair<uint16_t, uint32_t>;
-
-uint32_t IdAtRow(KRTRCDaemonConfigPanel* page, int row) {
-  KRTDaemon* model = page->GetConnection()->GetDaemon();
-  KRTLock hold(model);
-  return model->GetUnitGroup(size_t(row))->GetId();
-}
-
-// Of `given`, those that came in their place: the first that did not ends
-// the count.
-int InTheirPlace(const std::vector<GivenCommand>& given, const std::vector<FakeFrame>& frames) {
-  int matched = 0;
-  for (size_t i = 0; i < given.size() && i < frames.size(); ++i, ++matched)
-    if (frames[i].type != given[i].first || IdOf(frames[i]) != given[i].second) break;
-  return matched;
 }
 
 void BM_FloodFromAServiceReading300KBps(benchmark::State& state) {

@@ -5,11 +5,14 @@
 // socket; everything else waits in the program.
 //
 // A service of 5,000 groups that reads at once and asks for all of them 200
-// times a second: 24 starts and stops through the page, one every 250 ms,
-// each from the click until the service read it:
+// times a second (flood_per_s:200): 24 starts and stops through the page,
+// one every 250 ms, each from the click until the service read it:
 //   command_median_ms   the median of the 24                    <= 60
 //   command_worst_ms    the longest (5,000 for one that did not  <= 1,000
 //                       come within 5 s: commands_lost)
+// The same with one request for all groups before each command, the
+// command clicked once the service read the first group of its answer, the
+// next once it read the last (flood_per_s:0): median <= 100, worst <= 1,000.
 // A service of 1,000 groups that asks for all of them three times in each
 // of three logins, each time once the answer before was read:
 //   answer_worst_ms     from a request until the service read    <= 400
@@ -31,14 +34,15 @@
 // KRT_BENCH_SHORT=1 makes it a check that it works: 300 groups, one login,
 // a few seconds each.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ConnectionThread.h"
 #include "GuiBenchMain.h"
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
@@ -67,7 +71,24 @@ double MillisecondsSince(Clock::time_point then) {
 
 constexpr milliseconds kCommandLimit{5000};
 
+// A command given for `row` with `button` (a frame of `type`) while the
+// answer to one request of the service for its `groups` leaves: the
+// milliseconds from the click until the service read it, as TimeACommand;
+// returns once the answer was read whole.
+double TimeACommandBehindOneAnswer(LoggedInPage& scene, int row, ToolButton button, uint16_t type, uint32_t groups) {
+  krtModernButton* tool = ButtonForRow(scene.Page(), row, button, kCommandLimit);
+  FakeService& service = scene.service;
+  const size_t before = service.CountFrames(kKRTMsgUnitGroup);
+  service.SendFrame(kKRTMsgRequestAllUnitGroups);
+  PumpUntil([&] { return service.CountFrames(kKRTMsgUnitGroup) > before; }, int(kCommandLimit.count()));
+  const double ms =
+      tool == nullptr ? -1 : MillisecondsUntilRead(service, type, 1, kCommandLimit, [tool] { ClickButton(tool); });
+  PumpUntil([&] { return service.CountFrames(kKRTMsgUnitGroup) >= before + groups; }, 30000);
+  return ms;
+}
+
 void BM_CommandsBehindAnswersForAllGroups(benchmark::State& state) {
+  const int floodPerSecond = int(state.range(0));
   const uint32_t count = GroupCount(5000);
   const int commands = BenchShortMode() ? 4 : 24;
   SetPanelWindowProvider(nullptr);
@@ -77,15 +98,19 @@ void BM_CommandsBehindAnswersForAllGroups(benchmark::State& state) {
 
   for (auto _ : state) {
     const Clock::time_point began = Clock::now();
-    service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, 200);
-    PumpEvents(1000);  // the answers fill the way
+    if (floodPerSecond > 0) {
+      service.SetRequestFlood(kKRTMsgRequestAllUnitGroups, floodPerSecond);
+      PumpEvents(1000);  // the answers fill the way
+    }
     std::vector<double> took;
     int lost = 0;
     for (int i = 0; i < commands; ++i) {
       // A start, then a stop of the same row once its start came.
       const bool start = i % 2 == 0;
-      const double ms = TimeACommand(scene, i / 2, start ? kBtnStartGroups : kBtnStopGroups,
-                                     start ? kKRTMsgStartUnitGroup : kKRTMsgStopUnitGroup, kCommandLimit);
+      const ToolButton button = start ? kBtnStartGroups : kBtnStopGroups;
+      const uint16_t type = start ? kKRTMsgStartUnitGroup : kKRTMsgStopUnitGroup;
+      const double ms = floodPerSecond > 0 ? TimeACommand(scene, i / 2, button, type, kCommandLimit)
+                                           : TimeACommandBehindOneAnswer(scene, i / 2, button, type, count);
       lost += ms < 0;
       took.push_back(ms < 0 ? double(kCommandLimit.count()) : ms);
       PumpEvents(250);
@@ -100,9 +125,16 @@ void BM_CommandsBehindAnswersForAllGroups(benchmark::State& state) {
     state.counters["command_worst_ms"] = took.back();
     state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
   }
-  state.SetLabel("targets: command_median_ms <= 60, command_worst_ms <= 1000, commands_lost 0, page_kept 1");
+  state.SetLabel(std::string("targets: command_median_ms <= ") + (floodPerSecond > 0 ? "60" : "100") +
+                 ", command_worst_ms <= 1000, commands_lost 0, page_kept 1");
 }
-BENCHMARK(BM_CommandsBehindAnswersForAllGroups)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CommandsBehindAnswersForAllGroups)
+    ->ArgName("flood_per_s")
+    ->Arg(200)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // ---- answers for all groups, whole and without pauses
 
@@ -167,33 +199,8 @@ BENCHMARK(BM_AnswersForAllGroupsWhole)->UseManualTime()->Iterations(1)->Unit(ben
 
 // ---- wake-ups of the connection thread
 
-// The voluntary context switches of the thread named "krt-connection": each
-// time it slept and was woken.
-long ConnectionThreadWakeUps() {
-  long wakeUps = -1;
-  DIR* tasks = opendir("/proc/self/task");
-  if (tasks == nullptr) return -1;
-  while (const dirent* task = readdir(tasks)) {
-    const std::string folder = std::string("/proc/self/task/") + task->d_name;
-    std::ifstream comm(folder + "/comm");
-    std::string name;
-    if (!std::getline(comm, name) || name != "krt-connection") continue;
-    std::ifstream status(folder + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakeUps = std::stol(line.substr(line.find(':') + 1));
-    }
-  }
-  closedir(tasks);
-  return wakeUps;
-}
-
 double WakeUpsPerSecond(int seconds) {
-  const long before = ConnectionThreadWakeUps();
-  const Clock::time_point began = Clock::now();
-  PumpEvents(seconds * 1000);
-  const long after = ConnectionThreadWakeUps();
-  if (before < 0 || after < 0) return -1;
-  return double(after - before) / (MillisecondsSince(began) / 1000);
+  return ConnectionThreadOver([seconds] { PumpEvents(seconds * 1000); }).wakeUpsPerSecond;
 }
 
 void BM_ConnectionThreadWakeUps(benchmark::State& state) {
