@@ -498,12 +498,14 @@ std::string KRTRCMainDialog::ServicesNoticeText() const {
   const int64_t now = StandingClock::NowMicros();
   for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     KRTRemoteConnection* connection = row->GetConnection();
-    if (!IsLoggedIn(connection)) continue;
+    // A logout under way says so on its page, in place of the notice.
+    if (!IsLoggedIn(connection) || row->ShowsLogoutUnderWay()) continue;
     const KRTRemoteConnection::SendStanding standing = connection->GetSendStanding();
     ServiceSending one;
     one.service = ::GetAddressText(connection);
     one.stalledMicros = standing.stalledSinceMicros == 0 ? 0 : now - standing.stalledSinceMicros;
-    one.commandsWaiting = standing.userCommandsWaiting;
+    one.commandsNotReached = standing.commandsNotReached;
+    one.commandsHeld = standing.commandsHeld;
     one.refusedRequests = standing.refusedRequests;
     one.sinceLastRefusedMicros = standing.lastRefusedMicros == 0 ? -1 : now - standing.lastRefusedMicros;
     sending.push_back(one);

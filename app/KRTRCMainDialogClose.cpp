@@ -14,6 +14,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ModelText.h"
 #include "link/ConnectionAccess.h"
+#include "link/FlowClock.h"
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
@@ -55,7 +56,7 @@ void KRTRCMainDialog::SaveOpenConnectionsOrSay(const std::vector<uint8_t>& recor
 }
 
 void KRTRCMainDialog::EndConnectionsInTime() const {
-  const auto deadline = std::chrono::steady_clock::now() + flow::kCloseGoodbyeLimit;
+  const FlowClock::time_point deadline = FlowClock::Now() + flow::kCloseGoodbyeLimit;
   for (KRTRCDaemonOverviewPanel* row : rows->Rows()) {
     if (IsLoggedIn(row->GetConnection())) row->GetConnection()->EndBy(deadline);
   }

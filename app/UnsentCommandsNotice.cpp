@@ -4,20 +4,31 @@ namespace {
 
 std::string Commands(uint32_t count) { return count == 1 ? "1 command" : std::to_string(count) + " commands"; }
 
+// "12001 commands are waiting here, 3904 in its system", either part alone
+// where the other is none.
+std::string Waiting(uint32_t here, uint32_t held) {
+  const uint32_t first = here > 0 ? here : held;
+  std::string text = Commands(first) + (first == 1 ? " is waiting " : " are waiting ");
+  if (here == 0) return text + "in its system";
+  text += "here";
+  if (held > 0) text += ", " + std::to_string(held) + " in its system";
+  return text;
+}
+
 }  // namespace
 
 std::string StalledServicesNotice(const std::vector<ServiceSending>& services) {
   const ServiceSending* longest = nullptr;
   size_t stalled = 0;
   for (const ServiceSending& sending : services) {
-    if (sending.commandsWaiting == 0 || sending.stalledMicros < kStalledNoticeMicros) continue;
+    if (sending.commandsNotReached + sending.commandsHeld == 0 || sending.stalledMicros < kStalledNoticeMicros)
+      continue;
     ++stalled;
     if (!longest || sending.stalledMicros > longest->stalledMicros) longest = &sending;
   }
   if (!longest) return std::string();
   const std::string waiting = std::to_string(longest->stalledMicros / 1'000'000) +
-                              " s: " + Commands(longest->commandsWaiting) +
-                              (longest->commandsWaiting == 1 ? " is waiting" : " are waiting");
+                              " s: " + Waiting(longest->commandsNotReached, longest->commandsHeld);
   if (stalled == 1) return "Service '" + longest->service + "' has read nothing for " + waiting;
   const std::string others = std::to_string(stalled - 1) + (stalled == 2 ? " more service" : " more services");
   return "Service '" + longest->service + "' and " + others + " have read nothing; '" + longest->service + "' for " +
@@ -40,8 +51,7 @@ std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services) {
 
 std::string ConnectionEndedText(const ServiceEnding& ending) {
   std::string counts;
-  if (ending.notReached > 0)
-    counts += "\n" + Commands(ending.notReached) + (ending.notReached == 1 ? " was" : " were") + " not sent.";
+  if (ending.notReached > 0) counts += "\n" + Commands(ending.notReached) + " did not reach the service.";
   if (ending.takenUnread > 0) {
     counts += "\n" + Commands(ending.takenUnread) + " reached" + " the service, which did not show it read " +
               (ending.takenUnread == 1 ? "it" : "them") + ":\n" + (ending.takenUnread == 1 ? "it" : "they") +
@@ -52,7 +62,7 @@ std::string ConnectionEndedText(const ServiceEnding& ending) {
     return where + "was ended: this computer has no memory left\nfor what the service sent." + counts;
   if (counts.empty()) return std::string();
   return where +
-         (ending.notReached > 0 ? "ended before everything was sent:"
+         (ending.notReached > 0 ? "ended before everything reached the service:"
                                 : "ended before the service showed it read everything:") +
          counts;
 }

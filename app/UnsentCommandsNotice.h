@@ -1,22 +1,25 @@
 #pragma once
 // What the program says of what did not reach a service: the status bar's
-// notice of a service that reads nothing while the user's commands wait,
-// whatever its system takes (the program holds them, the connection stays), the notice of a
-// service that asks faster than it reads (its requests past what the
-// program keeps for it go unanswered), and the message when a connection
-// ended before the user's commands reached it.
+// notice of a service that answers nothing while the user's commands wait,
+// whatever its system takes (the program holds them, the connection stays),
+// the notice of a service that asks faster than it reads (its requests past
+// what the program keeps for it go unanswered), and the message when a
+// connection ended before the user's commands reached it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// How long a service reads nothing, while the user's commands wait for it,
-// before the status bar names it.
+// How long a service answers nothing, while the user's commands wait for
+// it, before the status bar names it.
 constexpr int64_t kStalledNoticeMicros = 30'000'000;
 
 struct ServiceSending {
   std::string service;        // as the user knows it: its address or name
-  int64_t stalledMicros = 0;  // since it last showed it read something while commands waited
-  uint32_t commandsWaiting = 0;
+  int64_t stalledMicros = 0;  // since it last answered anything while commands waited
+  // The user's commands that have not reached it (they wait in this
+  // computer), and those its system holds unread.
+  uint32_t commandsNotReached = 0;
+  uint32_t commandsHeld = 0;
   uint64_t refusedRequests = 0;         // its requests left unanswered so far
   int64_t sinceLastRefusedMicros = -1;  // since the last of them; -1 for none
 };
@@ -25,10 +28,10 @@ struct ServiceSending {
 // it.
 constexpr int64_t kRefusedNoticeMicros = 10'000'000;
 
-// "Service 'lab7' has read nothing for 45 s: 15905 commands are waiting",
-// naming the service silent longest ("... and 2 more services have read
-// nothing ..."); "" while none has read nothing for kStalledNoticeMicros
-// with commands waiting.
+// "Service 'lab7' has read nothing for 45 s: 12001 commands are waiting
+// here, 3904 in its system", naming the service silent longest ("... and 2
+// more services have read nothing ..."); "" while none has answered nothing
+// for kStalledNoticeMicros with commands waiting.
 std::string StalledServicesNotice(const std::vector<ServiceSending>& services);
 // "Service 'lab7' asks faster than it reads: 5308 of its requests were not
 // answered", naming the service that had one refused last, within

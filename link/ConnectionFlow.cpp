@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, time_point now) {
+#include "link/FlowRules.h"
+
+void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, const FrameAnswer& shownBy, Kind kind,
+                              time_point now) {
   window.NoteSent(end, now);
   readBound.NoteSent(end, now);
   ledger.NoteSent(end, expects, kind);
   if (kind == Kind::kUserCommand) {
-    userCommandEnds.push_back(end);
+    userCommands.NoteSent(end, shownBy, now);
     gate.NoteUserCommand(end);
   }
 }
@@ -15,35 +18,49 @@ void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kin
 void ConnectionFlow::NoteTaken(uint64_t offset, time_point now) {
   window.NoteTaken(offset, now);
   ledger.NoteTaken(window.Taken(), now);
+  ledger.NoteLate(now, readBound.Pace());
   groupSets.NoteTaken(window.Taken(), now);
 }
 
 bool ConnectionFlow::NoteAnswer(const FrameAnswer& answer, time_point now) {
   if (!ledger.NoteAnswer(answer, now)) return false;
-  Proved(now);
+  Proved(now, !ledger.LastProofMayLag());
+  return true;
+}
+
+bool ConnectionFlow::NoteCarriedOut(const FrameAnswer& shown, time_point now) {
+  if (!userCommands.NoteCarriedOut(shown, window.Taken())) return false;
+  lastCarriedOut = now;
   return true;
 }
 
 void ConnectionFlow::NoteReadThrough(uint64_t offset, time_point now) {
   ledger.NoteReadThrough(std::min(offset, window.Sent()), now);
-  Proved(now);
+  Proved(now, true);
 }
 
-void ConnectionFlow::Proved(time_point now) {
+void ConnectionFlow::Proved(time_point now, bool measures) {
   const uint64_t read = ledger.Read();
-  readBound.NoteProved(read, now);
+  readBound.NoteProved(read, now, measures);
   gate.NoteProvedFrames(ledger.ProvedFrames(), now);
-  probes.NoteProved(read, ledger.TakeProbeAnswered());
-  while (!userCommandEnds.empty() && userCommandEnds.front() <= read) userCommandEnds.pop_front();
+  userCommands.NoteRead(read);
 }
 
-void ConnectionFlow::Follow(bool blockedOnRead, time_point now) {
-  // The service's system took nothing for as long as the bound's while:
-  // more room would only wait in this computer.
-  const time_point since = window.TakingNothingSince();
-  const bool stalled = since != time_point() && now - since >= flow::kReadGrowAfter;
-  readBound.Follow(blockedOnRead, stalled, now);
+FlowMoment ConnectionFlow::ReadRoom(bool command) const {
+  if (command ? readBound.AdmitsCommand() : readBound.Admits()) return FlowMoment::Open();
+  return FlowMoment::ShutUntil(readBound.NextGrowth(StallsAt()));
 }
+
+FlowMoment ConnectionFlow::StatisticsRoom(time_point now) {
+  return gate.Room(ledger.StatisticsOnTheirWay(), ledger.Read(), now);
+}
+
+ConnectionFlow::time_point ConnectionFlow::StallsAt() const {
+  const time_point since = window.TakingNothingSince();
+  return since == time_point() ? time_point::max() : since + flow::kReadGrowAfter;
+}
+
+void ConnectionFlow::Follow(bool blockedOnRead, time_point now) { readBound.Follow(blockedOnRead, StallsAt(), now); }
 
 uint64_t ConnectionFlow::ProofWanted(bool framesWait, bool groupSetWaits) const {
   const uint64_t read = ledger.Read();
@@ -54,41 +71,12 @@ uint64_t ConnectionFlow::ProofWanted(bool framesWait, bool groupSetWaits) const 
   if (framesWait) want(window.Sent() - std::min(window.Sent(), readBound.Limit() / 2) + 1);
   if (ledger.StatisticsOnTheirWay() > 0) want(read + 1);
   // The user's commands are shown read, so that an ending counts them right.
-  if (!userCommandEnds.empty()) want(userCommandEnds.back());
+  if (userCommands.Unread() > 0) want(userCommands.LastEnd());
   if (groupSetWaits && groupSets.LastEnd() > read) want(groupSets.LastEnd());
   return wanted;
 }
 
-bool ConnectionFlow::WantsProbe(bool framesWait, bool groupSetWaits, time_point now) const {
-  const uint64_t wanted = ProofWanted(framesWait, groupSetWaits);
-  return wanted != 0 && probes.MayGo(now) && ledger.ProvableEnd(now) < wanted;
-}
-
-ConnectionFlow::time_point ConnectionFlow::NextProbeAt(bool framesWait, bool groupSetWaits, time_point now) const {
-  const uint64_t wanted = ProofWanted(framesWait, groupSetWaits);
-  if (wanted == 0) return time_point::max();
-  if (ledger.ProvableEnd(now) < wanted) return std::max(now, probes.NextAt());
-  // An answer on its way brings the proof unless it turns late, counted from
-  // when the service's system took its frame: until then, that is looked for.
-  const time_point late = ledger.NewestLateAt();
-  if (late == time_point::max()) return window.NextTakenLook();
-  return std::max(late, probes.NextAt());
-}
-
-void ConnectionFlow::NoteProbeSent(uint64_t end, time_point now) { probes.NoteSent(end, now); }
-
-uint32_t ConnectionFlow::UserCommandsNotTaken() const {
-  // The ends rise along the stream: those past what was taken are at the back.
-  const auto firstNotTaken = std::upper_bound(userCommandEnds.begin(), userCommandEnds.end(), window.Taken());
-  return uint32_t(userCommandEnds.end() - firstNotTaken);
-}
-
-uint32_t ConnectionFlow::UserCommandsTakenUnread() const { return UserCommandsUnread() - UserCommandsNotTaken(); }
-
 ConnectionFlow::time_point ConnectionFlow::ReadingNothingSince() const {
-  const time_point system = window.TakingNothingSince();
-  const time_point program = ledger.ReadingNothingSince();
-  if (system == time_point()) return program;
-  if (program == time_point()) return system;
-  return std::min(system, program);
+  if (userCommands.Unread() == 0) return time_point();
+  return std::max({ledger.LastAnswerAt(), lastCarriedOut, userCommands.OldestSentAt()});
 }

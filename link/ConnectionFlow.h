@@ -1,23 +1,25 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "link/ByteWindow.h"
 #include "link/FlowClock.h"
+#include "link/FlowMoment.h"
 #include "link/GroupSetPace.h"
-#include "link/ProbeClock.h"
 #include "link/ProofLedger.h"
 #include "link/ReadBound.h"
 #include "link/StatisticsGate.h"
+#include "link/UserCommandsSent.h"
 
 // Where a connection's stream to its service stands, and what its rules let
 // go (link/FlowRules.h): the three marks (sent, taken, read), the two bounds
 // (ByteWindow on what the service's system has not taken, ReadBound on what
-// the service has not shown it read), the proofs (ProofLedger), the
-// statistics requests' gate, the probes and the answers for every group.
-// Each rule tells when it may act next, so that the connection thread
-// sleeps until the earliest of them.
+// the service has not shown it read), the proofs and questions
+// (ProofLedger), the statistics requests' gate, the answers for every group
+// and the user's commands for the ending's count (UserCommandsSent). Each
+// rule answers "may it go now, and if not, when next" in one call
+// (FlowMoment), so that the connection thread sleeps until the earliest of
+// them. The probes' choice is link/Probes.h's, from what this tells.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class ConnectionFlow {
@@ -30,85 +32,92 @@ class ConnectionFlow {
   ConnectionFlow& operator=(const ConnectionFlow&) = delete;
 
   // ---- the marks
-  // A frame was sent, ending at `end` in the stream; `expects` proves it read.
-  void NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, time_point now);
+  // A frame was sent, ending at `end` in the stream; `expects` proves it
+  // read, `shownBy` shows it carried out (a user's start, stop or delete).
+  void NoteSent(uint64_t end, const FrameAnswer& expects, const FrameAnswer& shownBy, Kind kind, time_point now);
   // A group of an answer for every group was sent, ending at `end`.
   void NoteGroupSetSent(uint64_t end) { groupSets.NoteSent(end); }
-  // The service's system has taken the stream up to `offset`.
+  // The service's system has taken the stream up to `offset`, as read at
+  // `now`; what is on its way and turned late by then is noted.
   void NoteTaken(uint64_t offset, time_point now);
   // The service sent `answer`: true when it proved a frame read.
   bool NoteAnswer(const FrameAnswer& answer, time_point now);
+  // The service sent `shown` (a start, stop or delete, CarryingOut): true
+  // when it shows a user's command carried out. It proves nothing read.
+  bool NoteCarriedOut(const FrameAnswer& shown, time_point now);
   // The service proved the stream read up to `offset` by closing the
   // connection once it had read the goodbye that ends there.
   void NoteReadThrough(uint64_t offset, time_point now);
+  // The socket's smoothed round trip of the path.
+  void NoteRoundTrip(FlowClock::duration smoothed) { readBound.NoteRoundTrip(smoothed); }
   uint64_t Sent() const { return window.Sent(); }
   uint64_t Taken() const { return window.Taken(); }
   uint64_t Read() const { return ledger.Read(); }
 
   // ---- the bounds
+  // The first bound opens only as the service's system takes bytes.
   bool WindowAdmits() const { return window.Admits(); }
-  // Whether the read bound admits the next frame: a command of the FIFO
-  // when `command`.
-  bool ReadAdmits(bool command) const { return command ? readBound.AdmitsCommand() : readBound.Admits(); }
-  bool StatisticsMayGo(time_point now) { return gate.MayGo(ledger.StatisticsOnTheirWay(), ledger.Read(), now); }
+  // Whether the read bound admits the next frame (a command of the FIFO
+  // when `command`), and if not, when it grows.
+  FlowMoment ReadRoom(bool command) const;
+  // Whether a statistics request may go as their gate counts them, and if
+  // not, when the gate's pace turns (a proof may open it sooner).
+  FlowMoment StatisticsRoom(time_point now);
   time_point GroupSetMayBeginAt() const { return groupSets.MayBeginAt(ledger.Read()); }
   // The pass is over; frames waited on the read bound when `blockedOnRead`.
   void Follow(bool blockedOnRead, time_point now);
-  // When the read bound grows next (time_point::max() for never).
-  time_point NextGrowth() const { return readBound.NextGrowth(); }
   // When what the service's system took is worth reading again while bytes
-  // are on the network.
+  // are on the network, which no socket event announces.
   time_point NextTakenLook() const { return window.NextTakenLook(); }
   bool AllTaken() const { return window.Taken() == window.Sent(); }
   // Whether half the read bound or more is sent and not proved read.
   bool HalfTheReadBoundUnproved() const { return window.Sent() - ledger.Read() >= readBound.Limit() / 2; }
 
-  // ---- probes
-  // Whether a probe should go now: frames wait on a proof (`framesWait`:
-  // more waits to go than the read bound lets or a pass builds, which a
-  // proof of all but the bound's last half keeps flowing; statistics
-  // requests wait for their answers; the user's commands are not shown
-  // read; an answer for every group waits to begin, `groupSetWaits`) that no
-  // answer on its way would bring, and the last probe is answered or late.
-  bool WantsProbe(bool framesWait, bool groupSetWaits, time_point now) const;
-  // When one will be wanted, as things stand (time_point::max() for never).
-  time_point NextProbeAt(bool framesWait, bool groupSetWaits, time_point now) const;
-  // A probe went, ending at `end`; or none could be made, tried again at
-  // `again`.
-  void NoteProbeSent(uint64_t end, time_point now);
-  void NoteProbeTried(time_point again) { probes.NoteTried(again); }
-  unsigned UnansweredProbes() const { return probes.Unanswered(); }
-  // Whether a statistics request about group `id` is on its way: a probe
-  // asks about another where it can.
-  bool AwaitsStatistics(uint32_t id) const { return ledger.AwaitsStatistics(id); }
-  // The groups whose statistics requests were given up since the last call.
-  void TakeGivenUp(std::vector<uint32_t>& ids) { ledger.TakeGivenUp(ids); }
+  // ---- questions
+  // Whether a frame that `question` answers is on its way, and whether a
+  // new one may go (ProofLedger::MayAsk).
+  bool Awaits(const FrameAnswer& question) const { return ledger.Awaits(question); }
+  bool MayAsk(const FrameAnswer& question, time_point now) const { return ledger.MayAsk(question, now); }
+  uint64_t OldestAwaitedEnd(const FrameAnswer& question) const { return ledger.OldestAwaitedEnd(question); }
+  // The groups whose statistics requests were read past unanswered or
+  // turned late since the last call: they may be asked again.
+  void TakeAskAgain(std::vector<uint32_t>& ids) { ledger.TakeAskAgain(ids); }
+
+  // ---- what the probes ask of it
+  // The least read mark that would let frames waiting on a proof go, 0 for
+  // none: `framesWait`, more waits to go than the read bound or a pass
+  // lets go (a proof of all but the bound's last half keeps it flowing);
+  // statistics requests on their way; the user's commands not shown read;
+  // `groupSetWaits`, an answer for every group waits to begin.
+  uint64_t ProofWanted(bool framesWait, bool groupSetWaits) const;
+  // The furthest an answer on its way may still prove, and when the newest
+  // on its way turns late (time_point::max() while its system has not
+  // taken it).
+  uint64_t ProvableEnd() const { return ledger.ProvableEnd(); }
+  time_point NewestLateAt() const { return ledger.NewestLateAt(); }
 
   // ---- the ending and the service's standing
   // The user's commands sent that the service's system did not take, and
-  // those it took that the service did not show it read.
-  uint32_t UserCommandsNotTaken() const;
-  uint32_t UserCommandsTakenUnread() const;
-  // The user's commands sent and not shown read.
-  uint32_t UserCommandsUnread() const { return uint32_t(userCommandEnds.size()); }
-  // Since when the service has read nothing: its system took nothing while
-  // bytes waited, or its program answered nothing while an answer was
-  // awaited of what its system took; time_point() while it reads.
+  // those it took that the service did not show it read or carried out.
+  uint32_t UserCommandsNotTaken() const { return userCommands.NotTaken(window.Taken()); }
+  uint32_t UserCommandsTakenUnread() const { return userCommands.TakenUnread(window.Taken()); }
+  uint32_t UserCommandsUnread() const { return userCommands.Unread(); }
+  // Since when the service has answered nothing while the user's commands
+  // wait unread: its last answer of any kind, or the oldest of them sent
+  // after it; time_point() while none waits.
   time_point ReadingNothingSince() const;
-  // Since when the service's system has taken nothing while bytes waited.
-  time_point TakingNothingSince() const { return window.TakingNothingSince(); }
 
  private:
-  // The least read mark that would let a waiting frame go; 0 for none.
-  uint64_t ProofWanted(bool framesWait, bool groupSetWaits) const;
-  void Proved(time_point now);
+  // When the service's system counts as stalled, as things stand: it took
+  // nothing for flow::kReadGrowAfter while bytes waited for it.
+  time_point StallsAt() const;
+  void Proved(time_point now, bool measures);
 
   ByteWindow window;
   ReadBound readBound;
   ProofLedger ledger;
   StatisticsGate gate;
-  ProbeClock probes;
   GroupSetPace groupSets;
-  // The ends of the user's commands sent and not proved read.
-  std::deque<uint64_t> userCommandEnds;
+  UserCommandsSent userCommands;
+  time_point lastCarriedOut{};
 };

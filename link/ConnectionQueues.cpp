@@ -6,7 +6,6 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTClassId.h"
-#include "model/KRTUnitGroup.h"
 
 namespace {
 
@@ -68,29 +67,31 @@ void ConnectionQueues::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t 
 ConnectionQueues::Next ConnectionQueues::Take(const Let& let, time_point now) {
   if (!fifo.empty()) {
     Next next;
-    if (!let.commands) return next;
+    if (!let.commands.now) return next;
     next.command = fifo.front();
     fifo.pop_front();
     CountOut(*next.command);
     return next;
   }
-  const bool setMayBegin = let.answers && now >= let.groupSetFrom;
+  // Answers and statistics requests share the read bound.
+  if (!let.answers.now) return Next();
+  const bool setMayBegin = now >= let.groupSetFrom;
   if (answersTurn) {
-    if (let.answers)
-      if (Next next = TakeAnswer(setMayBegin)) return next;
-    return let.statistics ? TakeStatistics(let.statisticsGate, now) : Next();
+    if (Next next = TakeAnswer(setMayBegin)) return next;
+    return TakeStatistics(let.statisticsGate.now, now);
   }
-  if (let.statistics)
-    if (Next next = TakeStatistics(let.statisticsGate, now)) return next;
-  return let.answers ? TakeAnswer(setMayBegin) : Next();
+  if (Next next = TakeStatistics(let.statisticsGate.now, now)) return next;
+  return TakeAnswer(setMayBegin);
 }
 
 ConnectionQueues::time_point ConnectionQueues::NextAt(const Let& let, time_point now) const {
-  if (!fifo.empty()) return let.commands ? now : time_point::max();
-  if (let.answers && (answers.ObjectAnswersWaiting() || answers.SetBegun())) return now;
+  const auto at = [now](const FlowMoment& moment) { return moment.now ? now : moment.next; };
+  if (!fifo.empty()) return at(let.commands);
+  const time_point room = at(let.answers);
+  if (answers.ObjectAnswersWaiting() || answers.SetBegun()) return room;
   time_point next = time_point::max();
-  if (let.statistics && let.statisticsGate) next = statistics.NextDue(now);
-  if (let.answers && answers.SetWaitsToBegin()) next = std::min(next, std::max(now, let.groupSetFrom));
+  if (statistics.Waiting() > 0) next = std::max({room, statistics.NextDue(now), at(let.statisticsGate)});
+  if (answers.SetWaitsToBegin()) next = std::min(next, std::max({room, now, let.groupSetFrom}));
   return next;
 }
 
@@ -111,39 +112,6 @@ ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point n
   next.isStatistics = next.command != nullptr;
   if (next) answersTurn = true;
   return next;
-}
-
-namespace {
-
-// The group of a command the service reads while it holds the group; null
-// for any other command.
-KRTUnitGroup* HeldGroupOf(const KRTRemoteControlPendingCmd& command) {
-  switch (command.GetType()) {
-    case kKRTMsgStartUnitGroup:
-    case kKRTMsgStopUnitGroup:
-    case kKRTMsgDeleteUnitGroup:
-    case kKRTMsgResetStatistics: break;
-    default: return nullptr;
-  }
-  KRTDefClass* payload = command.GetPayload();
-  if (!payload || payload->GetClassId() != kKRTClassUnitGroup) return nullptr;
-  return static_cast<KRTUnitGroup*>(payload);
-}
-
-// How many of the FIFO's commands a probe's group is looked for in.
-constexpr size_t kHeldGroupLook = 64;
-
-}  // namespace
-
-KRTUnitGroup* ConnectionQueues::HeldGroupAhead(const std::function<bool(uint32_t)>& onItsWay) const {
-  KRTUnitGroup* first = nullptr;
-  for (size_t i = 0; i < std::min(fifo.size(), kHeldGroupLook); ++i) {
-    KRTUnitGroup* group = HeldGroupOf(*fifo[i]);
-    if (!group) continue;
-    if (!onItsWay(group->GetId())) return group;
-    if (!first) first = group;
-  }
-  return first;
 }
 
 KRTRemoteControlPendingCmd* ConnectionQueues::DropOne() {

@@ -3,16 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "link/DispatchAnswers.h"
 #include "link/FlowClock.h"
+#include "link/FlowMoment.h"
 #include "link/OneOfAKind.h"
 #include "link/StatisticsRequests.h"
 
 class KRTRemoteControlPendingCmd;
-class KRTUnitGroup;
 
 // What waits in a connection to be sent, in the order it leaves: the FIFO
 // of commands (the user's, the program's requests, the goodbye) first,
@@ -57,16 +56,16 @@ class ConnectionQueues {
   bool GroupSetWaitsToBegin() const { return answers.SetWaitsToBegin(); }
   uint64_t RefusedRequests() const { return refused; }
 
-  // What the connection's flow lets go now (link/ConnectionFlow.h): the
-  // FIFO's commands, the answers (a new answer for every group from
-  // `groupSetFrom` on), the statistics requests as far as the bounds go and
-  // as far as their gate goes (held back by the gate, they save up no burst
-  // of their allowance: StatisticsRequests).
+  // What the connection's flow lets go (link/ConnectionFlow.h), each now or
+  // when next: the FIFO's commands; the answers and the statistics requests,
+  // as far as the read bound goes (a new answer for every group from
+  // `groupSetFrom` on); the statistics requests as far as their gate goes
+  // (held back by the gate, they save up no burst of their allowance:
+  // StatisticsRequests).
   struct Let {
-    bool commands = true;
-    bool answers = true;
-    bool statistics = true;
-    bool statisticsGate = true;
+    FlowMoment commands = FlowMoment::Open();
+    FlowMoment answers = FlowMoment::Open();
+    FlowMoment statisticsGate = FlowMoment::Open();
     time_point groupSetFrom{};
   };
   // The next thing to send of what `let` lets go: the FIFO's oldest; else, by
@@ -83,15 +82,11 @@ class ConnectionQueues {
   };
   Next Take(const Let& let, time_point now);
   // When Take gives something next of what `let` lets go, as things stand:
-  // at once (`now`) for a command or an answer; a batch of statistics
-  // requests when their allowance lets it go; a new answer for every group
-  // from `let.groupSetFrom`; time_point::max() for nothing.
+  // a command or an answer once `let` lets it go; a batch of statistics
+  // requests when their allowance and `let` let it go; a new answer for
+  // every group from `let.groupSetFrom`; time_point::max() for nothing, or
+  // for what only an event lets go.
   time_point NextAt(const Let& let, time_point now) const;
-  // A group the service holds until it reads a command waiting in the FIFO
-  // (a start, stop, delete or statistics reset of it), among the first few:
-  // one for which `onItsWay` says no request is on its way where there is
-  // one; borrowed, null for none.
-  KRTUnitGroup* HeldGroupAhead(const std::function<bool(uint32_t)>& onItsWay) const;
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();

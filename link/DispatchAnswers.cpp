@@ -28,17 +28,26 @@ void DispatchAnswers::QueueAllGroups(std::vector<uint32_t> ids, uint64_t listCha
   target.listChanges = listChanges;
 }
 
+KRTRemoteControlPendingCmd* DispatchAnswers::TakeObjectAnswer() {
+  const Entry front = order.front();
+  order.pop_front();
+  kinds.Leave(KeyOf(front.command->GetType(), front.about));
+  objectBytes -= front.bytes;
+  return front.command;
+}
+
 DispatchAnswers::Next DispatchAnswers::Take(bool setMayBegin) {
   Next next;
-  if (!order.empty()) {
-    const Entry front = order.front();
-    order.pop_front();
-    kinds.Leave(KeyOf(front.command->GetType(), front.about));
-    objectBytes -= front.bytes;
-    next.command = front.command;
+  const bool setMayGo = leaving.Waits() && (leaving.Begun() || setMayBegin);
+  // By turns where both wait: a service that asks about single objects
+  // faster than it reads still gets its groups.
+  if (!order.empty() && !(setMayGo && setsTurn)) {
+    next.command = TakeObjectAnswer();
+    setsTurn = true;
     return next;
   }
-  if (!leaving.Waits() || (!leaving.Begun() && !setMayBegin)) return next;
+  if (!setMayGo) return next;
+  setsTurn = false;
   next.isGroup = true;
   next.groupId = leaving.ids[leaving.next++];
   if (leaving.next == leaving.ids.size()) {
@@ -50,7 +59,7 @@ DispatchAnswers::Next DispatchAnswers::Take(bool setMayBegin) {
 
 KRTRemoteControlPendingCmd* DispatchAnswers::Drop() {
   DropGroups();
-  return Take().command;
+  return order.empty() ? nullptr : TakeObjectAnswer();
 }
 
 void DispatchAnswers::DropGroups() {

@@ -17,9 +17,11 @@ class KRTRemoteControlPendingCmd;
 // one waiting answer per message type and object (a request asked again
 // before its answer left is merged into the one waiting), and the answer
 // for every group is one set of the groups' ids, built into frames one
-// group at a time as they leave. The other answers leave in the order asked
-// and go before what is left of that set: a service of thousands of groups
-// asking for them all does not keep a question about one unit waiting.
+// group at a time as they leave. The other answers leave in the order asked,
+// by turns with the groups of that set: a service of thousands of groups
+// asking for them all does not keep a question about one unit waiting, and
+// one that asks about single objects faster than it reads still gets its
+// groups.
 // Each request for every group gets every group the list held when it was
 // asked: one asked before the waiting answer began is merged into it (the
 // answer takes the later list), one asked while an answer is leaving gets
@@ -72,15 +74,16 @@ class DispatchAnswers {
 
   // The oldest answer, handed to the caller: a command with its reference,
   // or, for the answer for every group, the id of its next group (the
-  // caller finds the group, which may have gone meanwhile). An answer for
-  // every group not begun waits unless `setMayBegin`.
+  // caller finds the group, which may have gone meanwhile), by turns where
+  // both wait. An answer for every group not begun waits unless
+  // `setMayBegin`.
   struct Next {
     KRTRemoteControlPendingCmd* command = nullptr;
     bool isGroup = false;
     uint32_t groupId = 0;
     explicit operator bool() const { return command || isGroup; }
   };
-  Next Take(bool setMayBegin = true);
+  Next Take(bool setMayBegin);
   // Whether an answer for every group waits that has not begun to leave,
   // and whether one is leaving.
   bool SetWaitsToBegin() const { return leaving.Waits() && !leaving.Begun(); }
@@ -110,6 +113,7 @@ class DispatchAnswers {
     }
   };
   void DropGroups();
+  KRTRemoteControlPendingCmd* TakeObjectAnswer();
 
   static KindKey KeyOf(int32_t type, const About& about) { return {type, about.object, about.unitAddress}; }
   struct Entry {
@@ -123,4 +127,7 @@ class DispatchAnswers {
   // The answer leaving (or waiting to), and one asked while it was leaving.
   AllGroups leaving;
   AllGroups after;
+  // Whose turn it is where both wait: a group of the set's, else an answer
+  // about a single object.
+  bool setsTurn = false;
 };

@@ -20,10 +20,12 @@
 // What may go is bounded twice: by what the service's system has not taken
 // (ByteWindow) and by what the service has not shown it read (ReadBound).
 // Everything else waits in the connection's own queues, counted, merged
-// (the answers to the service's requests) or not asked again (a statistics
-// request while the group's last one is on its way). Each rule says when
-// it may act next, and the connection thread sleeps until the earliest of
-// those or a socket event.
+// (the answers to the service's requests) or not asked again (a request
+// while one of its question is on its way and not late). Each rule answers
+// "may it go now, and if not, when next" in one call (FlowMoment) that the
+// connection thread's pass and its wait both use: the thread sleeps until
+// the earliest of those or a socket event, and never waits 0 ms for a pass
+// that changes nothing.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +36,9 @@ namespace flow {
 
 // Bytes sent and not yet taken: twice what the service's system took in the
 // last kWindowPace, so that a fast service on a long path is kept busy over
-// the round trip, and never less than a few dozen frames, so that a service
-// that reads slowly still gets them.
+// the round trip, and never less than some hundreds of a service's groups or
+// thousands of requests, so that a service whose system takes slowly still
+// gets them.
 constexpr size_t kMinWindowBytes = 64 * 1024;
 constexpr size_t kMaxWindowBytes = 1024 * 1024;
 constexpr std::chrono::milliseconds kWindowPace{100};
@@ -54,55 +57,70 @@ constexpr size_t kOutboxBatch = 64 * 1024;
 
 // ---- the second bound: what the service has not shown it read
 
-// Bytes sent and not yet proved read: what the service proves it reads in
-// kReadAhead at the pace it proved (about a tenth of a second of its
-// reading, twice over, as the first bound follows what was taken), so that
-// a command the user gives waits behind no more than that, whatever the
-// service's system holds unread; never less than the floor, a few hundred
-// frames, so that a service that has proved nothing yet gets some, and
-// never more than the first bound's most.
+// Bytes sent and not yet proved read: what the service reads in kReadAhead
+// at the pace it proved, so that a command the user gives waits behind no
+// more than a tenth of a second of its reading, whatever the service's
+// system holds unread; or what it reads in kReadAheadRoundTrips of the
+// path's smoothed round trip where that is longer, so that proofs coming
+// back over a long path find more on its way; never less than the floor,
+// some dozens of a service's groups or hundreds of requests, so that a
+// service that has proved nothing yet gets some, and never more than the
+// first bound's most.
 constexpr size_t kReadFloorBytes = 16 * 1024;
 constexpr size_t kReadMostBytes = kMaxWindowBytes;
+constexpr std::chrono::milliseconds kReadAhead{100};
+constexpr unsigned kReadAheadRoundTrips = 2;
 // The command at the head of the queue (the user's, or a request of the
 // program's own) may pass the bound by its floor: a command given goes at
 // once, not at the next proof, and a thousand of them still wait in the
-// program like everything else. Once a
-// logout's goodbye is queued, nothing more is asked of the service: what
-// waits before the goodbye goes as its system takes it.
-constexpr std::chrono::milliseconds kReadAhead{200};
+// program like everything else. Once a logout's goodbye is queued, nothing
+// more is asked of the service: what waits before the goodbye goes as its
+// system takes it.
 // The pace is measured over proofs at least this far apart: the service's
 // answers to a burst of requests come a few microseconds apart.
 constexpr std::chrono::milliseconds kReadPaceLeast{20};
 // Where frames wait on this bound and nothing proves anything for this
 // long while the service's system takes what is sent (or holds nothing
-// unacknowledged), the bound grows by its floor, each such while: a service
-// that answers nothing still gets everything, slowly, and never stalls.
+// unacknowledged), the bound grows by its floor, each such while, up to its
+// most: a service that answers nothing still gets everything, slowly, and
+// never stalls. A stalled system (it took nothing for this long) gets no
+// more room: it would only wait in this computer.
 constexpr std::chrono::seconds kReadGrowAfter{2};
 
 // ---- proofs and probes
 
-// An answer proves the oldest frame on its way that asked for it (ProofLedger).
 // Only what the service sends the asker alone proves anything: statistics,
 // a unit's details and the port-state counts it answers, and the daemon
 // record that answers the login. A start, stop or delete, a group and a
 // configuration it also sends to relay another controller's command, byte
-// for byte the same: those prove nothing.
+// for byte the same: those prove nothing (a start, stop or delete that
+// matches a user's command on its way shows the user that one carried out,
+// UserCommandsSent). The frames that ask for the same answer (its type and
+// object) ask one question: an answer proves the oldest frame of its
+// question on its way, never a newer one, and with it everything sent
+// before (ProofLedger). Where the service lost an answer, the proof lags a
+// round behind; it never passes what the service read.
 //
 // The ledger keeps the frames on their way that expect an answer, this
-// many at most (the oldest are forgotten first, proving nothing then).
+// many at most (the oldest are forgotten first: an answer of their
+// question that comes later proves nothing).
 constexpr size_t kMostAwaitedAnswers = 65536;
-// An answer on its way that has not come this long after the service's
-// system took its frame may be lost: where frames wait on it, a probe goes.
+// An answer on its way is late once the service's proved pace gave it time
+// to read its frame, this long at the least after its system took it: its
+// question may be asked again, and where frames wait on a proof, a probe
+// goes. An answer of the question gives its newest frame this while again.
 constexpr std::chrono::milliseconds kAnswerLateAfter{500};
 // Where frames wait on a proof and no answer on its way would bring one, a
-// probe goes at once: a statistics request about any group the model holds
-// and is not deleting. One probe is on its way at a time: another goes
-// once it is answered, read past or this late...
+// probe goes at once: a statistics request about a group the model holds,
+// nobody is deleting and no question is on its way for (Probes). One probe
+// is on its way at a time: another goes once it is answered, read past or
+// this late...
 constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // ... for this many unanswered in a row, which covers a service that loses
 // what it reads for several seconds; then twice as late each time, up to
-// the most, so that a service that reads a byte a second is not filled
-// with probes.
+// the most. A run starts again at the first pace only where a probe was
+// answered within it: a service that reads a byte a second, and answers
+// each probe a minute on, is not filled with them.
 constexpr unsigned kProbesAtPace = 24;
 constexpr std::chrono::seconds kProbeLateMost{64};
 
@@ -169,34 +187,42 @@ constexpr size_t kStatisticsBehindCommands = 20;
 // A request the service read past (it answered a frame sent later) without
 // answering is given up at once, and its group asked again at its pace: a
 // service drops requests for groups it does not hold, and loses frames when
-// it restarts its handling. One it has not shown it read is never asked
-// again.
+// it restarts its handling. One it has not shown it read is asked again
+// only once it is late; late or not, it counts as on its way until it is
+// answered or read past, so that a service that reads and answers nothing
+// for a while holds no more of them than the gate lets go, and the groups
+// not asked stay free for a probe, whose answer then proves all of them
+// read past at once.
 
 // ---- the ending
 
 // A logout's goodbye goes behind the user's commands. Until the service's
 // system has taken it, the connection waits while that system takes what
-// goes before it; it is left once the service falls silent (the silence
-// rule) or its system takes nothing for kGoodbyeStallLimit.
-constexpr std::chrono::seconds kGoodbyeStallLimit{10};
+// goes before it and the service is heard (the silence rule), ...
 // Once the goodbye is taken, the service is waited for to close the
 // connection this long at most, however much it talks.
 constexpr std::chrono::seconds kGoodbyeCloseWait{2};
+// ... and a logout ends this long after it was asked for at the latest, as
+// the program's close does, however slowly the service takes what waits.
+constexpr std::chrono::milliseconds kLogoutLimit{4000};
 // The close of the program waits for its connections this long in all...
 constexpr std::chrono::milliseconds kCloseLimit{4000};
-// ... and for no service longer than this ...
+// ... and for no service longer than this.
 constexpr std::chrono::milliseconds kCloseGoodbyeLimit{3000};
 static_assert(kCloseGoodbyeLimit < kCloseLimit, "the close waits for its connections' ends");
-// ... and this long before that, the goodbye goes ahead of what still
-// waits (which is then counted), so that the service takes what is on its
-// way and the goodbye in time and says so by closing the connection.
+// This long before a logout's or a close's deadline, the goodbye goes ahead
+// of what still waits in the program (which is then counted as not
+// reached), so that the service's system takes it in time and the service,
+// once it read it, says so by closing the connection.
 constexpr std::chrono::milliseconds kGoodbyeAheadBefore{1000};
 // Before a connection is reset, what is on the network is given this long
 // to be taken: a service's system acknowledges in its own time (a delayed
 // acknowledgement waits up to 40 ms), and what it received it reads after
 // the reset, so it has reached the service.
 constexpr std::chrono::milliseconds kTakenBeforeReset{60};
-// A connection thread ends within the goodbye's limits and its close.
+// How long a logout that waits for the connection thread's end waits at
+// most: the logout's deadline, the reset and a moment for the thread.
 constexpr std::chrono::milliseconds kThreadEndLimit{5000};
+static_assert(kLogoutLimit + kTakenBeforeReset < kThreadEndLimit, "a logout's thread ends within the wait for it");
 
 }  // namespace flow

@@ -42,8 +42,8 @@ enum KRTMessageType : uint16_t {
 
 // The commands that change what a service does or holds, which only the
 // user gives (the program's own requests, its goodbye and the answers to the
-// service's questions are not): a connection that ends before they left
-// says how many did not.
+// service's questions are not): a connection that ends before the service's
+// system took them says how many did not reach it.
 inline bool IsUserCommand(int32_t type) {
   switch (type) {
     case kKRTMsgUnitGroup:

@@ -4,7 +4,6 @@
 #include "model/BigEndian.h"
 #include "model/KRTClassId.h"
 #include "model/RecordCodec.h"
-#include "model/records/UnitGroupRecord.h"
 
 namespace {
 
@@ -42,14 +41,9 @@ uint64_t AddressRecordHash(const uint8_t* payload, uint32_t length) {
 // or its request carries.
 uint64_t ObjectOf(uint16_t answerType, const uint8_t* payload, uint32_t length) {
   switch (answerType) {
-    case kKRTMsgUnitGroup: {
-      const auto head = PeekUnitGroupRecord(payload, length, 0);
-      return head ? head->id : 0;
-    }
     case kKRTMsgNTPUnitDetails:
     case kKRTMsgPTPUnitDetails: return AddressRecordHash(payload, length);
-    case kKRTMsgDaemonRecord:
-    case kKRTMsgConfiguration: return 0;
+    case kKRTMsgDaemonRecord: return 0;
     default: return length >= 4 ? GetBigEndian(payload, 4) : 0;  // a group's id
   }
 }
@@ -74,6 +68,20 @@ FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length) {
   if (answerType == 0) return {};
   // Unit answers name the unit by its address, the request does too.
   return {answerType, ObjectOf(answerType, payload, payloadLength)};
+}
+
+FrameAnswer CarryingOut(const uint8_t* frame, size_t length) {
+  const uint8_t* payload = nullptr;
+  uint32_t payloadLength = 0;
+  const uint16_t type = Split(frame, length, &payload, &payloadLength);
+  switch (type) {
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup:
+      if (payloadLength < 4) return {};
+      return {type, GetBigEndian(payload, 4)};
+    default: return {};
+  }
 }
 
 FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {

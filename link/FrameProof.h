@@ -21,3 +21,9 @@ FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length);
 // What `frame`, received from the service, answers; none for a frame that
 // proves nothing of the program's read (link/FrameProof.cpp says which).
 FrameAnswer AnswerOf(const uint8_t* frame, size_t length);
+// A start, stop or delete of a group: the frame, whether the program's or
+// the service's, as its type and the group's id; none for any other. The
+// service answers each in kind, and relays another controller's the same:
+// one that matches a command of the program's on its way shows the user
+// that command carried out, though it proves nothing read.
+FrameAnswer CarryingOut(const uint8_t* frame, size_t length);

@@ -199,8 +199,10 @@ void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
     wasEmpty = queues.FifoEmpty();
     queued = queues.Join(command);
     if (queued && command->GetType() == kKRTMsgDisconnect && !goodbyeQueued) {
+      // A logout ends within its limit however the service reads, as the
+      // program's close does.
       goodbyeQueued = true;
-      goodbyeQueuedAt = FlowClock::Now();
+      endBy = std::min(endBy, FlowClock::Now() + flow::kLogoutLimit);
     }
   } catch (const std::bad_alloc&) {
     command->Release();  // taken over, and let go outside the lock
@@ -277,79 +279,19 @@ FlowClock::time_point KRTRemoteConnection::NextToSendAt(const ConnectionQueues::
   return queues.NextAt(let, now);
 }
 
-// How many of the model's groups a probe looks at for one with no request on
-// its way: a service of tens of thousands of groups has most of them asked.
-static constexpr size_t kProbeCandidates = 64;
-
-KRTRemoteControlPendingCmd* KRTRemoteConnection::TakeProbe(const std::vector<uint32_t>& preferred,
-                                                           const std::function<bool(uint32_t)>& onItsWay,
-                                                           FlowClock::time_point* tryAgainAt) {
-  const FlowClock::time_point now = FlowClock::Now();
-  *tryAgainAt = now + flow::kProbeLateAfter;
-  // A group the service holds when it reads the probe, so that it answers,
-  // and with no request on its way: an answer to the one could not be told
-  // from the other's.
-  KRTRef<KRTUnitGroup> group;
-  if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
-    KRTLock hold(model.get());
-    for (uint32_t id : preferred) {
-      if (model->AwaitsDeleteAnswer(id) || onItsWay(id)) continue;
-      group = KRTRef<KRTUnitGroup>::Share(model->FindUnitGroupById(id));
-      if (group) break;
-    }
-  }
-  if (!group) {
-    // A group whose start, stop or delete waits to go: the service holds it
-    // until it reads that command, behind the probe.
-    KRTLock hold(this);
-    group = KRTRef<KRTUnitGroup>::Share(queues.HeldGroupAhead(onItsWay));
-  }
-  if (!group) group = ProbeGroupInTurn(onItsWay);
-  if (!group) return nullptr;
-  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(
-      new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
+bool KRTRemoteConnection::TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until) {
   KRTLock hold(this);
-  if (!queues.Statistics().TakeAllowance(now)) {
-    *tryAgainAt = queues.Statistics().NextSlot(now);
-    return nullptr;
-  }
-  return probe.Detach();
+  if (queues.Statistics().TakeAllowance(now)) return true;
+  *until = queues.Statistics().NextSlot(now);
+  return false;
 }
 
-KRTRef<KRTUnitGroup> KRTRemoteConnection::ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay) {
-  // Any group the model holds and is not deleting: the service answers for
-  // it. Each in turn, so that a group the service lost is not asked alone.
-  size_t start;
-  {
-    KRTLock hold(this);  // before the model's lock, never under it
-    start = probeCursor;
-  }
-  KRTRef<KRTUnitGroup> group;
-  size_t count = 0;
-  if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
-    KRTLock hold(model.get());
-    count = model->GetUnitGroupCount();
-    KRTUnitGroup* chosen = nullptr;
-    for (size_t looked = 0; looked < std::min(count, kProbeCandidates); ++looked) {
-      KRTUnitGroup* candidate = model->GetUnitGroup((start + looked) % count);
-      const uint32_t id = candidate->GetId();
-      if (model->AwaitsDeleteAnswer(id)) continue;
-      if (!chosen) chosen = candidate;
-      if (!onItsWay(id)) {
-        chosen = candidate;
-        break;
-      }
-    }
-    group = KRTRef<KRTUnitGroup>::Share(chosen);
-  }
-  if (count > 0) {
-    KRTLock hold(this);
-    probeCursor = (start + 1) % count;
-  }
-  return group;
+void KRTRemoteConnection::MergeStatistics(uint32_t id) {
+  KRTLock hold(this);
+  queues.Statistics().Merge(id);
 }
 
-void KRTRemoteConnection::GiveUpStatistics(const std::vector<uint32_t>& ids) {
+void KRTRemoteConnection::AskStatisticsAgain(const std::vector<uint32_t>& ids) {
   KRTLock hold(this);
   for (uint32_t id : ids) queues.Statistics().GiveUp(id);
 }
@@ -432,14 +374,16 @@ void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
   queues.Statistics().Answered(id);
 }
 
-void KRTRemoteConnection::NoteUnsentCommand(int32_t type) {
+void KRTRemoteConnection::NoteUnsentCommand(int32_t type, bool usersCommand) {
   KRTLock hold(this);
   ++unsentCommands.count;
   unsentCommands.lastType = type;
+  if (usersCommand) ++unsentUserCommands;
 }
 
 KRTRemoteConnection::UnsentCommands KRTRemoteConnection::TakeUnsentCommands() {
   KRTLock hold(this);
+  unsentUserCommands = 0;  // told
   return std::exchange(unsentCommands, UnsentCommands());
 }
 
@@ -456,7 +400,6 @@ void KRTRemoteConnection::ClearPendingCommands() {
         queues.Statistics().ForgetSent();
         sendStanding = SendStanding();
         goodbyeQueued = false;
-        goodbyeQueuedAt = {};
         endBy = FlowClock::time_point::max();
         return;
       }
@@ -467,14 +410,18 @@ void KRTRemoteConnection::ClearPendingCommands() {
 
 KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
   KRTLock hold(this);
-  return {sendStanding.stalledSinceMicros, queues.UserCommands() + sendStanding.userCommandsWaiting,
-          queues.RefusedRequests(), lastRefusedMicros};
+  SendStanding standing = sendStanding;
+  standing.commandsNotReached += queues.UserCommands();
+  standing.refusedRequests = queues.RefusedRequests();
+  standing.lastRefusedMicros = lastRefusedMicros;
+  return standing;
 }
 
-void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t userCommandsUnread) {
+void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread) {
   KRTLock hold(this);
   sendStanding.stalledSinceMicros = readingNothingSinceMicros;
-  sendStanding.userCommandsWaiting = userCommandsUnread;
+  sendStanding.commandsNotReached = notTaken;
+  sendStanding.commandsHeld = takenUnread;
 }
 
 void KRTRemoteConnection::NoteEnding(uint32_t notTaken, uint32_t takenUnread, bool outOfMemory) {
@@ -482,9 +429,10 @@ void KRTRemoteConnection::NoteEnding(uint32_t notTaken, uint32_t takenUnread, bo
   ending.notReached += notTaken + queues.UserCommands();
   ending.takenUnread += takenUnread;
   ending.outOfMemory = ending.outOfMemory || outOfMemory;
-  // Commands that could not be built go with the connection too: no page
-  // is left to tell of them.
-  ending.notReached += std::exchange(unsentCommands, UnsentCommands()).count;
+  // The user's commands that could not be built go with the connection
+  // too: no page is left to tell of them.
+  ending.notReached += std::exchange(unsentUserCommands, 0u);
+  unsentCommands = UnsentCommands();
 }
 
 KRTRemoteConnection::Ending KRTRemoteConnection::TakeEnding() {
@@ -510,11 +458,6 @@ bool KRTRemoteConnection::IsDisconnecting() const { return GoodbyeQueued() && Is
 bool KRTRemoteConnection::GoodbyeQueued() const {
   KRTLock hold(this);
   return goodbyeQueued;
-}
-
-FlowClock::time_point KRTRemoteConnection::GoodbyeQueuedAt() const {
-  KRTLock hold(this);
-  return goodbyeQueuedAt;
 }
 
 KRTRemoteConnection::ConnectFailure KRTRemoteConnection::GetConnectFailure() const {

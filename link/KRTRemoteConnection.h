@@ -1,7 +1,7 @@
 #pragma once
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -112,27 +112,31 @@ class KRTRemoteConnection : public KRTCommandQueue {
 
   // A command the connection thread could not build (its frame would be
   // longer than a frame can be) is dropped, never sent in part; it is noted
-  // here so that the user hears of it on the service's page.
+  // here so that the user hears of it on the service's page, and, when it
+  // was the user's (`usersCommand`: not an answer to the service), at the
+  // connection's end.
   struct UnsentCommands {
     uint32_t count = 0;
     int32_t lastType = 0;
   };
-  void NoteUnsentCommand(int32_t type);
+  void NoteUnsentCommand(int32_t type, bool usersCommand);
   // What was noted since the last call, which forgets it.
   UnsentCommands TakeUnsentCommands();
 
   // How the service takes what is sent to it (link/FlowRules.h). A service
   // at work reads in bursts: that is no reason to end the connection, but
-  // a service that reads nothing for long while the user's commands wait,
-  // whatever its system takes, is worth a word.
+  // a service that answers nothing for long while the user's commands wait
+  // is worth a word.
   struct SendStanding {
-    // Since when (StandingClock) the service has read nothing: its system
-    // took nothing while bytes waited for it, or its program answered
-    // nothing while an answer was awaited of what its system took; 0 while
-    // it reads.
+    // Since when (StandingClock) the service has answered nothing while the
+    // user's commands wait: its last answer, or the oldest of them sent
+    // after it; 0 while none waits.
     int64_t stalledSinceMicros = 0;
-    // The user's commands queued, or sent and not yet shown read.
-    uint32_t userCommandsWaiting = 0;
+    // The user's commands that have not reached the service (queued here,
+    // or sent and not taken by its system), and those its system holds
+    // that it has not shown it read or carried out.
+    uint32_t commandsNotReached = 0;
+    uint32_t commandsHeld = 0;
     // The service's requests left unanswered, their answers past their
     // bound, since the connection was made, and when the last one was
     // (StandingClock; 0 for none).
@@ -156,7 +160,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   Ending TakeEnding();
   // The connection ends by `deadline` whatever waits (the program's close):
   // its goodbye, queued by the caller, and what waits before it leave until
-  // then, and what has not reached the service by then is counted.
+  // then, and what has not reached the service by then is counted. A logout
+  // ends by flow::kLogoutLimit after its goodbye was queued all the same.
   void EndBy(FlowClock::time_point deadline);
 
   // Why the last login made no TCP connection, as far as this computer
@@ -185,8 +190,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // Gives up a login in progress (state 4): state 3, which its thread sees
   // on its next pass. False when no login was in progress.
   bool AbandonLogin();
-  // Queues a disconnect command; with `wait`, returns once the connection
-  // thread has ended (true) or flow::kThreadEndLimit has passed (false).
+  // Queues a disconnect command, the logout, which ends within
+  // flow::kLogoutLimit; with `wait`, returns once the connection thread has
+  // ended (true) or flow::kThreadEndLimit has passed (false).
   bool Disconnect(bool wait);
   bool WaitForThreadEnd();
   // Whether a connection thread runs: it holds the socket and the wake
@@ -213,24 +219,17 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // When TakeNext gives something next, as things stand
   // (ConnectionQueues::NextAt).
   FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const;
-  // A probe: a statistics request about a group the service holds when it
-  // reads it: the first of `preferred` that the model holds and is not
-  // deleting and for which `onItsWay` says no request is on its way; else
-  // the group of a start, stop, delete or reset waiting to go; else a group
-  // the model holds and is not deleting; where it can, one with no request
-  // on its way. Null when there is none, or the statistics allowance lets
-  // none go now.
-  // `tryAgainAt` gets when to try again after a null: once the allowance
-  // lets one go, or flow::kProbeLateAfter on for want of a group.
-  KRTRemoteControlPendingCmd* TakeProbe(const std::vector<uint32_t>& preferred,
-                                        const std::function<bool(uint32_t)>& onItsWay,
-                                        FlowClock::time_point* tryAgainAt);
-  // A group of the model for a probe, each in turn (TakeProbe).
-  KRTRef<KRTUnitGroup> ProbeGroupInTurn(const std::function<bool(uint32_t)>& onItsWay);
+  // A probe's share of the statistics allowance, taken when it lets one go
+  // at `now`; else false, and `until` gets when it may.
+  bool TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until);
+  // The statistics request for group `id` just taken was not sent: its
+  // question is on its way, whose answer serves it. Its share of the
+  // allowance is given back; the group counts as asked until that answer
+  // comes, or its request is read past or late.
+  void MergeStatistics(uint32_t id);
   // The statistics requests of groups `ids` were read past unanswered, or
-  // can no longer be told from another's answer: the groups may be asked
-  // again.
-  void GiveUpStatistics(const std::vector<uint32_t>& ids);
+  // are late: the groups may be asked again.
+  void AskStatisticsAgain(const std::vector<uint32_t>& ids);
   // An answer of `type` to the service's request was built into `length` bytes.
   void NoteAnswerBuilt(int32_t type, uint32_t length);
   // Whether anything waits to be sent.
@@ -238,9 +237,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // Whether an answer for every group waits that has not begun to leave.
   bool GroupSetWaitsToBegin() const;
   // The thread's account after a pass: since when (StandingClock) the
-  // service has read nothing, 0 while it reads, and the user's commands sent
-  // and not shown read.
-  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t userCommandsUnread);
+  // service has answered nothing while the user's commands wait, 0 while
+  // none waits; of the user's commands sent, those its system did not take
+  // and those it took that it did not show it read or carried out.
+  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread);
   // The thread ends: of the user's commands sent, `notTaken` did not reach
   // the service and `takenUnread` it took without showing it read them;
   // before the queues are emptied.
@@ -248,10 +248,8 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // When a goodbye must have reached the service (max() while the
   // connection may wait): the close's deadline, once a goodbye is queued.
   FlowClock::time_point EndingDue() const;
-  // Whether a goodbye waits in the queue or has been taken, and since when
-  // (the logout).
+  // Whether a goodbye waits in the queue or has been taken.
   bool GoodbyeQueued() const;
-  FlowClock::time_point GoodbyeQueuedAt() const;
   void NoteConnectFailure(ConnectFailure value);
 
   // The socket connected to the service, or null, with why noted
@@ -278,11 +276,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTDaemon* daemon = nullptr;
   ConnectionQueues queues;
   UnsentCommands unsentCommands;
+  uint32_t unsentUserCommands = 0;
   bool goodbyeQueued = false;
-  FlowClock::time_point goodbyeQueuedAt{};
   FlowClock::time_point endBy = FlowClock::time_point::max();
-  // Where the next probe's look for a group begins: each in turn.
-  size_t probeCursor = 0;
   SendStanding sendStanding;
   int64_t lastRefusedMicros = 0;
   Ending ending;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "link/CommandBuilder.h"
+#include "link/ConnectionAccess.h"
 #include "link/ConnectionStanding.h"
 #include "link/Dispatcher.h"
 #include "link/FlowRules.h"
@@ -23,6 +24,7 @@
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "link/KRTTCPSock.h"
 #include "model/KRTClassId.h"
+#include "model/KRTDaemon.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCipher.h"
@@ -75,8 +77,9 @@ KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionTh
       owner(owner),
       socket(socket),
       // A pass builds while less than a batch is in the outbox: the frame
-      // begun below the batch's end, and the probe that may follow it.
-      outbox(flow::kOutboxBatch + 2 * kKRTFrameBufferSize) {
+      // begun below the batch's end, the probe that may follow it, and a
+      // goodbye that goes ahead of what waits.
+      outbox(flow::kOutboxBatch + 2 * kKRTFrameBufferSize + kKRTFrameHeaderSize) {
   owner->AddRef();
   if (socket) socket->AddRef();
 }
@@ -204,15 +207,17 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendLogin() {
     owner->SetState(kKRTStateOnline);
     return;
   }
-  flow.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), ConnectionFlow::Kind::kOther, Clock::Now());
+  flow.NoteSent(outboxEnd, ExpectedAnswer(outbox.data(), outboxEnd), FrameAnswer(), ConnectionFlow::Kind::kOther,
+                Clock::Now());
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
   if (!IsLoggingInOrIn()) return;
   const Clock::time_point now = Clock::Now();
   ReadTaken(now);
-  HandOverGivenUp();
-  if (AllHanded() && !goodbyeBuilt) FillOutbox(now);
+  HandOverAskAgain();
+  BuildGoodbyeAhead(now);
+  if (MayBuild()) FillOutbox(now);
   if (!AllHanded()) SendOutbox();
   flow.Follow(blockedOnRead, now);
   if (IsLoggingInOrIn() && (goodbyeBuilt || owner->GoodbyeQueued())) EndAfterGoodbye(now);
@@ -221,13 +226,16 @@ void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
   AwaitAndReceive(WaitLimit(now));
 }
 
+bool KRTRemoteControlTCPRemoteConnectionThread::MayBuild() const {
+  return AllHanded() && !goodbyeBuilt && flow.WindowAdmits();
+}
+
 void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now) {
   outboxStreamStart += outboxEnd;
   outboxSent = outboxEnd = 0;
   batchFull = blockedOnRead = false;
   groupSetWaits = owner->GroupSetWaitsToBegin();
   loggingOut = owner->GoodbyeQueued();
-  BuildGoodbyeAhead(now);
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
   while (!goodbyeBuilt && flow.WindowAdmits()) {
@@ -243,12 +251,16 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
     }
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
     const int32_t type = command->GetType();
-    if (!Build(*command, KindOf(next, type), next.isAnswer)) continue;
+    if (Build(*command, KindOf(next, type), next.isAnswer, now) != Built::kSent) {
+      if (next.isStatistics) owner->MergeStatistics(next.groupId);
+      continue;
+    }
     if (type == kKRTMsgDisconnect) {
       goodbyeBuilt = true;
       goodbyeEnd = StreamAt();
     }
-    if (type == kKRTMsgUnitGroup && !next.isAnswer) lastDefinedGroup = GroupIdOf(*command);
+    if (type == kKRTMsgUnitGroup && !next.isAnswer)
+      if (std::optional<uint32_t> id = GroupIdOf(*command)) probes.NoteDefined(*id);
     if (next.isGroup) {
       flow.NoteGroupSetSent(StreamAt());
       groupSetWaits = owner->GroupSetWaitsToBegin();
@@ -261,42 +273,41 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now, bool framesWait) {
-  if (goodbyeBuilt || !flow.WindowAdmits() || !flow.WantsProbe(framesWait, groupSetWaits, now)) return;
-  // About a group the service holds once it reads the probe: the last one
-  // defined before it, or the last it answered for; else any other, one
-  // with no request on its way where there is one (an answer to the one
-  // could not be told from the other's). After one unanswered, the others
-  // in turn: the service may not hold those after all.
-  probeGroups.clear();
-  if (flow.UnansweredProbes() % 2 == 0) {
-    if (lastDefinedGroup) probeGroups.push_back(*lastDefinedGroup);
-    if (lastAnsweredGroup) probeGroups.push_back(*lastAnsweredGroup);
-  }
-  Clock::time_point tryAgainAt;
-  auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(owner->TakeProbe(
-      probeGroups, [this](uint32_t id) { return flow.AwaitsStatistics(id); }, &tryAgainAt));
-  if (!probe || !Build(*probe, ConnectionFlow::Kind::kProbe, false)) {
-    flow.NoteProbeTried(probe ? now + flow::kProbeLateAfter : tryAgainAt);
+  if (goodbyeBuilt || !flow.WindowAdmits() || !probes.Moment(flow, framesWait, groupSetWaits, now).now) return;
+  KRTRef<KRTDaemon> model = ShareDaemon(owner);
+  const bool requestsMayGo = flow.StatisticsRoom(now).now;
+  KRTRef<KRTUnitGroup> group = model ? probes.Choose(*model, flow, requestsMayGo, now) : KRTRef<KRTUnitGroup>();
+  if (!group) return;  // none to ask about: Choose says when to look again
+  Clock::time_point noAllowanceUntil;
+  if (!owner->TakeProbeAllowance(now, &noAllowanceUntil)) {
+    probes.NoteNoAllowance(noAllowanceUntil);
     return;
   }
-  flow.NoteProbeSent(StreamAt(), now);
+  auto probe =
+      KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
+  if (Build(*probe, ConnectionFlow::Kind::kProbe, false, now) == Built::kSent)
+    probes.NoteSent(group->GetId(), StreamAt(), now);
 }
 
-bool KRTRemoteControlTCPRemoteConnectionThread::Build(const KRTRemoteControlPendingCmd& command,
-                                                      ConnectionFlow::Kind kind, bool isAnswer) {
+KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnectionThread::Build(
+    const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer, Clock::time_point now) {
   uint8_t* frame = outbox.data() + outboxEnd;
   const uint32_t length = BuildCommandFrame(frame, command.GetType(), command.GetPayload());
   if (length == 0) {
-    owner->NoteUnsentCommand(command.GetType());
-    return false;
+    owner->NoteUnsentCommand(command.GetType(), kind == ConnectionFlow::Kind::kUserCommand);
+    return Built::kNot;
   }
-  outboxEnd += length;
   // The answers to the service's requests prove nothing: no answer of its
   // comes back for them.
-  if (isAnswer) owner->NoteAnswerBuilt(command.GetType(), length);
   const FrameAnswer expects = isAnswer ? FrameAnswer() : ExpectedAnswer(frame, length);
-  flow.NoteSent(StreamAt(), expects, kind, Clock::Now());
-  return true;
+  // A question on its way that is not late is not asked again: its answer
+  // serves both, and a second frame of it would only lag the proof.
+  if (expects && kind != ConnectionFlow::Kind::kProbe && !flow.MayAsk(expects, now)) return Built::kMerged;
+  outboxEnd += length;
+  if (isAnswer) owner->NoteAnswerBuilt(command.GetType(), length);
+  const FrameAnswer shownBy = kind == ConnectionFlow::Kind::kUserCommand ? CarryingOut(frame, length) : FrameAnswer();
+  flow.NoteSent(StreamAt(), expects, shownBy, kind, now);
+  return Built::kSent;
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
@@ -312,19 +323,24 @@ void KRTRemoteControlTCPRemoteConnectionThread::SendOutbox() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReadTaken(Clock::time_point now) {
+  if (now >= nextRoundTripLook) {
+    std::chrono::microseconds smoothed{};
+    if (socket->SmoothedRoundTrip(&smoothed)) flow.NoteRoundTrip(smoothed);
+    nextRoundTripLook = now + flow::kWindowPace;
+  }
   flow.NoteTaken(TakenUpTo(), now);
   if (goodbyeBuilt && goodbyeTakenAt == Clock::time_point() && flow.Taken() >= goodbyeEnd) goodbyeTakenAt = now;
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::HandOverGivenUp() {
-  flow.TakeGivenUp(givenUp);
-  if (!givenUp.empty()) owner->GiveUpStatistics(givenUp);
+void KRTRemoteControlTCPRemoteConnectionThread::HandOverAskAgain() {
+  flow.TakeAskAgain(askAgain);
+  if (!askAgain.empty()) owner->AskStatisticsAgain(askAgain);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
   // The service closes the connection once it has read the goodbye, which
-  // ends the thread on its own. One that talks on is given a while; the
-  // program's close, its deadline.
+  // ends the thread on its own. One that talks on is given a while; a
+  // logout and the program's close, their deadline.
   if (now >= owner->EndingDue()) {
     owner->SetState(kKRTStateOnline);
     return;
@@ -333,36 +349,33 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_poin
     if (now - goodbyeTakenAt >= flow::kGoodbyeCloseWait) owner->SetState(kKRTStateOnline);
     return;
   }
-  // Until its system takes the goodbye, the service is waited for while its
-  // system takes what goes before it, and while it is heard.
-  const Clock::time_point takingNothing = flow.TakingNothingSince();
-  const bool stalled = takingNothing != Clock::time_point() &&
-                       now - std::max(takingNothing, owner->GoodbyeQueuedAt()) >= flow::kGoodbyeStallLimit;
-  if (stalled || IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros()))
-    owner->SetState(kKRTStateOnline);
+  // Until its system takes the goodbye, the service is waited for while it
+  // is heard, up to the deadline.
+  if (IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros())) owner->SetState(kKRTStateOnline);
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::EndingNextAt(
     Clock::time_point now) const {
   if (!goodbyeBuilt && !owner->GoodbyeQueued()) return Clock::time_point::max();
-  Clock::time_point next = owner->EndingDue();
-  if (goodbyeTakenAt != Clock::time_point()) return std::min(next, goodbyeTakenAt + flow::kGoodbyeCloseWait);
-  if (!goodbyeBuilt && next != Clock::time_point::max()) next -= flow::kGoodbyeAheadBefore;
-  const Clock::time_point takingNothing = flow.TakingNothingSince();
-  if (takingNothing != Clock::time_point())
-    next = std::min(next, std::max(takingNothing, owner->GoodbyeQueuedAt()) + flow::kGoodbyeStallLimit);
+  const Clock::time_point due = owner->EndingDue();
+  if (goodbyeTakenAt != Clock::time_point()) return std::min(due, goodbyeTakenAt + flow::kGoodbyeCloseWait);
+  // The goodbye goes ahead of what waits a while before the deadline,
+  // whatever the outbox holds (BuildGoodbyeAhead).
+  const Clock::time_point ahead = goodbyeBuilt ? Clock::time_point::max() : due - flow::kGoodbyeAheadBefore;
   // The silence rule reads the standing clock: its limit, counted from now.
   const int64_t silentFor = StandingClock::NowMicros() - owner->GetLastHeardMicros();
   const int64_t untilSilent = std::max<int64_t>(0, kKRTSilenceLimitMicros - silentFor) + 1000;
-  return std::min(next, now + std::chrono::microseconds(untilSilent));
+  return std::min({due, ahead, now + std::chrono::microseconds(untilSilent)});
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
   const Clock::time_point due = owner->EndingDue();
   if (goodbyeBuilt || due == Clock::time_point::max() || now < due - flow::kGoodbyeAheadBefore) return;
-  const uint32_t length = BuildCommandFrame(outbox.data() + outboxEnd, kKRTMsgDisconnect, nullptr);
-  outboxEnd += length;
-  flow.NoteSent(StreamAt(), FrameAnswer(), ConnectionFlow::Kind::kOther, now);
+  // Behind what the outbox holds, which left the queues already, and ahead
+  // of everything that still waits in them, which is counted at the end.
+  WriteFrameHeader(outbox.data() + outboxEnd, kKRTMsgDisconnect, uint16_t(kKRTFrameHeaderSize));
+  outboxEnd += kKRTFrameHeaderSize;
+  flow.NoteSent(StreamAt(), FrameAnswer(), FrameAnswer(), ConnectionFlow::Kind::kOther, now);
   goodbyeBuilt = true;
   goodbyeEnd = StreamAt();
 }
@@ -378,7 +391,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point no
             ? 0
             : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
-  owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsUnread());
+  owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread());
 }
 
 bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
@@ -387,14 +400,14 @@ bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
 }
 
 ConnectionQueues::Let KRTRemoteControlTCPRemoteConnectionThread::WhatMayGo(Clock::time_point now, bool bounded) {
+  ConnectionQueues::Let let;
   // Once a goodbye is queued, what goes before it goes as the service's
   // system takes it.
-  const bool open = !bounded || loggingOut;
-  ConnectionQueues::Let let;
-  let.commands = open || flow.ReadAdmits(true);
-  let.answers = open || flow.ReadAdmits(false);
-  let.statistics = let.answers;
-  let.statisticsGate = flow.StatisticsMayGo(now);
+  if (bounded && !loggingOut) {
+    let.commands = flow.ReadRoom(true);
+    let.answers = flow.ReadRoom(false);
+  }
+  let.statisticsGate = flow.StatisticsRoom(now);
   let.groupSetFrom = flow.GroupSetMayBeginAt();
   return let;
 }
@@ -408,26 +421,26 @@ bool KRTRemoteControlTCPRemoteConnectionThread::WaitsOnTaken() const {
 
 std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(Clock::time_point now) {
   using std::chrono::milliseconds;
-  if (framesWaiting) return milliseconds(0);
-  const bool mayBuild = AllHanded() && !goodbyeBuilt && flow.WindowAdmits();
-  const Clock::time_point nextToSend =
-      mayBuild ? owner->NextToSendAt(WhatMayGo(now, true), now) : Clock::time_point::max();
-  // Something may go now: the next pass builds it.
-  if (mayBuild && (batchFull || nextToSend <= now)) return milliseconds(0);
-  if (mayBuild && flow.WantsProbe(blockedOnRead || batchFull, groupSetWaits, now)) return milliseconds(0);
+  // Frames read wait to be handed over, or the outbox was full and handed:
+  // the next pass has work at once.
+  if (framesWaiting || (MayBuild() && batchFull)) return milliseconds(0);
   const bool wakes = owner->wake.GetHandle() >= 0;
   const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
-  Clock::time_point until = now + idle;
+  Clock::time_point until = std::min(now + idle, EndingNextAt(now));
+  // What the rules let go next, asked as the pass asked them: a rule that
+  // holds something back says when it may let it go, an event (a command
+  // queued, the socket writable, bytes taken, a proof) wakes the thread
+  // otherwise.
+  if (MayBuild()) {
+    until = std::min(until, owner->NextToSendAt(WhatMayGo(now, true), now));
+    const FlowMoment probe = probes.Moment(flow, blockedOnRead, groupSetWaits, now);
+    until = std::min(until, probe.now ? now : probe.next);
+  }
   // Bytes on the network announce no acknowledgement; bytes waiting unsent
   // in the socket do (POLLOUT, AwaitAndReceive).
   if (WaitsOnTaken() && AllHanded() && !UnsentPastLowWater()) until = std::min(until, flow.NextTakenLook());
-  if (!goodbyeBuilt) {
-    until = std::min(until, flow.NextGrowth());
-    until = std::min(until, flow.NextProbeAt(blockedOnRead || batchFull, groupSetWaits, now));
-    until = std::min(until, nextToSend);
-  }
-  until = std::min(until, EndingNextAt(now));
-  return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
+  if (until <= now) return milliseconds(0);  // something may go now: the next pass sends it
+  return std::chrono::ceil<milliseconds>(until - now);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
@@ -474,9 +487,13 @@ void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, size_t length) {
+  const Clock::time_point now = Clock::Now();
   const FrameAnswer answer = AnswerOf(frame, length);
-  if (flow.NoteAnswer(answer, Clock::Now()) && answer.type == kKRTMsgStatistics)
-    lastAnsweredGroup = uint32_t(answer.object);
+  if (flow.NoteAnswer(answer, now)) {
+    probes.NoteProved(flow.Read(), now);
+    if (answer.type == kKRTMsgStatistics) probes.NoteAnswered(uint32_t(answer.object), now);
+  }
+  flow.NoteCarriedOut(CarryingOut(frame, length), now);
   DispatchFrame(frame, length, owner, kKRTTransportTCP);
 }
 

@@ -2,13 +2,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "link/ConnectionFlow.h"
 #include "link/ConnectionQueues.h"
 #include "link/FlowClock.h"
 #include "link/FrameReassembler.h"
+#include "link/Probes.h"
 #include "model/KRTDefClass.h"
 
 class KRTLiveThreads;
@@ -35,11 +35,11 @@ class KRTTCPSock;
 // given up, the service's close and a goodbye do. A goodbye goes behind what
 // was queued before it; until the service's system has taken it, the thread
 // waits while that system takes what goes before it (and leaves a service
-// that fell silent, or whose system took nothing for
-// flow::kGoodbyeStallLimit); once taken, it waits for the service's close
-// flow::kGoodbyeCloseWait at most. The close's deadline
-// (KRTRemoteConnection::EndBy) ends it too; shortly before it, the goodbye
-// goes ahead of what still waits. An allocation that fails ends the
+// that fell silent); once taken, it waits for the service's close
+// flow::kGoodbyeCloseWait at most. A logout's deadline (flow::kLogoutLimit
+// after it was asked for) and the program's close's
+// (KRTRemoteConnection::EndBy) end it too; shortly before either, the
+// goodbye goes ahead of what still waits. An allocation that fails ends the
 // connection, never the program.
 //
 // At its end the thread counts the user's commands that did not reach the
@@ -88,28 +88,39 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   void EndLoginWhenLate(Clock::time_point deadline);
   void SendLogin();
   void RunPass();
+  // Whether the pass may build into the outbox: it was handed whole, no
+  // goodbye was built, the first bound admits more.
+  bool MayBuild() const;
   // Builds into the outbox what the flow lets go: stops for want of room in
   // the outbox (`batchFull`) or on the read bound (`blockedOnRead`).
   void FillOutbox(Clock::time_point now);
-  // Builds `command` into the outbox and notes it in the flow; false when it
-  // could not be built (noted as unsent).
-  bool Build(const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer);
-  // A probe behind what was built, when the flow wants one; `framesWait`:
+  // Builds `command` into the outbox and notes it in the flow: sent; not,
+  // when it could not be built (noted as unsent); merged, a request whose
+  // question is on its way and not late (ConnectionFlow::MayAsk), which is
+  // not sent.
+  enum class Built { kSent, kNot, kMerged };
+  Built Build(const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer,
+              Clock::time_point now);
+  // A probe behind what was built, when the probes want one; `framesWait`:
   // more waits to go than the read bound or the pass lets go.
   void ProbeWhenWanted(Clock::time_point now, bool framesWait);
   // Sends what the socket takes of the outbox now.
   void SendOutbox();
-  // Notes in the flow what the service's system has taken.
+  // Notes in the flow what the service's system has taken, and now and then
+  // the path's round trip.
   void ReadTaken(Clock::time_point now);
-  // Hands the connection the statistics requests the flow gave up.
-  void HandOverGivenUp();
+  // Hands the connection the groups whose statistics requests may be asked
+  // again (read past unanswered, or late).
+  void HandOverAskAgain();
   // The goodbye's part of the pass: ends the connection once the service
-  // had its while to close it, fell silent or took nothing for long, or at
-  // the close's deadline; the service's close ends it otherwise.
+  // had its while to close it or fell silent, or at the deadline of a
+  // logout or of the program's close; the service's close ends it
+  // otherwise.
   void EndAfterGoodbye(Clock::time_point now);
   // When the goodbye's rules act next (time_point::max() for none).
   Clock::time_point EndingNextAt(Clock::time_point now) const;
-  // Near the close's deadline, the goodbye goes ahead of what still waits.
+  // Near the deadline, the goodbye goes ahead of what still waits, behind
+  // what the outbox holds, handed or not.
   void BuildGoodbyeAhead(Clock::time_point now);
   // Tells the connection how the service takes what is sent.
   void PublishFlow(Clock::time_point now);
@@ -120,9 +131,9 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // Whether something waits on the service's system taking bytes on the
   // network, which no socket event tells.
   bool WaitsOnTaken() const;
-  // How long the pass may sleep: until the earliest moment a rule may act;
-  // nothing while something may go now or received frames wait to be
-  // handed over.
+  // How long the pass may sleep: until the earliest moment a rule that held
+  // something back may let it go, asked as the pass asked it; nothing only
+  // while something may go now or received frames wait to be handed over.
   std::chrono::milliseconds WaitLimit(Clock::time_point now);
   // Whether the socket holds enough unsent that it tells when the service
   // took most of it (flow::kUnsentLowWater).
@@ -162,6 +173,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // The bytes of the stream before the outbox's first.
   uint64_t outboxStreamStart = 0;
   ConnectionFlow flow;
+  Probes probes;
+  Clock::time_point nextRoundTripLook{};
   // The last fill stopped for want of room in the outbox, or on the read
   // bound with frames waiting.
   bool batchFull = false;
@@ -181,13 +194,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // StandingClock.
   Clock::time_point readingNothingSince{};
   int64_t readingNothingSinceMicros = 0;
-  // The groups whose statistics requests the flow gave up, handed over.
-  std::vector<uint32_t> givenUp;
-  // The groups a probe asks about first: the last one defined, the last the
-  // service answered statistics for.
-  std::optional<uint32_t> lastDefinedGroup;
-  std::optional<uint32_t> lastAnsweredGroup;
-  std::vector<uint32_t> probeGroups;
+  // The groups whose statistics requests may be asked again, handed over.
+  std::vector<uint32_t> askAgain;
   KRTFrameReassembler received;
   // Whole frames read and not handed over yet.
   bool framesWaiting = false;

@@ -1,8 +1,9 @@
 #include "link/KRTTCPSock.h"
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -58,15 +59,20 @@ bool KRTTCPSock::UnsentBytes(size_t* bytes) const {
   return true;
 }
 
-bool KRTTCPSock::Abort(size_t* unsent) {
-  if (handle < 0) return false;
+bool KRTTCPSock::SmoothedRoundTrip(std::chrono::microseconds* roundTrip) const {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (handle < 0 || getsockopt(handle, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return false;
+  *roundTrip = std::chrono::microseconds(info.tcpi_rtt);
+  return true;
+}
+
+void KRTTCPSock::Abort() {
+  if (handle < 0) return;
   const linger reset{1, 0};
   (void)setsockopt(handle, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  // Read just before the reset: the system goes on sending until then.
-  const bool read = unsent && UnsentBytes(unsent);
   close(handle);
   handle = -1;
-  return read;
 }
 
 KRTStatus KRTTCPSock::Receive(uint8_t* buffer, size_t capacity, size_t* received) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+
 #include "link/KRTSock.h"
 
 // Stream socket of one connection to a service: address reuse on,
@@ -18,12 +20,14 @@ class KRTTCPSock : public KRTSock {
   bool UnacknowledgedBytes(size_t* bytes) const;
   // Of those, the bytes not yet sent; false when the system cannot tell.
   bool UnsentBytes(size_t* bytes) const;
+  // The path's smoothed round trip as the system measures it; false when
+  // it cannot tell.
+  bool SmoothedRoundTrip(std::chrono::microseconds* roundTrip) const;
   // Ends the connection so that nothing still held here reaches the peer
-  // later and no trace of it holds the local port: a reset. The peer reads
-  // what its system took before it learns of the reset, and what was on
-  // its way to it then. `unsent`, when given, gets UnsentBytes as they stand
-  // at the reset itself (false when the system cannot tell).
-  bool Abort(size_t* unsent = nullptr);
+  // later and no trace of it holds the local port: a reset. The peer's
+  // program still reads what its system took before the reset; what was
+  // not taken, unsent here or on the network, never reaches it.
+  void Abort();
   // Reads what has arrived, at most `capacity` bytes, without blocking:
   // `received` stays 0 when nothing was there; kKRTStatusNotConnected when
   // the peer has closed its end.

@@ -11,7 +11,7 @@ void ReadBound::NoteSent(uint64_t end, time_point now) {
   sent = std::max(sent, end);
 }
 
-void ReadBound::NoteProved(uint64_t offset, time_point now) {
+void ReadBound::NoteProved(uint64_t offset, time_point now, bool measures) {
   offset = std::min(offset, sent);
   if (offset <= read) return;
   paceBytes += offset - read;
@@ -22,26 +22,54 @@ void ReadBound::NoteProved(uint64_t offset, time_point now) {
   // Everything proved: the service waits for more, which is no reading time.
   busySince = read == sent ? time_point() : now;
   paceBusy = busy;
+  if (!measures) {
+    // The service may have read much more than this proves by now: the
+    // while is no measure of its pace.
+    paceBytes = 0;
+    paceBusy = FlowClock::duration();
+    return;
+  }
   if (busy < flow::kReadPaceLeast) return;
-  const double bytesPerSecond = double(paceBytes) / std::chrono::duration<double>(busy).count();
-  const double ahead = bytesPerSecond * std::chrono::duration<double>(flow::kReadAhead).count();
-  limit = std::clamp<uint64_t>(uint64_t(ahead), flow::kReadFloorBytes, flow::kReadMostBytes);
+  pace = double(paceBytes) / std::chrono::duration<double>(busy).count();
   paceBytes = 0;
   paceBusy = FlowClock::duration();
+  FollowPace();
 }
 
-void ReadBound::Follow(bool blocked, bool stalled, time_point now) {
+void ReadBound::NoteRoundTrip(FlowClock::duration smoothed) {
+  roundTrip = smoothed;
+  FollowPace();
+}
+
+void ReadBound::FollowPace() {
+  if (pace <= 0) return;
+  const FlowClock::duration ahead =
+      std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip);
+  const double bytes = pace * std::chrono::duration<double>(ahead).count();
+  limit = uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, flow::kReadMostBytes));
+}
+
+uint64_t ReadBound::Limit() const { return std::min<uint64_t>(limit + grown, flow::kReadMostBytes); }
+
+double ReadBound::Pace() const {
+  if (pace > 0) return pace;
+  return double(flow::kReadFloorBytes) / std::chrono::duration<double>(flow::kReadAhead).count();
+}
+
+void ReadBound::Follow(bool blocked, time_point stallsAt, time_point now) {
   if (!blocked) {
     blockedSince = time_point();
     return;
   }
   if (blockedSince == time_point()) blockedSince = now;
-  if (stalled || now < NextGrowth()) return;
+  if (now < NextGrowth(stallsAt)) return;
   grown += flow::kReadFloorBytes;
   lastGrowth = now;
 }
 
-ReadBound::time_point ReadBound::NextGrowth() const {
-  if (blockedSince == time_point()) return time_point::max();
-  return std::max({blockedSince, lastProof, lastGrowth}) + flow::kReadGrowAfter;
+ReadBound::time_point ReadBound::NextGrowth(time_point stallsAt) const {
+  if (blockedSince == time_point() || Limit() >= flow::kReadMostBytes) return time_point::max();
+  const time_point growth = std::max({blockedSince, lastProof, lastGrowth}) + flow::kReadGrowAfter;
+  // A stalled system takes nothing more: room it is given only waits here.
+  return growth >= stallsAt ? time_point::max() : growth;
 }

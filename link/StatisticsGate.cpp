@@ -17,8 +17,15 @@ void StatisticsGate::NoteProvedFrames(uint64_t provedFrames, time_point now) {
   proved = std::max(proved, provedFrames);
 }
 
-bool StatisticsGate::MayGo(size_t onTheirWay, uint64_t read, time_point now) {
+FlowMoment StatisticsGate::Room(size_t onTheirWay, uint64_t read, time_point now) {
   FollowPace(now);
-  const bool behindCommand = lastUserCommandEnd > read;
-  return onTheirWay < (behindCommand ? flow::kStatisticsBehindCommands : limit);
+  if (lastUserCommandEnd > read) {
+    // Only a proof of the command opens it.
+    return onTheirWay < flow::kStatisticsBehindCommands ? FlowMoment::Open() : FlowMoment::ShutUntil(time_point::max());
+  }
+  if (onTheirWay < limit) return FlowMoment::Open();
+  // What was proved in this pace is the next one's limit.
+  const size_t next =
+      std::clamp(size_t(proved - provedBefore), flow::kLeastStatisticsOnTheirWay, flow::kMostStatisticsOnTheirWay);
+  return FlowMoment::ShutUntil(onTheirWay < next ? paceStart + flow::kStatisticsPace : time_point::max());
 }

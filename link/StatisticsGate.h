@@ -3,14 +3,16 @@
 #include <cstdint>
 
 #include "link/FlowClock.h"
+#include "link/FlowMoment.h"
 #include "link/FlowRules.h"
 
 // How many statistics requests may be on their way, not shown read
-// (link/FlowRules.h): the frames of every kind the service proved read in
-// the last flow::kStatisticsPace, between flow::kLeastStatisticsOnTheirWay
-// and flow::kMostStatisticsOnTheirWay, and only
-// flow::kStatisticsBehindCommands behind a user's command it has not shown
-// it read. Only a proof opens it further: it needs no time of its own.
+// (link/FlowRules.h): the frames of every kind the service proved read
+// in the last flow::kStatisticsPace, between
+// flow::kLeastStatisticsOnTheirWay and flow::kMostStatisticsOnTheirWay, and
+// only flow::kStatisticsBehindCommands behind a user's command it has not
+// shown it read. A proof opens it further; of its own, only the turn of its
+// pace can.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class StatisticsGate {
@@ -22,8 +24,9 @@ class StatisticsGate {
   // `provedFrames` frames of every kind have been proved read so far.
   void NoteProvedFrames(uint64_t provedFrames, time_point now);
   // Whether one more request may go, with `onTheirWay` unproved and the
-  // stream proved read up to `read`.
-  bool MayGo(size_t onTheirWay, uint64_t read, time_point now);
+  // stream proved read up to `read`; if not, when the turn of the pace
+  // opens it (a proof may open it sooner).
+  FlowMoment Room(size_t onTheirWay, uint64_t read, time_point now);
 
  private:
   void FollowPace(time_point now);

@@ -56,6 +56,10 @@ class StatisticsRequests {
   // The request for group `id` just taken was not sent (its group has
   // gone): forgotten, and its share of the allowance given back.
   void Unsend(uint32_t id);
+  // The request for group `id` just taken was not sent: a request of the
+  // group's on its way answers it. Its share of the allowance is given
+  // back; the group counts as asked until that one is answered or given up.
+  void Merge(uint32_t) { GiveBack(); }
   // A probe's share of the allowance, taken when the allowance lets one go
   // at `now`.
   bool TakeAllowance(time_point now);

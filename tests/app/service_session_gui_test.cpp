@@ -17,6 +17,7 @@
 #include "app/KRTRCDaemonConnectDialog.h"
 #include "app/KRTRCDaemonOverviewPanel.h"
 #include "fakesvc/FakeService.h"
+#include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
@@ -33,7 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The count an ending's message gives on the line that holds `words`
-// ("7 commands were not sent."); 0 for no such line.
+// ("7 commands did not reach the service."); 0 for no such line.
 unsigned long EndingCount(const wxString& message, const wxString& words) {
   for (const wxString& line : wxSplit(message, '\n')) {
     unsigned long count = 0;
@@ -450,7 +451,7 @@ TEST_F(ServiceSessionTest, RestoredServicesLogInWhileTheWindowShows) {
 // A service, still announcing, that reads nothing while the user's stops
 // wait: its login stays, and after 30 s the status bar names it with the
 // count; when its connection then breaks, the user is told once how many
-// commands were not sent.
+// commands did not reach the service.
 TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAreTold) {
   MessageBoxHook hook;
   std::unique_ptr<FakeService> tight = LogInToATightService(hook);
@@ -469,7 +470,7 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   StandingClockTestAccess::HeardAgo(*connection, 0);
   PumpEvents(600);
   EXPECT_TRUE(statusText().StartsWith("Service 'localhost' has read nothing for 31 s: ")) << statusText();
-  EXPECT_TRUE(statusText().EndsWith(" commands are waiting")) << statusText();
+  EXPECT_TRUE(statusText().Contains(" commands are waiting ")) << statusText();
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 
   const size_t boxesBefore = hook.Count();
@@ -477,11 +478,46 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   ASSERT_TRUE(PumpUntil([&] { return hook.Count() > boxesBefore; }));
   PumpEvents(1000);
   ASSERT_EQ(hook.Count(), boxesBefore + 1) << "told once";
-  EXPECT_TRUE(hook.Last().message.StartsWith("The connection to\n'localhost'\nended before everything was sent:\n"))
+  EXPECT_TRUE(
+      hook.Last().message.StartsWith("The connection to\n'localhost'\nended before everything reached the service:\n"))
       << hook.Last().message;
-  EXPECT_GT(EndingCount(hook.Last().message, " were not sent."), 0u) << hook.Last().message;
+  EXPECT_GT(EndingCount(hook.Last().message, " did not reach the service."), 0u) << hook.Last().message;
   EXPECT_EQ(hook.Last().parent, window);
   EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "gone with its connection";
+}
+
+// A logout of a service that reads nothing while the user's stops wait: its
+// page says it is disconnecting, in place of the notice that names the
+// service, and the logout ends within its limit, telling once what did not
+// reach the service.
+TEST_F(ServiceSessionTest, ALogoutOfAServiceThatReadsNothingSaysSoAndEndsInTime) {
+  MessageBoxHook hook;
+  std::unique_ptr<FakeService> tight = LogInToATightService(hook);
+  ASSERT_TRUE(tight);
+  ASSERT_TRUE(PumpUntil([&] { return ShownPage(0) != nullptr; }));
+  auto statusText = [&] { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); };
+  const wxString disconnecting = wxString::FromUTF8("Disconnecting from 'localhost'\xE2\x80\xA6");
+  HeldStandingClock held;
+  KRTRemoteConnection* connection = QueueStopsUnread(*tight, 20000);
+  ASSERT_TRUE(PumpUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }));
+  StandingClockTestAccess::Advance(31'000'000);
+  StandingClockTestAccess::HeardAgo(*connection, 0);
+  PumpEvents(600);
+  ASSERT_TRUE(statusText().StartsWith("Service 'localhost' has read nothing")) << statusText();
+
+  connection->GetDaemon()->GetUnitGroup(0)->SetRunning(false);  // no question at the logout
+  const size_t boxesBefore = hook.Count();
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Row(0)->Disconnect());
+  Tick();
+  StandingClockTestAccess::Advance(600'000);
+  StandingClockTestAccess::HeardAgo(*connection, 0);
+  Tick();
+  EXPECT_EQ(statusText(), disconnecting) << "the logout, not the notice";
+  ASSERT_TRUE(PumpUntil([&] { return !connection->IsThreadRunning(); }, 8000ms));
+  EXPECT_LE(std::chrono::steady_clock::now() - asked, flow::kLogoutLimit + 1s);
+  ASSERT_TRUE(PumpUntil([&] { return hook.Count() > boxesBefore; }));
+  EXPECT_GT(EndingCount(hook.Last().message, " did not reach the service."), 0u) << hook.Last().message;
 }
 
 // The program's close with a service that reads nothing while 20,000 stops
@@ -506,9 +542,9 @@ TEST_F(ServiceSessionTest, ACloseWithCommandsUnreadSaysTheirCountWhileTheWindowS
   const MessageBoxHook::Box told = hook.Last();
   EXPECT_EQ(told.parent, window);
   EXPECT_TRUE(told.parentShown) << "said over the window, not after it went";
-  ASSERT_TRUE(told.message.StartsWith("The connection to\n'localhost'\nended before everything was sent:\n"))
+  ASSERT_TRUE(told.message.StartsWith("The connection to\n'localhost'\nended before everything reached the service:\n"))
       << told.message;
-  const unsigned long unsent = EndingCount(told.message, " were not sent.");
+  const unsigned long unsent = EndingCount(told.message, " did not reach the service.");
   const unsigned long unread = EndingCount(told.message, " reached the service");
   PumpEvents(1000);
   EXPECT_EQ(hook.Count(), boxesBefore + 1) << "told once, and nothing after the window went";
@@ -545,7 +581,7 @@ TEST_F(ServiceSessionTest, AnEndingTheTickTookIsToldOnceWhenASignalStopsTheProgr
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(alive);
   EXPECT_EQ(hook.Count(), boxesBefore) << "no box after the signal";
-  const std::string told = "krtrc: The connection to\n'localhost'\nended before everything was sent:\n";
+  const std::string told = "krtrc: The connection to\n'localhost'\nended before everything reached the service:\n";
   const size_t at = said.find(told);
   EXPECT_NE(at, std::string::npos) << said;
   EXPECT_EQ(said.find(told, at + 1), std::string::npos) << "told once: " << said;

@@ -1,9 +1,11 @@
 // The rules of a connection's flow on a clock of the test's own: the two
-// bounds, what an answer proves, when a probe goes, and the ending's count.
+// bounds, the statistics' gate, when a probe goes and about which group,
+// the ending's count, and that every rule names a moment yet to come.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "link/ByteWindow.h"
@@ -11,10 +13,14 @@
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/FrameProof.h"
-#include "link/ProbeClock.h"
+#include "link/Probes.h"
 #include "link/ProofLedger.h"
 #include "link/ReadBound.h"
 #include "link/StatisticsGate.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
 
 namespace connection_flow_unit_test {
 namespace {
@@ -56,66 +62,6 @@ TEST(ByteWindow, WhatTheSystemTakesMakesRoomAtItsPace) {
   EXPECT_EQ(window.NextTakenLook() - look, flow::kTakenLook) << "soon again once more was taken";
 }
 
-// An answer proves the oldest frame that asked for it and that the
-// service's system took, and everything before it; nothing else does.
-TEST(ProofLedger, AnAnswerProvesItsOwnFrameAndWhatWentBefore) {
-  ProofLedger ledger;
-  ledger.NoteSent(16, Statistics(1), Kind::kStatistics);
-  ledger.NoteSent(32, FrameAnswer(), Kind::kUserCommand);
-  ledger.NoteSent(48, Statistics(2), Kind::kStatistics);
-  ledger.NoteSent(64, Statistics(3), Kind::kStatistics);
-  EXPECT_FALSE(ledger.NoteAnswer(Statistics(2), kStart)) << "still in this computer";
-  ledger.NoteTaken(48, kStart);
-  EXPECT_FALSE(ledger.NoteAnswer(Statistics(9), kStart)) << "nobody asked";
-  EXPECT_FALSE(ledger.NoteAnswer(FrameAnswer{kKRTMsgStopUnitGroup, 2}, kStart)) << "a relay looks the same";
-  EXPECT_EQ(ledger.Read(), 0u);
-  EXPECT_TRUE(ledger.NoteAnswer(Statistics(2), kStart + 1ms));
-  EXPECT_EQ(ledger.Read(), 48u);
-  EXPECT_EQ(ledger.ProvedFrames(), 3u);
-  std::vector<uint32_t> givenUp;
-  ledger.TakeGivenUp(givenUp);
-  EXPECT_EQ(givenUp, std::vector<uint32_t>{1}) << "read past unanswered";
-  EXPECT_EQ(ledger.StatisticsOnTheirWay(), 1u);
-  EXPECT_FALSE(ledger.NoteAnswer(Statistics(1), kStart + 2ms)) << "given up: proves nothing now";
-  ledger.NoteReadThrough(64, kStart + 3ms);
-  EXPECT_EQ(ledger.Read(), 64u);
-  EXPECT_EQ(ledger.StatisticsOnTheirWay(), 0u);
-  ledger.TakeGivenUp(givenUp);
-  EXPECT_TRUE(givenUp.empty()) << "read through: not given up";
-}
-
-// One answer for two requests of one question (a lost answer, then a
-// probe): it proves the first, and the second is forgotten, so that the
-// next request of the question is proved by its own answer.
-TEST(ProofLedger, AnAnswerThatCouldBeAnothersForgetsTheOther) {
-  ProofLedger ledger;
-  ledger.NoteSent(16, Statistics(0), Kind::kStatistics);  // lost
-  ledger.NoteSent(32, Statistics(0), Kind::kProbe);
-  ledger.NoteTaken(32, kStart);
-  EXPECT_TRUE(ledger.NoteAnswer(Statistics(0), kStart + 1ms));
-  EXPECT_EQ(ledger.Read(), 16u);
-  EXPECT_FALSE(ledger.AwaitsStatistics(0));
-  EXPECT_EQ(ledger.ProvableEnd(kStart + 1ms), 16u) << "nothing more on its way";
-  ledger.NoteSent(48, Statistics(0), Kind::kStatistics);
-  ledger.NoteTaken(48, kStart + 1s);
-  EXPECT_TRUE(ledger.NoteAnswer(Statistics(0), kStart + 1s));
-  EXPECT_EQ(ledger.Read(), 48u) << "not one behind";
-}
-
-// An answer on its way is waited for a while once the service's system took
-// its frame; then something else has to prove what went before it.
-TEST(ProofLedger, AnAnswerTurnsLateAWhileAfterItsFrameWasTaken) {
-  ProofLedger ledger;
-  ledger.NoteSent(1000, Statistics(1), Kind::kStatistics);
-  EXPECT_EQ(ledger.ProvableEnd(kStart + 1h), 1000u) << "not taken: not late";
-  EXPECT_EQ(ledger.ReadingNothingSince(), time_point());
-  ledger.NoteTaken(1000, kStart);
-  EXPECT_EQ(ledger.ReadingNothingSince(), kStart);
-  EXPECT_EQ(ledger.NewestLateAt(), kStart + flow::kAnswerLateAfter);
-  EXPECT_EQ(ledger.ProvableEnd(kStart + flow::kAnswerLateAfter - 1ms), 1000u);
-  EXPECT_EQ(ledger.ProvableEnd(kStart + flow::kAnswerLateAfter), 0u);
-}
-
 TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   ReadBound bound;
   bound.NoteSent(flow::kReadFloorBytes, kStart);
@@ -129,7 +75,13 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   ReadBound middling;
   middling.NoteSent(100'000, kStart);
   middling.NoteProved(100'000, kStart + 100ms);
-  EXPECT_EQ(middling.Limit(), 200'000u) << "what it reads in a fifth of a second";
+  EXPECT_EQ(middling.Limit(), 100'000u) << "what it reads in a tenth of a second";
+  EXPECT_DOUBLE_EQ(middling.Pace(), 1e6);
+  // A long path: twice its round trip of reading, where that is more.
+  middling.NoteRoundTrip(200ms);
+  EXPECT_EQ(middling.Limit(), 400'000u);
+  middling.NoteRoundTrip(20ms);
+  EXPECT_EQ(middling.Limit(), 100'000u);
   // A service that works through 100 KB for 50 s is a slow one, whenever
   // its proof comes.
   ReadBound slow;
@@ -140,7 +92,7 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   ReadBound idle;
   idle.NoteSent(200'000, kStart + 10s);
   idle.NoteProved(200'000, kStart + 10s + 100ms);
-  EXPECT_EQ(idle.Limit(), 400'000u);
+  EXPECT_EQ(idle.Limit(), 200'000u);
   // ... nor between rounds that a probe proves whole: 16 KB read in 2 ms,
   // then 3 ms until the next round is sent (8 MB a second, not 3.2).
   ReadBound rounds;
@@ -149,91 +101,84 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
     rounds.NoteSent(round * 16000, at);
     rounds.NoteProved(round * 16000, at + 2ms);
   }
-  EXPECT_EQ(rounds.Limit(), flow::kReadMostBytes);
+  EXPECT_EQ(rounds.Limit(), 800'000u);
 }
 
 // Frames wait on the bound and nothing is proved: it grows by its floor each
-// while its system takes what it is given, never while that system is
-// stalled, and falls back once a proof comes.
+// while its system takes what it is given, up to its most, never while that
+// system is stalled, and falls back once a proof comes. Where it cannot
+// grow, it names no time: only an event moves it.
 TEST(ReadBound, GrowsWhileNothingIsProvedAndTheSystemTakes) {
+  const time_point never = time_point::max();
   ReadBound bound;
   bound.NoteSent(flow::kReadFloorBytes, kStart);
-  bound.Follow(true, false, kStart);
-  EXPECT_EQ(bound.NextGrowth(), kStart + flow::kReadGrowAfter);
-  bound.Follow(true, false, kStart + flow::kReadGrowAfter - 1ms);
+  bound.Follow(true, never, kStart);
+  EXPECT_EQ(bound.NextGrowth(never), kStart + flow::kReadGrowAfter);
+  bound.Follow(true, never, kStart + flow::kReadGrowAfter - 1ms);
   EXPECT_EQ(bound.Limit(), flow::kReadFloorBytes);
-  bound.Follow(true, false, kStart + flow::kReadGrowAfter);
+  bound.Follow(true, never, kStart + flow::kReadGrowAfter);
   EXPECT_EQ(bound.Limit(), 2 * flow::kReadFloorBytes);
-  bound.Follow(true, true, kStart + 2 * flow::kReadGrowAfter);
+  // Its system stalls a second before the next growth: none comes.
+  const time_point stalls = kStart + 2 * flow::kReadGrowAfter - 1s;
+  EXPECT_EQ(bound.NextGrowth(stalls), never);
+  bound.Follow(true, stalls, kStart + 2 * flow::kReadGrowAfter);
   EXPECT_EQ(bound.Limit(), 2 * flow::kReadFloorBytes) << "its system stalled";
-  bound.Follow(true, false, kStart + 3 * flow::kReadGrowAfter);
+  bound.Follow(true, never, kStart + 3 * flow::kReadGrowAfter);
   EXPECT_EQ(bound.Limit(), 3 * flow::kReadFloorBytes);
   bound.NoteProved(100, kStart + 7s);
   EXPECT_EQ(bound.Limit(), flow::kReadFloorBytes);
-  bound.Follow(false, false, kStart + 7s);
-  EXPECT_EQ(bound.NextGrowth(), time_point::max()) << "nothing waits";
+  // Up to its most, and no further.
+  time_point at = kStart + 7s;
+  for (int i = 0; i < 100; ++i) bound.Follow(true, never, at += flow::kReadGrowAfter);
+  EXPECT_EQ(bound.Limit(), flow::kReadMostBytes);
+  EXPECT_EQ(bound.NextGrowth(never), never) << "at its most";
+  bound.Follow(false, never, at);
+  EXPECT_EQ(bound.NextGrowth(never), never) << "nothing waits";
 }
 
 TEST(StatisticsGate, FollowsWhatTheServiceProvedAndFewGoBehindACommand) {
   StatisticsGate gate;
-  EXPECT_TRUE(gate.MayGo(flow::kLeastStatisticsOnTheirWay - 1, 0, kStart));
-  EXPECT_FALSE(gate.MayGo(flow::kLeastStatisticsOnTheirWay, 0, kStart));
+  EXPECT_TRUE(gate.Room(flow::kLeastStatisticsOnTheirWay - 1, 0, kStart).now);
+  const FlowMoment shut = gate.Room(flow::kLeastStatisticsOnTheirWay, 0, kStart);
+  EXPECT_FALSE(shut.now);
+  EXPECT_EQ(shut.next, time_point::max()) << "nothing proved: the turn of the pace opens nothing";
   gate.NoteProvedFrames(700, kStart + 500ms);
-  EXPECT_TRUE(gate.MayGo(600, 0, kStart + flow::kStatisticsPace)) << "what was proved in the last second";
-  EXPECT_FALSE(gate.MayGo(700, 0, kStart + flow::kStatisticsPace));
+  EXPECT_EQ(gate.Room(flow::kLeastStatisticsOnTheirWay, 0, kStart + 500ms).next, kStart + flow::kStatisticsPace)
+      << "the turn of the pace opens it";
+  EXPECT_TRUE(gate.Room(600, 0, kStart + flow::kStatisticsPace).now) << "what was proved in the last second";
+  EXPECT_FALSE(gate.Room(700, 0, kStart + flow::kStatisticsPace).now);
   gate.NoteUserCommand(5000);
-  EXPECT_FALSE(gate.MayGo(flow::kStatisticsBehindCommands, 4999, kStart + flow::kStatisticsPace));
-  EXPECT_TRUE(gate.MayGo(flow::kStatisticsBehindCommands, 5000, kStart + flow::kStatisticsPace));
-  EXPECT_FALSE(gate.MayGo(flow::kLeastStatisticsOnTheirWay, 5000, kStart + 10s)) << "nothing proved since";
+  const FlowMoment behind = gate.Room(flow::kStatisticsBehindCommands, 4999, kStart + flow::kStatisticsPace);
+  EXPECT_FALSE(behind.now);
+  EXPECT_EQ(behind.next, time_point::max()) << "only the command's proof opens it";
+  EXPECT_TRUE(gate.Room(flow::kStatisticsBehindCommands, 5000, kStart + flow::kStatisticsPace).now);
+  EXPECT_FALSE(gate.Room(flow::kLeastStatisticsOnTheirWay, 5000, kStart + 10s).now) << "nothing proved since";
 }
 
-// One probe on its way; another once it is late, later and later after a
-// run of them unanswered; a proof of what went before the last ends the run,
-// one of less does not.
-TEST(ProbeClock, OneOnItsWayThenLaterAndLater) {
-  ProbeClock probes;
-  EXPECT_TRUE(probes.MayGo(kStart));
-  time_point now = kStart;
-  std::vector<FlowClock::duration> lates;
-  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
-    probes.NoteSent(16 * (i + 1), now);
-    EXPECT_FALSE(probes.MayGo(now));
-    lates.push_back(probes.NextAt() - now);
-    now = probes.NextAt();
-  }
-  EXPECT_EQ(lates[flow::kProbesAtPace - 1], flow::kProbeLateAfter);
-  EXPECT_EQ(lates[flow::kProbesAtPace], 2 * flow::kProbeLateAfter);
-  EXPECT_EQ(lates.back(), flow::kProbeLateMost);
-  probes.NoteProved(16, false);
-  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "still working through them";
-  probes.NoteProved(32, true);
-  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "an answer that may be an older request's";
-  EXPECT_FALSE(probes.MayGo(now - 1ms)) << "the next one still waits its while";
-  probes.NoteProved(16 * (flow::kProbesAtPace + 8), false);
-  EXPECT_EQ(probes.Unanswered(), 0u);
-  EXPECT_TRUE(probes.MayGo(now)) << "answered";
-  probes.NoteSent(1000, now);
-  EXPECT_EQ(probes.NextAt(), now + flow::kProbeLateAfter) << "a new run";
-}
-
-// A service that lost one statistics answer is probed once, and then asked
-// at its pace: the probe's answer proves the lost request read, and the
-// next request is proved by its own.
-TEST(ConnectionFlow, OneLostAnswerIsForgottenAndNotProbedForEver) {
+// A service that lost one statistics answer: once the request is late, its
+// question may be asked again, which brings the proof a probe would; the
+// next answers prove honestly, a round behind.
+TEST(ConnectionFlow, OneLostAnswerIsAskedAgainOnceLate) {
   ConnectionFlow flow;
-  flow.NoteSent(16, Statistics(0), Kind::kStatistics, kStart);
+  flow.NoteSent(16, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart);
   flow.NoteTaken(16, kStart);
-  EXPECT_FALSE(flow.WantsProbe(false, false, kStart)) << "its answer is on its way";
-  const time_point late = flow.NextProbeAt(false, false, kStart);
+  EXPECT_FALSE(flow.MayAsk(Statistics(0), kStart)) << "its answer is on its way";
+  Probes probes;
+  EXPECT_FALSE(probes.Moment(flow, false, false, kStart).now);
+  const time_point late = probes.Moment(flow, false, false, kStart).next;
   EXPECT_EQ(late, kStart + flow::kAnswerLateAfter);
-  ASSERT_TRUE(flow.WantsProbe(false, false, late));
-  flow.NoteSent(32, Statistics(0), Kind::kProbe, late);
-  flow.NoteProbeSent(32, late);
+  flow.NoteTaken(16, late);
+  EXPECT_TRUE(flow.MayAsk(Statistics(0), late));
+  EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "a late request wants a proof";
+  flow.NoteSent(32, Statistics(0), FrameAnswer(), Kind::kStatistics, late);
   flow.NoteTaken(32, late);
-  EXPECT_FALSE(flow.WantsProbe(false, false, late)) << "one on its way";
+  EXPECT_FALSE(probes.Moment(flow, false, false, late).now) << "the one asked again brings it";
   EXPECT_TRUE(flow.NoteAnswer(Statistics(0), late + 1ms));
-  EXPECT_FALSE(flow.WantsProbe(false, false, late + 1h)) << "nothing waits on a proof";
-  EXPECT_EQ(flow.NextProbeAt(false, false, late + 1h), time_point::max());
+  EXPECT_EQ(flow.Read(), 16u) << "the lost one's, as far as anyone can tell";
+  flow.NoteSent(48, Statistics(0), FrameAnswer(), Kind::kStatistics, late + 1s);
+  flow.NoteTaken(48, late + 1s);
+  EXPECT_TRUE(flow.NoteAnswer(Statistics(0), late + 1s));
+  EXPECT_EQ(flow.Read(), 32u) << "a round behind, never ahead";
 }
 
 // The read bound blocks what waits and nothing on its way would prove
@@ -241,38 +186,205 @@ TEST(ConnectionFlow, OneLostAnswerIsForgottenAndNotProbedForEver) {
 // shown read want one too.
 TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
   ConnectionFlow flow;
-  flow.NoteSent(flow::kReadFloorBytes, FrameAnswer(), Kind::kOther, kStart);
+  Probes probes;
+  flow.NoteSent(flow::kReadFloorBytes, FrameAnswer(), FrameAnswer(), Kind::kOther, kStart);
   flow.NoteTaken(flow::kReadFloorBytes, kStart);
-  EXPECT_FALSE(flow.ReadAdmits(false));
-  EXPECT_TRUE(flow.ReadAdmits(true)) << "a user's command, by the floor more";
-  EXPECT_FALSE(flow.WantsProbe(false, false, kStart)) << "nothing waits";
-  EXPECT_TRUE(flow.WantsProbe(true, false, kStart));
+  EXPECT_FALSE(flow.ReadRoom(false).now);
+  EXPECT_TRUE(flow.ReadRoom(true).now) << "a command, by the floor more";
+  EXPECT_FALSE(probes.Moment(flow, false, false, kStart).now) << "nothing waits";
+  EXPECT_TRUE(probes.Moment(flow, true, false, kStart).now);
   ConnectionFlow commands;
-  commands.NoteSent(16, FrameAnswer(), Kind::kUserCommand, kStart);
-  EXPECT_TRUE(commands.WantsProbe(false, false, kStart));
-  commands.NoteSent(32, Statistics(4), Kind::kStatistics, kStart);
-  EXPECT_FALSE(commands.WantsProbe(false, false, kStart)) << "a request behind it proves it";
+  commands.NoteSent(16, FrameAnswer(), FrameAnswer(), Kind::kUserCommand, kStart);
+  EXPECT_TRUE(probes.Moment(commands, false, false, kStart).now);
+  commands.NoteSent(32, Statistics(4), FrameAnswer(), Kind::kStatistics, kStart);
+  EXPECT_FALSE(probes.Moment(commands, false, false, kStart).now) << "a request behind it proves it";
+}
+
+// One probe on its way at a time; another once it is late, later and later
+// after a run of them unanswered. The run starts again only where a probe
+// was proved read within the first pace: one read later, by a slow reader,
+// leaves the next one its while.
+TEST(Probes, OneOnItsWayThenLaterAndLater) {
+  ConnectionFlow flow;
+  Probes probes;
+  time_point now = kStart;
+  std::vector<FlowClock::duration> lates;
+  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
+    probes.NoteSent(1, 16 * (i + 1), now);
+    lates.push_back(probes.NextAt() - now);
+    now = probes.NextAt();
+  }
+  EXPECT_EQ(lates[flow::kProbesAtPace - 1], flow::kProbeLateAfter);
+  EXPECT_EQ(lates[flow::kProbesAtPace], 2 * flow::kProbeLateAfter);
+  EXPECT_EQ(lates.back(), flow::kProbeLateMost);
+  probes.NoteProved(16, now);
+  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "still working through them";
+  probes.NoteProved(16 * (flow::kProbesAtPace + 8), now);
+  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "read long after it went";
+  probes.NoteSent(1, 1000, now);
+  EXPECT_EQ(probes.NextAt(), now + flow::kProbeLateMost) << "the run goes on at its pace";
+  probes.NoteProved(1000, now + flow::kProbeLateAfter);
+  EXPECT_EQ(probes.Unanswered(), 0u) << "read within the first pace";
+  probes.NoteSent(1, 2000, now + 1s);
+  EXPECT_EQ(probes.NextAt(), now + 1s + flow::kProbeLateAfter) << "a new run";
+}
+
+// A probe asks about a group the model holds and nobody deletes, id 0 as
+// any other: the last defined first, then each in turn, one with no
+// question on its way where there is one. Where none is left, the requests
+// on their way stand in; where their gate holds them back, the late one
+// whose answer proves the most is asked again.
+TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
+  auto model = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
+  const auto add = [&model](uint32_t id) {
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
+    model->AddUnitGroup(new KRTUnitGroup(id, "group", 1, mac.get(), ip.get()));
+  };
+  ConnectionFlow flow;
+  Probes probes;
+  const auto about = [&](time_point now, bool requestsMayGo = true) -> int64_t {
+    KRTRef<KRTUnitGroup> group = probes.Choose(*model, flow, requestsMayGo, now);
+    return group ? int64_t(group->GetId()) : -1;
+  };
+  EXPECT_EQ(about(kStart), -1) << "no group held";
+  EXPECT_EQ(probes.NextAt(), kStart + flow::kProbeLateAfter);
+  add(0);
+  add(2);
+  add(5);
+  probes.NoteDefined(5);
+  EXPECT_EQ(probes.NextAt(), time_point()) << "a group defined: at once";
+  EXPECT_EQ(about(kStart), 5) << "the last defined";
+  probes.NoteSent(5, 16, kStart);
+  EXPECT_EQ(about(kStart), 2) << "after one unanswered, in turn";
+  EXPECT_EQ(about(kStart), 5);
+  EXPECT_EQ(about(kStart), 0);
+  // Questions on their way: a group without one; with every group asked, one
+  // whose request is late.
+  flow.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart);
+  flow.NoteSent(48, Statistics(5), FrameAnswer(), Kind::kStatistics, kStart);
+  flow.NoteTaken(48, kStart);
+  EXPECT_EQ(about(kStart), 0);
+  EXPECT_EQ(about(kStart), 0);
+  flow.NoteSent(64, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart + 100ms);
+  flow.NoteTaken(64, kStart + 100ms);
+  EXPECT_EQ(about(kStart + 100ms, false), -1) << "every group asked, none late";
+  const time_point late = kStart + flow::kAnswerLateAfter;
+  flow.NoteTaken(64, late);
+  EXPECT_EQ(about(late), -1) << "late: the requests stand in";
+  EXPECT_EQ(about(late, false), 5) << "held back: the late one whose answer proves the most";
+  model->NoteDeleteAsked(5);
+  EXPECT_EQ(about(late, false), 2) << "not a group going";
 }
 
 // The ending's count: the user's commands not taken by the service's
-// system, and apart those taken and not shown read.
+// system, and apart those taken and not shown read, but for those the
+// service showed carried out.
 TEST(ConnectionFlow, TheEndingCountsWhatWasNotTakenAndWhatWasNotShownRead) {
   ConnectionFlow flow;
-  for (uint64_t end = 16; end <= 160; end += 16) flow.NoteSent(end, FrameAnswer(), Kind::kUserCommand, kStart);
-  flow.NoteSent(176, Statistics(1), Kind::kStatistics, kStart);
+  const FrameAnswer stop{kKRTMsgStopUnitGroup, 3};
+  for (uint64_t end = 16; end <= 160; end += 16) flow.NoteSent(end, FrameAnswer(), stop, Kind::kUserCommand, kStart);
+  flow.NoteSent(176, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
   EXPECT_EQ(flow.UserCommandsNotTaken(), 10u);
+  EXPECT_FALSE(flow.NoteCarriedOut(stop, kStart)) << "none taken: not carried out";
   flow.NoteTaken(96, kStart);
   EXPECT_EQ(flow.UserCommandsNotTaken(), 4u);
   EXPECT_EQ(flow.UserCommandsTakenUnread(), 6u);
+  EXPECT_TRUE(flow.NoteCarriedOut(stop, kStart));
+  EXPECT_FALSE(flow.NoteCarriedOut(FrameAnswer{kKRTMsgStartUnitGroup, 3}, kStart)) << "none like it";
+  EXPECT_EQ(flow.UserCommandsTakenUnread(), 5u) << "the page shows one carried out";
+  EXPECT_EQ(flow.Read(), 0u) << "which proves nothing read";
   flow.NoteTaken(176, kStart);
   flow.NoteAnswer(Statistics(1), kStart);
   EXPECT_EQ(flow.UserCommandsNotTaken() + flow.UserCommandsTakenUnread(), 0u);
   ConnectionFlow closed;
-  closed.NoteSent(16, FrameAnswer(), Kind::kUserCommand, kStart);
-  closed.NoteSent(28, FrameAnswer(), Kind::kOther, kStart);  // the goodbye
+  closed.NoteSent(16, FrameAnswer(), FrameAnswer(), Kind::kUserCommand, kStart);
+  closed.NoteSent(28, FrameAnswer(), FrameAnswer(), Kind::kOther, kStart);  // the goodbye
   closed.NoteTaken(28, kStart);
   closed.NoteReadThrough(28, kStart);
   EXPECT_EQ(closed.UserCommandsUnread(), 0u) << "closed once the goodbye was read";
+}
+
+// Every rule of the flow says "now", or a moment later than now at which it
+// acts; where only an event can move it, it names none. Over the states
+// where a rule once named a moment that had passed (a stalled service's
+// read bound; a probe the pass could not send), the connection thread
+// would wait 0 ms again and again for a pass that changes nothing.
+TEST(ConnectionFlow, EveryRuleNamesAMomentLaterThanNowOrActs) {
+  struct Case {
+    const char* name;
+    // Brings a flow into its state, read as a pass reads it at `now`, and
+    // says whether frames wait on the read bound.
+    std::function<bool(ConnectionFlow&, time_point now)> make;
+  };
+  const time_point now = kStart + 1min;
+  const auto fillReadBound = [](ConnectionFlow& flow, time_point at) {
+    flow.NoteSent(flow::kReadFloorBytes, FrameAnswer(), FrameAnswer(), Kind::kOther, at);
+  };
+  const Case cases[] = {
+      {"its system stalled for a minute, the read bound full",
+       [&](ConnectionFlow& flow, time_point at) {
+         fillReadBound(flow, kStart);
+         flow.NoteTaken(0, kStart);
+         flow.Follow(true, kStart);
+         flow.NoteTaken(0, at);
+         return true;
+       }},
+      {"its system takes, nothing proved for a minute",
+       [&](ConnectionFlow& flow, time_point at) {
+         fillReadBound(flow, kStart);
+         flow.NoteTaken(flow::kReadFloorBytes, kStart);
+         flow.Follow(true, kStart);
+         flow.NoteTaken(flow::kReadFloorBytes, at);
+         return true;
+       }},
+      {"statistics on their way, unanswered, late, their gate shut",
+       [&](ConnectionFlow& flow, time_point at) {
+         for (uint32_t id = 0; id < flow::kLeastStatisticsOnTheirWay; ++id)
+           flow.NoteSent(16 * (id + 1), Statistics(id), FrameAnswer(), Kind::kStatistics, kStart);
+         flow.NoteTaken(16 * flow::kLeastStatisticsOnTheirWay, kStart);
+         flow.NoteTaken(16 * flow::kLeastStatisticsOnTheirWay, at);
+         return false;
+       }},
+      {"statistics on their way, not taken",
+       [&](ConnectionFlow& flow, time_point at) {
+         for (uint32_t id = 0; id < flow::kLeastStatisticsOnTheirWay; ++id)
+           flow.NoteSent(16 * (id + 1), Statistics(id), FrameAnswer(), Kind::kStatistics, kStart);
+         flow.NoteTaken(0, kStart);
+         flow.NoteTaken(0, at);
+         return false;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectionFlow flow;
+    Probes probes;
+    const bool framesWait = c.make(flow, now);
+    flow.Follow(framesWait, now);
+    // Each rule, as the pass asks it, then again at the moment it named.
+    const FlowMoment read = flow.ReadRoom(false);
+    const FlowMoment statistics = flow.StatisticsRoom(now);
+    const FlowMoment probe = probes.Moment(flow, framesWait, false, now);
+    for (const FlowMoment& moment : {read, statistics, probe})
+      EXPECT_TRUE(moment.now || moment.next > now) << "a moment passed, named again";
+    if (!read.now && read.next != time_point::max()) {
+      flow.Follow(framesWait, read.next);
+      EXPECT_TRUE(flow.ReadRoom(false).now) << "grown when named";
+    }
+    if (!statistics.now && statistics.next != time_point::max()) {
+      // The turn of its pace: a proof came meanwhile, or it stays shut.
+      flow.NoteTaken(flow.Taken(), statistics.next);
+      const FlowMoment then = flow.StatisticsRoom(statistics.next);
+      EXPECT_TRUE(then.now || then.next > statistics.next);
+    }
+    if (!probe.now && probe.next != time_point::max()) {
+      // Wanted then, or what its system took looked at then and a later
+      // look named.
+      flow.NoteTaken(flow.Taken(), probe.next);
+      const FlowMoment then = probes.Moment(flow, framesWait, false, probe.next);
+      EXPECT_TRUE(then.now || then.next > probe.next);
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 namespace connection_queues_unit_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 using CommandRef = KRTRef<KRTRemoteControlPendingCmd>;
 using Clock = FlowClock;
 
@@ -71,9 +73,11 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   const Clock::time_point now = Clock::Now();
   EXPECT_EQ(queues.NextAt(ConnectionQueues::Let(), now), now) << "a command waits";
   ConnectionQueues::Let noCommands;
-  noCommands.commands = false;
+  noCommands.commands = FlowMoment::ShutUntil(Clock::time_point::max());
   EXPECT_FALSE(queues.Take(noCommands, now)) << "what the flow does not let go waits";
-  EXPECT_EQ(queues.NextAt(noCommands, now), Clock::time_point::max());
+  EXPECT_EQ(queues.NextAt(noCommands, now), Clock::time_point::max()) << "until an event lets it go";
+  noCommands.commands = FlowMoment::ShutUntil(now + 2s);
+  EXPECT_EQ(queues.NextAt(noCommands, now), now + 2s) << "when the flow says it may go";
   while (ConnectionQueues::Next next = queues.Take(ConnectionQueues::Let(), Clock::Now())) {
     auto command = CommandRef::Adopt(next.command);
     types.push_back(command->GetType());

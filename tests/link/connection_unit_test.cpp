@@ -194,32 +194,6 @@ TEST(Connection, TheServiceIsHeardFromTheBytesItSent) {
   StandingClockTestAccess::UseSteady();
 }
 
-// A probe asks about any group the model holds and is not deleting, id 0 as
-// any other, each in turn, one with no request on its way where there is one.
-TEST(Connection, AProbeAsksAboutAnyGroupTheModelHolds) {
-  ConnectionRef c = NewConnection();
-  const auto probeAbout = [&c](const std::function<bool(uint32_t)>& onItsWay) -> int64_t {
-    auto probe = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeProbe(*c, onItsWay));
-    if (!probe) return -1;
-    EXPECT_EQ(probe->GetType(), kKRTMsgRequestStatistics);
-    return static_cast<const KRTUnitGroup*>(probe->GetPayload())->GetId();
-  };
-  const auto none = [](uint32_t) { return false; };
-  EXPECT_EQ(probeAbout(none), -1) << "no group held";
-  AddToModel(*c, {Group(0), Group(2)});
-  EXPECT_EQ(probeAbout(none), 0);
-  EXPECT_EQ(probeAbout(none), 2) << "each in turn";
-  EXPECT_EQ(probeAbout([](uint32_t id) { return id == 0; }), 2) << "not one with a request on its way";
-  EXPECT_EQ(probeAbout([](uint32_t) { return true; }), 2) << "one asked already, where every group is";
-  {
-    KRTDaemon* model = c->GetDaemon();  // the connection's lock, before the model's
-    KRTLock hold(model);
-    model->NoteDeleteAsked(2);
-  }
-  EXPECT_EQ(probeAbout(none), 0);
-  EXPECT_EQ(probeAbout(none), 0) << "not a group going";
-}
-
 // A statistics request for a group the model no longer holds, or whose
 // delete is asked, is not sent: the service would drop it unanswered.
 TEST(Connection, NoStatisticsRequestForAGroupThatWent) {
@@ -240,7 +214,7 @@ TEST(Connection, NoStatisticsRequestForAGroupThatWent) {
 }
 
 // A request the service has not read is never asked again; one it read
-// past unanswered is given up, and its group asked again.
+// past unanswered, or late, is given up, and its group asked again.
 TEST(Connection, AnUnreadStatisticsRequestIsNotAskedAgain) {
   ConnectionRef c = NewConnection();
   KRTRef<KRTUnitGroup> group = Group(4);
@@ -250,7 +224,7 @@ TEST(Connection, AnUnreadStatisticsRequestIsNotAskedAgain) {
   ASSERT_TRUE(sent);
   c->QueueStatisticsRequests({group});
   EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 0u) << "unread: not asked again";
-  ConnectionTestAccess::GiveUpStatistics(*c, {4});
+  ConnectionTestAccess::AskStatisticsAgain(*c, {4});
   c->QueueStatisticsRequests({group});
   EXPECT_EQ(ConnectionTestAccess::Waiting(*c), 1u) << "read past and unanswered: given up";
   c->ClearPendingCommands();

@@ -1,6 +1,6 @@
 // The answers a connection owes its service: one of a kind waits at a time,
-// the answer for every group is one set of ids that leaves behind the
-// others, and what waits is counted in bytes for its connection's bound.
+// the answer for every group is one set of ids that leaves by turns with
+// the others, and what waits is counted in bytes for its connection's bound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +31,7 @@ bool Offer(DispatchAnswers& answers, int32_t type, KRTDefClass* payload, size_t 
 // of `objects`), "group:id" for a group of the set.
 std::vector<std::string> TakeAll(DispatchAnswers& answers, const std::vector<KRTDefClass*>& objects) {
   std::vector<std::string> left;
-  while (DispatchAnswers::Next next = answers.Take()) {
+  while (DispatchAnswers::Next next = answers.Take(true)) {
     if (next.isGroup) {
       left.push_back("group:" + std::to_string(next.groupId));
       continue;
@@ -44,7 +44,7 @@ std::vector<std::string> TakeAll(DispatchAnswers& answers, const std::vector<KRT
   return left;
 }
 
-TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsGoLast) {
+TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsTakeTurns) {
   auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
   auto b = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(2u));
   const std::vector<KRTDefClass*> objects = {a.get(), b.get()};
@@ -62,14 +62,15 @@ TEST(DispatchAnswers, OneOfAKindWaitsAndTheGroupsGoLast) {
 
   const std::string statistics = std::to_string(kKRTMsgStatistics);
   EXPECT_EQ(TakeAll(answers, objects),
-            (std::vector<std::string>{statistics + ":0", statistics + ":1",
-                                      std::to_string(kKRTMsgPortStateCounts) + ":0", "group:5", "group:6"}));
+            (std::vector<std::string>{statistics + ":0", "group:5", statistics + ":1", "group:6",
+                                      std::to_string(kKRTMsgPortStateCounts) + ":0"}));
   EXPECT_FALSE(answers.AllGroupsCovered(1));
   EXPECT_EQ(answers.ObjectAnswerBytes(), 0u);
-  // Once left, the same answer may be queued again.
+  // Once left, the same answer may be queued again; the turns go on where
+  // they were.
   EXPECT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
   answers.QueueAllGroups({9}, 2);
-  EXPECT_EQ(TakeAll(answers, objects), (std::vector<std::string>{statistics + ":0", "group:9"}));
+  EXPECT_EQ(TakeAll(answers, objects), (std::vector<std::string>{"group:9", statistics + ":0"}));
 }
 
 // Each request for every group gets every group the list held when it was
@@ -109,14 +110,14 @@ TEST(DispatchAnswers, EveryRequestForAllGroupsGetsTheListAsAsked) {
     std::vector<uint32_t> left;
     for (const Step& step : c.steps) {
       if (step.ids.empty()) {
-        left.push_back(answers.Take().groupId);
+        left.push_back(answers.Take(true).groupId);
         continue;
       }
       if (!answers.AllGroupsCovered(step.listChanges)) answers.QueueAllGroups(step.ids, step.listChanges);
       EXPECT_TRUE(answers.AllGroupsCovered(step.listChanges)) << step.what;
     }
     EXPECT_LE(answers.Waiting(), 2u);
-    while (DispatchAnswers::Next next = answers.Take()) left.push_back(next.groupId);
+    while (DispatchAnswers::Next next = answers.Take(true)) left.push_back(next.groupId);
     EXPECT_EQ(left, c.left);
   }
 }
@@ -144,7 +145,7 @@ TEST(DispatchAnswers, DroppingEmptiesEverything) {
   auto a = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(1u));
   DispatchAnswers answers;
   answers.QueueAllGroups(std::vector<uint32_t>(1000, 1), 1);
-  answers.Take();
+  answers.Take(true);
   answers.QueueAllGroups(std::vector<uint32_t>(1000, 2), 2);  // asked while the first leaves
   ASSERT_TRUE(Offer(answers, kKRTMsgStatistics, a.get()));
   size_t dropped = 0;

@@ -539,8 +539,8 @@ TEST(Dispatcher, RequestsAreAnswered) {
   fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x42)).Vector());
   fixture.Dispatch(Frame(0x7FB0, golden::Mac(0x12)).Vector());
   fixture.Dispatch(Frame(0x7FB4).Vector());
-  // The answer for every group leaves behind the others, which are small. A
-  // unit's answer carries a copy of the unit as it was asked about.
+  // The answer for every group leaves by turns with the others. A unit's
+  // answer carries a copy of the unit as it was asked about.
   std::vector<std::pair<int32_t, std::string>> answers;
   while (auto* command = ConnectionTestAccess::TakeNext(*fixture.connection)) {
     KRTDefClass* payload = command->GetPayload();
@@ -556,10 +556,9 @@ TEST(Dispatcher, RequestsAreAnswered) {
     command->Release();
   }
   const std::vector<std::pair<int32_t, std::string>> expected = {
-      {0x7FAA, "group 2"},    {0x7FAD, "copy of 02:00:00:00:00:12"},
-      {0x7FAF, "group 2"},    {0x7FB1, "copy of 02:00:00:00:00:42"},
-      {0x7FB5, "the daemon"}, {0x7FA8, "group 1"},
-      {0x7FA8, "group 2"},
+      {0x7FAA, "group 2"},    {0x7FA8, "group 1"}, {0x7FAD, "copy of 02:00:00:00:00:12"},
+      {0x7FA8, "group 2"},    {0x7FAF, "group 2"}, {0x7FB1, "copy of 02:00:00:00:00:42"},
+      {0x7FB5, "the daemon"},
   };
   EXPECT_EQ(answers, expected);
 }

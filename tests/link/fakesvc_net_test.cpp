@@ -499,6 +499,144 @@ TEST(FakeService, KeepsTalkingAfterTheGoodbyeWhenToldTo) {
   EXPECT_TRUE(service.WaitForOpenConnections(0, 2000ms));
 }
 
+// While it answers nothing, what it reads is recorded and changes its
+// model, and what it passes on still goes to its other peers; once the
+// outage is over it answers again, and nothing of what it read meanwhile.
+TEST(FakeService, AnswersNothingItReadsForAWhile) {
+  constexpr auto kOutage = 1500ms;
+  FakeService service;
+  AddGroups(service, 7, 1);  // running
+  ASSERT_TRUE(service.Start());
+  RawClient asker(service.TcpPort()), other(service.TcpPort());
+  for (RawClient* client : {&asker, &other}) {
+    client->SendLogin();
+    ASSERT_EQ(TypeOf(client->ReadFrame()), kKRTMsgDaemonRecord);
+  }
+
+  const auto outageEnds = Clock::now() + kOutage;
+  service.AnswerNothingFor(kOutage);
+  const Bytes stop = FakeService::MakeFrame(kKRTMsgStopUnitGroup, {0, 0, 0, 7});
+  Bytes burst;
+  for (const Bytes& frame :
+       {FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 7}),
+        FakeService::MakeFrame(kKRTMsgRequestConfiguration), FakeService::MakeFrame(kKRTMsgRequestAllUnitGroups), stop})
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  asker.Send(burst);
+  EXPECT_EQ(other.ReadFrame(), stop);
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStopUnitGroup, 1000ms));
+  ASSERT_LT(Clock::now(), outageEnds) << "read after the outage: the case says nothing";
+  EXPECT_EQ(service.CountFrames(kKRTMsgRequestAllUnitGroups), 1u);
+  EXPECT_FALSE(service.Model()->GetUnitGroup(0)->IsRunning());
+
+  std::this_thread::sleep_until(outageEnds);
+  asker.Send(FakeService::MakeFrame(kKRTMsgRequestConfiguration));
+  EXPECT_EQ(TypeOf(asker.ReadFrame()), kKRTMsgConfiguration) << "the first thing it answers";
+}
+
+// The mixed flood asks, every 50 ms, for all groups, then about groups and
+// units in turn (each unit with its group's kind, port-state counts of the
+// PTP groups), then for the configuration; the next round goes on where the
+// last left off. Off, it stops.
+TEST(FakeService, MixedFloodAsksAboutWhatItHoldsInTurn) {
+  FakeService service;
+  AddGroups(service, 1, 1);
+  AddGroups(service, 2, 2, kKRTKindPTP);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  const KRTUnitGroup* groups[3];
+  for (uint32_t g = 0; g < 3; ++g) groups[g] = service.Model()->GetUnitGroup(g);
+  const size_t unitsEach = groups[0]->GetUnitCount();
+
+  service.SetMixedRequestFlood(true);
+  Clock::time_point roundBegan[3];
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Bytes all = client.ReadFrame();
+    roundBegan[round] = Clock::now();
+    EXPECT_EQ(TypeOf(all), kKRTMsgRequestAllUnitGroups);
+    // 100 of each round before: each round's statistics begin one group
+    // on, its units ten on (the next group's first).
+    const size_t asked = size_t(round) * 100;
+    for (size_t i = 0; i < 100; ++i) {
+      const Bytes frame = client.ReadFrame();
+      ASSERT_EQ(TypeOf(frame), kKRTMsgRequestStatistics);
+      EXPECT_EQ(frame[15], (asked + i) % 3 + 1) << i;
+    }
+    for (size_t i = 0; i < 100; ++i) {
+      const size_t g = (asked + i) / unitsEach % 3, u = (asked + i) % unitsEach;
+      const Bytes frame = client.ReadFrame();
+      ASSERT_EQ(TypeOf(frame), g == 0 ? kKRTMsgRequestNTPUnitDetails : kKRTMsgRequestPTPUnitDetails) << i;
+      auto named = RecordOf<KRTNetAddr>(frame, kKRTClassNetAddr);
+      ASSERT_TRUE(named);
+      EXPECT_TRUE(named->Equals(groups[g]->GetUnit(u)->GetMacAddress())) << g << "." << u;
+    }
+    for (size_t i = 0; i < 50; ++i) {
+      const Bytes frame = client.ReadFrame();
+      ASSERT_EQ(TypeOf(frame), kKRTMsgRequestPortStateCounts);
+      EXPECT_EQ(frame[15], i % 2 + 2) << i;
+    }
+    EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgRequestConfiguration);
+  }
+  // Two rounds' time, less what the first may have waited to be read.
+  EXPECT_GE(roundBegan[2] - roundBegan[0], 75ms);
+
+  service.SetMixedRequestFlood(false);
+  const size_t sent = service.FloodRequestsSent();
+  EXPECT_EQ(sent % 252, 0u) << "whole rounds";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(service.FloodRequestsSent(), sent);
+}
+
+// A small receive buffer is what a service's system holds of what its
+// program does not read: once it is full its system takes nothing more,
+// however long the peer waits, while the service talks on; what it holds is
+// read once reading resumes.
+TEST(FakeService, SmallReceiveBufferTakesNothingMoreOnceFull) {
+  constexpr size_t kRequests = 65536;  // 1 MiB
+  FakeServiceOptions options;
+  options.receiveBufferBytes = 8192;  // doubled by the system: 16 KiB, as tcp_rmem "4096 16384 32768" gives
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 20;
+  FakeService service(options);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  const int sendBuffer = 4 << 20;
+  setsockopt(client.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+  service.SetReading(false);
+  const Bytes request = FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 9});
+  Bytes burst;
+  for (size_t i = 0; i < kRequests; ++i) burst.insert(burst.end(), request.begin(), request.end());
+  const ssize_t sent = send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ASSERT_GT(sent, ssize_t(64 * 1024));
+  auto taken = [&] {
+    int unacknowledged = 0;
+    EXPECT_EQ(ioctl(client.fd, SIOCOUTQ, &unacknowledged), 0);
+    return size_t(sent) - size_t(unacknowledged);
+  };
+  int records = 0;
+  auto listen = [&](std::chrono::milliseconds span) {
+    for (const auto end = Clock::now() + span; Clock::now() < end;)
+      records += TypeOf(client.ReadFrame(50ms)) == kKRTMsgDaemonRecord;
+  };
+  listen(300ms);
+  const size_t full = taken();
+  listen(700ms);
+  EXPECT_EQ(taken(), full) << "its system took more while its program read nothing";
+  EXPECT_LE(full, 32u * 1024);
+  EXPECT_GE(records, 20);
+  EXPECT_EQ(service.CountFrames(kKRTMsgRequestStatistics), 0u);
+
+  // A window this small on loopback, whose segments are far larger, opens
+  // again slowly: what the system held is all this waits for.
+  service.SetReading(true);
+  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 5000ms, full / request.size()));
+}
+
 // The CPU time of this process so far, every thread's.
 std::chrono::microseconds ProcessCpuTime() {
   rusage used{};

@@ -281,39 +281,27 @@ TEST_F(PartsService, DefinitionsArriveThoughNoneIsAnswered) {
   EXPECT_FALSE(connection->TakeEnding());
 }
 
-// A service that stops reading but goes on sending answers nobody here
-// asked for: they prove nothing of the user's commands, and the close counts
-// exactly what its system did not take.
-TEST_F(PartsService, AnswersNobodyAskedForProveNothing) {
-  LogIn(100);
-  service->SetReading(false);
-  service->SendFrames({});
-  service->SetUnaskedAnswers(200);
-  constexpr uint32_t kStops = 20000;
-  for (uint32_t i = 0; i < kStops; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 100].get());
-  TickFor(1s);
-  CloseNow();
-  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-  EXPECT_GT(ending.notReached, kStops / 2);
-  service->SetUnaskedAnswers(0);
-  service->SetReading(true);
-  EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
-  EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup) + ending.notReached, kStops);
-}
-
 // A service that reads nothing (it still talks) while another controller's
-// starts and stops of the same groups are relayed to this one: byte for
-// byte the answers to this program's own, they prove none of them read.
-// Whatever ends the connection, the commands the service's program never
-// read are all in the count, those its system took told apart; what its
-// system took it reads later, the rest never reaches it. A large receive
-// buffer, which takes every command, ends no differently.
+// starts and stops of the same groups are relayed to this one, or while it
+// sends answers nobody here asked for: byte for byte the answers to this
+// program's own, they prove none of them read. Whatever ends the
+// connection, the commands the service's program never read are all in the
+// count, those its system took told apart; what its system took it reads
+// later, the rest never reaches it. A stop it sends that matches one of
+// ours shows the user that one carried out (as the page shows the group
+// stopped): the count leaves out no more than those. A large receive
+// buffer, which takes every command, ends no differently. (Statistics sent
+// unasked about a group a probe asked about cannot be told from the
+// probe's answer: there the count may leave out what that proves.)
 TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
   const struct {
     const char* name;
     int receiveBuffer;
-    bool relays;
-  } cases[] = {{"the system's buffer, relays", 0, true}, {"a 6 MiB buffer", 6 << 20, false}};
+    int relaysPerSecond;
+    int unaskedPerSecond;
+  } cases[] = {{"the system's buffer, relays", 0, 500, 0},
+               {"answers nobody asked for", 0, 0, 200},
+               {"a 6 MiB buffer", 6 << 20, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (service) {
@@ -328,18 +316,29 @@ TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
     LogIn(100, options);
     service->SetReading(false);
     service->SendFrames({});
-    if (c.relays) service->SetRelayedStartsAndStops(500);
+    const Clock::time_point talkBegan = Clock::now();
+    service->SetRelayedStartsAndStops(c.relaysPerSecond);
+    service->SetUnaskedAnswers(c.unaskedPerSecond);
     constexpr uint32_t kResets = 20000;
     for (uint32_t i = 0; i < kResets; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 100].get());
     TickFor(500ms);
     CloseNow();
-    const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-    EXPECT_EQ(ending.notReached + ending.takenUnread, kResets) << "none shown read";
-    EXPECT_GT(ending.takenUnread, 0u);
     service->SetRelayedStartsAndStops(0);
+    service->SetUnaskedAnswers(0);
+    // Half the relays are stops, and an answer nobody asked for is a start
+    // or a stop: each stop may match one of ours.
+    const double talked = std::chrono::duration<double>(Clock::now() - talkBegan).count();
+    const size_t stopsSent = size_t((c.relaysPerSecond / 2.0 + c.unaskedPerSecond) * talked) + 1;
+    const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+    EXPECT_GT(ending.takenUnread, 0u);
     service->SetReading(true);
     EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
-    EXPECT_EQ(service->CountFrames(kKRTMsgStopUnitGroup), ending.takenUnread) << "read later, as taken";
+    const size_t read = service->CountFrames(kKRTMsgStopUnitGroup);
+    EXPECT_EQ(read + ending.notReached, kResets) << "what its system took, it read later";
+    EXPECT_LE(ending.takenUnread, read);
+    if (c.unaskedPerSecond == 0) {
+      EXPECT_GE(ending.takenUnread + stopsSent, read) << "none shown read";
+    }
   }
 }
 
@@ -382,9 +381,13 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   HeldFlowClock held;
   // A second of the page: its tick, the clock moved on in quarters, the
   // thread woken at each. The clock stands still in between, so a thread
-  // slow to come round (a loaded machine) sees the same times, only later.
+  // slow to come round (a loaded machine) sees the same times, only later;
+  // a request that goes reaches the service before the clock moves on, so
+  // that it is taken in the second it was asked, as on a quick machine.
   const auto second = [&] {
+    const size_t asked = StatisticsAsked();
     connection->QueueStatisticsRequests(groups);
+    WaitUntil([&] { return StatisticsAsked() > asked; }, 300ms);
     for (int quarter = 0; quarter < 4; ++quarter) {
       std::this_thread::sleep_for(25ms);
       FlowClockTestAccess::Advance(250ms);

@@ -187,8 +187,9 @@ TEST_F(Requests, AnswersAreNotTheUsersCommands) {
   service->SendFrame(kKRTMsgRequestAllUnitGroups);
   ASSERT_TRUE(WaitUntil([&] { return ConnectionTestAccess::Waiting(*connection) > 0; }, 5s));
   std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(connection->GetSendStanding().userCommandsWaiting, 0u);
-  EXPECT_NE(connection->GetSendStanding().stalledSinceMicros, 0) << "the service reads nothing";
+  const KRTRemoteConnection::SendStanding standing = connection->GetSendStanding();
+  EXPECT_EQ(standing.commandsNotReached + standing.commandsHeld, 0u);
+  EXPECT_EQ(standing.stalledSinceMicros, 0) << "no command of the user's waits on the service";
   service->SetReading(true);
   EXPECT_TRUE(WaitUntil([&] { return ConnectionTestAccess::Waiting(*connection) == 0; }, 20s));
 }

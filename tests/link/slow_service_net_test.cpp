@@ -99,13 +99,18 @@ TEST_F(SlowService, ASlowReaderGetsEveryCommand) {
   StandingClockTestAccess::Advance(31'000'000);
   const KRTRemoteConnection::SendStanding stalled = connection->GetSendStanding();
   EXPECT_GE(StandingClock::NowMicros() - stalled.stalledSinceMicros, 30'000'000);
-  EXPECT_GE(stalled.userCommandsWaiting, kStops - kHeldOutside) << "all but what its system took";
-  EXPECT_LE(stalled.userCommandsWaiting, kStops);
+  EXPECT_GE(stalled.commandsNotReached, kStops - kHeldOutside) << "all but what its system took";
+  EXPECT_EQ(stalled.commandsNotReached + stalled.commandsHeld, kStops);
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 
   service->SetReading(true);
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgStopUnitGroup, 60s, kStops)) << service->CountFrames(kKRTMsgStopUnitGroup);
-  EXPECT_TRUE(WaitUntil([&] { return connection->GetSendStanding().userCommandsWaiting == 0; }, 5s));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const KRTRemoteConnection::SendStanding standing = connection->GetSendStanding();
+        return standing.commandsNotReached + standing.commandsHeld == 0;
+      },
+      5s));
   EXPECT_EQ(connection->GetSendStanding().stalledSinceMicros, 0);
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
   EXPECT_FALSE(connection->TakeEnding());
@@ -181,7 +186,7 @@ TEST_F(SlowService, ABrokenConnectionCountsTheCommandsLeft) {
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   EXPECT_GT(ending.notReached, kStops / 2);
   EXPECT_LE(ending.notReached, kStops);
-  EXPECT_EQ(connection->GetSendStanding().userCommandsWaiting, 0u) << "the queues were emptied";
+  EXPECT_EQ(connection->GetSendStanding().commandsNotReached, 0u) << "the queues were emptied";
 }
 
 // A status window asks for its unit every half second: while the service
@@ -207,9 +212,15 @@ TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
   service->SetReading(true);
   ASSERT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 60s));
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestPortStateCounts, 5s));
-  // Once it has left, it may be asked again.
-  connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
-  EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 5s, 2));
+  // Once answered, it may be asked again: asked while its answer is on its
+  // way, it is merged into it.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
+        std::this_thread::sleep_for(50ms);
+        return service->CountFrames(kKRTMsgRequestNTPUnitDetails) == 2;
+      },
+      5s));
   EXPECT_EQ(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
 }
 

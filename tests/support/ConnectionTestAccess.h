@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "link/FlowClock.h"
@@ -29,9 +28,8 @@ struct ConnectionTestAccess {
         KRTLock hold(&connection);
         ConnectionQueues& queues = connection.queues;
         if (!queues.FifoEmpty() || queues.Statistics().Waiting() > 0) return queues.DropOne();
-        ConnectionQueues::Let answers;
-        answers.statistics = false;                     // and none held back
-        next = queues.Take(answers, FlowClock::Now());  // an answer, if any
+        // No statistics request waits: an answer, if any.
+        next = queues.Take(ConnectionQueues::Let(), FlowClock::Now());
       }
       if (!next) return nullptr;
       if (next.command) return next.command;
@@ -48,17 +46,10 @@ struct ConnectionTestAccess {
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
     return connection.TakeNext(ConnectionQueues::Let()).command;
   }
-  // A probe, about a group for which `onItsWay` says no request is on its
-  // way where there is one.
-  static KRTRemoteControlPendingCmd* TakeProbe(KRTRemoteConnection& connection,
-                                               const std::function<bool(uint32_t)>& onItsWay) {
-    FlowClock::time_point tryAgainAt;
-    return connection.TakeProbe({}, onItsWay, &tryAgainAt);
-  }
-  // The statistics requests of `ids` read past unanswered, as the connection
-  // thread tells it.
-  static void GiveUpStatistics(KRTRemoteConnection& connection, const std::vector<uint32_t>& ids) {
-    connection.GiveUpStatistics(ids);
+  // The statistics requests of `ids` read past unanswered, or late, as the
+  // connection thread tells it.
+  static void AskStatisticsAgain(KRTRemoteConnection& connection, const std::vector<uint32_t>& ids) {
+    connection.AskStatisticsAgain(ids);
   }
   // Wakes the connection thread, as a queued command does: it looks at the
   // flow's clock again.

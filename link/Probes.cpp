@@ -1,0 +1,119 @@
+#include "link/Probes.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "link/ConnectionFlow.h"
+#include "link/FlowRules.h"
+#include "link/FrameHeader.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTUnitGroup.h"
+
+namespace {
+
+// How many of the model's groups one choice looks at for one with no
+// question on its way: a service of tens of thousands of groups has most of
+// them asked.
+constexpr size_t kCandidatesLooked = 64;
+
+FrameAnswer StatisticsOf(uint32_t id) { return {kKRTMsgStatistics, id}; }
+
+}  // namespace
+
+FlowMoment Probes::Moment(const ConnectionFlow& flow, bool framesWait, bool groupSetWaits, time_point now) const {
+  const uint64_t wanted = flow.ProofWanted(framesWait, groupSetWaits);
+  if (wanted == 0) return FlowMoment::ShutUntil(time_point::max());
+  if (flow.ProvableEnd() < wanted) return now >= nextAt ? FlowMoment::Open() : FlowMoment::ShutUntil(nextAt);
+  // An answer on its way brings the proof unless it turns late, counted from
+  // when the service's system took its frame: until then, that is looked for.
+  const time_point late = flow.NewestLateAt();
+  if (late == time_point::max()) return FlowMoment::ShutUntil(flow.NextTakenLook());
+  return FlowMoment::ShutUntil(std::max(late, nextAt));
+}
+
+bool Probes::Askable(const KRTDaemon& model, uint32_t id) {
+  return model.FindUnitGroupById(id) != nullptr && !model.AwaitsDeleteAnswer(id);
+}
+
+KRTRef<KRTUnitGroup> Probes::Choose(KRTDaemon& model, const ConnectionFlow& flow, bool requestsMayGo, time_point now) {
+  KRTLock hold(&model);
+  // One with no question on its way, whose answer proves the probe itself;
+  // else, where the requests cannot stand in, one whose request is late,
+  // the one whose answer proves the most.
+  std::optional<uint32_t> chosen, late;
+  uint64_t lateProves = 0;
+  // Whether `id` is the one: the look ends.
+  const auto consider = [&](uint32_t id) {
+    if (!Askable(model, id)) return false;
+    const FrameAnswer question = StatisticsOf(id);
+    if (!flow.Awaits(question)) {
+      chosen = id;
+      return true;
+    }
+    if (!requestsMayGo && flow.MayAsk(question, now) && flow.OldestAwaitedEnd(question) > lateProves) {
+      late = id;
+      lateProves = flow.OldestAwaitedEnd(question);
+    }
+    return false;
+  };
+  // The groups the service surely holds first; after one unanswered, the
+  // others by turns: the service may not hold those after all.
+  bool done = false;
+  if (unanswered % 2 == 0) {
+    for (const std::optional<uint32_t>& id : {lastDefined, lastAnswered}) {
+      if (!done && id) done = consider(*id);
+    }
+  }
+  const size_t count = model.GetUnitGroupCount();
+  for (size_t looked = 0; !done && looked < std::min(count, kCandidatesLooked); ++looked)
+    done = consider(model.GetUnitGroup((cursor + looked) % count)->GetId());
+  if (count > 0) cursor = (cursor + 1) % count;
+  if (!chosen) chosen = late;
+  if (!chosen) {
+    wantsGroup = true;
+    nextAt = now + flow::kProbeLateAfter;
+    return {};
+  }
+  return KRTRef<KRTUnitGroup>::Share(model.FindUnitGroupById(*chosen));
+}
+
+void Probes::NoteSent(uint32_t id, uint64_t end, time_point now) {
+  probeGroup = id;
+  probeEnd = end;
+  sentAt = now;
+  onItsWay = true;
+  wantsGroup = false;
+  FlowClock::duration late = flow::kProbeLateAfter;
+  if (unanswered >= flow::kProbesAtPace) {
+    const unsigned doublings = std::min(unanswered - flow::kProbesAtPace + 1, 8u);
+    late = std::min<FlowClock::duration>(late * (1u << doublings), flow::kProbeLateMost);
+  }
+  ++unanswered;
+  nextAt = now + late;
+}
+
+void Probes::NoteProved(uint64_t read, time_point now) {
+  // A proof of less is a service still working through what came before
+  // the probe.
+  if (onItsWay && read >= probeEnd) Answered(now);
+}
+
+void Probes::NoteAnswered(uint32_t id, time_point now) {
+  lastAnswered = id;
+  if (onItsWay && id == probeGroup) Answered(now);
+}
+
+void Probes::Answered(time_point now) {
+  onItsWay = false;
+  // Within the first pace: the run ends, and another may go at once. Later,
+  // the run goes on at its pace: a slow reader is not filled.
+  if (now - sentAt > flow::kProbeLateAfter) return;
+  unanswered = 0;
+  nextAt = time_point();
+}
+
+void Probes::NoteDefined(uint32_t id) {
+  lastDefined = id;
+  if (wantsGroup) nextAt = time_point();  // a group to ask about at last
+  wantsGroup = false;
+}
