@@ -2,7 +2,6 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 
@@ -337,49 +336,6 @@ void KRTRemoteControlTCPRemoteConnectionThread::HandOverAskAgain() {
   if (!askAgain.empty()) owner->AskStatisticsAgain(askAgain);
 }
 
-void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
-  // The service closes the connection once it has read the goodbye, which
-  // ends the thread on its own. One that talks on is given a while; a
-  // logout and the program's close, their deadline.
-  if (now >= owner->EndingDue()) {
-    owner->SetState(kKRTStateOnline);
-    return;
-  }
-  if (goodbyeTakenAt != Clock::time_point()) {
-    if (now - goodbyeTakenAt >= flow::kGoodbyeCloseWait) owner->SetState(kKRTStateOnline);
-    return;
-  }
-  // Until its system takes the goodbye, the service is waited for while it
-  // is heard, up to the deadline.
-  if (IsSilentPastLimit(owner->GetLastHeardMicros(), StandingClock::NowMicros())) owner->SetState(kKRTStateOnline);
-}
-
-KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::EndingNextAt(
-    Clock::time_point now) const {
-  if (!goodbyeBuilt && !owner->GoodbyeQueued()) return Clock::time_point::max();
-  const Clock::time_point due = owner->EndingDue();
-  if (goodbyeTakenAt != Clock::time_point()) return std::min(due, goodbyeTakenAt + flow::kGoodbyeCloseWait);
-  // The goodbye goes ahead of what waits a while before the deadline,
-  // whatever the outbox holds (BuildGoodbyeAhead).
-  const Clock::time_point ahead = goodbyeBuilt ? Clock::time_point::max() : due - flow::kGoodbyeAheadBefore;
-  // The silence rule reads the standing clock: its limit, counted from now.
-  const int64_t silentFor = StandingClock::NowMicros() - owner->GetLastHeardMicros();
-  const int64_t untilSilent = std::max<int64_t>(0, kKRTSilenceLimitMicros - silentFor) + 1000;
-  return std::min({due, ahead, now + std::chrono::microseconds(untilSilent)});
-}
-
-void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
-  const Clock::time_point due = owner->EndingDue();
-  if (goodbyeBuilt || due == Clock::time_point::max() || now < due - flow::kGoodbyeAheadBefore) return;
-  // Behind what the outbox holds, which left the queues already, and ahead
-  // of everything that still waits in them, which is counted at the end.
-  WriteFrameHeader(outbox.data() + outboxEnd, kKRTMsgDisconnect, uint16_t(kKRTFrameHeaderSize));
-  outboxEnd += kKRTFrameHeaderSize;
-  flow.NoteSent(StreamAt(), FrameAnswer(), FrameAnswer(), ConnectionFlow::Kind::kOther, now);
-  goodbyeBuilt = true;
-  goodbyeEnd = StreamAt();
-}
-
 void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point now) {
   // Stamped on the standing clock when first seen, as every time that
   // decides a service's standing is.
@@ -392,72 +348,6 @@ void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point no
             : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
   owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread());
-}
-
-bool KRTRemoteControlTCPRemoteConnectionThread::UnsentPastLowWater() const {
-  size_t unsent = 0;
-  return socket->UnsentBytes(&unsent) && unsent >= size_t(flow::kUnsentLowWater);
-}
-
-ConnectionQueues::Let KRTRemoteControlTCPRemoteConnectionThread::WhatMayGo(Clock::time_point now, bool bounded) {
-  ConnectionQueues::Let let;
-  // Once a goodbye is queued, what goes before it goes as the service's
-  // system takes it.
-  if (bounded && !loggingOut) {
-    let.commands = flow.ReadRoom(true);
-    let.answers = flow.ReadRoom(false);
-  }
-  let.statisticsGate = flow.StatisticsRoom(now);
-  let.groupSetFrom = flow.GroupSetMayBeginAt();
-  return let;
-}
-
-bool KRTRemoteControlTCPRemoteConnectionThread::WaitsOnTaken() const {
-  if (flow.AllTaken()) return false;
-  if (goodbyeBuilt || owner->GoodbyeQueued()) return true;
-  if (groupSetWaits && flow.GroupSetMayBeginAt() == Clock::time_point::max()) return true;
-  return !flow.WindowAdmits() && owner->HasWaiting();
-}
-
-std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(Clock::time_point now) {
-  using std::chrono::milliseconds;
-  // Frames read wait to be handed over, or the outbox was full and handed:
-  // the next pass has work at once.
-  if (framesWaiting || (MayBuild() && batchFull)) return milliseconds(0);
-  const bool wakes = owner->wake.GetHandle() >= 0;
-  const milliseconds idle = wakes && owner->GetState() == kKRTStateConnected ? kLoggedInReceiveWait : kReceiveWait;
-  Clock::time_point until = std::min(now + idle, EndingNextAt(now));
-  // What the rules let go next, asked as the pass asked them: a rule that
-  // holds something back says when it may let it go, an event (a command
-  // queued, the socket writable, bytes taken, a proof) wakes the thread
-  // otherwise.
-  if (MayBuild()) {
-    until = std::min(until, owner->NextToSendAt(WhatMayGo(now, true), now));
-    const FlowMoment probe = probes.Moment(flow, blockedOnRead, groupSetWaits, now);
-    until = std::min(until, probe.now ? now : probe.next);
-  }
-  // Bytes on the network announce no acknowledgement; bytes waiting unsent
-  // in the socket do (POLLOUT, AwaitAndReceive).
-  if (WaitsOnTaken() && AllHanded() && !UnsentPastLowWater()) until = std::min(until, flow.NextTakenLook());
-  if (until <= now) return milliseconds(0);  // something may go now: the next pass sends it
-  return std::chrono::ceil<milliseconds>(until - now);
-}
-
-void KRTRemoteControlTCPRemoteConnectionThread::AwaitAndReceive(std::chrono::milliseconds limit) {
-  if (framesWaiting) {
-    HandReceivedShare();
-    return;
-  }
-  short events = POLLIN;
-  // The outbox waits for room in the socket; what waits on the service's
-  // system, for the socket to send what it holds.
-  if (!AllHanded() || (WaitsOnTaken() && UnsentPastLowWater())) events |= POLLOUT;
-  pollfd waits[2] = {{socket->GetHandle(), events, 0}, {owner->wake.GetHandle(), POLLIN, 0}};
-  const bool wakes = waits[1].fd >= 0;
-  const int count = poll(waits, wakes ? 2 : 1, int(limit.count()));
-  if (count <= 0) return;  // the time is up, or a signal cut the wait short
-  if (wakes && (waits[1].revents & POLLIN)) owner->wake.Drain();
-  if (waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReceiveWaiting();
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
@@ -502,38 +392,4 @@ uint64_t KRTRemoteControlTCPRemoteConnectionThread::TakenUpTo() const {
   size_t notTaken = 0;
   if (socket->UnacknowledgedBytes(&notTaken) && notTaken <= handed) return handed - notTaken;
   return flow.Read();
-}
-
-void KRTRemoteControlTCPRemoteConnectionThread::AwaitTakenBeforeReset() {
-  // Only what is on the network may still be taken: what the socket holds
-  // unsent waits for a window the service does not open.
-  const auto until = std::chrono::steady_clock::now() + flow::kTakenBeforeReset;
-  for (;;) {
-    size_t notTaken = 0;
-    size_t unsent = 0;
-    if (!socket->UnacknowledgedBytes(&notTaken) || !socket->UnsentBytes(&unsent) || notTaken <= unsent) return;
-    if (std::chrono::steady_clock::now() >= until) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
-  // What the service's system took reached it: it reads that even after
-  // the reset below. What had only left this computer has not, and the
-  // reset stops its retransmission: it is counted with what never left.
-  if (serviceClosed) {
-    ReadTaken(Clock::Now());
-    // It closed once it had read the goodbye: everything before it was read.
-    if (goodbyeBuilt && flow.Taken() >= goodbyeEnd) flow.NoteReadThrough(goodbyeEnd, Clock::Now());
-    socket->Close();
-  } else {
-    AwaitTakenBeforeReset();
-    ReadTaken(Clock::Now());
-    socket->Abort();
-  }
-  owner->NoteEnding(flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), outOfMemory);
-  owner->ClearPendingCommands();
-  owner->SetUser(nullptr);
-  owner->wake.Close();
-  Release();  // lets go of the connection and the socket
 }

@@ -16,7 +16,9 @@ class KRTRemoteConnection;
 class KRTRemoteControlPendingCmd;
 class KRTTCPSock;
 
-// The thread of one logged-in (or logging-in) connection. It sends the login,
+// The thread of one logged-in (or logging-in) connection (its pass here, its
+// wait in ConnectionThreadWait.cpp, its end in ConnectionThreadEnding.cpp).
+// It sends the login,
 // then works in passes. A pass reads what the service's system has taken,
 // builds what the flow's bounds let go (ConnectionFlow, link/FlowRules.h:
 // the FIFO's oldest first, then the answers to the service's own requests

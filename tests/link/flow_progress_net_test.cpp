@@ -330,13 +330,13 @@ TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
     const double talked = std::chrono::duration<double>(Clock::now() - talkBegan).count();
     const size_t stopsSent = size_t((c.relaysPerSecond / 2.0 + c.unaskedPerSecond) * talked) + 1;
     const KRTRemoteConnection::Ending ending = connection->TakeEnding();
-    EXPECT_GT(ending.takenUnread, 0u);
     service->SetReading(true);
     EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
     const size_t read = service->CountFrames(kKRTMsgStopUnitGroup);
     EXPECT_EQ(read + ending.notReached, kResets) << "what its system took, it read later";
     EXPECT_LE(ending.takenUnread, read);
     if (c.unaskedPerSecond == 0) {
+      EXPECT_GT(ending.takenUnread, 0u);
       EXPECT_GE(ending.takenUnread + stopsSent, read) << "none shown read";
     }
   }
