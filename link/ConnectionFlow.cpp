@@ -24,7 +24,7 @@ void ConnectionFlow::NoteTaken(uint64_t offset, time_point now) {
 
 bool ConnectionFlow::NoteAnswer(const FrameAnswer& answer, time_point now) {
   if (!ledger.NoteAnswer(answer, now)) return false;
-  Proved(now, !ledger.LastProofMayLag());
+  Proved(now);
   return true;
 }
 
@@ -36,12 +36,12 @@ bool ConnectionFlow::NoteCarriedOut(const FrameAnswer& shown, time_point now) {
 
 void ConnectionFlow::NoteReadThrough(uint64_t offset, time_point now) {
   ledger.NoteReadThrough(std::min(offset, window.Sent()), now);
-  Proved(now, true);
+  Proved(now);
 }
 
-void ConnectionFlow::Proved(time_point now, bool measures) {
+void ConnectionFlow::Proved(time_point now) {
   const uint64_t read = ledger.Read();
-  readBound.NoteProved(read, now, measures);
+  readBound.NoteProved(read, now);
   gate.NoteProvedFrames(ledger.ProvedFrames(), now);
   userCommands.NoteRead(read);
 }

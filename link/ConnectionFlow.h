@@ -94,6 +94,8 @@ class ConnectionFlow {
   // on its way turns late (time_point::max() while its system has not
   // taken it).
   uint64_t ProvableEnd() const { return ledger.ProvableEnd(); }
+  // The bytes a second the service proved it reads (ReadBound::Pace).
+  double ReadPace() const { return readBound.Pace(); }
   time_point NewestLateAt() const { return ledger.NewestLateAt(); }
 
   // ---- the ending and the service's standing
@@ -111,7 +113,7 @@ class ConnectionFlow {
   // When the service's system counts as stalled, as things stand: it took
   // nothing for flow::kReadGrowAfter while bytes waited for it.
   time_point StallsAt() const;
-  void Proved(time_point now, bool measures);
+  void Proved(time_point now);
 
   ByteWindow window;
   ReadBound readBound;

@@ -117,12 +117,18 @@ constexpr std::chrono::milliseconds kAnswerLateAfter{500};
 // this late...
 constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // ... for this many unanswered in a row, which covers a service that loses
-// what it reads for several seconds; then twice as late each time, up to
-// the most. A run starts again at the first pace only where a probe was
-// answered within it: a service that reads a byte a second, and answers
-// each probe a minute on, is not filled with them.
+// what it reads for several seconds; then, at a service that proved it
+// reads less than kProbesSlowReader bytes a second, twice as late each
+// time, up to the most. A run starts again at the first pace only where a
+// probe was answered within it: a service that reads a byte a second, and
+// answers each probe a minute on, is not filled with them.
 constexpr unsigned kProbesAtPace = 24;
 constexpr std::chrono::seconds kProbeLateMost{64};
+// A service that reads this much a second or more reads a probe each
+// kProbeLateAfter in under a hundredth of its time: it gets them at that
+// pace for as long as it answers none, so that it is heard again within a
+// moment of its answers coming back, however long it lost them.
+constexpr double kProbesSlowReader = 4096;
 
 // ---- reading: never held back by the service's pace
 

@@ -285,7 +285,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   auto probe =
       KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
   if (Build(*probe, ConnectionFlow::Kind::kProbe, false, now) == Built::kSent)
-    probes.NoteSent(group->GetId(), StreamAt(), now);
+    probes.NoteSent(group->GetId(), StreamAt(), flow.ReadPace(), now);
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnectionThread::Build(

@@ -77,14 +77,14 @@ KRTRef<KRTUnitGroup> Probes::Choose(KRTDaemon& model, const ConnectionFlow& flow
   return KRTRef<KRTUnitGroup>::Share(model.FindUnitGroupById(*chosen));
 }
 
-void Probes::NoteSent(uint32_t id, uint64_t end, time_point now) {
+void Probes::NoteSent(uint32_t id, uint64_t end, double bytesPerSecond, time_point now) {
   probeGroup = id;
   probeEnd = end;
   sentAt = now;
   onItsWay = true;
   wantsGroup = false;
   FlowClock::duration late = flow::kProbeLateAfter;
-  if (unanswered >= flow::kProbesAtPace) {
+  if (unanswered >= flow::kProbesAtPace && bytesPerSecond < flow::kProbesSlowReader) {
     const unsigned doublings = std::min(unanswered - flow::kProbesAtPace + 1, 8u);
     late = std::min<FlowClock::duration>(late * (1u << doublings), flow::kProbeLateMost);
   }

@@ -28,8 +28,9 @@ class KRTUnitGroup;
 //
 // One probe is on its way at a time: another may go once it is answered or
 // read past, or late: flow::kProbeLateAfter for the first
-// flow::kProbesAtPace unanswered in a row, then twice as late each time up
-// to flow::kProbeLateMost. A run of them starts again at the first pace only
+// flow::kProbesAtPace unanswered in a row, then, at a service whose proved
+// pace is slow (flow::kProbesSlowReader), twice as late each time up to
+// flow::kProbeLateMost. A run of them starts again at the first pace only
 // when the service proved the last probe read, or answered its question,
 // within that pace: a slow reader that answers every probe is not filled
 // with them.
@@ -48,8 +49,9 @@ class Probes {
   // null: then none may go before NextAt(). `requestsMayGo`: the
   // statistics requests' gate lets them go, so that a late one stands in.
   KRTRef<KRTUnitGroup> Choose(KRTDaemon& model, const ConnectionFlow& flow, bool requestsMayGo, time_point now);
-  // A probe about group `id` went, ending at `end` in the stream.
-  void NoteSent(uint32_t id, uint64_t end, time_point now);
+  // A probe about group `id` went, ending at `end` in the stream, to a
+  // service that proved it reads `bytesPerSecond`.
+  void NoteSent(uint32_t id, uint64_t end, double bytesPerSecond, time_point now);
   // None could go for want of the statistics allowance: not before `again`.
   void NoteNoAllowance(time_point again) { nextAt = again; }
   // The service proved the stream read up to `read`.

@@ -73,7 +73,6 @@ bool ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point now) {
     return false;
   }
   if (chain.first == 0 || At(chain.first).taken == time_point()) return false;
-  lastProofMayLag = chain.first != chain.last;
   ProveThrough(chain.first);
   lastAnswer = now;
   return true;
@@ -82,7 +81,6 @@ bool ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point now) {
 void ProofLedger::NoteReadThrough(uint64_t offset, time_point now) {
   if (offset <= read) return;
   read = offset;
-  lastProofMayLag = false;
   lastAnswer = now;
   while (!awaited.empty() && awaited.front().end <= offset) DropOldest(true, false);
 }

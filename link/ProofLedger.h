@@ -53,9 +53,6 @@ class ProofLedger {
   void NoteLate(time_point now, double bytesPerSecond);
   // The service sent `answer`: true when it proved a frame read.
   bool NoteAnswer(const FrameAnswer& answer, time_point now);
-  // Whether the last proof may lag behind what the service answered: newer
-  // frames of its question were on its way, one of which it may have been.
-  bool LastProofMayLag() const { return lastProofMayLag; }
   // The service proved everything up to `offset` read by other means (it
   // closed the connection once it had read the goodbye that ends there).
   void NoteReadThrough(uint64_t offset, time_point now);
@@ -143,7 +140,6 @@ class ProofLedger {
   uint64_t framesSent = 0;
   uint64_t provedFrames = 0;
   uint64_t read = 0;
-  bool lastProofMayLag = false;
   time_point lastAnswer{};
   double pace = 0;  // bytes a second, as NoteLate was given it
   std::vector<uint32_t> askAgain;

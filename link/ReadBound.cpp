@@ -11,7 +11,7 @@ void ReadBound::NoteSent(uint64_t end, time_point now) {
   sent = std::max(sent, end);
 }
 
-void ReadBound::NoteProved(uint64_t offset, time_point now, bool measures) {
+void ReadBound::NoteProved(uint64_t offset, time_point now) {
   offset = std::min(offset, sent);
   if (offset <= read) return;
   paceBytes += offset - read;
@@ -22,13 +22,6 @@ void ReadBound::NoteProved(uint64_t offset, time_point now, bool measures) {
   // Everything proved: the service waits for more, which is no reading time.
   busySince = read == sent ? time_point() : now;
   paceBusy = busy;
-  if (!measures) {
-    // The service may have read much more than this proves by now: the
-    // while is no measure of its pace.
-    paceBytes = 0;
-    paceBusy = FlowClock::duration();
-    return;
-  }
   if (busy < flow::kReadPaceLeast) return;
   pace = double(paceBytes) / std::chrono::duration<double>(busy).count();
   paceBytes = 0;

@@ -23,9 +23,9 @@
 // it: an idle while counts for nothing, a service that works through a
 // backlog for minutes is not taken for a fast one when its answer comes, and
 // one proved by a probe at a time, each round read to its end, is measured
-// over many rounds. A proof that may lag behind what the service answered
-// (after lost answers) measures nothing: the service that lost answers for a
-// while is not taken for a slow one.
+// over many rounds. A proof that lags behind what the service read (after
+// answers were lost) gives less than its pace, never more: what paces a
+// slow reader errs on its side.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class ReadBound {
@@ -36,10 +36,8 @@ class ReadBound {
 
   // A frame was sent, ending at `end` in the stream.
   void NoteSent(uint64_t end, time_point now);
-  // The service proved the stream read up to `offset`; `measures`: the
-  // proof is of the frame it answered, not one that may lag behind it (an
-  // older frame of the same question), and measures its pace.
-  void NoteProved(uint64_t offset, time_point now, bool measures = true);
+  // The service proved the stream read up to `offset`.
+  void NoteProved(uint64_t offset, time_point now);
   // The socket's smoothed round trip of the path.
   void NoteRoundTrip(FlowClock::duration smoothed);
   // Whether one more frame may go (the last one may pass the bound); a

@@ -33,6 +33,10 @@ const time_point kStart = time_point() + std::chrono::hours(1);
 
 FrameAnswer Statistics(uint32_t id) { return {kKRTMsgStatistics, id}; }
 
+// Bytes a second a service proved it reads.
+constexpr double kSlow = 100;
+constexpr double kFast = 10e6;
+
 TEST(ByteWindow, WhatTheSystemTakesMakesRoomAtItsPace) {
   ByteWindow window;
   window.NoteSent(flow::kMinWindowBytes, kStart);
@@ -201,16 +205,20 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
 }
 
 // One probe on its way at a time; another once it is late, later and later
-// after a run of them unanswered. The run starts again only where a probe
-// was proved read within the first pace: one read later, by a slow reader,
-// leaves the next one its while.
+// after a run of them unanswered at a slow reader (a fast one gets them at
+// the first pace). The run starts again only where a probe was proved read
+// within the first pace: one read later, by a slow reader, leaves the next
+// one its while.
 TEST(Probes, OneOnItsWayThenLaterAndLater) {
   ConnectionFlow flow;
+  Probes fast;
+  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) fast.NoteSent(1, 16 * (i + 1), kFast, kStart);
+  EXPECT_EQ(fast.NextAt(), kStart + flow::kProbeLateAfter) << "a fast reader: at the first pace";
   Probes probes;
   time_point now = kStart;
   std::vector<FlowClock::duration> lates;
   for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
-    probes.NoteSent(1, 16 * (i + 1), now);
+    probes.NoteSent(1, 16 * (i + 1), kSlow, now);
     lates.push_back(probes.NextAt() - now);
     now = probes.NextAt();
   }
@@ -221,11 +229,11 @@ TEST(Probes, OneOnItsWayThenLaterAndLater) {
   EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "still working through them";
   probes.NoteProved(16 * (flow::kProbesAtPace + 8), now);
   EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "read long after it went";
-  probes.NoteSent(1, 1000, now);
+  probes.NoteSent(1, 1000, kSlow, now);
   EXPECT_EQ(probes.NextAt(), now + flow::kProbeLateMost) << "the run goes on at its pace";
   probes.NoteProved(1000, now + flow::kProbeLateAfter);
   EXPECT_EQ(probes.Unanswered(), 0u) << "read within the first pace";
-  probes.NoteSent(1, 2000, now + 1s);
+  probes.NoteSent(1, 2000, kSlow, now + 1s);
   EXPECT_EQ(probes.NextAt(), now + 1s + flow::kProbeLateAfter) << "a new run";
 }
 
@@ -255,7 +263,7 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   probes.NoteDefined(5);
   EXPECT_EQ(probes.NextAt(), time_point()) << "a group defined: at once";
   EXPECT_EQ(about(kStart), 5) << "the last defined";
-  probes.NoteSent(5, 16, kStart);
+  probes.NoteSent(5, 16, kSlow, kStart);
   EXPECT_EQ(about(kStart), 2) << "after one unanswered, in turn";
   EXPECT_EQ(about(kStart), 5);
   EXPECT_EQ(about(kStart), 0);

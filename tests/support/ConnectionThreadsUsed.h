@@ -14,6 +14,7 @@
 struct ConnectionThreadsUsed {
   std::chrono::milliseconds cpu{0};
   long wakeUps = 0;
+  int threads = 0;  // found
 
   static ConnectionThreadsUsed Now() {
     ConnectionThreadsUsed use;
@@ -37,6 +38,7 @@ struct ConnectionThreadsUsed {
         if (i == 11) user = std::stol(field);
         if (i == 12) system = std::stol(field);
       }
+      ++use.threads;
       use.cpu += std::chrono::milliseconds((user + system) * 1000 / ticksPerSecond);
       std::ifstream status(folder + "/status");
       for (std::string entry; std::getline(status, entry);) {
@@ -48,6 +50,6 @@ struct ConnectionThreadsUsed {
     return use;
   }
   ConnectionThreadsUsed operator-(const ConnectionThreadsUsed& before) const {
-    return {cpu - before.cpu, wakeUps - before.wakeUps};
+    return {cpu - before.cpu, wakeUps - before.wakeUps, threads};
   }
 };
