@@ -315,6 +315,24 @@ TEST_F(LoggedIn, ACommandThatCannotBeBuiltIsNoted) {
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 }
 
+// At the connection's end, what could not be built counts among the user's
+// commands that did not reach the service only where it was the user's: an
+// answer to the service's request is not.
+TEST_F(LoggedIn, TheEndingCountsOnlyTheUsersCommandsThatCouldNotBeBuilt) {
+  KRTRef<KRTDaemon> settings = AnnouncedDaemon(0);
+  for (int i = 0; i < 800; ++i)  // more users than a frame holds
+    settings->AddUser(new KRTRemoteUser("user" + std::to_string(i), kKRTRoleDefaultUser, 1, "pw", 0));
+  connection->QueueAnswer(kKRTMsgConfiguration, settings.get());
+  connection->QueueCommand(kKRTMsgConfiguration, settings.get());
+  auto group = Group(3);
+  connection->QueueCommand(kKRTMsgStartUnitGroup, group.get());
+  ASSERT_TRUE(service.WaitForFrame(kKRTMsgStartUnitGroup, 1s));
+  service.CloseConnections();
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+  EXPECT_EQ(ending.notReached, 1u) << "the user's configuration, not the answer";
+}
+
 TEST_F(LoggedIn, DisconnectFromTheController) {
   auto group = Group(3);
   {
