@@ -61,7 +61,8 @@
 //   given             the stops given                            20,000
 //   delivered         stops the service handled, once it has     -
 //                     handled all it will
-//   said              the stops the program said were not sent   -
+//   said              the stops the program said did not reach   -
+//                     the service
 //   said_unread       the stops it said reached the service       -
 //                     without being shown read
 //   accounted         delivered + said                           = given
@@ -431,8 +432,9 @@ BENCHMARK(BM_RequestsOfASlowReader)->UseManualTime()->Iterations(1)->Unit(benchm
 // ---- a logout or the close during a Stop All
 
 // The count the program's messages give on their lines that hold `words`:
-// " not sent." ("7 commands were not sent."), " reached the service" (those
-// its system took that it did not show it read).
+// " did not reach the service." ("7 commands did not reach the service."),
+// " reached the service" (those its system took that it did not show it
+// read).
 uint32_t SaidIn(const std::vector<wxString>& messages, const wxString& words) {
   uint32_t said = 0;
   for (const wxString& message : messages) {
@@ -497,7 +499,7 @@ void EndDuringStopAll(benchmark::State& state, Ending ending) {
     if (ending == Ending::kCloseUnread) service.SetReading(true);
     AwaitServiceDone(service);
     const uint32_t delivered = uint32_t(service.CountFrames(kKRTMsgStopUnitGroup));
-    const uint32_t said = SaidIn(answers.messages, " not sent.");
+    const uint32_t said = SaidIn(answers.messages, " did not reach the service.");
     const uint32_t saidUnread = SaidIn(answers.messages, " reached the service");
     state.counters["given"] = count;
     state.counters["delivered"] = delivered;

@@ -6,6 +6,7 @@
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTClassId.h"
+#include "model/KRTUnitGroup.h"
 
 namespace {
 
@@ -112,6 +113,35 @@ ConnectionQueues::Next ConnectionQueues::TakeStatistics(bool mayGo, time_point n
   next.isStatistics = next.command != nullptr;
   if (next) answersTurn = true;
   return next;
+}
+
+namespace {
+
+// The group of a command the service reads while it holds the group; null
+// for any other command.
+KRTUnitGroup* HeldGroupOf(const KRTRemoteControlPendingCmd& command) {
+  switch (command.GetType()) {
+    case kKRTMsgStartUnitGroup:
+    case kKRTMsgStopUnitGroup:
+    case kKRTMsgDeleteUnitGroup:
+    case kKRTMsgResetStatistics: break;
+    default: return nullptr;
+  }
+  KRTDefClass* payload = command.GetPayload();
+  if (!payload || payload->GetClassId() != kKRTClassUnitGroup) return nullptr;
+  return static_cast<KRTUnitGroup*>(payload);
+}
+
+// How many of the FIFO's commands a probe's group is looked for in.
+constexpr size_t kGroupsAheadLook = 64;
+
+}  // namespace
+
+void ConnectionQueues::GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const {
+  groups.clear();
+  for (size_t i = 0; i < std::min(fifo.size(), kGroupsAheadLook); ++i) {
+    if (KRTUnitGroup* group = HeldGroupOf(*fifo[i])) groups.push_back(KRTRef<KRTUnitGroup>::Share(group));
+  }
 }
 
 KRTRemoteControlPendingCmd* ConnectionQueues::DropOne() {

@@ -10,8 +10,10 @@
 #include "link/FlowMoment.h"
 #include "link/OneOfAKind.h"
 #include "link/StatisticsRequests.h"
+#include "model/KRTRef.h"
 
 class KRTRemoteControlPendingCmd;
+class KRTUnitGroup;
 
 // What waits in a connection to be sent, in the order it leaves: the FIFO
 // of commands (the user's, the program's requests, the goodbye) first,
@@ -87,6 +89,11 @@ class ConnectionQueues {
   // every group from `let.groupSetFrom`; time_point::max() for nothing, or
   // for what only an event lets go.
   time_point NextAt(const Let& let, time_point now) const;
+  // The groups of the first few commands waiting in the FIFO that the
+  // service reads while it holds their group (a start, stop, delete or
+  // statistics reset), into `groups` (cleared first), each with a
+  // reference: a probe that goes before them may ask about them.
+  void GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const;
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.
   KRTRemoteControlPendingCmd* DropOne();

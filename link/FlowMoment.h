@@ -1,6 +1,4 @@
 #pragma once
-#include <algorithm>
-
 #include "link/FlowClock.h"
 
 // A rule's answer to "may it go now, and if not, when next" (link/FlowRules.h),
@@ -20,11 +18,4 @@ struct FlowMoment {
   static FlowMoment Open() { return {true, time_point::max()}; }
   // Shut until `at` (time_point::max() for an event).
   static FlowMoment ShutUntil(time_point at) { return {false, at}; }
-  // Open when both are; shut until the later of the two otherwise, where
-  // either opens only then.
-  FlowMoment And(const FlowMoment& other) const {
-    if (now && other.now) return Open();
-    if (!now && !other.now) return ShutUntil(std::max(next, other.next));
-    return ShutUntil(now ? other.next : next);
-  }
 };

@@ -279,6 +279,11 @@ FlowClock::time_point KRTRemoteConnection::NextToSendAt(const ConnectionQueues::
   return queues.NextAt(let, now);
 }
 
+void KRTRemoteConnection::GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const {
+  KRTLock hold(this);
+  queues.GroupsAhead(groups);
+}
+
 bool KRTRemoteConnection::TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until) {
   KRTLock hold(this);
   if (queues.Statistics().TakeAllowance(now)) return true;

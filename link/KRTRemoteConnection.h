@@ -219,6 +219,9 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // When TakeNext gives something next, as things stand
   // (ConnectionQueues::NextAt).
   FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const;
+  // The groups of the first commands waiting that the service reads while it
+  // holds their group (ConnectionQueues::GroupsAhead).
+  void GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const;
   // A probe's share of the statistics allowance, taken when it lets one go
   // at `now`; else false, and `until` gets when it may.
   bool TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until);

@@ -274,8 +274,11 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
 void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now, bool framesWait) {
   if (goodbyeBuilt || !flow.WindowAdmits() || !probes.Moment(flow, framesWait, groupSetWaits, now).now) return;
   KRTRef<KRTDaemon> model = ShareDaemon(owner);
+  owner->GroupsAhead(groupsAhead);  // the connection's lock, before the model's
   const bool requestsMayGo = flow.StatisticsRoom(now).now;
-  KRTRef<KRTUnitGroup> group = model ? probes.Choose(*model, flow, requestsMayGo, now) : KRTRef<KRTUnitGroup>();
+  KRTRef<KRTUnitGroup> group =
+      model ? probes.Choose(*model, groupsAhead, flow, requestsMayGo, now) : KRTRef<KRTUnitGroup>();
+  groupsAhead.clear();  // their references let go of outside every lock
   if (!group) return;  // none to ask about: Choose says when to look again
   Clock::time_point noAllowanceUntil;
   if (!owner->TakeProbeAllowance(now, &noAllowanceUntil)) {

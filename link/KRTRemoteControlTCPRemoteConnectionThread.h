@@ -10,6 +10,8 @@
 #include "link/FrameReassembler.h"
 #include "link/Probes.h"
 #include "model/KRTDefClass.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
 
 class KRTLiveThreads;
 class KRTRemoteConnection;
@@ -196,8 +198,10 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // StandingClock.
   Clock::time_point readingNothingSince{};
   int64_t readingNothingSinceMicros = 0;
-  // The groups whose statistics requests may be asked again, handed over.
+  // The groups whose statistics requests may be asked again, handed over;
+  // the groups of the commands waiting, which a probe may ask about.
   std::vector<uint32_t> askAgain;
+  std::vector<KRTRef<KRTUnitGroup>> groupsAhead;
   KRTFrameReassembler received;
   // Whole frames read and not handed over yet.
   bool framesWaiting = false;

@@ -35,38 +35,47 @@ bool Probes::Askable(const KRTDaemon& model, uint32_t id) {
   return model.FindUnitGroupById(id) != nullptr && !model.AwaitsDeleteAnswer(id);
 }
 
-KRTRef<KRTUnitGroup> Probes::Choose(KRTDaemon& model, const ConnectionFlow& flow, bool requestsMayGo, time_point now) {
+bool Probes::AskableAhead(const KRTDaemon& model, uint32_t id) {
+  return model.FindUnitGroupById(id) != nullptr || model.AwaitsDeleteAnswer(id);
+}
+
+KRTRef<KRTUnitGroup> Probes::Choose(KRTDaemon& model, const std::vector<KRTRef<KRTUnitGroup>>& ahead,
+                                    const ConnectionFlow& flow, bool requestsMayGo, time_point now) {
   KRTLock hold(&model);
   // One with no question on its way, whose answer proves the probe itself;
   // else, where the requests cannot stand in, one whose request is late,
   // the one whose answer proves the most.
-  std::optional<uint32_t> chosen, late;
+  KRTUnitGroup* chosen = nullptr;
+  KRTUnitGroup* late = nullptr;
   uint64_t lateProves = 0;
-  // Whether `id` is the one: the look ends.
-  const auto consider = [&](uint32_t id) {
-    if (!Askable(model, id)) return false;
-    const FrameAnswer question = StatisticsOf(id);
+  // Whether `group` is the one: the look ends.
+  const auto consider = [&](KRTUnitGroup* group, bool askable) {
+    if (!group || !askable) return false;
+    const FrameAnswer question = StatisticsOf(group->GetId());
     if (!flow.Awaits(question)) {
-      chosen = id;
+      chosen = group;
       return true;
     }
     if (!requestsMayGo && flow.MayAsk(question, now) && flow.OldestAwaitedEnd(question) > lateProves) {
-      late = id;
+      late = group;
       lateProves = flow.OldestAwaitedEnd(question);
     }
     return false;
   };
+  const auto considerHeld = [&](uint32_t id) { return consider(model.FindUnitGroupById(id), Askable(model, id)); };
   // The groups the service surely holds first; after one unanswered, the
   // others by turns: the service may not hold those after all.
   bool done = false;
   if (unanswered % 2 == 0) {
     for (const std::optional<uint32_t>& id : {lastDefined, lastAnswered}) {
-      if (!done && id) done = consider(*id);
+      if (!done && id) done = considerHeld(*id);
     }
   }
+  for (size_t i = 0; !done && i < ahead.size(); ++i)
+    done = consider(ahead[i].get(), AskableAhead(model, ahead[i]->GetId()));
   const size_t count = model.GetUnitGroupCount();
   for (size_t looked = 0; !done && looked < std::min(count, kCandidatesLooked); ++looked)
-    done = consider(model.GetUnitGroup((cursor + looked) % count)->GetId());
+    done = considerHeld(model.GetUnitGroup((cursor + looked) % count)->GetId());
   if (count > 0) cursor = (cursor + 1) % count;
   if (!chosen) chosen = late;
   if (!chosen) {
@@ -74,7 +83,7 @@ KRTRef<KRTUnitGroup> Probes::Choose(KRTDaemon& model, const ConnectionFlow& flow
     nextAt = now + flow::kProbeLateAfter;
     return {};
   }
-  return KRTRef<KRTUnitGroup>::Share(model.FindUnitGroupById(*chosen));
+  return KRTRef<KRTUnitGroup>::Share(chosen);
 }
 
 void Probes::NoteSent(uint32_t id, uint64_t end, double bytesPerSecond, time_point now) {

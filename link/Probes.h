@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "link/FlowClock.h"
 #include "link/FlowMoment.h"
@@ -18,7 +19,10 @@ class KRTUnitGroup;
 // probe goes: a statistics request about a group the model holds and
 // nobody is deleting, which the service answers, and that has no question
 // on its way, so that its answer proves the probe itself. The last group
-// defined and the last one answered are asked first; then each in turn.
+// defined and the last one answered are asked first; then a group of the
+// commands waiting to go behind the probe (a start, stop, delete or reset:
+// the service holds it when it reads the probe, also where the user's
+// delete of it waits among them); then each of the model's in turn.
 // Where every such group has a question on its way, those requests stand
 // in for the probe: a late one is asked again at the page's pace. Only
 // where their gate holds them back (a service that read many and answered
@@ -45,10 +49,12 @@ class Probes {
   // `groupSetWaits`: an answer for every group waits to begin), and if not,
   // when one may.
   FlowMoment Moment(const ConnectionFlow& flow, bool framesWait, bool groupSetWaits, time_point now) const;
-  // The group a probe asks about now, chosen from `model` (locked here), or
-  // null: then none may go before NextAt(). `requestsMayGo`: the
-  // statistics requests' gate lets them go, so that a late one stands in.
-  KRTRef<KRTUnitGroup> Choose(KRTDaemon& model, const ConnectionFlow& flow, bool requestsMayGo, time_point now);
+  // The group a probe asks about now, chosen from `model` (locked here) and
+  // the groups of the commands waiting behind it, `ahead`, or null: then
+  // none may go before NextAt(). `requestsMayGo`: the statistics requests'
+  // gate lets them go, so that a late one stands in.
+  KRTRef<KRTUnitGroup> Choose(KRTDaemon& model, const std::vector<KRTRef<KRTUnitGroup>>& ahead,
+                              const ConnectionFlow& flow, bool requestsMayGo, time_point now);
   // A probe about group `id` went, ending at `end` in the stream, to a
   // service that proved it reads `bytesPerSecond`.
   void NoteSent(uint32_t id, uint64_t end, double bytesPerSecond, time_point now);
@@ -69,8 +75,11 @@ class Probes {
   unsigned Unanswered() const { return unanswered; }
 
  private:
-  // Whether `id` may be asked about: the model holds it and nobody deletes it.
+  // Whether `id` may be asked about: the model holds it and nobody deletes
+  // it; of a command waiting behind the probe, also where the user's delete
+  // of it waits (a page queues a group's delete behind its other commands).
   static bool Askable(const KRTDaemon& model, uint32_t id);
+  static bool AskableAhead(const KRTDaemon& model, uint32_t id);
   // The last probe was answered at `now`: within the first pace, the run ends.
   void Answered(time_point now);
 

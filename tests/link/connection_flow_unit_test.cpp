@@ -251,8 +251,9 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   };
   ConnectionFlow flow;
   Probes probes;
+  std::vector<KRTRef<KRTUnitGroup>> ahead;
   const auto about = [&](time_point now, bool requestsMayGo = true) -> int64_t {
-    KRTRef<KRTUnitGroup> group = probes.Choose(*model, flow, requestsMayGo, now);
+    KRTRef<KRTUnitGroup> group = probes.Choose(*model, ahead, flow, requestsMayGo, now);
     return group ? int64_t(group->GetId()) : -1;
   };
   EXPECT_EQ(about(kStart), -1) << "no group held";
@@ -283,6 +284,17 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   EXPECT_EQ(about(late, false), 5) << "held back: the late one whose answer proves the most";
   model->NoteDeleteAsked(5);
   EXPECT_EQ(about(late, false), 2) << "not a group going";
+  // A group whose delete the user asked, while a command of it waits to go
+  // behind the probe: the service still holds it then. One another
+  // controller deleted (the model let go of it, no delete of ours awaited)
+  // is not asked about.
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:02:00", kKRTParseMAC));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.2", kKRTParseIPv4));
+  auto goneElsewhere = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(8, "group", 1, mac.get(), ip.get()));
+  auto going = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(9, "group", 1, mac.get(), ip.get()));
+  model->NoteDeleteAsked(9);
+  ahead = {goneElsewhere, going};
+  EXPECT_EQ(about(late), 9) << "held until the service reads its delete, behind the probe";
 }
 
 // The ending's count: the user's commands not taken by the service's
