@@ -549,6 +549,7 @@ TEST(FakeService, MixedFloodAsksAboutWhatItHoldsInTurn) {
   for (uint32_t g = 0; g < 3; ++g) groups[g] = service.Model()->GetUnitGroup(g);
   const size_t unitsEach = groups[0]->GetUnitCount();
 
+  const Clock::time_point floodOn = Clock::now();
   service.SetMixedRequestFlood(true);
   Clock::time_point roundBegan[3];
   for (int round = 0; round < 3; ++round) {
@@ -579,8 +580,9 @@ TEST(FakeService, MixedFloodAsksAboutWhatItHoldsInTurn) {
     }
     EXPECT_EQ(TypeOf(client.ReadFrame()), kKRTMsgRequestConfiguration);
   }
-  // Two rounds' time, less what the first may have waited to be read.
-  EXPECT_GE(roundBegan[2] - roundBegan[0], 75ms);
+  // The third round goes two rounds' time after the first, which goes at
+  // once: however late a slow reader reads them, not sooner.
+  EXPECT_GE(roundBegan[2] - floodOn, 90ms);
 
   service.SetMixedRequestFlood(false);
   const size_t sent = service.FloodRequestsSent();
