@@ -8,11 +8,13 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
-// A stopped NTP group of one unit on the service's eth1 (index 3), each at
-// addresses of its own, its gateway 10.0.0.1.
-inline KRTUnitGroup* NewOneUnitGroup(uint32_t id) {
-  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + id, uint16_t(0x0200)));
-  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id));
+// A stopped NTP group of `units` units on the service's eth1 (index 3),
+// each group at addresses of its own, `units` apart (at least one), its
+// gateway 10.0.0.1.
+inline KRTUnitGroup* NewBenchGroup(uint32_t id, uint32_t units) {
+  const uint32_t first = id * units;
+  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + first, uint16_t(0x0200)));
+  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + first));
   KRTRef<KRTNetAddr> gateway = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
   KRTUnitGroupSettings settings;
   settings.id = id;
@@ -22,12 +24,14 @@ inline KRTUnitGroup* NewOneUnitGroup(uint32_t id) {
   settings.prefixLength = 8;
   settings.macCacheTimeout = 0;
   KRTUnitGroupParts parts;
-  parts.unitCount = 1;
+  parts.unitCount = units;
   parts.firstMacAddress = mac.get();
   parts.firstIPAddress = ip.get();
   parts.gateway = gateway.get();
   return new KRTUnitGroup(settings, parts);
 }
+
+inline KRTUnitGroup* NewOneUnitGroup(uint32_t id) { return NewBenchGroup(id, 1); }
 
 // `count` of them, ids `firstId` on, running or stopped.
 inline std::vector<KRTUnitGroup*> NewOneUnitGroups(uint32_t firstId, uint32_t count, bool running) {

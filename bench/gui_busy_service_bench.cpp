@@ -89,6 +89,7 @@
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
 #include "PageCommands.h"
+#include "ServiceDone.h"
 #include "ShortRun.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameHeader.h"
@@ -448,19 +449,6 @@ uint32_t SaidIn(const std::vector<wxString>& messages, const wxString& words) {
 
 enum class Ending { kLogout, kClose, kCloseUnread };
 
-// Runs the window until the service has handled every stop it will: its
-// connection closed and the count steady for a second.
-void AwaitServiceDone(FakeService& service) {
-  PumpUntil([&] { return service.OpenConnections() == 0; }, 120000);
-  size_t seen = service.CountFrames(kKRTMsgStopUnitGroup);
-  for (int quiet = 0; quiet < 10;) {
-    std::this_thread::sleep_for(milliseconds(100));
-    const size_t now = service.CountFrames(kKRTMsgStopUnitGroup);
-    quiet = now == seen ? quiet + 1 : 0;
-    seen = now;
-  }
-}
-
 void EndDuringStopAll(benchmark::State& state, Ending ending) {
   const uint32_t count = GroupCount(20000);
   SetPanelWindowProvider(nullptr);
@@ -497,7 +485,7 @@ void EndDuringStopAll(benchmark::State& state, Ending ending) {
     }
     state.SetIterationTime(SecondsSince(ended));
     if (ending == Ending::kCloseUnread) service.SetReading(true);
-    AwaitServiceDone(service);
+    AwaitServiceDone(service, kKRTMsgStopUnitGroup, milliseconds(120000));
     const uint32_t delivered = uint32_t(service.CountFrames(kKRTMsgStopUnitGroup));
     const uint32_t said = SaidIn(answers.messages, " did not reach the service.");
     const uint32_t saidUnread = SaidIn(answers.messages, " reached the service");

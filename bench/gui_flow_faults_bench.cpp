@@ -64,6 +64,7 @@
 #include "LoggedInPage.h"
 #include "OneUnitGroup.h"
 #include "PageCommands.h"
+#include "ServiceDone.h"
 #include "ShortRun.h"
 #include "fakesvc/FakeService.h"
 #include "link/FlowClock.h"
@@ -113,19 +114,6 @@ std::vector<uint16_t> EveryFrameType() {
 // service's sockets.
 constexpr int kSmallReceiveBuffer = 8192;
 
-// Runs the window until the service found its connection ended and has read
-// everything it will: its count steady for a second.
-void AwaitServiceDone(FakeService& service, uint16_t type) {
-  PumpUntil([&] { return service.OpenConnections() == 0; }, 60000);
-  size_t seen = service.CountFrames(type);
-  for (int quiet = 0; quiet < 10;) {
-    std::this_thread::sleep_for(milliseconds(100));
-    const size_t now = service.CountFrames(type);
-    quiet = now == seen ? quiet + 1 : 0;
-    seen = now;
-  }
-}
-
 void BM_StalledReaderWhileCommandsWait(benchmark::State& state) {
   const uint32_t count = uint32_t(Full(5000, 300));
   const uint32_t stops = uint32_t(Full(20000, 1200));
@@ -157,7 +145,7 @@ void BM_StalledReaderWhileCommandsWait(benchmark::State& state) {
     const size_t readAtTheEnd = service.CountFrames(kKRTMsgStopUnitGroup);
     const KRTRemoteConnection::Ending told = connection->TakeEnding();
     service.SetReading(true);
-    AwaitServiceDone(service, kKRTMsgStopUnitGroup);
+    AwaitServiceDone(service, kKRTMsgStopUnitGroup, milliseconds(60000));
     state.SetIterationTime(Full(14, 1.5));
     state.counters["groups"] = count;
     state.counters["stops_given"] = stops;
@@ -177,24 +165,9 @@ BENCHMARK(BM_StalledReaderWhileCommandsWait)->UseManualTime()->Iterations(1)->Un
 
 // ---- a Start on the demo's slow service
 
-// A stopped group of ten units on the service's eth1, at addresses of its
-// own; every second one a PTP group, as the demo's.
+// A stopped group of ten units, every second one a PTP group, as the demo's.
 KRTUnitGroup* NewDemoGroup(uint32_t id) {
-  KRTRef<KRTNetAddr> mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00100000u + 16 * id, uint16_t(0x0200)));
-  KRTRef<KRTNetAddr> ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + 16 * id));
-  KRTRef<KRTNetAddr> gateway = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000001u));
-  KRTUnitGroupSettings settings;
-  settings.id = id;
-  settings.owner = "bench";
-  settings.interfaceIndex = 3;
-  settings.name = "Group " + std::to_string(id);
-  settings.prefixLength = 8;
-  KRTUnitGroupParts parts;
-  parts.unitCount = 10;
-  parts.firstMacAddress = mac.get();
-  parts.firstIPAddress = ip.get();
-  parts.gateway = gateway.get();
-  auto* group = new KRTUnitGroup(settings, parts);
+  KRTUnitGroup* group = NewBenchGroup(id, 10);
   if (id % 2 == 0) group->SetKind(kKRTKindPTP);
   return group;
 }

@@ -48,52 +48,51 @@ uint64_t ObjectOf(uint16_t answerType, const uint8_t* payload, uint32_t length) 
   }
 }
 
-// The type and payload of a whole frame; type 0 when it is none.
-uint16_t Split(const uint8_t* frame, size_t length, const uint8_t** payload, uint32_t* payloadLength) {
+// A whole frame's type and payload; type 0 when it is none.
+struct Parsed {
   uint16_t type = 0;
+  const uint8_t* payload = nullptr;
+  uint32_t length = 0;
+};
+Parsed Parse(const uint8_t* frame, size_t length) {
+  Parsed parsed;
   size_t total = length;
-  if (CheckFrameHeader(frame, &type, &total) != kKRTStatusSuccess) return 0;
-  *payload = frame + kKRTFrameHeaderSize;
-  *payloadLength = uint32_t(total - kKRTFrameHeaderSize);
-  return type;
+  if (CheckFrameHeader(frame, &parsed.type, &total) != kKRTStatusSuccess) return Parsed();
+  parsed.payload = frame + kKRTFrameHeaderSize;
+  parsed.length = uint32_t(total - kKRTFrameHeaderSize);
+  return parsed;
 }
 
 }  // namespace
 
 FrameAnswer ExpectedAnswer(const uint8_t* frame, size_t length) {
-  const uint8_t* payload = nullptr;
-  uint32_t payloadLength = 0;
-  const uint16_t requestType = Split(frame, length, &payload, &payloadLength);
-  const uint16_t answerType = AnswerTypeOf(requestType);
+  const Parsed request = Parse(frame, length);
+  const uint16_t answerType = AnswerTypeOf(request.type);
   if (answerType == 0) return {};
   // Unit answers name the unit by its address, the request does too.
-  return {answerType, ObjectOf(answerType, payload, payloadLength)};
+  return {answerType, ObjectOf(answerType, request.payload, request.length)};
 }
 
 FrameAnswer CarryingOut(const uint8_t* frame, size_t length) {
-  const uint8_t* payload = nullptr;
-  uint32_t payloadLength = 0;
-  const uint16_t type = Split(frame, length, &payload, &payloadLength);
-  switch (type) {
+  const Parsed command = Parse(frame, length);
+  switch (command.type) {
     case kKRTMsgStartUnitGroup:
     case kKRTMsgStopUnitGroup:
     case kKRTMsgDeleteUnitGroup:
-      if (payloadLength < 4) return {};
-      return {type, GetBigEndian(payload, 4)};
+      if (command.length < 4) return {};
+      return {command.type, GetBigEndian(command.payload, 4)};
     default: return {};
   }
 }
 
 FrameAnswer AnswerOf(const uint8_t* frame, size_t length) {
-  const uint8_t* payload = nullptr;
-  uint32_t payloadLength = 0;
-  const uint16_t type = Split(frame, length, &payload, &payloadLength);
-  switch (type) {
+  const Parsed answer = Parse(frame, length);
+  switch (answer.type) {
     case kKRTMsgDaemonRecord:
     case kKRTMsgStatistics:
     case kKRTMsgNTPUnitDetails:
     case kKRTMsgPortStateCounts:
-    case kKRTMsgPTPUnitDetails: return {type, ObjectOf(type, payload, payloadLength)};
+    case kKRTMsgPTPUnitDetails: return {answer.type, ObjectOf(answer.type, answer.payload, answer.length)};
     default: return {};
   }
 }

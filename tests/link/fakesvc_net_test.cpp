@@ -591,28 +591,45 @@ TEST(FakeService, MixedFloodAsksAboutWhatItHoldsInTurn) {
   EXPECT_EQ(service.FloodRequestsSent(), sent);
 }
 
+// A service of a small receive buffer (the system doubles the bytes asked
+// for) that sends its records every 20 ms.
+FakeServiceOptions TalkingServiceOptions(int receiveBuffer) {
+  FakeServiceOptions options;
+  options.receiveBufferBytes = receiveBuffer;
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 20;
+  return options;
+}
+
+// Logs `client` in, its send buffer made to hold `sendBuffer` bytes first.
+void LogInWithSendBuffer(RawClient& client, int sendBuffer) {
+  setsockopt(client.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+}
+
+// A statistics request for group 9, and `count` of them end to end.
+const Bytes kRequestOfNine = FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 9});
+Bytes RequestsOfNine(size_t count) {
+  Bytes burst;
+  for (size_t i = 0; i < count; ++i) burst.insert(burst.end(), kRequestOfNine.begin(), kRequestOfNine.end());
+  return burst;
+}
+
 // A small receive buffer is what a service's system holds of what its
 // program does not read: once it is full its system takes nothing more,
 // however long the peer waits, while the service talks on; what it holds is
 // read once reading resumes.
 TEST(FakeService, SmallReceiveBufferTakesNothingMoreOnceFull) {
   constexpr size_t kRequests = 65536;  // 1 MiB
-  FakeServiceOptions options;
-  options.receiveBufferBytes = 8192;  // doubled by the system: 16 KiB, as tcp_rmem "4096 16384 32768" gives
-  options.tcpDaemonRecords = true;
-  options.tcpDaemonRecordIntervalMs = 20;
-  FakeService service(options);
+  // 16 KiB, as tcp_rmem "4096 16384 32768" gives.
+  FakeService service(TalkingServiceOptions(8192));
   ASSERT_TRUE(service.Start());
   RawClient client(service.TcpPort());
-  const int sendBuffer = 4 << 20;
-  setsockopt(client.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-  client.SendLogin();
-  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  LogInWithSendBuffer(client, 4 << 20);
 
   service.SetReading(false);
-  const Bytes request = FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 9});
-  Bytes burst;
-  for (size_t i = 0; i < kRequests; ++i) burst.insert(burst.end(), request.begin(), request.end());
+  const Bytes burst = RequestsOfNine(kRequests);
   const ssize_t sent = send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   ASSERT_GT(sent, ssize_t(64 * 1024));
   auto taken = [&] {
@@ -636,7 +653,7 @@ TEST(FakeService, SmallReceiveBufferTakesNothingMoreOnceFull) {
   // A window this small on loopback, whose segments are far larger, opens
   // again slowly: what the system held is all this waits for.
   service.SetReading(true);
-  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 5000ms, full / request.size()));
+  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 5000ms, full / kRequestOfNine.size()));
 }
 
 // The CPU time of this process so far, every thread's.
@@ -655,22 +672,13 @@ std::chrono::microseconds ProcessCpuTime() {
 TEST(FakeService, SocketReadRateLeavesTheRestInTheSystem) {
   constexpr size_t kRequests = 8192;   // 128 KiB
   constexpr uint64_t kRate = 16 * 10;  // ten requests a second
-  FakeServiceOptions options;
-  options.receiveBufferBytes = 4096;
-  options.tcpDaemonRecords = true;
-  options.tcpDaemonRecordIntervalMs = 20;
-  FakeService service(options);
+  FakeService service(TalkingServiceOptions(4096));
   ASSERT_TRUE(service.Start());
   RawClient client(service.TcpPort());
-  const int sendBuffer = 1 << 20;
-  setsockopt(client.fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-  client.SendLogin();
-  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  LogInWithSendBuffer(client, 1 << 20);
 
   service.SetSocketReadRate(kRate);
-  const Bytes request = FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 9});
-  Bytes burst;
-  for (size_t i = 0; i < kRequests; ++i) burst.insert(burst.end(), request.begin(), request.end());
+  const Bytes burst = RequestsOfNine(kRequests);
   const auto sent = Clock::now();
   const auto cpuBefore = ProcessCpuTime();
   ASSERT_EQ(send(client.fd, burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT), ssize_t(burst.size()));
