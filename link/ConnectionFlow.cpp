@@ -65,7 +65,10 @@ void ConnectionFlow::Follow(bool blockedOnRead, time_point now) { readBound.Foll
 uint64_t ConnectionFlow::ProofWanted(bool framesWait, bool groupSetWaits) const {
   const uint64_t read = ledger.Read();
   uint64_t wanted = 0;
-  const auto want = [&wanted](uint64_t offset) { wanted = wanted == 0 ? offset : std::min(wanted, offset); };
+  // A mark already proved wants nothing.
+  const auto want = [&wanted, read](uint64_t offset) {
+    if (offset > read) wanted = wanted == 0 ? offset : std::min(wanted, offset);
+  };
   // Frames wait on the read bound, or will: a proof of all but the last half
   // of the bound, so that it comes back while that half is read.
   if (framesWait) want(window.Sent() - std::min(window.Sent(), readBound.Limit() / 2) + 1);

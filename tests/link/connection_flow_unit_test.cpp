@@ -202,6 +202,15 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
   EXPECT_TRUE(probes.Moment(commands, false, false, kStart).now);
   commands.NoteSent(32, Statistics(4), FrameAnswer(), Kind::kStatistics, kStart);
   EXPECT_FALSE(probes.Moment(commands, false, false, kStart).now) << "a request behind it proves it";
+  // Frames behind less than half the bound want no proof of their own; a
+  // late request on its way still wants one.
+  ConnectionFlow late;
+  late.NoteSent(16, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
+  late.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart);
+  late.NoteTaken(32, kStart);
+  ASSERT_TRUE(late.NoteAnswer(Statistics(1), kStart));
+  late.NoteTaken(32, kStart + 1s);
+  EXPECT_TRUE(probes.Moment(late, true, false, kStart + 1s).now);
 }
 
 // One probe on its way at a time; another once it is late, later and later
