@@ -381,10 +381,13 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   HeldFlowClock held;
   // A second of the page: its tick, the clock moved on in quarters, the
   // thread woken at each. The clock stands still in between, so a thread
-  // slow to come round (a loaded machine) sees the same times, only later;
-  // a request that goes reaches the service before the clock moves on, so
-  // that it is taken in the second it was asked, as on a quick machine.
+  // slow to come round (a loaded machine) sees the same times, only later:
+  // the tick comes once the thread has caught up with the clock (the group
+  // may be asked, or a while has passed), and a request that goes reaches
+  // the service before the clock moves on, so that it is taken in the
+  // second it was asked, as on a quick machine.
   const auto second = [&] {
+    WaitUntil([&] { return ConnectionTestAccess::MayAskStatistics(*connection, 0); }, 200ms);
     const size_t asked = StatisticsAsked();
     connection->QueueStatisticsRequests(groups);
     WaitUntil([&] { return StatisticsAsked() > asked; }, 300ms);

@@ -51,6 +51,12 @@ struct ConnectionTestAccess {
   static void AskStatisticsAgain(KRTRemoteConnection& connection, const std::vector<uint32_t>& ids) {
     connection.AskStatisticsAgain(ids);
   }
+  // Whether a statistics request for group `id` may be queued: none waits
+  // or is on its way that the connection thread has not given up.
+  static bool MayAskStatistics(const KRTRemoteConnection& connection, uint32_t id) {
+    KRTLock hold(&connection);
+    return connection.queues.Statistics().MayQueue(id);
+  }
   // Wakes the connection thread, as a queued command does: it looks at the
   // flow's clock again.
   static void Wake(KRTRemoteConnection& connection) { connection.wake.Signal(); }
