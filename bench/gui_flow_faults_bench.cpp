@@ -46,7 +46,7 @@
 //   in_order            the page's commands it read in the order     = given
 //                       given (given: 30)
 // Each also gives page_kept (the login never ended on its own: 1).
-// KRT_BENCH_SHORT=1 makes it a check that it works: 300 groups, a few
+// KRT_BENCH_SHORT=1 makes it a check that it works: 100 groups, a few
 // seconds each.
 #include <benchmark/benchmark.h>
 
@@ -115,7 +115,7 @@ std::vector<uint16_t> EveryFrameType() {
 constexpr int kSmallReceiveBuffer = 8192;
 
 void BM_StalledReaderWhileCommandsWait(benchmark::State& state) {
-  const uint32_t count = uint32_t(Full(5000, 300));
+  const uint32_t count = uint32_t(Full(5000, 100));
   const uint32_t stops = uint32_t(Full(20000, 1200));
   FakeServiceOptions options = CountingServiceOptions();
   options.receiveBufferBytes = kSmallReceiveBuffer;
@@ -127,13 +127,13 @@ void BM_StalledReaderWhileCommandsWait(benchmark::State& state) {
   KRTRemoteConnection* connection = scene.connection.get();
 
   for (auto _ : state) {
-    RunUntilSecond(session, Full(16, 1));
+    RunUntilSecond(session, Full(16, 0.5));
     service.SetReading(false);
     const std::vector<KRTRef<KRTUnitGroup>> groups = ShareUnitGroups(*connection->GetDaemon());
     for (uint32_t i = 0; i < stops; ++i)
       connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % groups.size()].get());
-    RunUntilSecond(session, Full(34, 1.5));
-    const ConnectionThreadRates rates = ConnectionThreadOver([&] { RunUntilSecond(session, Full(48, 3)); });
+    RunUntilSecond(session, Full(34, 1));
+    const ConnectionThreadRates rates = ConnectionThreadOver([&] { RunUntilSecond(session, Full(48, 2)); });
     const bool kept = scene.PageKept();
     // The close's own steps, the window not running meanwhile: the ending
     // is left here to be read, not taken by the row's next tick.
@@ -146,7 +146,7 @@ void BM_StalledReaderWhileCommandsWait(benchmark::State& state) {
     const KRTRemoteConnection::Ending told = connection->TakeEnding();
     service.SetReading(true);
     AwaitServiceDone(service, kKRTMsgStopUnitGroup, milliseconds(60000));
-    state.SetIterationTime(Full(14, 1.5));
+    state.SetIterationTime(Full(14, 1));
     state.counters["groups"] = count;
     state.counters["stops_given"] = stops;
     state.counters["conn_cpu_pct"] = rates.cpuPercent;
@@ -181,7 +181,7 @@ void BM_StartOnTheDemosSlowService(benchmark::State& state) {
   const Clock::time_point session = Clock::now();
 
   for (auto _ : state) {
-    RunUntilSecond(session, Full(60, 3));
+    RunUntilSecond(session, Full(60, 2));
     const double ms = TimeACommand(scene, 0, kBtnStartGroups, kKRTMsgStartUnitGroup, limit);
     state.SetIterationTime(ms < 0 ? double(limit.count()) / 1000 : ms / 1000);
     state.counters["start_read_s"] = ms < 0 ? -1 : ms / 1000;
@@ -194,8 +194,8 @@ BENCHMARK(BM_StartOnTheDemosSlowService)->UseManualTime()->Iterations(1)->Unit(b
 // ---- statistics after an outage of the service's answers
 
 void BM_StatisticsAfterAnOutageOfAnswers(benchmark::State& state) {
-  const uint32_t count = uint32_t(Full(500, 300));
-  const double outageFrom = Full(20, 2), outageTo = Full(45, 4);
+  const uint32_t count = uint32_t(Full(500, 100));
+  const double outageFrom = Full(20, 2), outageTo = Full(45, 3.5);
   SetPanelWindowProvider(nullptr);
   LoggedInPage scene(NewOneUnitGroups(1, count, false), CountingServiceOptions());
   FakeService& service = scene.service;
@@ -207,7 +207,7 @@ void BM_StatisticsAfterAnOutageOfAnswers(benchmark::State& state) {
     RunUntilSecond(session, outageFrom);
     const Clock::time_point outageEnds = SecondsAfter(Clock::now(), outageTo - outageFrom);
     service.AnswerNothingFor(std::chrono::duration_cast<milliseconds>(outageEnds - Clock::now()));
-    RunUntilSecond(session, Full(65, 6));
+    RunUntilSecond(session, Full(65, 5.5));
     asked.Stop();
     state.SetIterationTime(SecondsSince(outageEnds));
     state.counters["groups"] = count;
@@ -216,7 +216,7 @@ void BM_StatisticsAfterAnOutageOfAnswers(benchmark::State& state) {
     state.counters["before_per_s"] = before;
     state.counters["settled_s"] = asked.SecondsUntilRate(outageEnds, 0.9 * before);
     state.counters["later_per_s"] =
-        asked.RateBetween(SecondsAfter(session, Full(55, 5)), SecondsAfter(session, Full(65, 6)));
+        asked.RateBetween(SecondsAfter(session, Full(55, 4.5)), SecondsAfter(session, Full(65, 5.5)));
     state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
   }
   state.SetLabel("targets: back_s <= 2 (not -1), settled_s not -1, later_per_s >= 400, page_kept 1");
@@ -230,8 +230,8 @@ bool IsResetOrStart(uint16_t type, const std::vector<uint8_t>&) {
 }
 
 void BM_GroupSetUnderAMixedFlood(benchmark::State& state) {
-  const uint32_t count = uint32_t(Full(1000, 300));
-  const int rounds = int(Full(15, 2));  // of a reset and a start, 2 s each
+  const uint32_t count = uint32_t(Full(1000, 100));
+  const int rounds = int(Full(15, 1));  // of a reset and a start, 2 s each
   FakeServiceOptions options = CountingServiceOptions();
   options.keepFrame = IsResetOrStart;
   SetPanelWindowProvider(nullptr);

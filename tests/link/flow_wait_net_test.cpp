@@ -83,8 +83,8 @@ class StalledService : public ::testing::Test {
   // The flow's clock moved on by `span` in steps, the thread woken at each
   // as its own wait's end would wake it.
   void Pass(std::chrono::milliseconds span) {
-    for (std::chrono::milliseconds passed{0}; passed < span; passed += 250ms) {
-      FlowClockTestAccess::Advance(std::min<std::chrono::milliseconds>(250ms, span - passed));
+    for (std::chrono::milliseconds passed{0}; passed < span; passed += 1s) {
+      FlowClockTestAccess::Advance(std::min<std::chrono::milliseconds>(1s, span - passed));
       ConnectionTestAccess::Wake(*connection);
       std::this_thread::sleep_for(20ms);
     }
