@@ -140,6 +140,9 @@ constexpr size_t kGroupsAheadLook = 64;
 void ConnectionQueues::GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const {
   groups.clear();
   for (size_t i = 0; i < std::min(fifo.size(), kGroupsAheadLook); ++i) {
+    // A group defined behind the probe is not the service's when it reads
+    // the probe; the commands after its definition may be about it.
+    if (fifo[i]->GetType() == kKRTMsgUnitGroup) return;
     if (KRTUnitGroup* group = HeldGroupOf(*fifo[i])) groups.push_back(KRTRef<KRTUnitGroup>::Share(group));
   }
 }

@@ -92,7 +92,8 @@ class ConnectionQueues {
   // The groups of the first few commands waiting in the FIFO that the
   // service reads while it holds their group (a start, stop, delete or
   // statistics reset), into `groups` (cleared first), each with a
-  // reference: a probe that goes before them may ask about them.
+  // reference: a probe that goes before them may ask about them. The look
+  // ends at a group's definition, which the service reads after the probe.
   void GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const;
   // One waiting command, request or answer, for whoever empties the
   // queues; null when none is left.

@@ -11,6 +11,7 @@
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
 
 namespace connection_queues_unit_test {
 namespace {
@@ -88,6 +89,33 @@ TEST(ConnectionQueues, CommandsThenRequestsThenAnswers) {
   EXPECT_EQ(queues.UserCommands(), 0u);
   EXPECT_EQ(queues.NextAt(ConnectionQueues::Let(), now), Clock::time_point::max());
   queues.Statistics().ForgetSent();
+}
+
+// The groups a probe that goes before the waiting commands may ask about:
+// those of the starts, stops, deletes and resets, up to the first group's
+// definition, after which the service may not hold the group it names.
+TEST(ConnectionQueues, GroupsAheadEndAtADefinition) {
+  ConnectionQueues queues;
+  auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
+  auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  for (uint32_t id = 1; id <= 3; ++id)
+    groups.push_back(KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(id, "group", 1, mac.get(), ip.get())));
+  const std::pair<int32_t, KRTDefClass*> waiting[] = {
+      {kKRTMsgStopUnitGroup, groups[0].get()},  {kKRTMsgRequestConfiguration, nullptr},
+      {kKRTMsgDeleteUnitGroup, groups[1].get()}, {kKRTMsgUnitGroup, groups[2].get()},
+      {kKRTMsgStartUnitGroup, groups[2].get()}};
+  for (const auto& [type, payload] : waiting) {
+    auto command = CommandRef::Adopt(new KRTRemoteControlPendingCmd(type, payload));
+    ASSERT_TRUE(queues.Join(command.get()));
+    command.Detach();
+  }
+  std::vector<KRTRef<KRTUnitGroup>> ahead;
+  queues.GroupsAhead(ahead);
+  std::vector<uint32_t> ids;
+  for (const KRTRef<KRTUnitGroup>& group : ahead) ids.push_back(group->GetId());
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2}));
+  Empty(queues);
 }
 
 }  // namespace
