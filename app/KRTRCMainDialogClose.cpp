@@ -86,7 +86,8 @@ std::string KRTRCMainDialog::TakeEndingsText() const {
     const KRTRemoteConnection::Ending ending = row->GetConnection()->TakeEnding();
     if (ending)
       endings.push_back(
-          {::GetAddressText(row->GetConnection()), ending.notReached, ending.takenUnread, ending.outOfMemory});
+          {::GetAddressText(row->GetConnection()), ending.notReached, ending.takenUnread,
+           ending.shownCarriedOut, ending.outOfMemory});
   }
   return ConnectionsEndedText(endings);
 }

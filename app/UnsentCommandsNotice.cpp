@@ -29,9 +29,9 @@ std::string StalledServicesNotice(const std::vector<ServiceSending>& services) {
   if (!longest) return std::string();
   const std::string waiting = std::to_string(longest->stalledMicros / 1'000'000) +
                               " s: " + Waiting(longest->commandsNotReached, longest->commandsHeld);
-  if (stalled == 1) return "Service '" + longest->service + "' has read nothing for " + waiting;
+  if (stalled == 1) return "Service '" + longest->service + "' has answered nothing for " + waiting;
   const std::string others = std::to_string(stalled - 1) + (stalled == 2 ? " more service" : " more services");
-  return "Service '" + longest->service + "' and " + others + " have read nothing; '" + longest->service + "' for " +
+  return "Service '" + longest->service + "' and " + others + " have answered nothing; '" + longest->service + "' for " +
          waiting;
 }
 
@@ -53,9 +53,15 @@ std::string ConnectionEndedText(const ServiceEnding& ending) {
   std::string counts;
   if (ending.notReached > 0) counts += "\n" + Commands(ending.notReached) + " did not reach the service.";
   if (ending.takenUnread > 0) {
-    counts += "\n" + Commands(ending.takenUnread) + " reached" + " the service, which did not show it read " +
-              (ending.takenUnread == 1 ? "it" : "them") + ":\n" + (ending.takenUnread == 1 ? "it" : "they") +
-              " may or may not be carried out.";
+    const bool one = ending.takenUnread == 1;
+    counts += "\n" + Commands(ending.takenUnread) + " reached the service, which did not show it read " +
+              (one ? "it" : "them");
+    // The page shows a command carried out once its kind came back, which
+    // may have been another controller's: named, never left out.
+    if (ending.shownCarriedOut > 0)
+      counts += one ? " (the page shows it carried out)"
+                    : " (of which " + std::to_string(ending.shownCarriedOut) + " the page shows carried out)";
+    counts += std::string(":\n") + (one ? "it" : "they") + " may or may not be carried out.";
   }
   const std::string where = "The connection to\n'" + ending.service + "'\n";
   if (ending.outOfMemory)

@@ -28,9 +28,9 @@ struct ServiceSending {
 // it.
 constexpr int64_t kRefusedNoticeMicros = 10'000'000;
 
-// "Service 'lab7' has read nothing for 45 s: 12001 commands are waiting
+// "Service 'lab7' has answered nothing for 45 s: 12001 commands are waiting
 // here, 3904 in its system", naming the service silent longest ("... and 2
-// more services have read nothing ..."); "" while none has answered nothing
+// more services have answered nothing ..."); "" while none has answered nothing
 // for kStalledNoticeMicros with commands waiting.
 std::string StalledServicesNotice(const std::vector<ServiceSending>& services);
 // "Service 'lab7' asks faster than it reads: 5308 of its requests were not
@@ -40,11 +40,14 @@ std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services);
 
 // How a connection ended, as its message tells it: the user's commands that
 // did not reach the service, those its system took that the service did not
-// show it read, and whether this computer ran out of memory.
+// show it read (and of them, those the page shows carried out: their kind
+// came back, maybe another controller's), and whether this computer ran out
+// of memory.
 struct ServiceEnding {
   std::string service;
   uint32_t notReached = 0;
   uint32_t takenUnread = 0;
+  uint32_t shownCarriedOut = 0;
   bool outOfMemory = false;
 };
 

@@ -6,9 +6,11 @@
 
 void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, const FrameAnswer& shownBy, Kind kind,
                               time_point now) {
+  // Whether little is unproved ahead of it, as it leaves.
+  const bool roomy = readBound.Roomy();
   window.NoteSent(end, now);
-  readBound.NoteSent(end, now);
-  ledger.NoteSent(end, expects, kind);
+  readBound.NoteSent(end, bool(expects), now);
+  ledger.NoteSent(end, expects, kind, roomy);
   if (kind == Kind::kUserCommand) {
     userCommands.NoteSent(end, shownBy, now);
     gate.NoteUserCommand(end);
@@ -18,32 +20,32 @@ void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, const Fr
 void ConnectionFlow::NoteTaken(uint64_t offset, time_point now) {
   window.NoteTaken(offset, now);
   ledger.NoteTaken(window.Taken(), now);
-  ledger.NoteLate(now, readBound.Pace());
+  ledger.NoteLate(now, readBound.Pace(), readBound.AnswerDelay());
   groupSets.NoteTaken(window.Taken(), now);
 }
 
-bool ConnectionFlow::NoteAnswer(const FrameAnswer& answer, time_point now) {
-  if (!ledger.NoteAnswer(answer, now)) return false;
+ProofLedger::Proof ConnectionFlow::NoteAnswer(const FrameAnswer& answer, time_point now) {
+  const ProofLedger::Proof proof = ledger.NoteAnswer(answer, now);
+  if (proof.heardEnd != 0) readBound.NoteHeard(proof.heardEnd, now);
+  if (!proof) return proof;
+  readBound.NoteProved(proof, now);
   Proved(now);
-  return true;
+  return proof;
 }
 
-bool ConnectionFlow::NoteCarriedOut(const FrameAnswer& shown, time_point now) {
-  if (!userCommands.NoteCarriedOut(shown, window.Taken())) return false;
-  lastCarriedOut = now;
-  return true;
+bool ConnectionFlow::NoteCarriedOut(const FrameAnswer& shown) {
+  return userCommands.NoteCarriedOut(shown, window.Taken());
 }
 
 void ConnectionFlow::NoteReadThrough(uint64_t offset, time_point now) {
   ledger.NoteReadThrough(std::min(offset, window.Sent()), now);
+  readBound.NoteReadThrough(ledger.Read(), now);
   Proved(now);
 }
 
 void ConnectionFlow::Proved(time_point now) {
-  const uint64_t read = ledger.Read();
-  readBound.NoteProved(read, now);
   gate.NoteProvedFrames(ledger.ProvedFrames(), now);
-  userCommands.NoteRead(read);
+  userCommands.NoteRead(ledger.Read());
 }
 
 FlowMoment ConnectionFlow::ReadRoom(bool command) const {
@@ -80,6 +82,8 @@ uint64_t ConnectionFlow::ProofWanted(bool framesWait, bool groupSetWaits) const 
 }
 
 ConnectionFlow::time_point ConnectionFlow::ReadingNothingSince() const {
+  // A start, stop or delete in kind may be another controller's, relayed:
+  // only an answer to this program counts.
   if (userCommands.Unread() == 0) return time_point();
-  return std::max({ledger.LastAnswerAt(), lastCarriedOut, userCommands.OldestSentAt()});
+  return std::max(ledger.LastAnswerAt(), userCommands.OldestSentAt());
 }

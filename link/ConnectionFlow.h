@@ -40,11 +40,12 @@ class ConnectionFlow {
   // The service's system has taken the stream up to `offset`, as read at
   // `now`; what is on its way and turned late by then is noted.
   void NoteTaken(uint64_t offset, time_point now);
-  // The service sent `answer`: true when it proved a frame read.
-  bool NoteAnswer(const FrameAnswer& answer, time_point now);
+  // The service sent `answer`: what it proved (ProofLedger::Proof).
+  ProofLedger::Proof NoteAnswer(const FrameAnswer& answer, time_point now);
   // The service sent `shown` (a start, stop or delete, CarryingOut): true
-  // when it shows a user's command carried out. It proves nothing read.
-  bool NoteCarriedOut(const FrameAnswer& shown, time_point now);
+  // when it shows a user's command carried out, as the page does. It
+  // proves nothing read: it may be another controller's, relayed.
+  bool NoteCarriedOut(const FrameAnswer& shown);
   // The service proved the stream read up to `offset` by closing the
   // connection once it had read the goodbye that ends there.
   void NoteReadThrough(uint64_t offset, time_point now);
@@ -96,23 +97,29 @@ class ConnectionFlow {
   uint64_t ProvableEnd() const { return ledger.ProvableEnd(); }
   // The bytes a second the service proved it reads (ReadBound::Pace).
   double ReadPace() const { return readBound.Pace(); }
+  // Whether a new frame of `question` would be answered as its own
+  // (ProofLedger::IsClear).
+  bool IsClear(const FrameAnswer& question) const { return ledger.IsClear(question); }
   time_point NewestLateAt() const { return ledger.NewestLateAt(); }
 
   // ---- the ending and the service's standing
-  // The user's commands sent that the service's system did not take, and
-  // those it took that the service did not show it read or carried out.
+  // The user's commands sent that the service's system did not take, those
+  // it took that the service did not show it read, and of these, those the
+  // page shows carried out (a start, stop or delete came back in kind,
+  // whoever gave it).
   uint32_t UserCommandsNotTaken() const { return userCommands.NotTaken(window.Taken()); }
   uint32_t UserCommandsTakenUnread() const { return userCommands.TakenUnread(window.Taken()); }
-  uint32_t UserCommandsUnread() const { return userCommands.Unread(); }
+  uint32_t UserCommandsShownCarriedOut() const { return userCommands.CarriedOut(); }
   // Since when the service has answered nothing while the user's commands
-  // wait unread: its last answer of any kind, or the oldest of them sent
-  // after it; time_point() while none waits.
+  // wait unread: its last answer to this program, or the oldest of them
+  // sent after it; time_point() while none waits.
   time_point ReadingNothingSince() const;
 
  private:
   // When the service's system counts as stalled, as things stand: it took
   // nothing for flow::kReadGrowAfter while bytes waited for it.
   time_point StallsAt() const;
+  // The read mark moved: what follows it.
   void Proved(time_point now);
 
   ByteWindow window;
@@ -121,5 +128,4 @@ class ConnectionFlow {
   StatisticsGate gate;
   GroupSetPace groupSets;
   UserCommandsSent userCommands;
-  time_point lastCarriedOut{};
 };

@@ -82,7 +82,8 @@ void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
     ReadTaken(Clock::Now());
     socket->Abort();
   }
-  owner->NoteEnding(flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), outOfMemory);
+  owner->NoteEnding(flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), flow.UserCommandsShownCarriedOut(),
+                    outOfMemory);
   owner->ClearPendingCommands();
   owner->SetUser(nullptr);
   owner->wake.Close();

@@ -79,6 +79,16 @@ constexpr unsigned kReadAheadRoundTrips = 2;
 // The pace is measured over proofs at least this far apart: the service's
 // answers to a burst of requests come a few microseconds apart.
 constexpr std::chrono::milliseconds kReadPaceLeast{20};
+// What the service read and has not answered yet waits ahead of nothing:
+// the bound also holds what it reads in the while it takes to answer
+// (AnswerDelay), the least time from a frame's being taken to its own
+// proof over this window, of frames that left with no more than half the
+// bound unproved ahead of them (a service at work answers 100 to 200 ms
+// after it reads, and the proofs of a tenth of a second would otherwise
+// hold the bound spent on what it has read); never more than the most,
+// which also bounds how much later it makes a frame late.
+constexpr std::chrono::seconds kAnswerDelayWindow{10};
+constexpr std::chrono::milliseconds kAnswerDelayMost{500};
 // Where frames wait on this bound and nothing proves anything for this
 // long while the service's system takes what is sent (or holds nothing
 // unacknowledged), the bound grows by its floor, each such while, up to its
@@ -102,9 +112,13 @@ constexpr std::chrono::seconds kReadGrowAfter{2};
 // round behind; it never passes what the service read.
 //
 // The ledger keeps the frames on their way that expect an answer, this
-// many at most (the oldest are forgotten first: an answer of their
-// question that comes later proves nothing).
+// many at most (the oldest are forgotten first: their question owes their
+// answer, which proves nothing when it comes), ...
 constexpr size_t kMostAwaitedAnswers = 65536;
+// ... and the questions that owe answers with nothing on their way, this
+// many at most beside them (the oldest are forgotten: so many are a
+// service that lost tens of thousands of answers).
+constexpr size_t kMostOwingQuestions = 65536;
 // An answer on its way is late once the service's proved pace gave it time
 // to read its frame, this long at the least after its system took it: its
 // question may be asked again, and where frames wait on a proof, a probe

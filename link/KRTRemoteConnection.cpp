@@ -429,10 +429,12 @@ void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t n
   sendStanding.commandsHeld = takenUnread;
 }
 
-void KRTRemoteConnection::NoteEnding(uint32_t notTaken, uint32_t takenUnread, bool outOfMemory) {
+void KRTRemoteConnection::NoteEnding(uint32_t notTaken, uint32_t takenUnread, uint32_t shownCarriedOut,
+                                     bool outOfMemory) {
   KRTLock hold(this);
   ending.notReached += notTaken + queues.UserCommands();
   ending.takenUnread += takenUnread;
+  ending.shownCarriedOut += shownCarriedOut;
   ending.outOfMemory = ending.outOfMemory || outOfMemory;
   // The user's commands that could not be built go with the connection
   // too: no page is left to tell of them.

@@ -154,6 +154,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   struct Ending {
     uint32_t notReached = 0;
     uint32_t takenUnread = 0;
+    // Of those taken and not shown read, the ones the page shows carried
+    // out: the service sent a start, stop or delete of the kind back, which
+    // may have been another controller's, relayed.
+    uint32_t shownCarriedOut = 0;
     bool outOfMemory = false;
     explicit operator bool() const { return notReached > 0 || takenUnread > 0 || outOfMemory; }
   };
@@ -242,12 +246,13 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // The thread's account after a pass: since when (StandingClock) the
   // service has answered nothing while the user's commands wait, 0 while
   // none waits; of the user's commands sent, those its system did not take
-  // and those it took that it did not show it read or carried out.
+  // and those it took that it did not show it read.
   void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread);
   // The thread ends: of the user's commands sent, `notTaken` did not reach
-  // the service and `takenUnread` it took without showing it read them;
+  // the service and `takenUnread` it took without showing it read them,
+  // `shownCarriedOut` of which the page shows carried out;
   // before the queues are emptied.
-  void NoteEnding(uint32_t notTaken, uint32_t takenUnread, bool outOfMemory);
+  void NoteEnding(uint32_t notTaken, uint32_t takenUnread, uint32_t shownCarriedOut, bool outOfMemory);
   // When a goodbye must have reached the service (max() while the
   // connection may wait): the close's deadline, once a goodbye is queued.
   FlowClock::time_point EndingDue() const;

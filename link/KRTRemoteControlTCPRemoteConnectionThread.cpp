@@ -232,9 +232,13 @@ bool KRTRemoteControlTCPRemoteConnectionThread::MayBuild() const {
 void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now) {
   outboxStreamStart += outboxEnd;
   outboxSent = outboxEnd = 0;
-  batchFull = blockedOnRead = false;
   groupSetWaits = owner->GroupSetWaitsToBegin();
   loggingOut = owner->GoodbyeQueued();
+  // A probe wanted goes first, behind what went before: a backlog of
+  // statistics requests would otherwise take every share of their
+  // allowance ahead of it, pass after pass.
+  ProbeWhenWanted(now, blockedOnRead || batchFull);
+  batchFull = blockedOnRead = false;
   // Each command is taken out of the queues under the connection's lock,
   // built and released without it.
   while (!goodbyeBuilt && flow.WindowAdmits()) {
@@ -276,23 +280,26 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   KRTRef<KRTDaemon> model = ShareDaemon(owner);
   owner->GroupsAhead(groupsAhead);  // the connection's lock, before the model's
   const bool requestsMayGo = flow.StatisticsRoom(now).now;
-  KRTRef<KRTUnitGroup> group =
-      model ? probes.Choose(*model, groupsAhead, flow, requestsMayGo, now) : KRTRef<KRTUnitGroup>();
+  Probes::Probe probe = model ? probes.Choose(*model, groupsAhead, flow, requestsMayGo, now) : Probes::Probe();
   groupsAhead.clear();  // their references let go of outside every lock
-  if (!group) return;  // none to ask about: Choose says when to look again
+  if (!probe) return;  // none to ask about: Choose says when to look again
   Clock::time_point noAllowanceUntil;
   if (!owner->TakeProbeAllowance(now, &noAllowanceUntil)) {
     probes.NoteNoAllowance(noAllowanceUntil);
     return;
   }
-  auto probe =
-      KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group.get()));
-  if (Build(*probe, ConnectionFlow::Kind::kProbe, false, now) == Built::kSent)
-    probes.NoteSent(group->GetId(), StreamAt(), flow.ReadPace(), now);
+  KRTDefClass* about = probe.unit ? static_cast<KRTDefClass*>(probe.unit.get()) : probe.group.get();
+  auto request =
+      KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(Probes::RequestType(probe), about));
+  // What the frame asks as it was built: a unit may have moved since the
+  // choice.
+  if (Build(*request, ConnectionFlow::Kind::kProbe, false, now, &probe.question) == Built::kSent)
+    probes.NoteSent(probe, StreamAt(), flow.ReadPace(), now);
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnectionThread::Build(
-    const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer, Clock::time_point now) {
+    const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer, Clock::time_point now,
+    FrameAnswer* asked) {
   uint8_t* frame = outbox.data() + outboxEnd;
   const uint32_t length = BuildCommandFrame(frame, command.GetType(), command.GetPayload());
   if (length == 0) {
@@ -305,6 +312,7 @@ KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnec
   // A question on its way that is not late is not asked again: its answer
   // serves both, and a second frame of it would only lag the proof.
   if (expects && kind != ConnectionFlow::Kind::kProbe && !flow.MayAsk(expects, now)) return Built::kMerged;
+  if (asked) *asked = expects;
   outboxEnd += length;
   if (isAnswer) owner->NoteAnswerBuilt(command.GetType(), length);
   const FrameAnswer shownBy = kind == ConnectionFlow::Kind::kUserCommand ? CarryingOut(frame, length) : FrameAnswer();
@@ -382,11 +390,10 @@ void KRTRemoteControlTCPRemoteConnectionThread::HandReceivedShare() {
 void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, size_t length) {
   const Clock::time_point now = Clock::Now();
   const FrameAnswer answer = AnswerOf(frame, length);
-  if (flow.NoteAnswer(answer, now)) {
-    probes.NoteProved(flow.Read(), now);
-    if (answer.type == kKRTMsgStatistics) probes.NoteAnswered(uint32_t(answer.object), now);
-  }
-  flow.NoteCarriedOut(CarryingOut(frame, length), now);
+  const ProofLedger::Proof proof = flow.NoteAnswer(answer, now);
+  if (proof) probes.NoteProved(flow.Read(), now);
+  if (proof.matched) probes.NoteAnswered(answer, now);
+  flow.NoteCarriedOut(CarryingOut(frame, length));
   DispatchFrame(frame, length, owner, kKRTTransportTCP);
 }
 

@@ -11,13 +11,19 @@ size_t ProofLedger::AnswerKeyHash::operator()(const AnswerKey& key) const {
   return std::hash<uint64_t>()(key.object) * 31 + size_t(key.type);
 }
 
-void ProofLedger::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind) {
+const ProofLedger::Chain* ProofLedger::ChainOf(const FrameAnswer& question) const {
+  const auto found = chains.find(KeyOf(question));
+  return found == chains.end() ? nullptr : &found->second;
+}
+
+void ProofLedger::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy) {
   ++framesSent;
   if (!expects) return;
-  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest(false, true);
+  if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest(false);
   const uint64_t sequence = EndSequence();
-  awaited.push_back(Awaited{end, framesSent, expects, kind, 0, {}});
+  awaited.push_back(Awaited{end, framesSent, expects, kind, roomy, 0, {}});
   Chain& chain = chains[KeyOf(expects)];
+  if (chain.first != 0 || chain.owed > 0) chain.mixed = true;
   if (chain.first == 0)
     chain.first = sequence;
   else
@@ -36,64 +42,81 @@ void ProofLedger::NoteTaken(uint64_t offset, time_point now) {
   }
 }
 
-ProofLedger::time_point ProofLedger::LateAt(const Awaited& frame, double bytesPerSecond) const {
+ProofLedger::time_point ProofLedger::LateAt(const Awaited& frame) const {
   if (frame.taken == time_point()) return time_point::max();  // the system has yet to take it
-  // What the service had to read up to its end, at the pace it proved.
-  const double seconds = double(frame.end - std::min(frame.end, read)) / std::max(bytesPerSecond, 1.0);
+  // What the service had to read up to its end, at the pace it proved, and
+  // the while it takes to answer what it read.
+  const double seconds = double(frame.end - std::min(frame.end, read)) / std::max(pace, 1.0);
   const auto reading = std::chrono::duration<double>(std::min(seconds, 1e6));
-  return frame.taken + std::max<FlowClock::duration>(flow::kAnswerLateAfter,
-                                                     std::chrono::duration_cast<FlowClock::duration>(reading));
+  return frame.taken +
+         std::max<FlowClock::duration>(flow::kAnswerLateAfter,
+                                       std::chrono::duration_cast<FlowClock::duration>(reading) + answerDelay);
 }
 
-void ProofLedger::NoteLate(time_point now, double bytesPerSecond) {
+void ProofLedger::NoteLate(time_point now, double bytesPerSecond, FlowClock::duration delay) {
   // The frames turn late in stream order: each was taken no earlier and
   // ends further than the one before it.
   pace = bytesPerSecond;
+  answerDelay = delay;
   lateSequence = std::max(lateSequence, firstSequence);
   while (lateSequence < takenSequence) {
     const Awaited& frame = At(lateSequence);
-    if (LateAt(frame, bytesPerSecond) > now) return;
+    if (LateAt(frame) > now) return;
     if (frame.kind == Kind::kStatistics) askAgain.push_back(uint32_t(frame.expects.object));
     ++lateSequence;
   }
 }
 
-bool ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point now) {
-  if (!answer) return false;
+ProofLedger::Proof ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point now) {
+  Proof proof;
+  if (!answer) return proof;
   const auto found = chains.find(KeyOf(answer));
-  if (found == chains.end()) return false;
+  if (found == chains.end()) return proof;
   Chain& chain = found->second;
   chain.answered = now;
-  if (chain.lost > 0) {
-    // The answer of a frame forgotten for want of room, as far as anyone
-    // can tell: it proves nothing newer.
-    --chain.lost;
-    if (chain.lost == 0 && chain.first == 0) chains.erase(found);
-    lastAnswer = now;
-    return false;
-  }
-  if (chain.first == 0 || At(chain.first).taken == time_point()) return false;
-  ProveThrough(chain.first);
   lastAnswer = now;
-  return true;
+  proof.matched = true;
+  if (chain.last != 0 && At(chain.last).taken != time_point()) proof.heardEnd = At(chain.last).end;
+  if (chain.owed > 0) {
+    // As far as anyone can tell, the answer of a frame that left
+    // unanswered: it proves nothing newer.
+    --chain.owed;
+    if (chain.owed == 0 && chain.first == 0) chains.erase(found);
+    return proof;
+  }
+  if (chain.first == 0 || At(chain.first).taken == time_point()) return proof;
+  const Awaited& frame = At(chain.first);
+  proof.proved = true;
+  proof.own = !chain.mixed && chain.first == chain.last;
+  proof.end = frame.end;
+  proof.taken = frame.taken;
+  proof.sentRoomy = frame.roomy;
+  proof.readPastUnanswered = ProveThrough(chain.first);
+  return proof;
 }
 
 void ProofLedger::NoteReadThrough(uint64_t offset, time_point now) {
   if (offset <= read) return;
   read = offset;
   lastAnswer = now;
-  while (!awaited.empty() && awaited.front().end <= offset) DropOldest(true, false);
+  while (!awaited.empty() && awaited.front().end <= offset) DropOldest(true);
 }
 
-void ProofLedger::DropOldest(bool proved, bool roomWanted) {
+void ProofLedger::DropOldest(bool proved) {
   const Awaited& frame = awaited.front();
-  const auto chain = chains.find(KeyOf(frame.expects));
+  const auto found = chains.find(KeyOf(frame.expects));
+  Chain& chain = found->second;
   // A frame leaves its chain as its first: frames leave the ledger oldest
   // first.
-  chain->second.first = frame.nextSameAnswer;
-  if (chain->second.first == 0) chain->second.last = 0;
-  if (roomWanted) ++chain->second.lost;
-  if (chain->second.first == 0 && chain->second.lost == 0) chains.erase(chain);
+  chain.first = frame.nextSameAnswer;
+  if (chain.first == 0) chain.last = 0;
+  if (!proved) ++chain.owed;
+  if (chain.first == 0) {
+    if (chain.owed == 0)
+      chains.erase(found);
+    else
+      NoteOwingOnly(found->first);
+  }
   if (frame.kind == Kind::kStatistics) {
     --statisticsOnTheirWay;
     // A late one's group was handed out when it turned late.
@@ -103,44 +126,76 @@ void ProofLedger::DropOldest(bool proved, bool roomWanted) {
   ++firstSequence;
 }
 
-void ProofLedger::ProveThrough(uint64_t sequence) {
+bool ProofLedger::ProveThrough(uint64_t sequence) {
   // The service reads its stream in order: what came before the frame it
   // answered was read too, answered or not.
   const Awaited& proved = At(sequence);
   read = std::max(read, proved.end);
   provedFrames = std::max(provedFrames, proved.frames);
-  while (firstSequence < sequence) DropOldest(false, false);
-  DropOldest(true, false);
+  const bool readPast = firstSequence < sequence;
+  while (firstSequence < sequence) DropOldest(false);
+  DropOldest(true);
+  return readPast;
+}
+
+void ProofLedger::NoteOwingOnly(const AnswerKey& key) {
+  owingOrder.push_back(key);
+  if (chains.size() > flow::kMostAwaitedAnswers + flow::kMostOwingQuestions) ForgetOldOwing();
+  // The order keeps questions that were asked or answered since: it is
+  // made anew once they outnumber those it keeps.
+  if (owingOrder.size() > 2 * flow::kMostOwingQuestions) {
+    std::deque<AnswerKey> kept;
+    for (const AnswerKey& owing : owingOrder) {
+      const auto found = chains.find(owing);
+      if (found != chains.end() && found->second.first == 0) kept.push_back(owing);
+    }
+    owingOrder.swap(kept);
+  }
+}
+
+void ProofLedger::ForgetOldOwing() {
+  // An answer of a question forgotten here that comes later proves nothing,
+  // unless the question was asked again meanwhile: then it proves that
+  // frame, though it may be the old one's. So many questions owing at once
+  // are a service that lost tens of thousands of answers.
+  while (!owingOrder.empty() && chains.size() > flow::kMostAwaitedAnswers + flow::kMostOwingQuestions) {
+    const auto found = chains.find(owingOrder.front());
+    owingOrder.pop_front();
+    if (found != chains.end() && found->second.first == 0) chains.erase(found);
+  }
 }
 
 bool ProofLedger::Awaits(const FrameAnswer& question) const {
-  const auto found = chains.find(KeyOf(question));
-  return found != chains.end() && found->second.first != 0;
+  const Chain* chain = ChainOf(question);
+  return chain && chain->first != 0;
 }
 
+bool ProofLedger::IsClear(const FrameAnswer& question) const { return ChainOf(question) == nullptr; }
+
 uint64_t ProofLedger::OldestAwaitedEnd(const FrameAnswer& question) const {
-  const auto found = chains.find(KeyOf(question));
-  return found == chains.end() || found->second.first == 0 ? 0 : At(found->second.first).end;
+  const Chain* chain = ChainOf(question);
+  return !chain || chain->first == 0 ? 0 : At(chain->first).end;
 }
 
 bool ProofLedger::MayAsk(const FrameAnswer& question, time_point now) const {
-  const auto found = chains.find(KeyOf(question));
-  if (found == chains.end() || found->second.first == 0) return true;
-  const Chain& chain = found->second;
+  const Chain* chain = ChainOf(question);
+  if (!chain || chain->first == 0) return true;
   // An answer of the question may have been the newest frame's own: it is
   // given its while again.
-  return IsLate(chain.last) && (chain.answered == time_point() || now - chain.answered >= flow::kAnswerLateAfter);
+  return IsLate(chain->last) && (chain->answered == time_point() || now - chain->answered >= flow::kAnswerLateAfter);
 }
 
 bool ProofLedger::NewestBringsAProof() const {
   if (awaited.empty() || IsLate(EndSequence() - 1)) return false;
   const Awaited& newest = awaited.back();
-  const time_point answered = chains.find(KeyOf(newest.expects))->second.answered;
-  return newest.taken == time_point() || answered < newest.taken;
+  const Chain& chain = chains.find(KeyOf(newest.expects))->second;
+  // Only an answer that can be nobody's but its own proves the newest.
+  if (chain.mixed) return false;
+  return newest.taken == time_point() || chain.answered < newest.taken;
 }
 
 ProofLedger::time_point ProofLedger::NewestLateAt() const {
-  return NewestBringsAProof() ? LateAt(awaited.back(), pace) : time_point::max();
+  return NewestBringsAProof() ? LateAt(awaited.back()) : time_point::max();
 }
 
 uint64_t ProofLedger::ProvableEnd() const { return NewestBringsAProof() ? awaited.back().end : read; }

@@ -5,28 +5,62 @@
 
 #include "link/FlowRules.h"
 
-void ReadBound::NoteSent(uint64_t end, time_point now) {
-  // The service has something to read from now on; the time before was idle.
-  if (sent == read) busySince = now;
+void ReadBound::NoteSent(uint64_t end, bool question, time_point now) {
+  // The service owes an answer from now on; the time before was idle.
+  if (question && !OwesAnAnswer()) busySince = now;
   sent = std::max(sent, end);
+  if (question) asked = sent;
 }
 
-void ReadBound::NoteProved(uint64_t offset, time_point now) {
-  offset = std::min(offset, sent);
+void ReadBound::EndBusyIfIdle(time_point now) {
+  if (busySince == time_point() || OwesAnAnswer()) return;
+  // Everything answered about: the service waits for more, which is no
+  // reading time.
+  paceBusy += now - busySince;
+  busySince = time_point();
+}
+
+void ReadBound::NoteHeard(uint64_t offset, time_point now) {
+  heard = std::max(heard, std::min(offset, sent));
+  EndBusyIfIdle(now);
+}
+
+void ReadBound::NoteProved(const ProofLedger::Proof& proof, time_point now) {
+  const uint64_t offset = std::min(proof.end, sent);
   if (offset <= read) return;
-  paceBytes += offset - read;
   read = offset;
   grown = 0;
   lastProof = now;
-  const FlowClock::duration busy = paceBusy + (now - busySince);
-  // Everything proved: the service waits for more, which is no reading time.
-  busySince = read == sent ? time_point() : now;
-  paceBusy = busy;
-  if (busy < flow::kReadPaceLeast) return;
-  pace = double(paceBytes) / std::chrono::duration<double>(busy).count();
-  paceBytes = 0;
-  paceBusy = FlowClock::duration();
+  if (proof.own) {
+    if (proof.readPastUnanswered)
+      RestartPace(now);
+    else
+      MeasurePace(now);
+    if (proof.sentRoomy) answerDelay.Note(now - proof.taken, now);
+  }
+  EndBusyIfIdle(now);
   FollowPace();
+}
+
+void ReadBound::NoteReadThrough(uint64_t offset, time_point now) {
+  offset = std::min(offset, sent);
+  if (offset <= read) return;
+  read = offset;
+  lastProof = now;
+  EndBusyIfIdle(now);
+}
+
+void ReadBound::MeasurePace(time_point now) {
+  const FlowClock::duration busy = paceBusy + (busySince == time_point() ? FlowClock::duration() : now - busySince);
+  if (busy < flow::kReadPaceLeast) return;  // measured on over the next proofs
+  pace = double(read - paceFrom) / std::chrono::duration<double>(busy).count();
+  RestartPace(now);
+}
+
+void ReadBound::RestartPace(time_point now) {
+  paceFrom = read;
+  paceBusy = FlowClock::duration();
+  if (busySince != time_point()) busySince = now;
 }
 
 void ReadBound::NoteRoundTrip(FlowClock::duration smoothed) {
@@ -37,7 +71,7 @@ void ReadBound::NoteRoundTrip(FlowClock::duration smoothed) {
 void ReadBound::FollowPace() {
   if (pace <= 0) return;
   const FlowClock::duration ahead =
-      std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip);
+      std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip) + AnswerDelay();
   const double bytes = pace * std::chrono::duration<double>(ahead).count();
   limit = uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, flow::kReadMostBytes));
 }

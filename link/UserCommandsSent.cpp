@@ -49,9 +49,5 @@ uint32_t UserCommandsSent::NotTaken(uint64_t taken) const {
 uint32_t UserCommandsSent::TakenUnread(uint64_t taken) const { return Unread() - NotTaken(taken); }
 
 UserCommandsSent::time_point UserCommandsSent::OldestSentAt() const {
-  // A command once carried out stays so: the look goes on from where the
-  // last one stopped.
-  oldestLook = std::max(oldestLook, firstSequence);
-  while (oldestLook < firstSequence + sent.size() && sent[size_t(oldestLook - firstSequence)].carriedOut) ++oldestLook;
-  return oldestLook < firstSequence + sent.size() ? sent[size_t(oldestLook - firstSequence)].at : time_point();
+  return sent.empty() ? time_point() : sent.front().at;
 }

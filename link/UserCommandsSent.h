@@ -11,10 +11,12 @@
 // what an ending and the status bar tell the user: how many did not reach
 // the service (its system did not take them) and, apart, how many its
 // system took that the service has not shown it read. A start, stop or
-// delete that the service answers in kind shows the user that one command
-// carried out, as the page does: it is told of no more, though the answer
-// proves nothing read (it may be a relay of another controller's) and
-// moves no bound.
+// delete that the service sends in kind shows the page that group started,
+// stopped or gone, and is counted against the oldest command of ours it
+// matches; but the same bytes relay another controller's command, so it
+// proves nothing read: such a command stays among those not shown read,
+// and the ending only names apart how many of them the page shows carried
+// out.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class UserCommandsSent {
@@ -31,12 +33,13 @@ class UserCommandsSent {
   // out. True when one matched.
   bool NoteCarriedOut(const FrameAnswer& shown, uint64_t taken);
 
-  // Of the commands not shown read nor carried out: those the service's
-  // system has not taken, of the stream taken up to `taken`, and those it
-  // took.
+  // Of the commands not shown read: those the service's system has not
+  // taken, of the stream taken up to `taken`, and those it took; of these,
+  // those a frame in kind showed carried out.
   uint32_t NotTaken(uint64_t taken) const;
   uint32_t TakenUnread(uint64_t taken) const;
-  uint32_t Unread() const { return uint32_t(sent.size() - carriedOut); }
+  uint32_t Unread() const { return uint32_t(sent.size()); }
+  uint32_t CarriedOut() const { return uint32_t(carriedOut); }
   // Where the newest command sent ends in the stream; 0 for none.
   uint64_t LastEnd() const { return sent.empty() ? 0 : sent.back().end; }
   // When the oldest of them was sent; time_point() for none.
@@ -62,8 +65,6 @@ class UserCommandsSent {
   std::deque<Sent> sent;  // in stream order
   uint64_t firstSequence = 0;
   size_t carriedOut = 0;
-  // Where OldestSentAt's look stopped: the commands before it are carried out.
-  mutable uint64_t oldestLook = 0;
   // The commands not carried out that a frame of the service's would show
   // carried out, by that frame, oldest first.
   std::unordered_map<FrameAnswer, std::deque<uint64_t>, KeyHash, KeyEqual> awaitingShow;

@@ -463,13 +463,13 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   auto statusText = [&] { return FindControl<krtStatusBar>(window, KRTRCMainDialog::kStatusBarId)->GetText(0); };
   // The sockets' buffers may take a last few bytes a second on.
   PumpEvents(1500);
-  EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "not yet: a service at work";
+  EXPECT_EQ(statusText().Find("answered nothing"), wxNOT_FOUND) << "not yet: a service at work";
   // Half a minute on; the announcements go on meanwhile (no tick between
   // the two steps ages the service).
   StandingClockTestAccess::Advance(31'000'000);
   StandingClockTestAccess::HeardAgo(*connection, 0);
   PumpEvents(600);
-  EXPECT_TRUE(statusText().StartsWith("Service 'localhost' has read nothing for 31 s: ")) << statusText();
+  EXPECT_TRUE(statusText().StartsWith("Service 'localhost' has answered nothing for 31 s: ")) << statusText();
   EXPECT_TRUE(statusText().Contains(" commands are waiting ")) << statusText();
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 
@@ -483,7 +483,7 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
       << hook.Last().message;
   EXPECT_GT(EndingCount(hook.Last().message, " did not reach the service."), 0u) << hook.Last().message;
   EXPECT_EQ(hook.Last().parent, window);
-  EXPECT_EQ(statusText().Find("read nothing"), wxNOT_FOUND) << "gone with its connection";
+  EXPECT_EQ(statusText().Find("answered nothing"), wxNOT_FOUND) << "gone with its connection";
 }
 
 // A logout of a service that reads nothing while the user's stops wait: its
@@ -503,7 +503,7 @@ TEST_F(ServiceSessionTest, ALogoutOfAServiceThatReadsNothingSaysSoAndEndsInTime)
   StandingClockTestAccess::Advance(31'000'000);
   StandingClockTestAccess::HeardAgo(*connection, 0);
   PumpEvents(600);
-  ASSERT_TRUE(statusText().StartsWith("Service 'localhost' has read nothing")) << statusText();
+  ASSERT_TRUE(statusText().StartsWith("Service 'localhost' has answered nothing")) << statusText();
 
   connection->GetDaemon()->GetUnitGroup(0)->SetRunning(false);  // no question at the logout
   const size_t boxesBefore = hook.Count();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/ByteWindow.h"
+#include "link/CommandBuilder.h"
 #include "link/ConnectionFlow.h"
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
@@ -21,6 +22,7 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
+#include "support/ProbesTestAccess.h"
 
 namespace connection_flow_unit_test {
 namespace {
@@ -32,6 +34,24 @@ using Kind = ProofLedger::Kind;
 const time_point kStart = time_point() + std::chrono::hours(1);
 
 FrameAnswer Statistics(uint32_t id) { return {kKRTMsgStatistics, id}; }
+
+// A proof of the stream up to `end`: one that can only be its frame's own,
+// or one that lags.
+ProofLedger::Proof Own(uint64_t end) {
+  ProofLedger::Proof proof;
+  proof.proved = proof.own = true;
+  proof.end = end;
+  return proof;
+}
+ProofLedger::Proof Lagging(uint64_t end) {
+  ProofLedger::Proof proof = Own(end);
+  proof.own = false;
+  return proof;
+}
+
+// A probe of group `id`'s statistics, as the probes note it sent.
+Probes::Probe StatisticsProbe(uint32_t id) { return {{}, {}, Statistics(id)}; }
+time_point NextAt(const Probes& probes) { return ProbesTestAccess::NextAt(probes); }
 
 // Bytes a second a service proved it reads.
 constexpr double kSlow = 100;
@@ -68,17 +88,17 @@ TEST(ByteWindow, WhatTheSystemTakesMakesRoomAtItsPace) {
 
 TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   ReadBound bound;
-  bound.NoteSent(flow::kReadFloorBytes, kStart);
+  bound.NoteSent(flow::kReadFloorBytes, true, kStart);
   EXPECT_FALSE(bound.Admits()) << "the floor, nothing proved";
   // A fast reader: 2 MB read in 20 ms, at 100 MB a second.
-  bound.NoteSent(2'000'000, kStart);
-  bound.NoteProved(1'000'000, kStart + 10ms);
+  bound.NoteSent(2'000'000, true, kStart);
+  bound.NoteProved(Own(1'000'000), kStart + 10ms);
   EXPECT_EQ(bound.Limit(), flow::kReadFloorBytes) << "a pace is measured over a while";
-  bound.NoteProved(2'000'000, kStart + 20ms);
+  bound.NoteProved(Own(2'000'000), kStart + 20ms);
   EXPECT_EQ(bound.Limit(), flow::kReadMostBytes);
   ReadBound middling;
-  middling.NoteSent(100'000, kStart);
-  middling.NoteProved(100'000, kStart + 100ms);
+  middling.NoteSent(100'000, true, kStart);
+  middling.NoteProved(Own(100'000), kStart + 100ms);
   EXPECT_EQ(middling.Limit(), 100'000u) << "what it reads in a tenth of a second";
   EXPECT_DOUBLE_EQ(middling.Pace(), 1e6);
   // A long path: twice its round trip of reading, where that is more.
@@ -89,23 +109,102 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   // A service that works through 100 KB for 50 s is a slow one, whenever
   // its proof comes.
   ReadBound slow;
-  slow.NoteSent(100'000, kStart);
-  slow.NoteProved(100'000, kStart + 50s);
+  slow.NoteSent(100'000, true, kStart);
+  slow.NoteProved(Own(100'000), kStart + 50s);
   EXPECT_EQ(slow.Limit(), flow::kReadFloorBytes);
   // An idle while before the bytes were sent is no reading time...
   ReadBound idle;
-  idle.NoteSent(200'000, kStart + 10s);
-  idle.NoteProved(200'000, kStart + 10s + 100ms);
+  idle.NoteSent(200'000, true, kStart + 10s);
+  idle.NoteProved(Own(200'000), kStart + 10s + 100ms);
   EXPECT_EQ(idle.Limit(), 200'000u);
+  // ... nor a while it owed no answer: a request for every group, which it
+  // answers with what proves nothing, then a statistics request 10 s on.
+  ReadBound owing;
+  owing.NoteSent(24, false, kStart);
+  owing.NoteSent(100'000, true, kStart + 10s);
+  owing.NoteProved(Own(100'000), kStart + 10s + 100ms);
+  EXPECT_EQ(owing.Limit(), 100'000u);
   // ... nor between rounds that a probe proves whole: 16 KB read in 2 ms,
   // then 3 ms until the next round is sent (8 MB a second, not 3.2).
   ReadBound rounds;
   time_point at = kStart;
   for (uint64_t round = 1; round <= 10; ++round, at += 5ms) {
-    rounds.NoteSent(round * 16000, at);
-    rounds.NoteProved(round * 16000, at + 2ms);
+    rounds.NoteSent(round * 16000, true, at);
+    rounds.NoteProved(Own(round * 16000), at + 2ms);
   }
   EXPECT_EQ(rounds.Limit(), 800'000u);
+}
+
+// One lost answer makes every later proof of its question lag a round
+// behind: such proofs move the bound but measure nothing, and the service's
+// idle time while it has answered about everything sent counts for
+// nothing, so the pace it proved stays. An own proof that read past frames
+// left unanswered (an outage of its answers) begins the measure afresh.
+TEST(ReadBound, ALagNeverLowersThePace) {
+  ReadBound bound;
+  bound.NoteSent(100'000, true, kStart);
+  bound.NoteProved(Own(100'000), kStart + 100ms);
+  ASSERT_DOUBLE_EQ(bound.Pace(), 1e6);
+  // A group asked once a second, each answer heard at once but proving the
+  // frame a round older.
+  time_point at = kStart + 1s;
+  for (uint64_t round = 1; round <= 60; ++round, at += 1s) {
+    bound.NoteSent(100'000 + round * 16, true, at);
+    bound.NoteHeard(100'000 + round * 16, at + 1ms);
+    bound.NoteProved(Lagging(100'000 + (round - 1) * 16), at + 1ms);
+  }
+  // A probe's own proof a minute on: 960 bytes, over the service's busy
+  // milliseconds only.
+  bound.NoteSent(100'000 + 61 * 16, true, at);
+  bound.NoteProved(Own(100'000 + 61 * 16), at + 1ms);
+  EXPECT_GE(bound.Pace(), 1e4) << "not 16 bytes a second";
+  // An outage of its answers: busy for 25 s, then an own proof that read
+  // past what it never answered measures nothing.
+  ReadBound outage;
+  outage.NoteSent(100'000, true, kStart);
+  outage.NoteProved(Own(100'000), kStart + 100ms);
+  outage.NoteSent(110'000, true, kStart + 1s);
+  ProofLedger::Proof after = Own(110'000);
+  after.readPastUnanswered = true;
+  outage.NoteProved(after, kStart + 26s);
+  EXPECT_DOUBLE_EQ(outage.Pace(), 1e6);
+}
+
+// A service that reads at once and answers 150 ms later holds what it read
+// meanwhile unproved: the bound holds that too, measured on frames that
+// left with little unproved ahead of them, so that what waits unread ahead
+// of a command stays a tenth of a second of its reading.
+TEST(ReadBound, HoldsWhatTheServiceReadsWhileItAnswers) {
+  ReadBound bound;
+  bound.NoteSent(100'000, true, kStart);
+  bound.NoteProved(Own(100'000), kStart + 100ms);
+  ASSERT_EQ(bound.Limit(), 100'000u);
+  // 40 KB sent with little unproved ahead, proved 150 ms after it was taken.
+  ProofLedger::Proof roomy = Own(140'000);
+  roomy.taken = kStart + 1s;
+  roomy.sentRoomy = true;
+  bound.NoteSent(140'000, true, kStart + 1s);
+  bound.NoteProved(roomy, kStart + 1s + 150ms);
+  EXPECT_EQ(bound.AnswerDelay(), 150ms);
+  EXPECT_NEAR(double(bound.Limit()), bound.Pace() * 0.25, 1) << "a tenth of a second and the delay";
+  // A frame that waited behind a backlog tells nothing of the delay.
+  ProofLedger::Proof behind = Own(300'000);
+  behind.taken = kStart + 2s;
+  bound.NoteSent(300'000, true, kStart + 2s);
+  bound.NoteProved(behind, kStart + 2s + 900ms);
+  EXPECT_EQ(bound.AnswerDelay(), 150ms);
+  // The least of the window, never more than the most.
+  ProofLedger::Proof slow = roomy;
+  slow.end = 300'016;
+  slow.taken = kStart + 3s;
+  bound.NoteSent(300'016, true, kStart + 3s);
+  bound.NoteProved(slow, kStart + 4s);
+  EXPECT_EQ(bound.AnswerDelay(), 150ms) << "the least of the window";
+  slow.end = 300'032;
+  slow.taken = kStart + 40s;
+  bound.NoteSent(300'032, true, kStart + 40s);
+  bound.NoteProved(slow, kStart + 50s);
+  EXPECT_EQ(bound.AnswerDelay(), flow::kAnswerDelayMost) << "the window passed";
 }
 
 // Frames wait on the bound and nothing is proved: it grows by its floor each
@@ -115,7 +214,7 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
 TEST(ReadBound, GrowsWhileNothingIsProvedAndTheSystemTakes) {
   const time_point never = time_point::max();
   ReadBound bound;
-  bound.NoteSent(flow::kReadFloorBytes, kStart);
+  bound.NoteSent(flow::kReadFloorBytes, true, kStart);
   bound.Follow(true, never, kStart);
   EXPECT_EQ(bound.NextGrowth(never), kStart + flow::kReadGrowAfter);
   bound.Follow(true, never, kStart + flow::kReadGrowAfter - 1ms);
@@ -129,7 +228,7 @@ TEST(ReadBound, GrowsWhileNothingIsProvedAndTheSystemTakes) {
   EXPECT_EQ(bound.Limit(), 2 * flow::kReadFloorBytes) << "its system stalled";
   bound.Follow(true, never, kStart + 3 * flow::kReadGrowAfter);
   EXPECT_EQ(bound.Limit(), 3 * flow::kReadFloorBytes);
-  bound.NoteProved(100, kStart + 7s);
+  bound.NoteProved(Own(100), kStart + 7s);
   EXPECT_EQ(bound.Limit(), flow::kReadFloorBytes);
   // Up to its most, and no further.
   time_point at = kStart + 7s;
@@ -160,8 +259,12 @@ TEST(StatisticsGate, FollowsWhatTheServiceProvedAndFewGoBehindACommand) {
 }
 
 // A service that lost one statistics answer: once the request is late, its
-// question may be asked again, which brings the proof a probe would; the
-// next answers prove honestly, a round behind.
+// question may be asked again. The answer that comes can no longer be told
+// from the lost one's: it proves the older frame (a round behind, never
+// ahead) as no own proof, and a probe of a clear question is wanted, whose
+// own answer ends the lag. The frame left on its way is read past, and its
+// question owes an answer from then on; it is asked at its pace all the
+// same.
 TEST(ConnectionFlow, OneLostAnswerIsAskedAgainOnceLate) {
   ConnectionFlow flow;
   flow.NoteSent(16, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart);
@@ -176,13 +279,25 @@ TEST(ConnectionFlow, OneLostAnswerIsAskedAgainOnceLate) {
   EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "a late request wants a proof";
   flow.NoteSent(32, Statistics(0), FrameAnswer(), Kind::kStatistics, late);
   flow.NoteTaken(32, late);
-  EXPECT_FALSE(probes.Moment(flow, false, false, late).now) << "the one asked again brings it";
-  EXPECT_TRUE(flow.NoteAnswer(Statistics(0), late + 1ms));
+  EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "the one asked again can only prove the older";
+  const ProofLedger::Proof lagging = flow.NoteAnswer(Statistics(0), late + 1ms);
+  EXPECT_TRUE(lagging && !lagging.own);
   EXPECT_EQ(flow.Read(), 16u) << "the lost one's, as far as anyone can tell";
-  flow.NoteSent(48, Statistics(0), FrameAnswer(), Kind::kStatistics, late + 1s);
-  flow.NoteTaken(48, late + 1s);
-  EXPECT_TRUE(flow.NoteAnswer(Statistics(0), late + 1s));
-  EXPECT_EQ(flow.Read(), 32u) << "a round behind, never ahead";
+  EXPECT_FALSE(flow.IsClear(Statistics(0)));
+  const FrameAnswer details{kKRTMsgNTPUnitDetails, 77};
+  ASSERT_TRUE(flow.IsClear(details));
+  flow.NoteSent(48, details, FrameAnswer(), Kind::kProbe, late + 2ms);
+  flow.NoteTaken(48, late + 2ms);
+  const ProofLedger::Proof own = flow.NoteAnswer(details, late + 3ms);
+  EXPECT_TRUE(own.own);
+  EXPECT_TRUE(own.readPastUnanswered) << "the frame asked again";
+  EXPECT_EQ(flow.Read(), 48u) << "the lag is over";
+  flow.NoteSent(64, Statistics(0), FrameAnswer(), Kind::kStatistics, late + 1s);
+  flow.NoteTaken(64, late + 1s);
+  EXPECT_FALSE(flow.NoteAnswer(Statistics(0), late + 1s)) << "owed: it proves nothing newer";
+  EXPECT_EQ(flow.Read(), 48u);
+  flow.NoteTaken(64, late + 2s);
+  EXPECT_TRUE(flow.MayAsk(Statistics(0), late + 2s)) << "asked at its pace all the same";
 }
 
 // The read bound blocks what waits and nothing on its way would prove
@@ -221,64 +336,77 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
 TEST(Probes, OneOnItsWayThenLaterAndLater) {
   ConnectionFlow flow;
   Probes fast;
-  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) fast.NoteSent(1, 16 * (i + 1), kFast, kStart);
-  EXPECT_EQ(fast.NextAt(), kStart + flow::kProbeLateAfter) << "a fast reader: at the first pace";
+  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) fast.NoteSent(StatisticsProbe(1), 16 * (i + 1), kFast, kStart);
+  EXPECT_EQ(NextAt(fast), kStart + flow::kProbeLateAfter) << "a fast reader: at the first pace";
   Probes probes;
   time_point now = kStart;
   std::vector<FlowClock::duration> lates;
   for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
-    probes.NoteSent(1, 16 * (i + 1), kSlow, now);
-    lates.push_back(probes.NextAt() - now);
-    now = probes.NextAt();
+    probes.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now);
+    lates.push_back(NextAt(probes) - now);
+    now = NextAt(probes);
   }
   EXPECT_EQ(lates[flow::kProbesAtPace - 1], flow::kProbeLateAfter);
   EXPECT_EQ(lates[flow::kProbesAtPace], 2 * flow::kProbeLateAfter);
   EXPECT_EQ(lates.back(), flow::kProbeLateMost);
   probes.NoteProved(16, now);
-  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "still working through them";
+  EXPECT_EQ(ProbesTestAccess::Unanswered(probes), flow::kProbesAtPace + 8) << "still working through them";
   probes.NoteProved(16 * (flow::kProbesAtPace + 8), now);
-  EXPECT_EQ(probes.Unanswered(), flow::kProbesAtPace + 8) << "read long after it went";
-  probes.NoteSent(1, 1000, kSlow, now);
-  EXPECT_EQ(probes.NextAt(), now + flow::kProbeLateMost) << "the run goes on at its pace";
+  EXPECT_EQ(ProbesTestAccess::Unanswered(probes), flow::kProbesAtPace + 8) << "read long after it went";
+  probes.NoteSent(StatisticsProbe(1), 1000, kSlow, now);
+  EXPECT_EQ(NextAt(probes), now + flow::kProbeLateMost) << "the run goes on at its pace";
   probes.NoteProved(1000, now + flow::kProbeLateAfter);
-  EXPECT_EQ(probes.Unanswered(), 0u) << "read within the first pace";
-  probes.NoteSent(1, 2000, kSlow, now + 1s);
-  EXPECT_EQ(probes.NextAt(), now + 1s + flow::kProbeLateAfter) << "a new run";
+  EXPECT_EQ(ProbesTestAccess::Unanswered(probes), 0u) << "read within the first pace";
+  probes.NoteSent(StatisticsProbe(1), 2000, kSlow, now + 1s);
+  EXPECT_EQ(NextAt(probes), now + 1s + flow::kProbeLateAfter) << "a new run";
+}
+
+// What answers the request for the details of `group`'s unit `index`.
+FrameAnswer UnitQuestion(KRTUnitGroup& group, size_t index) {
+  std::vector<uint8_t> frame(kKRTFrameBufferSize);
+  const int32_t type = group.GetKind() == kKRTKindPTP ? kKRTMsgRequestPTPUnitDetails : kKRTMsgRequestNTPUnitDetails;
+  return ExpectedAnswer(frame.data(), BuildCommandFrame(frame.data(), type, group.GetUnit(index)));
 }
 
 // A probe asks about a group the model holds and nobody deletes, id 0 as
-// any other: the last defined first, then each in turn, one with no
-// question on its way where there is one. Where none is left, the requests
-// on their way stand in; where their gate holds them back, the late one
-// whose answer proves the most is asked again.
+// any other: the last defined first, then each in turn, one whose
+// statistics are clear. One late while the service answered nothing is
+// asked again. Where every group's statistics lag, the details of a unit;
+// where those lag too, the requests on their way stand in, and where their
+// gate holds them back, the late one whose answer proves the most is asked
+// again.
 TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   auto model = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
   const auto add = [&model](uint32_t id) {
-    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
-    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
+    auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
+    auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
     model->AddUnitGroup(new KRTUnitGroup(id, "group", 1, mac.get(), ip.get()));
   };
   ConnectionFlow flow;
   Probes probes;
   std::vector<KRTRef<KRTUnitGroup>> ahead;
+  Probes::Probe chosen;
   const auto about = [&](time_point now, bool requestsMayGo = true) -> int64_t {
-    KRTRef<KRTUnitGroup> group = probes.Choose(*model, ahead, flow, requestsMayGo, now);
-    return group ? int64_t(group->GetId()) : -1;
+    chosen = probes.Choose(*model, ahead, flow, requestsMayGo, now);
+    return chosen ? int64_t(chosen.group->GetId()) : -1;
   };
   EXPECT_EQ(about(kStart), -1) << "no group held";
-  EXPECT_EQ(probes.NextAt(), kStart + flow::kProbeLateAfter);
+  EXPECT_EQ(NextAt(probes), kStart + flow::kProbeLateAfter);
   add(0);
   add(2);
   add(5);
   probes.NoteDefined(5);
-  EXPECT_EQ(probes.NextAt(), time_point()) << "a group defined: at once";
+  EXPECT_EQ(NextAt(probes), time_point()) << "a group defined: at once";
   EXPECT_EQ(about(kStart), 5) << "the last defined";
-  probes.NoteSent(5, 16, kSlow, kStart);
-  EXPECT_EQ(about(kStart), 2) << "after one unanswered, in turn";
+  probes.NoteSent(chosen, 16, kSlow, kStart);
+  EXPECT_EQ(about(kStart), 5) << "unanswered, the service answering nothing: the same again";
+  EXPECT_FALSE(chosen.unit);
+  probes.NoteAnswered(Statistics(99), kStart);
+  EXPECT_EQ(about(kStart), 2) << "it answered something else: in turn";
   EXPECT_EQ(about(kStart), 5);
   EXPECT_EQ(about(kStart), 0);
-  // Questions on their way: a group without one; with every group asked, one
-  // whose request is late.
+  // Questions on their way: a group without one; with every group asked, a
+  // unit's details; with those asked too, one whose request is late.
   flow.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart);
   flow.NoteSent(48, Statistics(5), FrameAnswer(), Kind::kStatistics, kStart);
   flow.NoteTaken(48, kStart);
@@ -286,9 +414,20 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   EXPECT_EQ(about(kStart), 0);
   flow.NoteSent(64, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart + 100ms);
   flow.NoteTaken(64, kStart + 100ms);
-  EXPECT_EQ(about(kStart + 100ms, false), -1) << "every group asked, none late";
+  ASSERT_NE(about(kStart + 100ms), -1) << "every group's statistics asked";
+  ASSERT_TRUE(chosen.unit);
+  EXPECT_EQ(chosen.question.type, kKRTMsgNTPUnitDetails);
+  EXPECT_EQ(Probes::RequestType(chosen), kKRTMsgRequestNTPUnitDetails);
+  uint64_t end = 64;
+  for (uint32_t id : {0u, 2u, 5u}) {
+    KRTUnitGroup& group = *model->FindUnitGroupById(id);
+    for (size_t i = 0; i < group.GetUnitCount(); ++i)
+      flow.NoteSent(end += 16, UnitQuestion(group, i), FrameAnswer(), Kind::kOther, kStart + 100ms);
+  }
+  flow.NoteTaken(end, kStart + 100ms);
+  EXPECT_EQ(about(kStart + 100ms, false), -1) << "every question asked, none late";
   const time_point late = kStart + flow::kAnswerLateAfter;
-  flow.NoteTaken(64, late);
+  flow.NoteTaken(end, late);
   EXPECT_EQ(about(late), -1) << "late: the requests stand in";
   EXPECT_EQ(about(late, false), 5) << "held back: the late one whose answer proves the most";
   model->NoteDeleteAsked(5);
@@ -307,31 +446,36 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
 }
 
 // The ending's count: the user's commands not taken by the service's
-// system, and apart those taken and not shown read, but for those the
-// service showed carried out.
+// system, and apart those taken and not shown read, of which those the
+// page shows carried out are named, never left out: a start, stop or delete
+// in kind may be another controller's, relayed.
 TEST(ConnectionFlow, TheEndingCountsWhatWasNotTakenAndWhatWasNotShownRead) {
   ConnectionFlow flow;
   const FrameAnswer stop{kKRTMsgStopUnitGroup, 3};
   for (uint64_t end = 16; end <= 160; end += 16) flow.NoteSent(end, FrameAnswer(), stop, Kind::kUserCommand, kStart);
   flow.NoteSent(176, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
   EXPECT_EQ(flow.UserCommandsNotTaken(), 10u);
-  EXPECT_FALSE(flow.NoteCarriedOut(stop, kStart)) << "none taken: not carried out";
+  EXPECT_FALSE(flow.NoteCarriedOut(stop)) << "none taken: not carried out";
   flow.NoteTaken(96, kStart);
   EXPECT_EQ(flow.UserCommandsNotTaken(), 4u);
   EXPECT_EQ(flow.UserCommandsTakenUnread(), 6u);
-  EXPECT_TRUE(flow.NoteCarriedOut(stop, kStart));
-  EXPECT_FALSE(flow.NoteCarriedOut(FrameAnswer{kKRTMsgStartUnitGroup, 3}, kStart)) << "none like it";
-  EXPECT_EQ(flow.UserCommandsTakenUnread(), 5u) << "the page shows one carried out";
+  EXPECT_TRUE(flow.NoteCarriedOut(stop));
+  EXPECT_FALSE(flow.NoteCarriedOut(FrameAnswer{kKRTMsgStartUnitGroup, 3})) << "none like it";
+  EXPECT_EQ(flow.UserCommandsTakenUnread(), 6u) << "still not shown read";
+  EXPECT_EQ(flow.UserCommandsShownCarriedOut(), 1u) << "of which the page shows one carried out";
   EXPECT_EQ(flow.Read(), 0u) << "which proves nothing read";
+  EXPECT_EQ(flow.ReadingNothingSince(), kStart) << "a relay is no answer";
   flow.NoteTaken(176, kStart);
   flow.NoteAnswer(Statistics(1), kStart);
   EXPECT_EQ(flow.UserCommandsNotTaken() + flow.UserCommandsTakenUnread(), 0u);
+  EXPECT_EQ(flow.UserCommandsShownCarriedOut(), 0u);
   ConnectionFlow closed;
   closed.NoteSent(16, FrameAnswer(), FrameAnswer(), Kind::kUserCommand, kStart);
   closed.NoteSent(28, FrameAnswer(), FrameAnswer(), Kind::kOther, kStart);  // the goodbye
   closed.NoteTaken(28, kStart);
   closed.NoteReadThrough(28, kStart);
-  EXPECT_EQ(closed.UserCommandsUnread(), 0u) << "closed once the goodbye was read";
+  EXPECT_EQ(closed.UserCommandsNotTaken() + closed.UserCommandsTakenUnread(), 0u)
+      << "closed once the goodbye was read";
 }
 
 // Every rule of the flow says "now", or a moment later than now at which it

@@ -4,9 +4,12 @@
 // its way and not late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -85,6 +88,35 @@ TEST(ProofLedger, AnAnswerProvesTheOldestFrameOfItsQuestionNeverANewerOne) {
   }
 }
 
+// A frame read past unanswered leaves its question owing the answer. The
+// service read Q1 (group 5) and R (group 6) and answered R first; the
+// user's stop S and Q1's question asked again, Q2, followed. Q1's late
+// answer then proves neither: the service read up to R. An owed answer
+// holds nothing back: the question is asked all the same, and is clear
+// again once nothing of it is on its way or owed.
+TEST(ProofLedger, AnAnswerOwedStaysOwed) {
+  ProofLedger ledger;
+  ledger.NoteSent(16, Statistics(5), Kind::kStatistics);
+  ledger.NoteSent(32, Statistics(6), Kind::kStatistics);
+  ledger.NoteTaken(32, kStart);
+  const ProofLedger::Proof r = ledger.NoteAnswer(Statistics(6), kStart + 1ms);
+  EXPECT_TRUE(r.own);
+  EXPECT_TRUE(r.readPastUnanswered);
+  EXPECT_EQ(ledger.Read(), 32u);
+  EXPECT_FALSE(ledger.IsClear(Statistics(5)));
+  EXPECT_TRUE(ledger.MayAsk(Statistics(5), kStart + 1ms)) << "owing, asked all the same";
+  ledger.NoteSent(48, FrameAnswer(), Kind::kUserCommand);
+  ledger.NoteSent(64, Statistics(5), Kind::kStatistics);
+  ledger.NoteTaken(64, kStart + 2ms);
+  EXPECT_FALSE(ledger.NoteAnswer(Statistics(5), kStart + 8s)) << "Q1's, late";
+  EXPECT_EQ(ledger.Read(), 32u) << "what the service read";
+  const ProofLedger::Proof q2 = ledger.NoteAnswer(Statistics(5), kStart + 8s + 1ms);
+  EXPECT_TRUE(q2);
+  EXPECT_FALSE(q2.own) << "asked while owing: it could have been Q1's";
+  EXPECT_EQ(ledger.Read(), 64u);
+  EXPECT_TRUE(ledger.IsClear(Statistics(5)));
+}
+
 // The invariant over many rounds: a service that reads its stream in
 // order, answers some frames and loses the answers of others, while the
 // program asks its questions as the ledger lets it, a few of them again
@@ -128,6 +160,113 @@ TEST(ProofLedger, AProofNeverPassesWhatWasRead) {
         ASSERT_LE(ledger.Read(), serviceRead);
       }
     }
+  }
+}
+
+// Random sessions of a service that reads its stream in order and answers
+// each frame at once, late (up to 10 s, overtaken by later answers), or
+// never (lost; everything during an outage), while the program asks each
+// group's statistics at the page's pace as the ledger lets it, now and then
+// again regardless, and probes with a clear question wherever nothing on
+// its way brings its own proof (asking the same one again while the
+// service answers nothing). After every answer the read mark is no further
+// than the service read, and an own proof is the answer to that very
+// frame. Once the service answers everything again, the read mark comes
+// back: within two seconds of a clean while, everything sent before it is
+// proved read.
+TEST(ProofLedger, ALagEndsAndAProofNeverPassesWhatWasRead) {
+  std::mt19937 random(11);
+  for (int session = 0; session < 24; ++session) {
+    SCOPED_TRACE(session);
+    ProofLedger ledger;
+    struct Frame {
+      uint64_t end;
+      FrameAnswer expects;
+      uint64_t id;  // which frame, for the answer's check
+    };
+    struct Answer {
+      time_point due;
+      FrameAnswer answer;
+      uint64_t id;
+    };
+    std::deque<Frame> unread;
+    std::vector<Answer> coming;
+    uint64_t sent = 0, serviceRead = 0, frames = 0, sentBeforeClean = 0;
+    std::map<uint64_t, uint64_t> endOf;  // of each frame sent
+    const uint32_t groups = 1 + random() % 12;
+    const unsigned lossPercent = random() % 50, latePercent = random() % 30;
+    const time_point outageFrom = kStart + std::chrono::seconds(5 + random() % 20);
+    const time_point outageTo = outageFrom + std::chrono::seconds(random() % 26);
+    const time_point clean = kStart + 60s;  // from here every frame is answered at once
+    std::vector<time_point> askedAt(groups);
+    std::optional<FrameAnswer> probe;  // the last probe's question, while unanswered
+    time_point probeSentAt{};
+    bool heardSinceProbe = false;
+    uint32_t nextDetails = 0;
+    const auto send = [&](const FrameAnswer& question, Kind kind) {
+      sent += 16 + random() % 48;
+      ledger.NoteSent(sent, question, kind);
+      unread.push_back({sent, question, ++frames});
+      endOf[frames] = sent;
+    };
+    for (time_point now = kStart; now < clean + 2s; now += std::chrono::milliseconds(1 + random() % 30)) {
+      if (now < clean) sentBeforeClean = sent;
+      for (uint32_t id = 0; id < groups; ++id) {
+        const FrameAnswer question = Statistics(id);
+        const bool again = random() % 50 == 0;
+        if ((now - askedAt[id] >= 1s && ledger.MayAsk(question, now)) || again) {
+          askedAt[id] = now;
+          send(question, Kind::kStatistics);
+        }
+      }
+      // A probe where nothing on its way brings its own proof: one at a
+      // time, another once it is late.
+      if (ledger.ProvableEnd() < sent && (!probe || now - probeSentAt >= flow::kProbeLateAfter)) {
+        if (!probe || heardSinceProbe) {
+          do {
+            probe = FrameAnswer{kKRTMsgNTPUnitDetails, nextDetails++};
+          } while (!ledger.IsClear(*probe));
+        }
+        heardSinceProbe = false;
+        probeSentAt = now;
+        send(*probe, Kind::kProbe);
+      }
+      ledger.NoteTaken(sent, now);
+      ledger.NoteLate(now, kFast);
+      // The service reads a few frames in order and answers each as the
+      // while says.
+      for (int reads = random() % 6; reads > 0 && !unread.empty(); --reads) {
+        const Frame frame = unread.front();
+        unread.pop_front();
+        serviceRead = frame.end;
+        const bool answering = now >= clean || now < outageFrom || now >= outageTo;
+        if (!answering || (now < clean && unsigned(random() % 100) < lossPercent)) continue;
+        const bool late = now < clean && unsigned(random() % 100) < latePercent;
+        coming.push_back({now + (late ? std::chrono::milliseconds(random() % 10000) : 0ms), frame.expects, frame.id});
+      }
+      // What is due comes, the late ones overtaken by those answered later.
+      std::stable_sort(coming.begin(), coming.end(), [](const Answer& a, const Answer& b) { return a.due < b.due; });
+      while (!coming.empty() && coming.front().due <= now) {
+        const Answer answer = coming.front();
+        coming.erase(coming.begin());
+        const uint64_t readBefore = ledger.Read();
+        const ProofLedger::Proof proof = ledger.NoteAnswer(answer.answer, now);
+        ASSERT_LE(ledger.Read(), serviceRead);
+        // An own proof is of the very frame it answered.
+        if (proof.own) {
+          ASSERT_EQ(proof.end, endOf[answer.id]);
+        }
+        if (proof) {
+          ASSERT_GT(ledger.Read(), readBefore);
+        }
+        if (proof.matched && probe && answer.answer.type == probe->type && answer.answer.object == probe->object) {
+          probe.reset();
+        } else if (proof.matched) {
+          heardSinceProbe = true;
+        }
+      }
+    }
+    EXPECT_GE(ledger.Read(), sentBeforeClean) << "the lag ended within two seconds of a clean while";
   }
 }
 

@@ -1,0 +1,194 @@
+// Liveness beside safety: once a service answers again, every group's
+// statistics are asked at the page's pace within two seconds, at any number
+// of groups, after the answers of one second's requests were lost and after
+// an outage of 25 s in which it answered nothing it read. The proofs that
+// lag behind a lost answer must not hold the questions back, nor slow the
+// pace measured from them. Over loopback against the test service, the
+// flow's clock held and moved by the test a quarter of a second at a time,
+// as the page ticks every second.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fakesvc/FakeService.h"
+#include "link/FrameHeader.h"
+#include "link/KRTRemoteConnection.h"
+#include "model/BigEndian.h"
+#include "model/KRTDaemon.h"
+#include "model/KRTNetAddr.h"
+#include "model/KRTRef.h"
+#include "model/KRTUnitGroup.h"
+#include "support/ConnectionTestAccess.h"
+#include "support/ControllerHome.h"
+#include "support/FlowClockTestAccess.h"
+#include "support/WaitUntil.h"
+
+namespace flow_liveness_net_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+enum class Fault { kOneSecondsAnswersLost, kOutage };
+
+struct Case {
+  uint32_t groups;
+  Fault fault;
+};
+
+std::string Name(const ::testing::TestParamInfo<Case>& info) {
+  return std::to_string(info.param.groups) + "_groups_" +
+         (info.param.fault == Fault::kOutage ? "an_outage_of_25_s" : "one_seconds_answers_lost");
+}
+
+class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    FakeServiceOptions options;
+    options.keepFrames = false;
+    options.keepFrame = [](uint16_t type, const std::vector<uint8_t>&) { return type == kKRTMsgRequestStatistics; };
+    service = std::make_unique<FakeService>(options);
+    {
+      KRTDaemon* model = service->Model();
+      KRTLock hold(model);
+      for (uint32_t id = 0; id < GetParam().groups; ++id) {
+        auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
+        auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
+        auto* group = new KRTUnitGroup(id, "tests", 1, mac.get(), ip.get());
+        group->SetKind(id % 2 == 0 ? kKRTKindNTP : kKRTKindPTP);
+        model->AddUnitGroup(group);
+      }
+    }
+    ASSERT_TRUE(service->Start());
+    ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
+    ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == GetParam().groups; }, 30s));
+    KRTDaemon* model = connection->GetDaemon();
+    KRTLock hold(model);
+    for (size_t i = 0; i < model->GetUnitGroupCount(); ++i)
+      groups.push_back(KRTRef<KRTUnitGroup>::Share(model->GetUnitGroup(i)));
+  }
+  void TearDown() override {
+    if (connection->IsThreadRunning()) connection->Disconnect(true);
+  }
+
+  // Every frame the service got so far.
+  size_t Received() const {
+    size_t count = 0;
+    for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) count += service->CountFrames(type);
+    return count;
+  }
+  // The thread is woken at the clock's move, sends what the rules let go,
+  // the service answers and the thread hands the answers over: a while
+  // until the service gets nothing more.
+  void Settle() {
+    std::this_thread::sleep_for(5ms);
+    size_t before = Received();
+    for (const Clock::time_point end = Clock::now() + 300ms; Clock::now() < end;) {
+      std::this_thread::sleep_for(8ms);
+      const size_t now = Received();
+      if (now == before && service->UnreadBytes() == 0) return;
+      before = now;
+    }
+  }
+  // A second of the page: its tick asks every group's statistics; the
+  // clock moves on in quarters, the thread woken and settled at each.
+  void Second() {
+    connection->QueueStatisticsRequests(groups);
+    Settle();
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      FlowClockTestAccess::Advance(250ms);
+      ConnectionTestAccess::Wake(*connection);
+      Settle();
+    }
+    asked.push_back(AskedPerGroup());
+  }
+  // The statistics requests each group got so far.
+  std::map<uint32_t, size_t> AskedPerGroup() const {
+    std::map<uint32_t, size_t> counts;
+    for (const FakeFrame& frame : service->Frames()) {
+      if (frame.type == kKRTMsgRequestStatistics && frame.payload.size() >= 4)
+        ++counts[uint32_t(GetBigEndian(frame.payload.data(), 4))];
+    }
+    return counts;
+  }
+  // The requests of seconds [from, to) of those counted: all of them, and
+  // the fewest any group got.
+  struct Asked {
+    size_t all = 0;
+    size_t fewest = 0;
+  };
+  Asked Between(size_t from, size_t to) const {
+    Asked result;
+    result.fewest = SIZE_MAX;
+    for (const KRTRef<KRTUnitGroup>& group : groups) {
+      const uint32_t id = group->GetId();
+      const auto count = [id](const std::map<uint32_t, size_t>& at) {
+        const auto found = at.find(id);
+        return found == at.end() ? size_t(0) : found->second;
+      };
+      const size_t of = count(asked[to - 1]) - count(asked[from - 1]);
+      result.all += of;
+      result.fewest = std::min(result.fewest, of);
+    }
+    return result;
+  }
+
+  std::unique_ptr<FakeService> service;
+  KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(
+      AnnouncedDaemon(0).get(), KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny)).get(),
+      nullptr, 0));
+  std::vector<KRTRef<KRTUnitGroup>> groups;
+  // After each second, what each group was asked so far.
+  std::vector<std::map<uint32_t, size_t>> asked;
+};
+
+TEST_P(StatisticsAfterAFault, EveryGroupIsAskedAtThePagesPaceWithinTwoSecondsOfTheAnswers) {
+  const Case& c = GetParam();
+  HeldFlowClock held;
+  ConnectionTestAccess::Wake(*connection);
+  for (int i = 0; i < 4; ++i) Second();
+  const size_t before = asked.size();
+  if (c.fault == Fault::kOutage) {
+    service->AnswerNothingFor(std::chrono::hours(1));
+    for (int i = 0; i < 25; ++i) Second();
+    service->AnswerNothingFor(0ms);
+  } else {
+    service->SetStatisticsAnswers(false);
+    Second();
+    service->SetStatisticsAnswers(true);
+  }
+  const size_t resumed = asked.size();
+  for (int i = 0; i < 7; ++i) Second();
+  // From two seconds after the answers came back, at the pace of before.
+  const Asked pace = Between(before - 2, before);
+  const Asked after = Between(resumed + 2, resumed + 7);
+  const double perSecondBefore = pace.all / 2.0, perSecondAfter = after.all / 5.0;
+  EXPECT_GE(perSecondAfter, 0.9 * perSecondBefore) << perSecondBefore << " a second before";
+  if (pace.fewest >= 2) {
+    // Every group was asked every second before: so it is again.
+    EXPECT_GE(after.fewest, 5u) << "a group asked less often";
+  }
+  // And it stays so: the pace does not fall round after round.
+  for (int i = 0; i < 5; ++i) Second();
+  const Asked later = Between(asked.size() - 5, asked.size());
+  EXPECT_GE(later.all / 5.0, 0.9 * perSecondBefore);
+  EXPECT_TRUE(connection->IsThreadRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsAfterAFault,
+                         ::testing::Values(Case{1, Fault::kOneSecondsAnswersLost}, Case{1, Fault::kOutage},
+                                           Case{2, Fault::kOneSecondsAnswersLost}, Case{2, Fault::kOutage},
+                                           Case{10, Fault::kOneSecondsAnswersLost}, Case{10, Fault::kOutage},
+                                           Case{50, Fault::kOneSecondsAnswersLost}, Case{50, Fault::kOutage},
+                                           Case{500, Fault::kOneSecondsAnswersLost}, Case{500, Fault::kOutage},
+                                           Case{5000, Fault::kOneSecondsAnswersLost}, Case{5000, Fault::kOutage}),
+                         Name);
+
+}  // namespace
+}  // namespace flow_liveness_net_test
