@@ -288,11 +288,11 @@ TEST_F(PartsService, DefinitionsArriveThoughNoneIsAnswered) {
 // connection, the commands the service's program never read are all in the
 // count, those its system took told apart; what its system took it reads
 // later, the rest never reaches it. A stop it sends that matches one of
-// ours shows the user that one carried out (as the page shows the group
-// stopped): the count leaves out no more than those. A large receive
-// buffer, which takes every command, ends no differently. (Statistics sent
-// unasked about a group a probe asked about cannot be told from the
-// probe's answer: there the count may leave out what that proves.)
+// ours shows the page that group stopped, and the count names apart those
+// it shows carried out, leaving none out. A large receive buffer, which
+// takes every command, ends no differently. (Statistics sent unasked about
+// a group a probe asked about cannot be told from the probe's answer:
+// there the count may leave out what that proves.)
 TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
   const struct {
     const char* name;
@@ -337,8 +337,52 @@ TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
     EXPECT_LE(ending.takenUnread, read);
     if (c.unaskedPerSecond == 0) {
       EXPECT_GT(ending.takenUnread, 0u);
-      EXPECT_GE(ending.takenUnread + stopsSent, read) << "none shown read";
+      EXPECT_EQ(ending.takenUnread, read) << "none shown read, none left out";
     }
+    EXPECT_LE(ending.shownCarriedOut, std::min(stopsSent, size_t(ending.takenUnread)));
+  }
+}
+
+// The case of another controller's relayed commands, small and large: the
+// service stops reading; the user stops some groups; another controller's
+// stop and start of one of them are relayed; the service ends the
+// connection. Every stop is in the count (the service read none), those
+// the relayed stops showed carried out named apart; and the relay did not
+// restart the clock of the status bar's notice of a service that answers
+// nothing.
+TEST_F(PartsService, ARelayedCommandHidesNoneOfOurs) {
+  const struct {
+    uint32_t stops;
+    uint32_t relayedStops;
+  } cases[] = {{4, 1}, {8000, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stops);
+    if (service) {
+      connection->Disconnect(true);
+      connection->TakeEnding();
+      groups.clear();
+    }
+    LogIn(4);
+    service->SetReading(false);
+    service->SendFrames({});
+    for (uint32_t i = 0; i < c.stops; ++i) connection->QueueCommand(kKRTMsgStopUnitGroup, groups[i % 4].get());
+    ASSERT_TRUE(WaitUntil([&] { return connection->GetSendStanding().stalledSinceMicros != 0; }, 5s));
+    std::this_thread::sleep_for(300ms);  // what its system takes, taken
+    const int64_t stalledSince = connection->GetSendStanding().stalledSinceMicros;
+    KRTUnitGroup* relayed = service->Model()->FindUnitGroupById(groups[1]->GetId());
+    for (uint32_t i = 0; i < c.relayedStops; ++i) {
+      service->Send(kKRTMsgStopUnitGroup, relayed);
+      service->Send(kKRTMsgStartUnitGroup, relayed);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(connection->GetSendStanding().stalledSinceMicros, stalledSince) << "a relay is no answer";
+    service->CloseConnections();
+    ASSERT_TRUE(connection->WaitForThreadEnd());
+    const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+    EXPECT_EQ(ending.notReached + ending.takenUnread, c.stops) << "the service read none of them";
+    EXPECT_GE(ending.takenUnread, c.relayedStops);
+    EXPECT_EQ(ending.shownCarriedOut, c.relayedStops) << "named apart, not left out";
+    service->SetReading(true);
   }
 }
 
@@ -404,9 +448,17 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   service->ClearFrames();
   for (int i = 0; i < 2; ++i) second();
   EXPECT_TRUE(WaitUntil([&] { return StatisticsAsked() >= 2u; }, 3s)) << "asked again within two seconds";
+  // Its answers come in: the group's figures move on.
+  const auto answeredAt = [&] { return groups[0]->GetPacketFigures().last.receivedAt; };
+  const uint64_t before = answeredAt();
+  second();
+  EXPECT_GT(answeredAt(), before) << "answered again within two seconds";
+  for (int i = 0; i < 7; ++i) second();
+  // From 10 s to 20 s after the loss, at the page's pace: the lag of its
+  // proofs does not slow it round after round.
   service->ClearFrames();
   for (int i = 0; i < 10; ++i) second();
-  EXPECT_TRUE(WaitUntil([&] { return StatisticsAsked() >= 8u; }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return StatisticsAsked() >= 8u; }, 3s)) << StatisticsAsked();
   std::this_thread::sleep_for(100ms);
   EXPECT_LE(StatisticsAsked(), 12u) << "at the page's pace, no probe on and on";
 }
