@@ -261,8 +261,8 @@ void KRTRCDaemonOverviewPanel::UpdatePage(int32_t state, int phase) {
 void KRTRCDaemonOverviewPanel::ReportEnding() {
   const KRTRemoteConnection::Ending ending = connection->TakeEnding();
   if (!ending) return;
-  untoldEndings.push_back({GetAddressText(connection), ending.notReached, ending.takenUnread,
-                           ending.shownCarriedOut, ending.outOfMemory});
+  untoldEndings.push_back(
+      {GetAddressText(connection), ending.notReached, ending.takenUnread, ending.shownCarriedOut, ending.outOfMemory});
   // After the tick has given back the remote control's lock. What the close
   // told meanwhile is not told again.
   mainWindow->RunModal(this, [this] {

@@ -85,9 +85,8 @@ std::string KRTRCMainDialog::TakeEndingsText() const {
     endings.insert(endings.end(), untold.begin(), untold.end());
     const KRTRemoteConnection::Ending ending = row->GetConnection()->TakeEnding();
     if (ending)
-      endings.push_back(
-          {::GetAddressText(row->GetConnection()), ending.notReached, ending.takenUnread,
-           ending.shownCarriedOut, ending.outOfMemory});
+      endings.push_back({::GetAddressText(row->GetConnection()), ending.notReached, ending.takenUnread,
+                         ending.shownCarriedOut, ending.outOfMemory});
   }
   return ConnectionsEndedText(endings);
 }

@@ -31,8 +31,8 @@ std::string StalledServicesNotice(const std::vector<ServiceSending>& services) {
                               " s: " + Waiting(longest->commandsNotReached, longest->commandsHeld);
   if (stalled == 1) return "Service '" + longest->service + "' has answered nothing for " + waiting;
   const std::string others = std::to_string(stalled - 1) + (stalled == 2 ? " more service" : " more services");
-  return "Service '" + longest->service + "' and " + others + " have answered nothing; '" + longest->service + "' for " +
-         waiting;
+  return "Service '" + longest->service + "' and " + others + " have answered nothing; '" + longest->service +
+         "' for " + waiting;
 }
 
 std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services) {

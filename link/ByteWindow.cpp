@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "link/FlowRules.h"
+#include "link/PaceTurn.h"
 
 void ByteWindow::FollowPace(time_point now) {
-  if (limit != 0 && now - paceStart < flow::kWindowPace) return;
-  // A pace long past took nothing since: the window falls to its least.
-  const bool recent = now - paceStart < 2 * flow::kWindowPace;
-  limit = std::clamp<uint64_t>(recent ? 2 * paceBytes : 0, flow::kMinWindowBytes, flow::kMaxWindowBytes);
+  static constexpr PaceTurn kTurn(flow::kWindowPace);
+  if (limit != 0 && !kTurn.Over(paceStart, now)) return;
+  const uint64_t taken = kTurn.Kept(paceBytes, paceStart, now);
+  limit = std::clamp<uint64_t>(flow::kWindowOverTaken * taken, flow::kMinWindowBytes, flow::kMaxWindowBytes);
   paceStart = now;
   paceBytes = 0;
 }

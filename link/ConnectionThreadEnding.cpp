@@ -12,6 +12,17 @@
 #include "link/KRTRemoteControlTCPRemoteConnectionThread.h"
 #include "link/KRTTCPSock.h"
 
+namespace {
+
+// The silence rule is looked at this long after its limit, so that the
+// standing clock has passed it when the thread wakes.
+constexpr std::chrono::microseconds kPastTheSilenceLimit{1000};
+// How often what is on the network is looked at while it may still be
+// taken before a reset: a few looks within flow::kTakenBeforeReset.
+constexpr std::chrono::milliseconds kTakenLookBeforeReset{5};
+
+}  // namespace
+
 void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_point now) {
   // The service closes the connection once it has read the goodbye, which
   // ends the thread on its own. One that talks on is given a while; a
@@ -39,8 +50,8 @@ KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCP
   const Clock::time_point ahead = goodbyeBuilt ? Clock::time_point::max() : due - flow::kGoodbyeAheadBefore;
   // The silence rule reads the standing clock: its limit, counted from now.
   const int64_t silentFor = StandingClock::NowMicros() - owner->GetLastHeardMicros();
-  const int64_t untilSilent = std::max<int64_t>(0, kKRTSilenceLimitMicros - silentFor) + 1000;
-  return std::min({due, ahead, now + std::chrono::microseconds(untilSilent)});
+  const int64_t untilSilent = std::max<int64_t>(0, kKRTSilenceLimitMicros - silentFor);
+  return std::min({due, ahead, now + std::chrono::microseconds(untilSilent) + kPastTheSilenceLimit});
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
@@ -64,7 +75,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::AwaitTakenBeforeReset() {
     size_t unsent = 0;
     if (!socket->UnacknowledgedBytes(&notTaken) || !socket->UnsentBytes(&unsent) || notTaken <= unsent) return;
     if (std::chrono::steady_clock::now() >= until) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(kTakenLookBeforeReset);
   }
 }
 

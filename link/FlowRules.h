@@ -34,11 +34,12 @@ namespace flow {
 
 // ---- the first bound: what the service's system has not taken
 
-// Bytes sent and not yet taken: twice what the service's system took in the
-// last kWindowPace, so that a fast service on a long path is kept busy over
-// the round trip, and never less than some hundreds of a service's groups or
-// thousands of requests, so that a service whose system takes slowly still
-// gets them.
+// Bytes sent and not yet taken: twice (kWindowOverTaken) what the service's
+// system took in the last kWindowPace, so that a fast service on a long path
+// is kept busy over the round trip, and never less than some hundreds of a
+// service's groups or thousands of requests, so that a service whose system
+// takes slowly still gets them.
+constexpr unsigned kWindowOverTaken = 2;
 constexpr size_t kMinWindowBytes = 64 * 1024;
 constexpr size_t kMaxWindowBytes = 1024 * 1024;
 constexpr std::chrono::milliseconds kWindowPace{100};
@@ -52,6 +53,9 @@ constexpr int kUnsentLowWater = 16 * 1024;
 // broken path wakes it a few times a second at most.
 constexpr std::chrono::milliseconds kTakenLook{10};
 constexpr std::chrono::milliseconds kTakenLookMost{200};
+// How often the path's smoothed round trip is read off the socket: as often
+// as the window's pace turns, which a path's round trip outlasts.
+constexpr std::chrono::milliseconds kRoundTripLook = kWindowPace;
 // What one pass builds into the outbox at most.
 constexpr size_t kOutboxBatch = 64 * 1024;
 

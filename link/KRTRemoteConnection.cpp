@@ -239,12 +239,12 @@ void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUn
   if (wasEmpty && waiting) wake.Signal();
 }
 
-ConnectionQueues::Next KRTRemoteConnection::TakeNext(const ConnectionQueues::Let& let) {
+ConnectionQueues::Next KRTRemoteConnection::TakeNext(const ConnectionQueues::Let& let, FlowClock::time_point now) {
   for (;;) {
     ConnectionQueues::Next next;
     {
       KRTLock hold(this);
-      next = queues.Take(let, FlowClock::Now());
+      next = queues.Take(let, now);
     }
     if (!next.isGroup && !next.isStatistics) return next;
     // A group asked about as the request leaves, or a group of the answer

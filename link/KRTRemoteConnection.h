@@ -34,9 +34,9 @@ enum KRTConnectionState : int32_t {
 
 // One known service: its address, its model, the user it logs in with (null
 // for an anonymous login), its state and standing, what waits to be sent
-// (ConnectionQueues: the FIFO of commands, then the statistics requests,
-// then the answers to the service's own requests) and how its last
-// connection ended. Everything reaches a service by queueing here; nothing
+// (ConnectionQueues: the FIFO of commands first, then the answers to the
+// service's own requests and the statistics requests by turns) and how its
+// last connection ended. Everything reaches a service by queueing here; nothing
 // is sent on the caller's thread, and the connection thread lets it go as
 // the service reads (link/FlowRules.h). Commands queued while no connection
 // thread runs are dropped before the next login: they were meant for a
@@ -216,10 +216,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend class KRTRemoteControlTCPRemoteConnectionThread;
   friend struct ConnectionTestAccess;
 
-  // For the connection thread. The next thing to send of what `let` lets go
-  // (ConnectionQueues); a statistics request or a group of an answer for
-  // every group that the model no longer holds is skipped.
-  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let);
+  // For the connection thread. The next thing to send at `now` of what
+  // `let` lets go (ConnectionQueues); a statistics request or a group of an
+  // answer for every group that the model no longer holds is skipped.
+  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let, FlowClock::time_point now);
   // When TakeNext gives something next, as things stand
   // (ConnectionQueues::NextAt).
   FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const;

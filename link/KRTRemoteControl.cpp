@@ -210,7 +210,7 @@ void KRTRemoteControl::Shutdown() {
     // All disconnects first, so that the services are let go side by side,
     // each by the close's deadline. A login still in progress (the start's)
     // is given up without one.
-    const auto deadline = std::chrono::steady_clock::now() + flow::kCloseGoodbyeLimit;
+    const FlowClock::time_point deadline = FlowClock::Now() + flow::kCloseGoodbyeLimit;
     for (const Listed& listed : connections) {
       KRTRemoteConnection* connection = listed.connection;
       if (connection->AbandonLogin() || connection->GetState() <= kKRTStateConnecting) continue;

@@ -246,7 +246,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       batchFull = true;  // the rest goes in the next pass
       break;
     }
-    const ConnectionQueues::Next next = owner->TakeNext(WhatMayGo(now, true));
+    const ConnectionQueues::Next next = owner->TakeNext(WhatMayGo(now, true), now);
     if (!next.command) {
       // Frames wait that the read bound holds back.
       blockedOnRead = owner->NextToSendAt(WhatMayGo(now, false), now) <= now;
@@ -280,9 +280,13 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   KRTRef<KRTDaemon> model = ShareDaemon(owner);
   owner->GroupsAhead(groupsAhead);  // the connection's lock, before the model's
   const bool requestsMayGo = flow.StatisticsRoom(now).now;
-  Probes::Probe probe = model ? probes.Choose(*model, groupsAhead, flow, requestsMayGo, now) : Probes::Probe();
+  Probes::Probe probe;
+  if (model)
+    probe = probes.Choose(*model, groupsAhead, flow, requestsMayGo, now);
+  else
+    probes.NoteNoneToAsk(now);
   groupsAhead.clear();  // their references let go of outside every lock
-  if (!probe) return;  // none to ask about: Choose says when to look again
+  if (!probe) return;   // none to ask about: not before the time the probes name
   Clock::time_point noAllowanceUntil;
   if (!owner->TakeProbeAllowance(now, &noAllowanceUntil)) {
     probes.NoteNoAllowance(noAllowanceUntil);
@@ -336,7 +340,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReadTaken(Clock::time_point now)
   if (now >= nextRoundTripLook) {
     std::chrono::microseconds smoothed{};
     if (socket->SmoothedRoundTrip(&smoothed)) flow.NoteRoundTrip(smoothed);
-    nextRoundTripLook = now + flow::kWindowPace;
+    nextRoundTripLook = now + flow::kRoundTripLook;
   }
   flow.NoteTaken(TakenUpTo(), now);
   if (goodbyeBuilt && goodbyeTakenAt == Clock::time_point() && flow.Taken() >= goodbyeEnd) goodbyeTakenAt = now;

@@ -21,8 +21,7 @@ constexpr size_t kUnitsLooked = 4;
 // How many doublings of the first pace a run of unanswered probes takes at
 // the most: flow::kProbeLateMost is reached before.
 constexpr unsigned kMostDoublings = 8;
-static_assert((flow::kProbeLateAfter * (1u << kMostDoublings)) >= flow::kProbeLateMost,
-              "the doublings reach the most");
+static_assert((flow::kProbeLateAfter * (1u << kMostDoublings)) >= flow::kProbeLateMost, "the doublings reach the most");
 
 FrameAnswer StatisticsOf(uint32_t id) { return {kKRTMsgStatistics, id}; }
 
@@ -130,11 +129,13 @@ Probes::Probe Probes::Choose(KRTDaemon& model, const std::vector<KRTRef<KRTUnitG
   if (!probe) probe = ClearUnitQuestion(model, flow);
   if (!probe && late) probe = {KRTRef<KRTUnitGroup>::Share(late), {}, StatisticsOf(late->GetId())};
   if (count > 0) cursor = (cursor + 1) % count;
-  if (!probe) {
-    wantsGroup = true;
-    nextAt = now + flow::kProbeLateAfter;
-  }
+  if (!probe) NoteNoneToAsk(now);
   return probe;
+}
+
+void Probes::NoteNoneToAsk(time_point now) {
+  wantsGroup = true;
+  nextAt = now + flow::kProbeLateAfter;
 }
 
 void Probes::NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, time_point now) {

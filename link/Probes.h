@@ -81,6 +81,9 @@ class Probes {
   void NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, time_point now);
   // None could go for want of the statistics allowance: not before `again`.
   void NoteNoAllowance(time_point again) { nextAt = again; }
+  // None could be chosen (the connection has no model yet): looked for
+  // again as when no group is held.
+  void NoteNoneToAsk(time_point now);
   // The service proved the stream read up to `read`.
   void NoteProved(uint64_t read, time_point now);
   // A group was defined (sent) and the service holds it from then on.

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "link/PaceTurn.h"
+
 void StatisticsGate::FollowPace(time_point now) {
-  if (now - paceStart < flow::kStatisticsPace) return;
-  // A pace long past proved nothing since: the gate falls to its least.
-  const bool recent = now - paceStart < 2 * flow::kStatisticsPace;
-  limit = std::clamp(recent ? size_t(proved - provedBefore) : size_t(0), flow::kLeastStatisticsOnTheirWay,
+  static constexpr PaceTurn kTurn(flow::kStatisticsPace);
+  if (!kTurn.Over(paceStart, now)) return;
+  limit = std::clamp(size_t(kTurn.Kept(proved - provedBefore, paceStart, now)), flow::kLeastStatisticsOnTheirWay,
                      flow::kMostStatisticsOnTheirWay);
   paceStart = now;
   provedBefore = proved;

@@ -24,13 +24,16 @@ TEST(UnsentCommandsNotice, TheStatusBarNamesTheServiceSilentLongestWithCommandsW
       {"all in its system",
        {{"lab1", 45 * s, 0, 20}},
        "Service 'lab1' has answered nothing for 45 s: 20 commands are waiting in its system"},
-      {"one command", {{"lab1", 30 * s, 1, 0}}, "Service 'lab1' has answered nothing for 30 s: 1 command is waiting here"},
+      {"one command",
+       {{"lab1", 30 * s, 1, 0}},
+       "Service 'lab1' has answered nothing for 30 s: 1 command is waiting here"},
       {"one in its system",
        {{"lab1", 30 * s, 0, 1}},
        "Service 'lab1' has answered nothing for 30 s: 1 command is waiting in its system"},
       {"two: the longest named",
        {{"lab1", 31 * s, 7, 0}, {"lab2", 95 * s, 20, 1}, {"lab3", 10 * s, 9, 0}},
-       "Service 'lab2' and 1 more service have answered nothing; 'lab2' for 95 s: 20 commands are waiting here, 1 in its "
+       "Service 'lab2' and 1 more service have answered nothing; 'lab2' for 95 s: 20 commands are waiting here, 1 in "
+       "its "
        "system"},
       {"three",
        {{"a", 31 * s, 7, 0}, {"b", 32 * s, 8, 0}, {"c", 33 * s, 9, 0}},

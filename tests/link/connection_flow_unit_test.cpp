@@ -474,8 +474,7 @@ TEST(ConnectionFlow, TheEndingCountsWhatWasNotTakenAndWhatWasNotShownRead) {
   closed.NoteSent(28, FrameAnswer(), FrameAnswer(), Kind::kOther, kStart);  // the goodbye
   closed.NoteTaken(28, kStart);
   closed.NoteReadThrough(28, kStart);
-  EXPECT_EQ(closed.UserCommandsNotTaken() + closed.UserCommandsTakenUnread(), 0u)
-      << "closed once the goodbye was read";
+  EXPECT_EQ(closed.UserCommandsNotTaken() + closed.UserCommandsTakenUnread(), 0u) << "closed once the goodbye was read";
 }
 
 // Every rule of the flow says "now", or a moment later than now at which it

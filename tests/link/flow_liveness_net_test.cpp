@@ -140,9 +140,9 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
   }
 
   std::unique_ptr<FakeService> service;
-  KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(
-      AnnouncedDaemon(0).get(), KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny)).get(),
-      nullptr, 0));
+  KRTRef<KRTRemoteConnection> connection = KRTRef<KRTRemoteConnection>::Adopt(
+      new KRTRemoteConnection(AnnouncedDaemon(0).get(),
+                              KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny)).get(), nullptr, 0));
   std::vector<KRTRef<KRTUnitGroup>> groups;
   // After each second, what each group was asked so far.
   std::vector<std::map<uint32_t, size_t>> asked;

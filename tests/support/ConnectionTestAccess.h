@@ -44,7 +44,7 @@ struct ConnectionTestAccess {
   }
   // What the connection thread would send next; with its reference.
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
-    return connection.TakeNext(ConnectionQueues::Let()).command;
+    return connection.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
   }
   // The statistics requests of `ids` read past unanswered, or late, as the
   // connection thread tells it.
