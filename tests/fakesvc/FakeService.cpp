@@ -210,7 +210,7 @@ void FakeService::Impl::RunRelays(Clock::time_point now) {
     otherController =
         KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
   }
-  DispatchFrame(frame.data(), frame.size(), otherController.get(), kKRTTransportTCP);
+  ApplyCommand(frame, otherController.get());
   for (auto& connection : connections)
     if (connection->loggedIn && !connection->IsClosed()) QueueFrame(*connection, frame, true);
 }

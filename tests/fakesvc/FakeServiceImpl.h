@@ -172,6 +172,9 @@ class FakeService::Impl {
   // A user's command: applied, answered in kind to its sender where the
   // service does so, passed on to the others.
   void HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering);
+  // A start, stop, delete, group, reset or configuration applied to the
+  // model as the dispatcher applies it; a group it starts counts from now.
+  void ApplyCommand(const std::vector<uint8_t>& frame, KRTRemoteConnection* from);
   // What a service confused about its groups answers for one it never had.
   void AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame);
   bool HoldsGroup(uint32_t id) const;

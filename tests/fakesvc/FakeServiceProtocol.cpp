@@ -171,11 +171,26 @@ void FakeService::Impl::HandleUserCommand(FakeConnection& connection, const std:
   const uint16_t type = TypeOf(frame);
   const bool inKind = answering && IsAnsweredInKind(type);
   const bool held = inKind && HoldsGroup(GroupIdOf(frame));
-  DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
+  ApplyCommand(frame, connection.Link());
   if (held) QueueFrame(connection, frame, true);
   else if (inKind && unknownGroupAnswers) AnswerForUnknownGroup(connection, frame);
   QueueToOthers(connection, frame);
   SendAnswers(connection);
+}
+
+void FakeService::Impl::ApplyCommand(const std::vector<uint8_t>& frame, KRTRemoteConnection* from) {
+  // On a controller's connection the dispatcher only marks a group running;
+  // a service starts it, and counts its statistics and runtime from then on.
+  KRTRef<KRTUnitGroup> starting;
+  if (TypeOf(frame) == kKRTMsgStartUnitGroup) {
+    KRTLock hold(model.get());
+    KRTUnitGroup* group = model->FindUnitGroupById(GroupIdOf(frame));
+    if (group && !group->IsRunning()) starting = KRTRef<KRTUnitGroup>::Share(group);
+  }
+  DispatchFrame(frame.data(), frame.size(), from, kKRTTransportTCP);
+  if (!starting || !starting->IsRunning()) return;
+  KRTLock hold(starting.get());  // a reader holding the group sees all three reset or none
+  for (KRTStats* stats : starting->GetAllStats()) stats->Reset();
 }
 
 void FakeService::Impl::AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame) {

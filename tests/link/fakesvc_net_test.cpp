@@ -22,9 +22,11 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
+#include "model/TimeOfDay.h"
 
 namespace fakesvc_net_test {
 namespace {
@@ -381,6 +383,43 @@ void AddGroups(FakeService& service, uint32_t firstId, uint32_t count, int32_t k
     group->SetKind(kind);
     group->SetRunning(true);
     service.Model()->AddUnitGroup(group);
+  }
+}
+
+// A group the service starts counts from that start, however long ago it
+// was made: the statistics answered after it give the time since the start.
+TEST(FakeService, AStartedGroupCountsFromItsStart) {
+  const Bytes start = FakeService::MakeFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 7});
+  for (const bool relayed : {false, true}) {
+    SCOPED_TRACE(relayed ? "another controller's start" : "the peer's start");
+    FakeService service;
+    AddGroups(service, 7, 1);
+    KRTUnitGroup* group = service.Model()->GetUnitGroup(0);
+    group->SetRunning(false);
+    KRTTimeOfDay hourAgo;
+    GetCurrentTimeOfDay(&hourAgo);
+    hourAgo.seconds -= 3600;
+    for (KRTStats* stats : group->GetAllStats()) stats->SetStartTime(hourAgo);
+    ASSERT_TRUE(service.Start());
+    RawClient client(service.TcpPort());
+    client.SendLogin();
+    ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+    const auto sent = Clock::now();
+    if (relayed)
+      service.SetRelayedStartsAndStops(1);  // the first at once, the next (a stop) a second later
+    else
+      client.Send(start);
+    EXPECT_EQ(client.ReadFrame(), start);
+    service.SetRelayedStartsAndStops(0);
+    std::this_thread::sleep_for(200ms);
+    client.Send(FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 7}));
+    auto stats = RecordOf<KRTStats>(client.ReadFrame(), kKRTClassStats, 4);
+    ASSERT_TRUE(stats);
+    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
+    // Read from the wall clock: a few milliseconds either way.
+    EXPECT_GE(stats->GetElapsed(), 190000u);
+    EXPECT_LE(stats->GetElapsed(), uint64_t(since.count()) + 10000u);
   }
 }
 
