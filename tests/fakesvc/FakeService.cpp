@@ -76,7 +76,8 @@ bool FakeService::Impl::Start() {
   tcpPort = FakeBoundPort(listenFd);
   model->SetTcpPort(tcpPort);
   stopping = false;
-  nextAnnounce = Clock::now();
+  startedAt = Clock::now();
+  nextAnnounce = startedAt;
   running = true;
   thread = std::thread([this] { Run(); });
   return true;

@@ -191,6 +191,7 @@ class FakeService::Impl {
   size_t SendGroups(FakeConnection& connection, size_t budget);
   bool HasAnswersWaiting(const FakeConnection& connection) const;
   static constexpr size_t kAnswersPerPass = 256;
+  // Its record, with how long the service has run.
   std::vector<uint8_t> DaemonRecordFrame() const;
   // A statistics answer's counters as fixed rates make them at its moment.
   void CountAtFixedRates(KRTDefClass* payload) const;
@@ -208,4 +209,5 @@ class FakeService::Impl {
   std::vector<pollfd> pollSet;
   int nextNumber = 1;
   Clock::time_point nextAnnounce;
+  Clock::time_point startedAt;  // what its records' runtime counts from
 };

@@ -258,5 +258,11 @@ bool FakeService::Impl::HasAnswersWaiting(const FakeConnection& connection) cons
 }
 
 std::vector<uint8_t> FakeService::Impl::DaemonRecordFrame() const {
+  const auto ran = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - startedAt).count();
+  {
+    KRTLock hold(model.get());
+    model->SetRuntime(uint64_t(ran));
+    model->SetRuntimeSeconds(uint32_t(ran / 1000000));
+  }
   return BuildFrame(kKRTMsgDaemonRecord, model.get());
 }
