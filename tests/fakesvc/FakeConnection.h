@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fakesvc/FakeAnswerDelay.h"
 #include "fakesvc/FakeReadPace.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameReassembler.h"
@@ -78,6 +79,10 @@ class FakeConnection {
   Clock::time_point workedUntil;
   std::optional<Clock::time_point> frontDone;
   bool Working() const { return !unhandled.empty(); }
+  // When the answer to the frame in hand may leave, and the answers held
+  // back until theirs may.
+  Clock::time_point answerDue;
+  FakeHeldAnswers heldAnswers;
   // The unit flood's next request to this peer.
   size_t nextUnitRequest = 0;
   // The re-addressed flood's requests not yet answered: the MAC address

@@ -147,8 +147,10 @@ void FakeService::Impl::Run() {
       if (connection.ReadEnded() && !connection.Working()) connection.Close();
     }
     if (pollSet[1].revents & POLLIN) AcceptAll();
-    for (auto& connection : connections)
+    for (auto& connection : connections) {
+      ReleaseAnswers(*connection, Clock::now());
       if (HasAnswersWaiting(*connection) && !connection->IsClosed()) SendAnswers(*connection);
+    }
     FlushAll();
     RemoveClosed();
     NoteUnread();
@@ -361,6 +363,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   for (const auto& connection : connections) {
     if (HasAnswersWaiting(*connection)) due = now;
     if (connection->frontDone) due = std::min(due, *connection->frontDone);
+    if (auto held = connection->heldAnswers.NextDue()) due = std::min(due, *held);
     if (!unitRequests.empty() && connection->loggedIn && !connection->HasOutput()) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
     if (unaskedInterval != Clock::duration::zero()) due = std::min(due, nextUnasked);
@@ -544,6 +547,9 @@ void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
 }
 
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
+void FakeService::SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most) {
+  impl->answerDelay.Set(least, most);
+}
 void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
 void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "fakesvc/FakeAnswerDelay.h"
 #include "fakesvc/FakeConnection.h"
 #include "fakesvc/FakeRecorder.h"
 #include "fakesvc/FakeService.h"
@@ -93,6 +94,7 @@ class FakeService::Impl {
   std::atomic<size_t> dropped{0};
   // What the connections' systems held unread at the end of the last pass.
   std::atomic<size_t> unreadBytes{0};
+  FakeAnswerDelay answerDelay;
   std::atomic<bool> statisticsAnswers{true};
   std::atomic<bool> unknownGroupAnswers{false};
   // Unasked answers, kept by the service thread: their pace (zero: none)
@@ -178,6 +180,16 @@ class FakeService::Impl {
   // What a service confused about its groups answers for one it never had.
   void AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame);
   bool HoldsGroup(uint32_t id) const;
+  // The answer delay's way (FakeServiceAnswers.cpp). An answer to the
+  // frame in hand, at once, or held back for the delay and behind what
+  // waits there already.
+  void QueueAnswer(FakeConnection& connection, std::vector<uint8_t> frame);
+  // The answer for every group, streamed by SendAnswers once it may go.
+  void AnswerEveryGroup(FakeConnection& connection);
+  bool HoldsAnswers(const FakeConnection& connection) const;
+  // Hands what is due to the connection, in order; what was held behind
+  // the answer for every group waits until all of it has gone.
+  void ReleaseAnswers(FakeConnection& connection, Clock::time_point now);
   // Answers what the connection's commands asked for, at most
   // kAnswersPerPass a pass: a service of many groups sends them over
   // several passes, its timers and other connections served in between, as
