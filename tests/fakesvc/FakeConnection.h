@@ -50,7 +50,7 @@ class FakeConnection {
   // is dropped.
   void NotePeerGone();
 
-  void Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode);
+  void Queue(std::vector<uint8_t> bytes, FakeWriteMode mode);
   // Hands what kCoalesce gathered in this pass to the writer as one write.
   void EndPass();
   // Writes what may go now; false when the peer is gone.

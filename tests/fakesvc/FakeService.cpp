@@ -438,11 +438,10 @@ void FakeService::Impl::RemoveClosed() {
   connections.erase(gone, connections.end());
 }
 
-void FakeService::Impl::QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own,
-                                   bool raw) {
+void FakeService::Impl::QueueFrame(FakeConnection& connection, std::vector<uint8_t> frame, bool own, bool raw) {
   if (own && silent) return;
   if (raw || !garbage) {
-    connection.Queue(frame, writeMode);
+    connection.Queue(std::move(frame), writeMode);
     return;
   }
   // Bytes of the frame's length whose first marker is wrong.

@@ -1,11 +1,13 @@
 #include "fakesvc/FakeServiceImpl.h"
 
+#include <utility>
+
 // The answers go out at once unless the answer delay is on or answers still
 // wait for it: then they queue behind those, so that none overtakes another.
 
 void FakeService::Impl::QueueAnswer(FakeConnection& connection, std::vector<uint8_t> frame) {
   if (!HoldsAnswers(connection)) {
-    QueueFrame(connection, frame, true);
+    QueueFrame(connection, std::move(frame), true);
     return;
   }
   connection.heldAnswers.Hold(connection.answerDue, std::move(frame), false);
@@ -33,6 +35,6 @@ void FakeService::Impl::ReleaseAnswers(FakeConnection& connection, Clock::time_p
     if (answer->everyGroup)
       connection.nextGroup = 0;
     else
-      QueueFrame(connection, answer->frame, true);
+      QueueFrame(connection, std::move(answer->frame), true);
   }
 }

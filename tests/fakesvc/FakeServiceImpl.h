@@ -116,7 +116,8 @@ class FakeService::Impl {
   // `own`: the service's own doing (an answer, a periodic record), which
   // silence suppresses; what a test asked for goes out all the same.
   // `raw`: written as given, even while the garbage switch is on.
-  void QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own, bool raw = false);
+  // Taken by value: an answer held back is moved on, not copied.
+  void QueueFrame(FakeConnection& connection, std::vector<uint8_t> frame, bool own, bool raw = false);
   void QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw = false);
   // To every connection but `sender`: what a service passes on of a
   // controller's command.

@@ -250,7 +250,7 @@ size_t FakeService::Impl::SendGroups(FakeConnection& connection, size_t budget) 
       break;
     }
     std::vector<uint8_t> frame = BuildFrame(kKRTMsgUnitGroup, group.get());
-    if (!frame.empty()) QueueFrame(connection, frame, true);
+    if (!frame.empty()) QueueFrame(connection, std::move(frame), true);
     ++*connection.nextGroup;
     ++sent;
   }
