@@ -27,6 +27,10 @@ constexpr ToolkitOption kToolkitOptions[] = {
     {"--gdk-no-debug", true},
 };
 
+bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+bool IsVersion(const std::string& argument) { return argument == "--version" || argument == "-V"; }
+bool IsHelpOrVersion(const std::string& argument) { return IsHelp(argument) || IsVersion(argument); }
+
 const ToolkitOption* FindToolkitOption(const std::string& argument) {
   for (const ToolkitOption& option : kToolkitOptions) {
     const std::string name = option.name;
@@ -47,10 +51,11 @@ std::string ShownArgument(const std::string& argument) {
 }  // namespace
 
 CommandLineAction ReadCommandLineAction(const std::vector<std::string>& arguments) {
+  if (!UnknownArgumentNotes(arguments).empty()) return CommandLineAction::kRefuse;
   for (const std::string& argument : arguments) {
     if (argument == kEndOfOptions) break;
-    if (argument == "--help" || argument == "-h") return CommandLineAction::kHelp;
-    if (argument == "--version" || argument == "-V") return CommandLineAction::kVersion;
+    if (IsHelp(argument)) return CommandLineAction::kHelp;
+    if (IsVersion(argument)) return CommandLineAction::kVersion;
   }
   return CommandLineAction::kRun;
 }
@@ -62,7 +67,8 @@ std::string HelpText() {
          "  -h, --help     print this text and exit\n"
          "  -V, --version  print the version and exit\n"
          "      --         end the options: no argument after it is read as one\n"
-         "The toolkit's own options (such as --display) are understood; any other argument is refused.\n";
+         "The toolkit's own options (such as --display) are understood; any other argument is refused,\n"
+         "even beside --help or --version: it is named and the program exits with status 2.\n";
 }
 
 std::string VersionText() { return "krtrc " KRT_VERSION_TEXT "\n"; }
@@ -84,6 +90,7 @@ std::string UnknownArgumentNotes(const std::vector<std::string>& arguments) {
       optionsEnded = true;
       continue;
     }
+    if (!optionsEnded && IsHelpOrVersion(argument)) continue;
     const ToolkitOption* option = optionsEnded ? nullptr : FindToolkitOption(argument);
     if (option == nullptr) {
       notes += "krtrc: unknown argument " + ShownArgument(argument) + " (see krtrc --help)\n";

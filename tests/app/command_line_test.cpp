@@ -13,7 +13,10 @@
 
 namespace {
 
-TEST(CommandLine, HelpAndVersionEndTheProgramAnythingElseRunsIt) {
+// An argument the program does not take refuses the run wherever it
+// stands, before or after --help or --version; without one, the first of
+// those two decides, and without either the program runs.
+TEST(CommandLine, AnUnknownArgumentRefusesElseHelpOrVersionDecides) {
   struct Case {
     std::vector<std::string> arguments;
     CommandLineAction action;
@@ -24,13 +27,24 @@ TEST(CommandLine, HelpAndVersionEndTheProgramAnythingElseRunsIt) {
       {{"-V"}, CommandLineAction::kVersion},
       {{"--help"}, CommandLineAction::kHelp},
       {{"-h"}, CommandLineAction::kHelp},
-      {{"extra", "--version"}, CommandLineAction::kVersion},
       {{"--version", "--help"}, CommandLineAction::kVersion},
       {{"-h", "-V"}, CommandLineAction::kHelp},
-      {{"--", "--help"}, CommandLineAction::kRun},  // no option after "--"
-      {{"x", "--", "-V", "--version"}, CommandLineAction::kRun},
       {{"-V", "--"}, CommandLineAction::kVersion},
-      {{"-v", "-H", "--versions", "version", "--help=1", "-hV"}, CommandLineAction::kRun},
+      {{"--"}, CommandLineAction::kRun},
+      {{"--display", ":1", "--help"}, CommandLineAction::kHelp},
+      {{"--class=Krt", "--display", ":1"}, CommandLineAction::kRun},
+      {{"extra", "--version"}, CommandLineAction::kRefuse},
+      {{"--bogus", "--help"}, CommandLineAction::kRefuse},
+      {{"--help", "--bogus"}, CommandLineAction::kRefuse},
+      {{"-h", "extra"}, CommandLineAction::kRefuse},
+      {{"-V", "--bogus"}, CommandLineAction::kRefuse},
+      {{"--version", "extra"}, CommandLineAction::kRefuse},
+      {{"--help", "--display"}, CommandLineAction::kRefuse},  // a toolkit option without its value
+      // No option after "--", and no operand taken.
+      {{"--", "--help"}, CommandLineAction::kRefuse},
+      {{"--help", "--", "extra"}, CommandLineAction::kRefuse},
+      {{"x", "--", "-V", "--version"}, CommandLineAction::kRefuse},
+      {{"-v", "-H", "--versions", "version", "--help=1", "-hV"}, CommandLineAction::kRefuse},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -88,8 +102,8 @@ TEST(CommandLine, TheUsageLineIsTheManualPagesSynopsis) {
 }
 
 // Every argument is named as unknown but the "--" that ends the options and,
-// before it, the toolkit's options with their values; after it nothing is
-// an option.
+// before it, --help, --version and the toolkit's options with their values;
+// after it nothing is an option.
 TEST(CommandLine, UnknownArgumentsAreNamed) {
   const auto unknown = [](const char* argument) {
     return "krtrc: unknown argument \"" + std::string(argument) + "\" (see krtrc --help)\n";
@@ -111,6 +125,9 @@ TEST(CommandLine, UnknownArgumentsAreNamed) {
       {{"--displays", "-display", "--DISPLAY", "--g-fatal-warnings=1"},
        unknown("--displays") + unknown("-display") + unknown("--DISPLAY") + unknown("--g-fatal-warnings=1")},
       {{"--bogus", "--display"}, unknown("--bogus") + "krtrc: option \"--display\" needs a value\n"},
+      // Only the argument not known, not the --help or --version beside it.
+      {{"-h", "--version", "extra", "-V", "--help"}, unknown("extra")},
+      {{"--help", "--", "--help"}, unknown("--help")},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -47,13 +47,13 @@ void FakeConnection::NotePeerGone() {
   blocked = false;
 }
 
-void FakeConnection::Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode) {
+void FakeConnection::Queue(std::vector<uint8_t> bytes, FakeWriteMode mode) {
   if (bytes.empty() || peerGone) return;
   if (mode == FakeWriteMode::kCoalesce) {
     gathered.insert(gathered.end(), bytes.begin(), bytes.end());
     return;
   }
-  chunks.push_back(Chunk{bytes, 0, mode == FakeWriteMode::kByteByByte});
+  chunks.push_back(Chunk{std::move(bytes), 0, mode == FakeWriteMode::kByteByByte});
 }
 
 void FakeConnection::EndPass() {

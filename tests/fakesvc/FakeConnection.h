@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fakesvc/FakeAnswerDelay.h"
 #include "fakesvc/FakeReadPace.h"
 #include "fakesvc/FakeService.h"
 #include "link/FrameReassembler.h"
@@ -49,7 +50,7 @@ class FakeConnection {
   // is dropped.
   void NotePeerGone();
 
-  void Queue(const std::vector<uint8_t>& bytes, FakeWriteMode mode);
+  void Queue(std::vector<uint8_t> bytes, FakeWriteMode mode);
   // Hands what kCoalesce gathered in this pass to the writer as one write.
   void EndPass();
   // Writes what may go now; false when the peer is gone.
@@ -78,6 +79,10 @@ class FakeConnection {
   Clock::time_point workedUntil;
   std::optional<Clock::time_point> frontDone;
   bool Working() const { return !unhandled.empty(); }
+  // When the answer to the frame in hand may leave, and the answers held
+  // back until theirs may.
+  Clock::time_point answerDue;
+  FakeHeldAnswers heldAnswers;
   // The unit flood's next request to this peer.
   size_t nextUnitRequest = 0;
   // The re-addressed flood's requests not yet answered: the MAC address

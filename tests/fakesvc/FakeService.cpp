@@ -76,7 +76,8 @@ bool FakeService::Impl::Start() {
   tcpPort = FakeBoundPort(listenFd);
   model->SetTcpPort(tcpPort);
   stopping = false;
-  nextAnnounce = Clock::now();
+  startedAt = Clock::now();
+  nextAnnounce = startedAt;
   running = true;
   thread = std::thread([this] { Run(); });
   return true;
@@ -146,8 +147,10 @@ void FakeService::Impl::Run() {
       if (connection.ReadEnded() && !connection.Working()) connection.Close();
     }
     if (pollSet[1].revents & POLLIN) AcceptAll();
-    for (auto& connection : connections)
+    for (auto& connection : connections) {
+      ReleaseAnswers(*connection, Clock::now());
       if (HasAnswersWaiting(*connection) && !connection->IsClosed()) SendAnswers(*connection);
+    }
     FlushAll();
     RemoveClosed();
     NoteUnread();
@@ -210,7 +213,7 @@ void FakeService::Impl::RunRelays(Clock::time_point now) {
     otherController =
         KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
   }
-  DispatchFrame(frame.data(), frame.size(), otherController.get(), kKRTTransportTCP);
+  ApplyCommand(frame, otherController.get());
   for (auto& connection : connections)
     if (connection->loggedIn && !connection->IsClosed()) QueueFrame(*connection, frame, true);
 }
@@ -360,6 +363,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
   for (const auto& connection : connections) {
     if (HasAnswersWaiting(*connection)) due = now;
     if (connection->frontDone) due = std::min(due, *connection->frontDone);
+    if (auto held = connection->heldAnswers.NextDue()) due = std::min(due, *held);
     if (!unitRequests.empty() && connection->loggedIn && !connection->HasOutput()) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
     if (unaskedInterval != Clock::duration::zero()) due = std::min(due, nextUnasked);
@@ -434,11 +438,10 @@ void FakeService::Impl::RemoveClosed() {
   connections.erase(gone, connections.end());
 }
 
-void FakeService::Impl::QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own,
-                                   bool raw) {
+void FakeService::Impl::QueueFrame(FakeConnection& connection, std::vector<uint8_t> frame, bool own, bool raw) {
   if (own && silent) return;
   if (raw || !garbage) {
-    connection.Queue(frame, writeMode);
+    connection.Queue(std::move(frame), writeMode);
     return;
   }
   // Bytes of the frame's length whose first marker is wrong.
@@ -543,6 +546,9 @@ void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
 }
 
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
+void FakeService::SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most) {
+  impl->answerDelay.Set(least, most);
+}
 void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
 void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }
 

@@ -198,6 +198,17 @@ class FakeService {
   // model as ever, and what it would have answered is never sent; its
   // periodic records and what it passes on to its other connections go on.
   void AnswerNothingFor(std::chrono::milliseconds span);
+  // A loaded service that reads at once but answers late: from now on each
+  // answer to what a peer sent it (statistics, unit details, port-state
+  // counts, its groups and configuration, a start, stop or delete in kind,
+  // the login's record) leaves from `least` to `most` after the service
+  // handled the frame it answers, drawn uniformly for each such frame, and
+  // never ahead of an answer to an earlier frame: one drawn earlier leaves
+  // right after that one. Reading goes on at its own pace meanwhile; its
+  // periodic records, announcements and what it passes on to its other
+  // connections leave at once. 0 and 0: off (what is held still leaves
+  // at its time).
+  void SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most);
   // What its system holds that it has not read yet, over its connections,
   // as its last pass found it.
   size_t UnreadBytes() const;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "fakesvc/FakeAnswerDelay.h"
 #include "fakesvc/FakeConnection.h"
 #include "fakesvc/FakeRecorder.h"
 #include "fakesvc/FakeService.h"
@@ -93,6 +94,7 @@ class FakeService::Impl {
   std::atomic<size_t> dropped{0};
   // What the connections' systems held unread at the end of the last pass.
   std::atomic<size_t> unreadBytes{0};
+  FakeAnswerDelay answerDelay;
   std::atomic<bool> statisticsAnswers{true};
   std::atomic<bool> unknownGroupAnswers{false};
   // Unasked answers, kept by the service thread: their pace (zero: none)
@@ -114,7 +116,8 @@ class FakeService::Impl {
   // `own`: the service's own doing (an answer, a periodic record), which
   // silence suppresses; what a test asked for goes out all the same.
   // `raw`: written as given, even while the garbage switch is on.
-  void QueueFrame(FakeConnection& connection, const std::vector<uint8_t>& frame, bool own, bool raw = false);
+  // Taken by value: an answer held back is moved on, not copied.
+  void QueueFrame(FakeConnection& connection, std::vector<uint8_t> frame, bool own, bool raw = false);
   void QueueToAll(const std::vector<uint8_t>& frame, bool own, bool raw = false);
   // To every connection but `sender`: what a service passes on of a
   // controller's command.
@@ -172,9 +175,22 @@ class FakeService::Impl {
   // A user's command: applied, answered in kind to its sender where the
   // service does so, passed on to the others.
   void HandleUserCommand(FakeConnection& connection, const std::vector<uint8_t>& frame, bool answering);
+  // A start, stop, delete, group, reset or configuration applied to the
+  // model as the dispatcher applies it; a group it starts counts from now.
+  void ApplyCommand(const std::vector<uint8_t>& frame, KRTRemoteConnection* from);
   // What a service confused about its groups answers for one it never had.
   void AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame);
   bool HoldsGroup(uint32_t id) const;
+  // The answer delay's way (FakeServiceAnswers.cpp). An answer to the
+  // frame in hand, at once, or held back for the delay and behind what
+  // waits there already.
+  void QueueAnswer(FakeConnection& connection, std::vector<uint8_t> frame);
+  // The answer for every group, streamed by SendAnswers once it may go.
+  void AnswerEveryGroup(FakeConnection& connection);
+  bool HoldsAnswers(const FakeConnection& connection) const;
+  // Hands what is due to the connection, in order; what was held behind
+  // the answer for every group waits until all of it has gone.
+  void ReleaseAnswers(FakeConnection& connection, Clock::time_point now);
   // Answers what the connection's commands asked for, at most
   // kAnswersPerPass a pass: a service of many groups sends them over
   // several passes, its timers and other connections served in between, as
@@ -188,6 +204,7 @@ class FakeService::Impl {
   size_t SendGroups(FakeConnection& connection, size_t budget);
   bool HasAnswersWaiting(const FakeConnection& connection) const;
   static constexpr size_t kAnswersPerPass = 256;
+  // Its record, with how long the service has run.
   std::vector<uint8_t> DaemonRecordFrame() const;
   // A statistics answer's counters as fixed rates make them at its moment.
   void CountAtFixedRates(KRTDefClass* payload) const;
@@ -205,4 +222,5 @@ class FakeService::Impl {
   std::vector<pollfd> pollSet;
   int nextNumber = 1;
   Clock::time_point nextAnnounce;
+  Clock::time_point startedAt;  // what its records' runtime counts from
 };

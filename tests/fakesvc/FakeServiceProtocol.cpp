@@ -80,6 +80,7 @@ void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vecto
     return;
   }
   const bool answering = now >= answerNothingUntil;
+  connection.answerDue = answerDelay.DueAfter(Clock::now());
   recorder.AddFrame(FakeFrame{connection.Number(), type,
                               std::vector<uint8_t>(frame.begin() + kKRTFrameHeaderSize, frame.end())});
   if (type == kKRTMsgLogin && !connection.loginSeen) {
@@ -121,8 +122,11 @@ bool FakeService::Impl::LoginPasses(const std::vector<uint8_t>& frame) const {
 
 void FakeService::Impl::AnswerLogin(FakeConnection& connection) {
   connection.loggedIn = true;
-  connection.nextDaemonRecord = Clock::now() + std::chrono::milliseconds(options.tcpDaemonRecordIntervalMs);
-  QueueFrame(connection, DaemonRecordFrame(), true);
+  // Its periodic records begin once the login's answer has gone, held back
+  // or not.
+  connection.nextDaemonRecord =
+      std::max(Clock::now(), connection.answerDue) + std::chrono::milliseconds(options.tcpDaemonRecordIntervalMs);
+  QueueAnswer(connection, DaemonRecordFrame());
   recorder.LoginAnswered();
 }
 
@@ -133,11 +137,7 @@ void FakeService::Impl::HandleCommand(FakeConnection& connection, const std::vec
     return;
   }
   if (type == kKRTMsgRequestAllUnitGroups) {
-    if (!answering) return;
-    // Sent from the model as the passes go (SendAnswers), not queued whole:
-    // tens of thousands of groups would keep this pass from its timers.
-    if (!connection.nextGroup) connection.nextGroup = 0;
-    SendAnswers(connection);
+    if (answering) AnswerEveryGroup(connection);
     return;
   }
   // The answers to the unit flood's requests are only counted: applying
@@ -171,27 +171,46 @@ void FakeService::Impl::HandleUserCommand(FakeConnection& connection, const std:
   const uint16_t type = TypeOf(frame);
   const bool inKind = answering && IsAnsweredInKind(type);
   const bool held = inKind && HoldsGroup(GroupIdOf(frame));
-  DispatchFrame(frame.data(), frame.size(), connection.Link(), kKRTTransportTCP);
-  if (held) QueueFrame(connection, frame, true);
-  else if (inKind && unknownGroupAnswers) AnswerForUnknownGroup(connection, frame);
+  ApplyCommand(frame, connection.Link());
+  if (held) {
+    QueueAnswer(connection, frame);
+  } else if (inKind && unknownGroupAnswers) {
+    AnswerForUnknownGroup(connection, frame);
+  }
   QueueToOthers(connection, frame);
   SendAnswers(connection);
 }
 
+void FakeService::Impl::ApplyCommand(const std::vector<uint8_t>& frame, KRTRemoteConnection* from) {
+  // On a controller's connection the dispatcher only marks a group running;
+  // a service starts it, and counts its statistics and runtime from then on.
+  KRTRef<KRTUnitGroup> starting;
+  if (TypeOf(frame) == kKRTMsgStartUnitGroup) {
+    KRTLock hold(model.get());
+    KRTUnitGroup* group = model->FindUnitGroupById(GroupIdOf(frame));
+    if (group && !group->IsRunning()) starting = KRTRef<KRTUnitGroup>::Share(group);
+  }
+  DispatchFrame(frame.data(), frame.size(), from, kKRTTransportTCP);
+  if (!starting || !starting->IsRunning()) return;
+  KRTLock hold(starting.get());  // a reader holding the group sees all three reset or none
+  for (KRTStats* stats : starting->GetAllStats()) stats->Reset();
+}
+
 void FakeService::Impl::AnswerForUnknownGroup(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   if (TypeOf(frame) != kKRTMsgRequestStatistics) {
-    QueueFrame(connection, frame, true);
+    QueueAnswer(connection, frame);
     return;
   }
   auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:01:00", kKRTParseMAC));
   auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.1", kKRTParseIPv4));
   auto group = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(GroupIdOf(frame), "unknown", 1, mac.get(), ip.get()));
-  if (statisticsAnswers) QueueFrame(connection, BuildFrame(kKRTMsgStatistics, group.get()), true);
+  if (statisticsAnswers) QueueAnswer(connection, BuildFrame(kKRTMsgStatistics, group.get()));
 }
 
 void FakeService::Impl::SendAnswers(FakeConnection& connection) {
   size_t answered = SendGroups(connection, kAnswersPerPass);
-  if (connection.nextGroup) return;
+  // Held answers wait behind the groups in the hold instead.
+  if (connection.nextGroup && !HoldsAnswers(connection)) return;
   for (; answered < kAnswersPerPass; ++answered) {
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(ConnectionTestAccess::TakeNext(*connection.Link()));
     if (!command) return;
@@ -200,7 +219,7 @@ void FakeService::Impl::SendAnswers(FakeConnection& connection) {
       CountAtFixedRates(command->GetPayload());
     }
     std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
-    if (!frame.empty()) QueueFrame(connection, frame, true);
+    if (!frame.empty()) QueueAnswer(connection, std::move(frame));
   }
 }
 
@@ -231,7 +250,7 @@ size_t FakeService::Impl::SendGroups(FakeConnection& connection, size_t budget) 
       break;
     }
     std::vector<uint8_t> frame = BuildFrame(kKRTMsgUnitGroup, group.get());
-    if (!frame.empty()) QueueFrame(connection, frame, true);
+    if (!frame.empty()) QueueFrame(connection, std::move(frame), true);
     ++*connection.nextGroup;
     ++sent;
   }
@@ -243,5 +262,11 @@ bool FakeService::Impl::HasAnswersWaiting(const FakeConnection& connection) cons
 }
 
 std::vector<uint8_t> FakeService::Impl::DaemonRecordFrame() const {
+  const auto ran = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - startedAt).count();
+  {
+    KRTLock hold(model.get());
+    model->SetRuntime(uint64_t(ran));
+    model->SetRuntimeSeconds(uint32_t(ran / 1000000));
+  }
   return BuildFrame(kKRTMsgDaemonRecord, model.get());
 }

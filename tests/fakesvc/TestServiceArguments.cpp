@@ -85,6 +85,20 @@ std::string ReadUser(const std::string& text, TestServiceSettings& settings) {
   return std::string();
 }
 
+// LEAST or LEAST-MOST milliseconds; LEAST alone is also the most.
+std::string ReadAnswerDelay(const std::string& text, TestServiceSettings& settings) {
+  const size_t dash = text.find('-');
+  const std::string mostText = dash == std::string::npos ? text : text.substr(dash + 1);
+  unsigned long least = 0, most = 0;
+  if (!ReadArgumentNumber(text.substr(0, dash), 0, kTestServiceMaxAnswerDelayMs, least) ||
+      !ReadArgumentNumber(mostText, 0, kTestServiceMaxAnswerDelayMs, most) || most < least)
+    return "--answer-delay-ms takes LEAST or LEAST-MOST milliseconds from 0 to " +
+           std::to_string(kTestServiceMaxAnswerDelayMs) + ", LEAST not above MOST";
+  settings.answerDelayLeastMs = uint32_t(least);
+  settings.answerDelayMostMs = uint32_t(most);
+  return std::string();
+}
+
 }  // namespace
 
 TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& arguments) {
@@ -110,7 +124,7 @@ TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& ar
       continue;
     }
     const NumberOption* number = FindNumberOption(option);
-    if (!number && option != "--user" && option != "--service-version") {
+    if (!number && option != "--user" && option != "--service-version" && option != "--answer-delay-ms") {
       read.error = "unknown option " + option;
       break;
     }
@@ -125,11 +139,16 @@ TestServiceArguments ReadTestServiceArguments(const std::vector<std::string>& ar
       read.error = "--service-version takes MAJOR.MINOR.PATCH, e.g. 2.2.0";
     else if (option == "--user")
       read.error = ReadUser(value, settings);
+    else if (option == "--answer-delay-ms")
+      read.error = ReadAnswerDelay(value, settings);
     dropFromGiven = dropFromGiven || option == "--drop-from";
   }
   // A start without a span would drop nothing, which is not what was asked.
   if (read.error.empty() && dropFromGiven && settings.dropFramesFor == 0)
     read.error = "--drop-from needs --drop-frames-for";
+  // Its time over the login's frame, then the delay of its answer.
+  if (read.error.empty() && settings.msPerFrame + settings.answerDelayLeastMs > kTestServiceMaxMsPerFrame)
+    read.error = "--slow-reading and the least of --answer-delay-ms together leave no login its answer within 2 s";
   return read;
 }
 
@@ -160,5 +179,10 @@ std::string TestServiceUsage() {
          "                           connection, 16 to 1000000000; the rest waits in its\n"
          "                           system's receive buffer. krtrc gives a login 2 s\n"
          "                           and logs in from 70 (anonymously from 20)\n"
+         "  --answer-delay-ms L[-M]  answers each frame it reads L to M milliseconds later\n"
+         "                           (drawn for each, never out of order), 0 to 1999,\n"
+         "                           reading on meanwhile; its records and relays go on\n"
+         "                           time. krtrc gives a login 2 s for its answer: with\n"
+         "                           --slow-reading, L plus its MS is at most 1999\n"
          "It ends on Ctrl+C (SIGINT) or SIGTERM.\n";
 }

@@ -26,6 +26,9 @@ struct TestServiceSettings {
   uint32_t dropFrom = 0;                     // the second the drop begins
   bool keepAfterGoodbye = false;
   uint32_t socketBytesPerSecond = 0;  // read from each socket at most; 0: no limit
+  // Each answer leaves this long after the frame it answers was read, drawn
+  // from the least to the most; 0 and 0: at once.
+  uint32_t answerDelayLeastMs = 0, answerDelayMostMs = 0;
 };
 
 struct TestServiceArguments {
@@ -39,6 +42,9 @@ constexpr uint32_t kTestServiceMaxGroups = 100;
 // and the answer comes only once the service has spent its time over the
 // login's frame: with 2 s or more no login could ever succeed.
 constexpr uint32_t kTestServiceMaxMsPerFrame = 1999;
+// The login's answer is delayed too, after the time spent over its frame:
+// together they stay within the same bound.
+constexpr uint32_t kTestServiceMaxAnswerDelayMs = kTestServiceMaxMsPerFrame;
 // A day: the longest span or start of a timed switch.
 constexpr uint32_t kTestServiceMaxSeconds = 86400;
 // The least rate at which the smallest login, an anonymous one of 32 bytes,

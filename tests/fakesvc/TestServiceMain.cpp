@@ -26,6 +26,12 @@ std::string Summary(const TestServiceSettings& settings) {
   if (settings.msPerFrame > 0) text += "; " + std::to_string(settings.msPerFrame) + " ms over each frame";
   if (settings.socketBytesPerSecond > 0)
     text += "; reads at most " + std::to_string(settings.socketBytesPerSecond) + " bytes a second";
+  if (settings.answerDelayMostMs > 0) {
+    text += "; answers " + std::to_string(settings.answerDelayLeastMs);
+    if (settings.answerDelayMostMs > settings.answerDelayLeastMs)
+      text += " to " + std::to_string(settings.answerDelayMostMs);
+    text += " ms late";
+  }
   if (settings.keepAfterGoodbye) text += "; ignores the goodbye";
   return text + "\nkrt_testsvc: a test service, not a krtd; Ctrl+C ends it\n";
 }

@@ -19,6 +19,8 @@ void ApplyTestServiceSwitches(FakeService& service, const TestServiceSettings& s
   if (settings.msPerFrame > 0) service.SetSlowReading(std::chrono::milliseconds(settings.msPerFrame), EveryFrameType());
   service.SetKeepAfterGoodbye(settings.keepAfterGoodbye);
   service.SetSocketReadRate(settings.socketBytesPerSecond);
+  service.SetAnswerDelay(std::chrono::milliseconds(settings.answerDelayLeastMs),
+                         std::chrono::milliseconds(settings.answerDelayMostMs));
 }
 
 std::vector<TestServiceStep> TestServiceSteps(const TestServiceSettings& settings) {

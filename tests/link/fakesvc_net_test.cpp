@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fakesvc/FakeService.h"
@@ -22,9 +23,11 @@
 #include "model/KRTDaemon.h"
 #include "model/KRTNetAddr.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
 #include "model/KRTUnit.h"
 #include "model/KRTUnitGroup.h"
 #include "model/RecordCodec.h"
+#include "model/TimeOfDay.h"
 
 namespace fakesvc_net_test {
 namespace {
@@ -382,6 +385,146 @@ void AddGroups(FakeService& service, uint32_t firstId, uint32_t count, int32_t k
     group->SetRunning(true);
     service.Model()->AddUnitGroup(group);
   }
+}
+
+// A group the service starts counts from that start, however long ago it
+// was made: the statistics answered after it give the time since the start.
+TEST(FakeService, AStartedGroupCountsFromItsStart) {
+  const Bytes start = FakeService::MakeFrame(kKRTMsgStartUnitGroup, {0, 0, 0, 7});
+  for (const bool relayed : {false, true}) {
+    SCOPED_TRACE(relayed ? "another controller's start" : "the peer's start");
+    FakeService service;
+    AddGroups(service, 7, 1);
+    KRTUnitGroup* group = service.Model()->GetUnitGroup(0);
+    group->SetRunning(false);
+    KRTTimeOfDay hourAgo;
+    GetCurrentTimeOfDay(&hourAgo);
+    hourAgo.seconds -= 3600;
+    for (KRTStats* stats : group->GetAllStats()) stats->SetStartTime(hourAgo);
+    ASSERT_TRUE(service.Start());
+    RawClient client(service.TcpPort());
+    client.SendLogin();
+    ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+
+    const auto sent = Clock::now();
+    if (relayed)
+      service.SetRelayedStartsAndStops(1);  // the first at once, the next (a stop) a second later
+    else
+      client.Send(start);
+    EXPECT_EQ(client.ReadFrame(), start);
+    service.SetRelayedStartsAndStops(0);
+    std::this_thread::sleep_for(200ms);
+    client.Send(FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 7}));
+    auto stats = RecordOf<KRTStats>(client.ReadFrame(), kKRTClassStats, 4);
+    ASSERT_TRUE(stats);
+    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
+    // Read from the wall clock: a few milliseconds either way.
+    EXPECT_GE(stats->GetElapsed(), 190000u);
+    EXPECT_LE(stats->GetElapsed(), uint64_t(since.count()) + 10000u);
+  }
+}
+
+std::chrono::milliseconds MillisecondsSince(Clock::time_point then) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then);
+}
+
+// A loaded service answers each frame, the login's too, no sooner than the
+// least after it read it and no later than the most (and a margin for a
+// loaded machine); its periodic records begin after the login's answer.
+TEST(FakeService, AnswerDelayHoldsEachAnswerWithinItsSpan) {
+  constexpr auto kLeast = 100ms, kMost = 200ms, kMargin = 100ms;
+  FakeServiceOptions options;
+  options.tcpDaemonRecords = true;
+  options.tcpDaemonRecordIntervalMs = 20;
+  FakeService service(options);
+  AddGroups(service, 9, 1);
+  service.SetAnswerDelay(kLeast, kMost);
+  ASSERT_TRUE(service.Start());
+  RawClient client(service.TcpPort());
+  auto sent = Clock::now();
+  client.SendLogin();
+  ASSERT_EQ(TypeOf(client.ReadFrame()), kKRTMsgDaemonRecord);
+  EXPECT_GE(MillisecondsSince(sent), kLeast) << "the login's answer";
+
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    sent = Clock::now();
+    client.Send(FakeService::MakeFrame(kKRTMsgRequestStatistics, {0, 0, 0, 9}));
+    Bytes frame;
+    while (TypeOf(frame = client.ReadFrame()) == kKRTMsgDaemonRecord) {
+    }
+    const auto waited = MillisecondsSince(sent);
+    EXPECT_EQ(TypeOf(frame), kKRTMsgStatistics);
+    EXPECT_GE(waited, kLeast);
+    EXPECT_LE(waited, kMost + kMargin);
+  }
+}
+
+// However the delays fall, the answers leave in the order of the frames they
+// answer, the groups streamed for a request for all of them included; what
+// the service passes on to its other peer is not held back.
+TEST(FakeService, AnswerDelayKeepsTheOrderAndHoldsNoRelay) {
+  constexpr auto kLeast = 200ms, kMost = 400ms;
+  FakeService service;
+  AddGroups(service, 1, 3);
+  service.SetAnswerDelay(kLeast, kMost);
+  ASSERT_TRUE(service.Start());
+  RawClient asker(service.TcpPort()), other(service.TcpPort());
+  for (RawClient* client : {&asker, &other}) {
+    client->SendLogin();
+    ASSERT_EQ(TypeOf(client->ReadFrame()), kKRTMsgDaemonRecord);
+  }
+  // Each frame, and the answers it gets: the type and group of each.
+  using Answer = std::pair<uint16_t, uint8_t>;
+  const std::vector<Answer> kAllGroups = {{kKRTMsgUnitGroup, 1}, {kKRTMsgUnitGroup, 2}, {kKRTMsgUnitGroup, 3}};
+  const struct {
+    uint16_t type;
+    uint8_t group;
+    std::vector<Answer> answers;
+  } frames[] = {
+      {kKRTMsgRequestStatistics, 1, {{kKRTMsgStatistics, 1}}},
+      {kKRTMsgStopUnitGroup, 1, {{kKRTMsgStopUnitGroup, 1}}},
+      {kKRTMsgRequestStatistics, 2, {{kKRTMsgStatistics, 2}}},
+      {kKRTMsgRequestAllUnitGroups, 0, kAllGroups},
+      {kKRTMsgRequestConfiguration, 0, {{kKRTMsgConfiguration, 0}}},
+      {kKRTMsgStartUnitGroup, 1, {{kKRTMsgStartUnitGroup, 1}}},
+      {kKRTMsgRequestStatistics, 3, {{kKRTMsgStatistics, 3}}},
+      {kKRTMsgStopUnitGroup, 2, {{kKRTMsgStopUnitGroup, 2}}},
+      {kKRTMsgRequestAllUnitGroups, 0, kAllGroups},
+      {kKRTMsgRequestStatistics, 1, {{kKRTMsgStatistics, 1}}},
+      {kKRTMsgStartUnitGroup, 2, {{kKRTMsgStartUnitGroup, 2}}},
+  };
+  Bytes burst;
+  std::vector<Answer> expected;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& f : frames) {
+      const Bytes frame = f.group ? FakeService::MakeFrame(f.type, {0, 0, 0, f.group}) : FakeService::MakeFrame(f.type);
+      burst.insert(burst.end(), frame.begin(), frame.end());
+      expected.insert(expected.end(), f.answers.begin(), f.answers.end());
+    }
+  }
+  const auto sent = Clock::now();
+  asker.Send(burst);
+  EXPECT_EQ(TypeOf(other.ReadFrame()), kKRTMsgStopUnitGroup);
+  EXPECT_LT(MillisecondsSince(sent), kLeast) << "a relay waited";
+
+  std::vector<Answer> answers;
+  while (answers.size() < expected.size()) {
+    const Bytes frame = asker.ReadFrame();
+    ASSERT_FALSE(frame.empty()) << "after " << answers.size() << " answers";
+    if (answers.empty()) {
+      EXPECT_GE(MillisecondsSince(sent), kLeast);
+    }
+    const uint16_t type = TypeOf(frame);
+    if (type == kKRTMsgUnitGroup) {
+      auto group = RecordOf<KRTUnitGroup>(frame, kKRTClassUnitGroup);
+      ASSERT_TRUE(group);
+      answers.emplace_back(type, uint8_t(group->GetId()));
+    } else {
+      answers.emplace_back(type, type == kKRTMsgConfiguration ? 0 : frame[15]);
+    }
+  }
+  EXPECT_EQ(answers, expected);
 }
 
 // A slow reader handles what one read brought at its pace and in order, a

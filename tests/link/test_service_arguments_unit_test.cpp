@@ -23,6 +23,8 @@ TEST(TestServiceArguments, DefaultsSuitTheController) {
   EXPECT_EQ(read.settings.dropFramesFor, 0u);
   EXPECT_FALSE(read.settings.keepAfterGoodbye);
   EXPECT_EQ(read.settings.socketBytesPerSecond, 0u);
+  EXPECT_EQ(read.settings.answerDelayLeastMs, 0u);
+  EXPECT_EQ(read.settings.answerDelayMostMs, 0u);
   EXPECT_TRUE(TestServiceSteps(read.settings).empty());
 }
 
@@ -43,6 +45,15 @@ TEST(TestServiceArguments, SlowServiceSwitches) {
       {{"--keep-after-goodbye"}, [](const S& s) { return s.keepAfterGoodbye; }},
       {{"--read-bytes-per-second", "16"}, [](const S& s) { return s.socketBytesPerSecond == 16; }},
       {{"--read-bytes-per-second", "1000000000"}, [](const S& s) { return s.socketBytesPerSecond == 1000000000; }},
+      {{"--answer-delay-ms", "100-200"},
+       [](const S& s) { return s.answerDelayLeastMs == 100 && s.answerDelayMostMs == 200; }},
+      {{"--answer-delay-ms", "150"},
+       [](const S& s) { return s.answerDelayLeastMs == 150 && s.answerDelayMostMs == 150; }},
+      {{"--answer-delay-ms", "0-1999"},
+       [](const S& s) { return s.answerDelayLeastMs == 0 && s.answerDelayMostMs == 1999; }},
+      // The login's answer within 2 s, at the least.
+      {{"--slow-reading", "1899", "--answer-delay-ms", "100-1999"},
+       [](const S& s) { return s.msPerFrame == 1899 && s.answerDelayLeastMs == 100; }},
   };
   for (const auto& c : cases) {
     const TestServiceArguments read = ReadTestServiceArguments(c.arguments);
@@ -119,6 +130,16 @@ TEST(TestServiceArguments, RefusesWhatItCannotServe) {
       {"--read-bytes-per-second", "15"},  // no login could be read in time
       {"--read-bytes-per-second", "1000000001"},
       {"--read-bytes-per-second", "1k"},
+      {"--answer-delay-ms"},
+      {"--answer-delay-ms", ""},
+      {"--answer-delay-ms", "200-100"},
+      {"--answer-delay-ms", "2000"},  // no login could be answered in time
+      {"--answer-delay-ms", "100-2000"},
+      {"--answer-delay-ms", "-100"},
+      {"--answer-delay-ms", "100-"},
+      {"--answer-delay-ms", "1-2-3"},
+      {"--answer-delay-ms", "1.5"},
+      {"--slow-reading", "1900", "--answer-delay-ms", "100-150"},
   };
   for (const auto& arguments : bad)
     EXPECT_NE(ReadTestServiceArguments(arguments).error, "") << arguments[0] << " " << arguments.back();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "fakesvc/FakeService.h"
 #include "fakesvc/TestServiceModel.h"
@@ -14,13 +15,20 @@
 #include "model/KRTNetIf.h"
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
+#include "model/KRTStats.h"
 #include "model/KRTUnitGroup.h"
+#include "model/TimeOfDay.h"
 #include "support/ControllerHome.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using ConnectionRef = KRTRef<KRTRemoteConnection>;
+using Clock = std::chrono::steady_clock;
+
+uint64_t MicrosSince(Clock::time_point then) {
+  return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - then).count());
+}
 
 class TestServiceTest : public testing::Test {
  protected:
@@ -103,6 +111,51 @@ TEST_F(TestServiceTest, ReportsTheVersionAndLoginKindItWasGiven) {
   EXPECT_EQ(daemon->GetVersionPatch(), 7);
   EXPECT_EQ(daemon->GetAnonymousLogin(), 1);
   EXPECT_EQ(daemon->GetUserCount(), 0u);
+}
+
+// A group started from the program shows the time since that start, not
+// since it was made (an hour before, on a service that has run that long),
+// and the service's runtime in its records counts from its own start.
+TEST_F(TestServiceTest, RuntimesCountFromTheStarts) {
+  TestServiceSettings settings;
+  settings.anonymous = true;
+  settings.groups = 1;
+  const auto serviceStarted = Clock::now();
+  auto service = Start(settings);
+  KRTTimeOfDay hourAgo;
+  GetCurrentTimeOfDay(&hourAgo);
+  hourAgo.seconds -= 3600;
+  for (KRTStats* stats : service->Model()->GetUnitGroup(0)->GetAllStats()) stats->SetStartTime(hourAgo);
+  ConnectionRef connection = Discovered();
+  ASSERT_TRUE(connection);
+  ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
+  KRTDaemon* daemon = connection->GetDaemon();
+  ASSERT_TRUE(WaitUntil([&] { return daemon->GetUnitGroupCount() == 1; }, 3s));
+  KRTRef<KRTUnitGroup> group;
+  {
+    KRTLock hold(daemon);
+    group = KRTRef<KRTUnitGroup>::Share(daemon->GetUnitGroup(0));
+  }
+  const uint64_t firstRuntime = daemon->GetRuntime();
+  EXPECT_GT(firstRuntime, 0u);
+  EXPECT_LE(firstRuntime, MicrosSince(serviceStarted));
+
+  const auto started = Clock::now();
+  connection->QueueCommand(kKRTMsgStartUnitGroup, group.get());
+  ASSERT_TRUE(WaitUntil([&] { return group->IsRunning(); }, 3s));
+  std::this_thread::sleep_for(300ms);
+  connection->QueueStatisticsRequests({group});
+  // A probe of the link may have asked just after the start. The service
+  // stamps from the wall clock: a few milliseconds either way.
+  ASSERT_TRUE(WaitUntil([&] { return group->GetStats()->GetElapsed() >= 290000u; }, 3s))
+      << group->GetStats()->GetElapsed();
+  EXPECT_LE(group->GetStats()->GetElapsed(), MicrosSince(started) + 10000u);
+
+  // Its records come once a second.
+  ASSERT_TRUE(WaitUntil([&] { return daemon->GetRuntime() > firstRuntime; }, 3s));
+  KRTLock hold(daemon);  // the status bar's seconds are of the same record
+  EXPECT_LE(daemon->GetRuntime(), MicrosSince(serviceStarted));
+  EXPECT_EQ(daemon->GetRuntimeSeconds(), daemon->GetRuntime() / 1000000);
 }
 
 }  // namespace
