@@ -79,6 +79,7 @@ class ConnectionFlow {
   // new one may go (ProofLedger::MayAsk).
   bool Awaits(const FrameAnswer& question) const { return ledger.Awaits(question); }
   bool MayAsk(const FrameAnswer& question, time_point now) const { return ledger.MayAsk(question, now); }
+  bool TurnsLateLater(const FrameAnswer& question) const { return ledger.TurnsLateLater(question); }
   uint64_t OldestAwaitedEnd(const FrameAnswer& question) const { return ledger.OldestAwaitedEnd(question); }
   // The groups whose statistics requests were read past unanswered or
   // turned late since the last call: they may be asked again.

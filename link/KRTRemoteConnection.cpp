@@ -291,9 +291,12 @@ bool KRTRemoteConnection::TakeProbeAllowance(FlowClock::time_point now, FlowCloc
   return false;
 }
 
-void KRTRemoteConnection::MergeStatistics(uint32_t id) {
+void KRTRemoteConnection::SettleStatistics(uint32_t id, bool merged) {
   KRTLock hold(this);
-  queues.Statistics().Merge(id);
+  if (merged)
+    queues.Statistics().Merge(id);
+  else
+    queues.Statistics().Unsend(id);
 }
 
 void KRTRemoteConnection::AskStatisticsAgain(const std::vector<uint32_t>& ids) {
@@ -422,8 +425,11 @@ KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
   return standing;
 }
 
-void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread) {
+void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
+                                   FlowClock::time_point passAt, uint64_t sent) {
   KRTLock hold(this);
+  lastPassAt = passAt;
+  lastPassSent = sent;
   sendStanding.stalledSinceMicros = readingNothingSinceMicros;
   sendStanding.commandsNotReached = notTaken;
   sendStanding.commandsHeld = takenUnread;

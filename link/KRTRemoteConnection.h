@@ -229,11 +229,12 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // A probe's share of the statistics allowance, taken when it lets one go
   // at `now`; else false, and `until` gets when it may.
   bool TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until);
-  // The statistics request for group `id` just taken was not sent: its
-  // question is on its way, whose answer serves it. Its share of the
-  // allowance is given back; the group counts as asked until that answer
-  // comes, or its request is read past or late.
-  void MergeStatistics(uint32_t id);
+  // The statistics request for group `id` just taken was not sent. Its
+  // share of the allowance is given back. `merged`: its question is on its
+  // way, whose answer serves it: the group counts as asked until that
+  // answer comes, or its request is read past or late; else the group may
+  // be asked again.
+  void SettleStatistics(uint32_t id, bool merged);
   // The statistics requests of groups `ids` were read past unanswered, or
   // are late: the groups may be asked again.
   void AskStatisticsAgain(const std::vector<uint32_t>& ids);
@@ -246,8 +247,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // The thread's account after a pass: since when (StandingClock) the
   // service has answered nothing while the user's commands wait, 0 while
   // none waits; of the user's commands sent, those its system did not take
-  // and those it took that it did not show it read.
-  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread);
+  // and those it took that it did not show it read; the pass's moment and
+  // where its stream stands.
+  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
+                FlowClock::time_point passAt, uint64_t sent);
   // The thread ends: of the user's commands sent, `notTaken` did not reach
   // the service and `takenUnread` it took without showing it read them,
   // `shownCarriedOut` of which the page shows carried out;
@@ -288,6 +291,10 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool goodbyeQueued = false;
   FlowClock::time_point endBy = FlowClock::time_point::max();
   SendStanding sendStanding;
+  // The moment of the connection thread's last pass, on the flow's clock,
+  // and the bytes it had sent by then.
+  FlowClock::time_point lastPassAt{};
+  uint64_t lastPassSent = 0;
   int64_t lastRefusedMicros = 0;
   Ending ending;
   ConnectFailure connectFailure = ConnectFailure::kNone;

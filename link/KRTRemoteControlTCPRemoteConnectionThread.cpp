@@ -254,8 +254,12 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
     }
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
     const int32_t type = command->GetType();
-    if (Build(*command, KindOf(next, type), next.isAnswer, now) != Built::kSent) {
-      if (next.isStatistics) owner->MergeStatistics(next.groupId);
+    const Built built = Build(*command, KindOf(next, type), next.isAnswer, now);
+    if (built != Built::kSent) {
+      // A statistics request merged into the one on its way counts as asked
+      // until that is answered or turns late; any other is forgotten, and
+      // the page's next tick asks its group again.
+      if (next.isStatistics) owner->SettleStatistics(next.groupId, built == Built::kMerged);
       continue;
     }
     if (type == kKRTMsgDisconnect) {
@@ -315,7 +319,8 @@ KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnec
   const FrameAnswer expects = isAnswer ? FrameAnswer() : ExpectedAnswer(frame, length);
   // A question on its way that is not late is not asked again: its answer
   // serves both, and a second frame of it would only lag the proof.
-  if (expects && kind != ConnectionFlow::Kind::kProbe && !flow.MayAsk(expects, now)) return Built::kMerged;
+  if (expects && kind != ConnectionFlow::Kind::kProbe && !flow.MayAsk(expects, now))
+    return flow.TurnsLateLater(expects) ? Built::kMerged : Built::kAskedLater;
   if (asked) *asked = expects;
   outboxEnd += length;
   if (isAnswer) owner->NoteAnswerBuilt(command.GetType(), length);
@@ -362,7 +367,8 @@ void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point no
             ? 0
             : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
-  owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread());
+  owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), now,
+                  flow.Sent());
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {

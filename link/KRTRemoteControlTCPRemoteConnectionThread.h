@@ -101,8 +101,10 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   // Builds `command` into the outbox and notes it in the flow: sent; not,
   // when it could not be built (noted as unsent); merged, a request whose
   // question is on its way and not late (ConnectionFlow::MayAsk), which is
-  // not sent. `asked`, when given, gets what answers the frame sent.
-  enum class Built { kSent, kNot, kMerged };
+  // not sent; asked later, one whose question is late but was answered a
+  // moment ago, not sent either. `asked`, when given, gets what answers the
+  // frame sent.
+  enum class Built { kSent, kNot, kMerged, kAskedLater };
   Built Build(const KRTRemoteControlPendingCmd& command, ConnectionFlow::Kind kind, bool isAnswer,
               Clock::time_point now, FrameAnswer* asked = nullptr);
   // A probe behind what was built, when the probes want one; `framesWait`:

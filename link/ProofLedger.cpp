@@ -7,6 +7,8 @@
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 
+bool ProofLedger::AsksStatistics(const Awaited& frame) { return frame.expects.type == kKRTMsgStatistics; }
+
 size_t ProofLedger::AnswerKeyHash::operator()(const AnswerKey& key) const {
   return std::hash<uint64_t>()(key.object) * 31 + size_t(key.type);
 }
@@ -62,7 +64,7 @@ void ProofLedger::NoteLate(time_point now, double bytesPerSecond, FlowClock::dur
   while (lateSequence < takenSequence) {
     const Awaited& frame = At(lateSequence);
     if (LateAt(frame) > now) return;
-    if (frame.kind == Kind::kStatistics) askAgain.push_back(uint32_t(frame.expects.object));
+    if (AsksStatistics(frame)) askAgain.push_back(uint32_t(frame.expects.object));
     ++lateSequence;
   }
 }
@@ -117,11 +119,10 @@ void ProofLedger::DropOldest(bool proved) {
     else
       NoteOwingOnly(found->first);
   }
-  if (frame.kind == Kind::kStatistics) {
-    --statisticsOnTheirWay;
-    // A late one's group was handed out when it turned late.
-    if (!proved && !IsLate(firstSequence)) askAgain.push_back(uint32_t(frame.expects.object));
-  }
+  if (frame.kind == Kind::kStatistics) --statisticsOnTheirWay;
+  // Handed out again though it was when it turned late: a request merged
+  // into it since waits for this.
+  if (AsksStatistics(frame) && !proved) askAgain.push_back(uint32_t(frame.expects.object));
   awaited.pop_front();
   ++firstSequence;
 }
@@ -171,6 +172,11 @@ bool ProofLedger::Awaits(const FrameAnswer& question) const {
 }
 
 bool ProofLedger::IsClear(const FrameAnswer& question) const { return ChainOf(question) == nullptr; }
+
+bool ProofLedger::TurnsLateLater(const FrameAnswer& question) const {
+  const Chain* chain = ChainOf(question);
+  return chain && chain->first != 0 && !IsLate(chain->last);
+}
 
 uint64_t ProofLedger::OldestAwaitedEnd(const FrameAnswer& question) const {
   const Chain* chain = ChainOf(question);

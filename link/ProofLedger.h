@@ -105,6 +105,9 @@ class ProofLedger {
   // Whether the answer of a new frame of `question` could only be its own:
   // none is on its way and the question owes no answer.
   bool IsClear(const FrameAnswer& question) const;
+  // Whether the newest frame of `question` on its way is yet to turn late
+  // (then its statistics request's group is handed out: TakeAskAgain).
+  bool TurnsLateLater(const FrameAnswer& question) const;
   // Where the oldest frame of `question` on its way ends in the stream, which
   // its next answer proves read unless the question owes one; 0 for none.
   uint64_t OldestAwaitedEnd(const FrameAnswer& question) const;
@@ -119,8 +122,8 @@ class ProofLedger {
   // When the service last answered a frame of ours; time_point() before.
   time_point LastAnswerAt() const { return lastAnswer; }
   // Moves into `ids` (cleared first) the groups of the statistics requests
-  // that were read past unanswered or turned late since the last call: they
-  // may be asked again.
+  // (a probe's too) that were read past unanswered or turned late since the
+  // last call: they may be asked again.
   void TakeAskAgain(std::vector<uint32_t>& ids);
 
  private:
@@ -167,6 +170,10 @@ class ProofLedger {
   // Whether the answer of the newest frame on its way may still come and
   // prove it as its own.
   bool NewestBringsAProof() const;
+  // A statistics request's, a probe's among them: the page's request for
+  // its group merged into it waits for its answer, or for it to turn late
+  // or be read past.
+  static bool AsksStatistics(const Awaited& frame);
   // When `frame` turns late at the pace last given.
   time_point LateAt(const Awaited& frame) const;
   // Drops the oldest frame on its way, proved read (`proved`) or not: read

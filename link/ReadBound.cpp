@@ -31,8 +31,11 @@ void ReadBound::NoteProved(const ProofLedger::Proof& proof, time_point now) {
   read = offset;
   grown = 0;
   lastProof = now;
+  // Frames read past unanswered, by this proof or one that lagged before
+  // it: the service's time since went on what it did not answer.
+  readPastUnanswered = readPastUnanswered || proof.readPastUnanswered;
   if (proof.own) {
-    if (proof.readPastUnanswered)
+    if (readPastUnanswered)
       RestartPace(now);
     else
       MeasurePace(now);
@@ -58,6 +61,7 @@ void ReadBound::MeasurePace(time_point now) {
 }
 
 void ReadBound::RestartPace(time_point now) {
+  readPastUnanswered = false;
   paceFrom = read;
   paceBusy = FlowClock::duration();
   if (busySince != time_point()) busySince = now;

@@ -32,9 +32,10 @@
 // through a backlog for minutes is not taken for a fast one when its answer
 // comes, and one proved by a probe at a time, each round read to its end,
 // is measured over many rounds. A proof that lags (after answers were
-// lost) moves the bound but measures nothing, and an own proof that read
-// past frames left unanswered begins the measure afresh: the service's
-// time went on what it did not answer, so that neither lowers the pace.
+// lost) moves the bound but measures nothing, and where a proof read past
+// frames left unanswered, the next own proof begins the measure afresh:
+// the service's time went on what it did not answer, so that neither
+// lowers the pace.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class ReadBound {
@@ -95,6 +96,7 @@ class ReadBound {
   // this one, since `busySince` (time_point() while nothing waits to be
   // read).
   uint64_t paceFrom = 0;
+  bool readPastUnanswered = false;
   FlowClock::duration paceBusy{};
   time_point busySince{};
   time_point lastProof{};

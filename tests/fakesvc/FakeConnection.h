@@ -83,6 +83,9 @@ class FakeConnection {
   // back until theirs may.
   Clock::time_point answerDue;
   FakeHeldAnswers heldAnswers;
+  // Statistics answers of the late group (SetLateStatistics), with the
+  // time each leaves: every other answer overtakes them.
+  std::deque<std::pair<std::chrono::steady_clock::time_point, std::vector<uint8_t>>> lateAnswers;
   // The unit flood's next request to this peer.
   size_t nextUnitRequest = 0;
   // The re-addressed flood's requests not yet answered: the MAC address

@@ -364,6 +364,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
     if (HasAnswersWaiting(*connection)) due = now;
     if (connection->frontDone) due = std::min(due, *connection->frontDone);
     if (auto held = connection->heldAnswers.NextDue()) due = std::min(due, *held);
+    if (!connection->lateAnswers.empty()) due = std::min(due, connection->lateAnswers.front().first);
     if (!unitRequests.empty() && connection->loggedIn && !connection->HasOutput()) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
     if (unaskedInterval != Clock::duration::zero()) due = std::min(due, nextUnasked);
@@ -546,8 +547,14 @@ void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
 }
 
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
+uint64_t FakeService::HandledBytes() const { return impl->handledBytes; }
 void FakeService::SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most) {
   impl->answerDelay.Set(least, most);
+}
+
+void FakeService::SetLateStatistics(uint32_t id, std::chrono::milliseconds late) {
+  impl->lateGroup = id;
+  impl->lateByMs = late.count();
 }
 void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
 void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }

@@ -212,6 +212,13 @@ class FakeService {
   // What its system holds that it has not read yet, over its connections,
   // as its last pass found it.
   size_t UnreadBytes() const;
+  // The bytes of every frame it read and handled (dropped or not), over its
+  // connections.
+  uint64_t HandledBytes() const;
+  // The statistics answers of group `id` leave `late` after they were made,
+  // overtaken by every other answer, as a service whose look-up of one group
+  // takes long; 0 stops.
+  void SetLateStatistics(uint32_t id, std::chrono::milliseconds late);
   // Off: statistics requests go unanswered, whatever group they ask about.
   void SetStatisticsAnswers(bool on);
   // On: a statistics request, start, stop or delete about a group it never

@@ -94,7 +94,11 @@ class FakeService::Impl {
   std::atomic<size_t> dropped{0};
   // What the connections' systems held unread at the end of the last pass.
   std::atomic<size_t> unreadBytes{0};
+  std::atomic<uint64_t> handledBytes{0};
   FakeAnswerDelay answerDelay;
+  // The group whose statistics answers leave late, and how late (0: none).
+  std::atomic<uint32_t> lateGroup{0};
+  std::atomic<int64_t> lateByMs{0};
   std::atomic<bool> statisticsAnswers{true};
   std::atomic<bool> unknownGroupAnswers{false};
   // Unasked answers, kept by the service thread: their pace (zero: none)
@@ -191,6 +195,9 @@ class FakeService::Impl {
   // Hands what is due to the connection, in order; what was held behind
   // the answer for every group waits until all of it has gone.
   void ReleaseAnswers(FakeConnection& connection, Clock::time_point now);
+  // Whether `frame` is a statistics answer of the late group: then it is
+  // held for its while.
+  bool HoldsLate(FakeConnection& connection, std::vector<uint8_t>& frame);
   // Answers what the connection's commands asked for, at most
   // kAnswersPerPass a pass: a service of many groups sends them over
   // several passes, its timers and other connections served in between, as

@@ -75,6 +75,7 @@ FakeService::Impl::Clock::duration FakeService::Impl::TimeToHandle(const std::ve
 void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vector<uint8_t>& frame) {
   const uint16_t type = TypeOf(frame);
   const Clock::rep now = Clock::now().time_since_epoch().count();
+  handledBytes += frame.size();
   if (now < dropUntil) {
     ++dropped;
     return;

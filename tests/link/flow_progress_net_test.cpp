@@ -343,6 +343,34 @@ TEST_F(PartsService, EveryEndingCountsWhatTheServiceNeverRead) {
   }
 }
 
+// A late answer out of order: the service answers one group's statistics
+// seconds late and every other group's at once, so that a frame sent after
+// that group's request is proved first and reads past it; then its program
+// stops reading and the user's resets go. The late answer, owed by the
+// request read past, proves nothing newer: the ending counts every reset,
+// none of which the service read.
+TEST_F(PartsService, ALateAnswerOutOfOrderProvesNothingNewer) {
+  keepStatistics = true;
+  LogIn(8);
+  const uint32_t late = groups[0]->GetId();
+  service->SetLateStatistics(late, 3s);
+  TickFor(1500ms);
+  ASSERT_GT(service->CountFrames(kKRTMsgRequestStatistics), 8u);
+  service->SetReading(false);
+  service->SendFrames({});
+  constexpr uint32_t kResets = 128;
+  for (uint32_t i = 0; i < kResets; ++i) connection->QueueCommand(kKRTMsgResetStatistics, groups[1].get());
+  TickFor(3500ms);  // the late answers come meanwhile
+  CloseNow();
+  service->SetLateStatistics(0, 0ms);
+  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+  service->SetReading(true);
+  EXPECT_TRUE(service->WaitForOpenConnections(0, 20s));
+  const size_t read = service->CountFrames(kKRTMsgResetStatistics);
+  EXPECT_EQ(read + ending.notReached, kResets) << "what its system took, it read later";
+  EXPECT_EQ(ending.notReached + ending.takenUnread, kResets) << "the service read none before the end";
+}
+
 // The case of another controller's relayed commands, small and large: the
 // service stops reading; the user stops some groups; another controller's
 // stop and start of one of them are relayed; the service ends the
