@@ -28,14 +28,18 @@
 // every frame it reads, from the login on); a Start through the page
 // clicked at 60 s:
 //   start_read_s        from the click until the service read it     <= 4
-// stats_resume: 500 stopped groups, each asked once a second; the service
-// answers nothing it reads from 20 s to 45 s (it reads on), then as before;
-// the statistics requests it reads a second (before_per_s: from 10 s to
-// 20 s, about 500):
+// stats_resume: 1, 10, 50 and 500 stopped groups, each asked once a
+// second; the service answers nothing it reads from 20 s to 45 s (it reads
+// on), then as before; the statistics requests it reads a second
+// (before_per_s: from 10 s to 20 s, about one per group):
 //   back_s              from the outage's end until the end of the   <= 2
-//                       first whole second with 400 or more
+//                       first whole second with 0.8 per group or more
 //   settled_s           ... with 90 % of before_per_s or more        not -1
-//   later_per_s         from 55 s to 65 s                            >= 400
+//   later_per_s         from 55 s to 65 s, per group                 >= 0.8
+// lost_answer: one stopped group of id 0, asked once a second; the service
+// leaves out its answer to the third request and answers every other:
+//   answered_again_s    from the lost one until an answer came in    <= 2
+//   later_per_s         requests a second from 10 s to 20 s after    0.8 to 1.2
 // set_under_flood: 1,000 groups (every second a PTP group); the service
 // takes 1.5 ms over every frame it reads and asks every 50 ms, for 30 s,
 // for all groups, 100 groups' statistics, 100 units' details, 50 port-state
@@ -194,7 +198,7 @@ BENCHMARK(BM_StartOnTheDemosSlowService)->UseManualTime()->Iterations(1)->Unit(b
 // ---- statistics after an outage of the service's answers
 
 void BM_StatisticsAfterAnOutageOfAnswers(benchmark::State& state) {
-  const uint32_t count = uint32_t(Full(500, 100));
+  const uint32_t count = uint32_t(Full(double(state.range(0)), 100));
   const double outageFrom = Full(20, 2), outageTo = Full(45, 3.5);
   SetPanelWindowProvider(nullptr);
   LoggedInPage scene(NewOneUnitGroups(1, count, false), CountingServiceOptions());
@@ -211,17 +215,61 @@ void BM_StatisticsAfterAnOutageOfAnswers(benchmark::State& state) {
     asked.Stop();
     state.SetIterationTime(SecondsSince(outageEnds));
     state.counters["groups"] = count;
-    state.counters["back_s"] = asked.SecondsUntilRate(outageEnds, 400);
+    state.counters["back_s"] = asked.SecondsUntilRate(outageEnds, 0.8 * count);
     const double before = asked.RateBetween(SecondsAfter(session, Full(10, 1)), SecondsAfter(session, outageFrom));
     state.counters["before_per_s"] = before;
     state.counters["settled_s"] = asked.SecondsUntilRate(outageEnds, 0.9 * before);
     state.counters["later_per_s"] =
-        asked.RateBetween(SecondsAfter(session, Full(55, 4.5)), SecondsAfter(session, Full(65, 5.5)));
+        asked.RateBetween(SecondsAfter(session, Full(55, 4.5)), SecondsAfter(session, Full(65, 5.5))) / count;
     state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
   }
-  state.SetLabel("targets: back_s <= 2 (not -1), settled_s not -1, later_per_s >= 400, page_kept 1");
+  state.SetLabel("targets: back_s <= 2 (not -1), settled_s not -1, later_per_s >= 0.8, page_kept 1");
 }
-BENCHMARK(BM_StatisticsAfterAnOutageOfAnswers)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StatisticsAfterAnOutageOfAnswers)
+    ->Apply([](benchmark::internal::Benchmark* run) {
+      if (BenchShortMode()) {
+        run->Arg(100);
+        return;
+      }
+      for (int groups : {1, 10, 50, 500}) run->Arg(groups);
+    })
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// ---- one group whose answer was lost
+
+void BM_OneGroupAfterALostAnswer(benchmark::State& state) {
+  SetPanelWindowProvider(nullptr);
+  LoggedInPage scene(NewOneUnitGroups(0, 1, false), CountingServiceOptions());
+  FakeService& service = scene.service;
+  if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  KRTUnitGroup* group = scene.connection->GetDaemon()->GetUnitGroup(0);
+  const auto asked = [&service] { return service.CountFrames(kKRTMsgRequestStatistics); };
+  const auto answeredAt = [group] { return group->GetPacketFigures().last.receivedAt; };
+
+  for (auto _ : state) {
+    // The third request of the page's round goes unanswered.
+    const size_t first = asked();
+    PumpUntil([&] { return asked() >= first + 2; }, 5000);
+    service.SetStatisticsAnswers(false);
+    PumpUntil([&] { return asked() >= first + 3; }, 5000);
+    service.SetStatisticsAnswers(true);
+    const Clock::time_point lost = Clock::now();
+    const uint64_t answeredBefore = answeredAt();
+    PumpUntil([&] { return answeredAt() != answeredBefore; }, 10000);
+    const double again = answeredAt() != answeredBefore ? SecondsSince(lost) : -1;
+    RunUntilSecond(lost, Full(10, 2));
+    const size_t from = asked();
+    RunUntilSecond(lost, Full(20, 4));
+    state.SetIterationTime(SecondsSince(lost));
+    state.counters["answered_again_s"] = again;
+    state.counters["later_per_s"] = double(asked() - from) / Full(10, 2);
+    state.counters["page_kept"] = scene.PageKept() ? 1 : 0;
+  }
+  state.SetLabel("targets: answered_again_s <= 2 (not -1), later_per_s 0.8 to 1.2, page_kept 1");
+}
+BENCHMARK(BM_OneGroupAfterALostAnswer)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // ---- the answer for every group under a slow reader's flood of requests
 

@@ -13,7 +13,8 @@
 // For each stream (0x7FAC for every unit, 0x7FB0 for every unit, each unit
 // with its own kind's request, and that with each group sent at new
 // addresses before its unit is asked about, over 65,536 groups), 20 s of
-// flood after 5 s without:
+// flood after 5 s without; the mixed stream also at a service that answers
+// 100 to 200 ms after it reads (a flooded or loaded one):
 //   stats_median_per_s  the page's statistics requests the service got,   >= 900
 //                       median of the whole seconds of the flood (its
 //                       first second left out)
@@ -95,8 +96,14 @@ size_t UnitAnswers(const FakeService& service) {
   return service.CountFrames(kKRTMsgNTPUnitDetails) + service.CountFrames(kKRTMsgPTPUnitDetails);
 }
 
+// A loaded service reads at once and answers 100 to 200 ms later (the
+// second argument, 1): what it read and has not answered yet waits ahead of
+// nothing, and the statistics keep their pace all the same.
+constexpr milliseconds kAnswersLeast{100}, kAnswersMost{200};
+
 void BM_UnitDetailsFlood(benchmark::State& state) {
   const FakeUnitFlood stream = FakeUnitFlood(state.range(0));
+  const bool answersLate = state.range(1) != 0;
   const Run run = RunNow(stream);
   std::vector<KRTUnitGroup*> groups = NewMixedOneUnitGroups(run.groups);
   FakeServiceOptions options;
@@ -106,6 +113,7 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
   LoggedInPage scene(groups, options);
   FakeService& service = scene.service;
   if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
+  if (answersLate) service.SetAnswerDelay(kAnswersLeast, kAnswersMost);
   PumpEvents(2000);  // the page's requests settle into their round
 
   for (auto _ : state) {
@@ -135,6 +143,7 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
     }
     const double took = Seconds(Clock::now() - began);
     service.SetUnitDetailsFlood(FakeUnitFlood::kOff);
+    service.SetAnswerDelay(milliseconds(0), milliseconds(0));
     state.SetIterationTime(took);
     state.counters["groups"] = run.groups;
     state.counters["quiet_per_s"] = quiet;
@@ -152,15 +161,16 @@ void BM_UnitDetailsFlood(benchmark::State& state) {
     }
   }
   static const char* const kStreams[] = {"", "0x7FAC", "0x7FB0", "mixed", "mixed, re-addressed"};
-  state.SetLabel(std::string(kStreams[state.range(0)]) +
+  state.SetLabel(std::string(kStreams[state.range(0)]) + (answersLate ? ", answered 100-200 ms late" : "") +
                  "; targets: stats_median_per_s >= 900, stats_lowest_per_s >= 500, start_worst_ms <= 100, "
                  "page_kept 1" +
                  (stream == FakeUnitFlood::kMixedReaddressed ? ", elsewhere_answers 0" : ""));
 }
 BENCHMARK(BM_UnitDetailsFlood)
     ->Apply([](benchmark::internal::Benchmark* run) {
-      if (!BenchShortMode()) run->Arg(int(FakeUnitFlood::kNTP))->Arg(int(FakeUnitFlood::kPTP));
-      run->Arg(int(FakeUnitFlood::kMixed))->Arg(int(FakeUnitFlood::kMixedReaddressed));
+      if (!BenchShortMode()) run->Args({int(FakeUnitFlood::kNTP), 0})->Args({int(FakeUnitFlood::kPTP), 0});
+      run->Args({int(FakeUnitFlood::kMixed), 0})->Args({int(FakeUnitFlood::kMixed), 1});
+      run->Args({int(FakeUnitFlood::kMixedReaddressed), 0});
     })
     ->UseManualTime()
     ->Iterations(1)
