@@ -107,13 +107,22 @@ constexpr std::chrono::seconds kReadGrowAfter{2};
 // a unit's details and the port-state counts it answers, and the daemon
 // record that answers the login. A start, stop or delete, a group and a
 // configuration it also sends to relay another controller's command, byte
-// for byte the same: those prove nothing (a start, stop or delete that
-// matches a user's command on its way shows the user that one carried out,
-// UserCommandsSent). The frames that ask for the same answer (its type and
-// object) ask one question: an answer proves the oldest frame of its
-// question on its way, never a newer one, and with it everything sent
-// before (ProofLedger). Where the service lost an answer, the proof lags a
-// round behind; it never passes what the service read.
+// for byte the same: those prove nothing, and a start, stop or delete that
+// matches a user's command on its way is only named apart among those not
+// shown read (UserCommandsSent). The frames that ask for the same answer
+// (its type and object) ask one question. A frame that left unanswered
+// (read past, forgotten for want of room) leaves its question owing an
+// answer, which proves nothing newer when it comes, however late or out of
+// order; else an answer proves the oldest frame of its question on its way,
+// never a newer one, and with it everything sent before (ProofLedger).
+// Where the service lost an answer, that proof lags a round behind; it
+// never passes what the service read. Only an answer that can be nobody's
+// but its frame's own (its question had that one frame on its way and owed
+// nothing since it was clear) measures how the service reads and answers
+// (ReadBound); a lag never lowers the pace, and no rule's time grows round
+// after round while the service answers what it is sent. A question that
+// lags is asked at its pace all the same; a probe of a clear question
+// proves everything before it.
 //
 // The ledger keeps the frames on their way that expect an answer, this
 // many at most (the oldest are forgotten first: their question owes their
@@ -123,16 +132,18 @@ constexpr size_t kMostAwaitedAnswers = 65536;
 // many at most beside them (the oldest are forgotten: so many are a
 // service that lost tens of thousands of answers).
 constexpr size_t kMostOwingQuestions = 65536;
-// An answer on its way is late once the service's proved pace gave it time
-// to read its frame, this long at the least after its system took it: its
-// question may be asked again, and where frames wait on a proof, a probe
-// goes. An answer of the question gives its newest frame this while again.
+// An answer on its way is late once the service's proved pace and answer
+// delay gave it time to read and answer its frame, this long at the least
+// after its system took it: its question may be asked again, and where
+// frames wait on a proof, a probe goes. An answer of the question gives its
+// newest frame this while again.
 constexpr std::chrono::milliseconds kAnswerLateAfter{500};
-// Where frames wait on a proof and no answer on its way would bring one, a
-// probe goes at once: a statistics request about a group the model holds,
-// nobody is deleting and no question is on its way for (Probes). One probe
+// Where frames wait on a proof and no answer on its way would bring one as
+// its own, a probe goes at once, first in its pass: a request about a group
+// the model holds and nobody is deleting whose question is clear, its
+// statistics, or else the details of one of its units (Probes). One probe
 // is on its way at a time: another goes once it is answered, read past or
-// this late...
+// this late (the same question again while the service answers nothing)...
 constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // ... for this many unanswered in a row, which covers a service that loses
 // what it reads for several seconds; then, at a service that proved it

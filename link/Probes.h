@@ -7,11 +7,11 @@
 #include "link/FlowMoment.h"
 #include "link/FrameProof.h"
 #include "model/KRTRef.h"
+#include "model/KRTUnit.h"
+#include "model/KRTUnitGroup.h"
 
 class ConnectionFlow;
 class KRTDaemon;
-class KRTUnit;
-class KRTUnitGroup;
 
 // The probes of a connection (link/FlowRules.h), the whole of their choice:
 // whether one is wanted, when the next may go and what it asks.
