@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
-void AnswerDelay::Note(duration delay, time_point now) {
-  const duration half = flow::kAnswerDelayWindow / 2;
-  if (halfBegan == time_point() || now - halfBegan >= half) {
-    // A half long past holds nothing that counts.
-    previous = halfBegan != time_point() && now - halfBegan < 2 * half ? current : duration::max();
-    current = duration::max();
-    halfBegan = now;
-  }
-  current = std::min(current, std::max(delay, duration::zero()));
-  estimate = std::min<duration>({current, previous, flow::kAnswerDelayMost});
+namespace {
+
+// Each new delay moves the estimate by this share of the difference: a
+// service whose answers come 100 to 200 ms after it reads, in order, is
+// held at about its usual delay, neither its least nor its most.
+constexpr int kSmoothing = 8;
+
+}  // namespace
+
+void AnswerDelay::Note(duration delay) {
+  delay = std::clamp<duration>(delay, duration::zero(), flow::kAnswerDelayMost);
+  estimate = measured ? estimate + (delay - estimate) / kSmoothing : delay;
+  measured = true;
 }

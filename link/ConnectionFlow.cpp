@@ -15,6 +15,7 @@ void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, const Fr
     userCommands.NoteSent(end, shownBy, now);
     gate.NoteUserCommand(end);
   }
+  if (kind == Kind::kStatistics) gate.NoteStatisticsSent();
 }
 
 void ConnectionFlow::NoteTaken(uint64_t offset, time_point now) {
@@ -44,6 +45,7 @@ void ConnectionFlow::NoteReadThrough(uint64_t offset, time_point now) {
 }
 
 void ConnectionFlow::Proved(time_point now) {
+  gate.NoteAnswerDelay(readBound.AnswerDelay());
   gate.NoteProvedFrames(ledger.ProvedFrames(), now);
   userCommands.NoteRead(ledger.Read());
 }

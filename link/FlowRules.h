@@ -83,15 +83,18 @@ constexpr unsigned kReadAheadRoundTrips = 2;
 // The pace is measured over proofs at least this far apart: the service's
 // answers to a burst of requests come a few microseconds apart.
 constexpr std::chrono::milliseconds kReadPaceLeast{20};
+// ... and over this many of its answer delays, where that is longer; one
+// measure moves the pace by this factor at most, up or down.
+constexpr unsigned kReadPaceAnswerDelays = 2;
+constexpr double kReadPaceStep = 2;
 // What the service read and has not answered yet waits ahead of nothing:
 // the bound also holds what it reads in the while it takes to answer
-// (AnswerDelay), the least time from a frame's being taken to its own
-// proof over this window, of frames that left with no more than half the
-// bound unproved ahead of them (a service at work answers 100 to 200 ms
-// after it reads, and the proofs of a tenth of a second would otherwise
-// hold the bound spent on what it has read); never more than the most,
-// which also bounds how much later it makes a frame late.
-constexpr std::chrono::seconds kAnswerDelayWindow{10};
+// (AnswerDelay), the time from a frame's being taken to its own proof,
+// smoothed over frames that left with no more than half the bound unproved
+// ahead of them (a service at work answers 100 to 200 ms after it reads,
+// and the proofs of a tenth of a second would otherwise hold the bound
+// spent on what it has read); never more than the most, which also bounds
+// how much later it makes a frame late.
 constexpr std::chrono::milliseconds kAnswerDelayMost{500};
 // Where frames wait on this bound and nothing proves anything for this
 // long while the service's system takes what is sent (or holds nothing
@@ -217,7 +220,9 @@ constexpr size_t kLeastStatisticsOnTheirWay = kStatisticsBurst;
 constexpr size_t kMostStatisticsOnTheirWay = kStatisticsRequestsPerSecond;
 // ... and only a few behind a user's command it has not shown it read (a
 // service that takes 10 ms over each start would otherwise find thousands
-// of them behind its starts and read them all in one moment).
+// of them behind its starts and read them all in one moment), or as many as
+// leave while the service takes to answer what it read, where that is more:
+// its answer to what followed a command comes that while after it.
 constexpr size_t kStatisticsBehindCommands = 20;
 // A request the service read past (it answered a frame sent later) without
 // answering is given up at once, and its group asked again at its pace: a

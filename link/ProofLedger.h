@@ -61,7 +61,7 @@ class ProofLedger {
     bool readPastUnanswered = false;
     uint64_t end = 0;
     // When the service's system took the frame proved, and whether little
-    // was unproved ahead of it when it left (flow::kAnswerDelayRoom), so
+    // was unproved ahead of it when it left (ReadBound::Roomy), so
     // that the time to its proof is the service's answer delay, not its
     // reading of a backlog.
     time_point taken{};

@@ -39,7 +39,7 @@ void ReadBound::NoteProved(const ProofLedger::Proof& proof, time_point now) {
       RestartPace(now);
     else
       MeasurePace(now);
-    if (proof.sentRoomy) answerDelay.Note(now - proof.taken, now);
+    if (proof.sentRoomy) answerDelay.Note(now - proof.taken);
   }
   EndBusyIfIdle(now);
   FollowPace();
@@ -55,8 +55,16 @@ void ReadBound::NoteReadThrough(uint64_t offset, time_point now) {
 
 void ReadBound::MeasurePace(time_point now) {
   const FlowClock::duration busy = paceBusy + (busySince == time_point() ? FlowClock::duration() : now - busySince);
-  if (busy < flow::kReadPaceLeast) return;  // measured on over the next proofs
-  pace = double(read - paceFrom) / std::chrono::duration<double>(busy).count();
+  // A service that answers a while after it reads proves in bursts, a
+  // while apart: the measure spans a few of them.
+  const FlowClock::duration least =
+      std::max<FlowClock::duration>(flow::kReadPaceLeast, flow::kReadPaceAnswerDelays * AnswerDelay());
+  if (busy < least) return;  // measured on over the next proofs
+  const double measured = double(read - paceFrom) / std::chrono::duration<double>(busy).count();
+  // One measure moves the pace by a factor at most: a while of the
+  // service's that was not reading (a backlog it worked through unasked),
+  // or bytes sent while it owed nothing, tell only so much.
+  pace = pace <= 0 ? measured : std::clamp(measured, pace / flow::kReadPaceStep, pace * flow::kReadPaceStep);
   RestartPace(now);
 }
 

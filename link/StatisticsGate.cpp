@@ -1,6 +1,7 @@
 #include "link/StatisticsGate.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "link/PaceTurn.h"
 
@@ -13,6 +14,11 @@ void StatisticsGate::FollowPace(time_point now) {
   provedBefore = proved;
 }
 
+void StatisticsGate::NoteAnswerDelay(FlowClock::duration delay) {
+  const double leaving = flow::kStatisticsPacedPerSecond * std::chrono::duration<double>(delay).count();
+  behindCommand = std::max(flow::kStatisticsBehindCommands, size_t(leaving));
+}
+
 void StatisticsGate::NoteProvedFrames(uint64_t provedFrames, time_point now) {
   FollowPace(now);
   proved = std::max(proved, provedFrames);
@@ -22,7 +28,8 @@ FlowMoment StatisticsGate::Room(size_t onTheirWay, uint64_t read, time_point now
   FollowPace(now);
   if (lastUserCommandEnd > read) {
     // Only a proof of the command opens it.
-    return onTheirWay < flow::kStatisticsBehindCommands ? FlowMoment::Open() : FlowMoment::ShutUntil(time_point::max());
+    const bool fewBehind = sent - sentBeforeCommand < behindCommand;
+    return fewBehind && onTheirWay < limit ? FlowMoment::Open() : FlowMoment::ShutUntil(time_point::max());
   }
   if (onTheirWay < limit) return FlowMoment::Open();
   // What was proved in this pace is the next one's limit.

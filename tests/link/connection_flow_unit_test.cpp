@@ -193,18 +193,13 @@ TEST(ReadBound, HoldsWhatTheServiceReadsWhileItAnswers) {
   bound.NoteSent(300'000, true, kStart + 2s);
   bound.NoteProved(behind, kStart + 2s + 900ms);
   EXPECT_EQ(bound.AnswerDelay(), 150ms);
-  // The least of the window, never more than the most.
+  // One slow answer moves it by an eighth, counted at the most.
   ProofLedger::Proof slow = roomy;
   slow.end = 300'016;
   slow.taken = kStart + 3s;
   bound.NoteSent(300'016, true, kStart + 3s);
   bound.NoteProved(slow, kStart + 4s);
-  EXPECT_EQ(bound.AnswerDelay(), 150ms) << "the least of the window";
-  slow.end = 300'032;
-  slow.taken = kStart + 40s;
-  bound.NoteSent(300'032, true, kStart + 40s);
-  bound.NoteProved(slow, kStart + 50s);
-  EXPECT_EQ(bound.AnswerDelay(), flow::kAnswerDelayMost) << "the window passed";
+  EXPECT_EQ(bound.AnswerDelay(), 150ms + std::chrono::nanoseconds(flow::kAnswerDelayMost - 150ms) / 8);
 }
 
 // Frames wait on the bound and nothing is proved: it grows by its floor each
@@ -250,8 +245,13 @@ TEST(StatisticsGate, FollowsWhatTheServiceProvedAndFewGoBehindACommand) {
       << "the turn of the pace opens it";
   EXPECT_TRUE(gate.Room(600, 0, kStart + flow::kStatisticsPace).now) << "what was proved in the last second";
   EXPECT_FALSE(gate.Room(700, 0, kStart + flow::kStatisticsPace).now);
+  // Those on their way before a command the service has not shown it read
+  // go their way; few go behind it.
+  for (int i = 0; i < 300; ++i) gate.NoteStatisticsSent();
   gate.NoteUserCommand(5000);
-  const FlowMoment behind = gate.Room(flow::kStatisticsBehindCommands, 4999, kStart + flow::kStatisticsPace);
+  EXPECT_TRUE(gate.Room(300, 4999, kStart + flow::kStatisticsPace).now) << "none behind it yet";
+  for (size_t i = 0; i < flow::kStatisticsBehindCommands; ++i) gate.NoteStatisticsSent();
+  const FlowMoment behind = gate.Room(320, 4999, kStart + flow::kStatisticsPace);
   EXPECT_FALSE(behind.now);
   EXPECT_EQ(behind.next, time_point::max()) << "only the command's proof opens it";
   EXPECT_TRUE(gate.Room(flow::kStatisticsBehindCommands, 5000, kStart + flow::kStatisticsPace).now);
