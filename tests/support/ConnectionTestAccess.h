@@ -1,7 +1,7 @@
 #pragma once
 // What the tests, the test service and the benchmarks read of a connection's
 // queues that the program reads only on its connection thread: a friend of
-// KRTRemoteConnection, kept out of the program.
+// KRTRemoteConnection and of its ConnectionOutgoing, kept out of the program.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ struct ConnectionTestAccess {
       ConnectionQueues::Next next;
       {
         KRTLock hold(&connection);
-        ConnectionQueues& queues = connection.queues;
+        ConnectionQueues& queues = connection.outgoing.queues;
         if (!queues.FifoEmpty() || queues.Statistics().Waiting() > 0) return queues.DropOne();
         // No statistics request waits: an answer, if any.
         next = queues.Take(ConnectionQueues::Let(), FlowClock::Now());
@@ -55,7 +55,7 @@ struct ConnectionTestAccess {
   // or is on its way that the connection thread has not given up.
   static bool MayAskStatistics(const KRTRemoteConnection& connection, uint32_t id) {
     KRTLock hold(&connection);
-    return connection.queues.Statistics().MayQueue(id);
+    return connection.outgoing.queues.Statistics().MayQueue(id);
   }
   // Wakes the connection thread, as a queued command does: it looks at the
   // flow's clock again.
@@ -64,17 +64,17 @@ struct ConnectionTestAccess {
   // pass at a held clock's moment has seen it.
   static FlowClock::time_point LastPassAt(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.lastPassAt;
+    return connection.outgoing.lastPassAt;
   }
   // The bytes of its stream sent by then.
   static uint64_t LastPassSent(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.lastPassSent;
+    return connection.outgoing.lastPassSent;
   }
   // Commands, statistics requests and answers waiting to be sent.
   static size_t Waiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.Waiting();
+    return connection.outgoing.queues.Waiting();
   }
   // The interface an IPv6 link-local service is reached through.
   static uint32_t ScopeId(const KRTRemoteConnection& connection) {
@@ -85,17 +85,17 @@ struct ConnectionTestAccess {
   // counts them.
   static size_t AnswerBytes(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.answers.ObjectAnswerBytes();
+    return connection.outgoing.queues.answers.ObjectAnswerBytes();
   }
   // The answers waiting, each answer for every group as one.
   static size_t AnswersWaiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.answers.Waiting();
+    return connection.outgoing.queues.answers.Waiting();
   }
   // The service's requests refused since the connection was made: their
   // answers would have passed the answers' bound.
   static uint64_t RefusedRequests(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.RefusedRequests();
+    return connection.outgoing.queues.RefusedRequests();
   }
 };
