@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "link/ConnectionOutgoing.h"
-#include "link/ConnectionQueues.h"
 #include "link/ConnectionStanding.h"
 #include "link/FlowClock.h"
 #include "link/KRTLiveThreads.h"
@@ -105,7 +104,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
   void NoteStatisticsAnswered(uint32_t id) { outgoing.NoteStatisticsAnswered(id); }
   void ClearPendingCommands() { outgoing.ClearPendingCommands(); }
-  void NoteUnsentCommand(int32_t type, bool usersCommand) { outgoing.NoteUnsentCommand(type, usersCommand); }
   UnsentCommands TakeUnsentCommands() { return outgoing.TakeUnsentCommands(); }
   SendStanding GetSendStanding() const { return outgoing.GetSendStanding(); }
   Ending TakeEnding() { return outgoing.TakeEnding(); }
@@ -163,31 +161,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend class KRTRemoteControlTCPRemoteConnectionThread;
   friend struct ConnectionTestAccess;
 
-  // For the connection thread (ConnectionOutgoing says what each does).
-  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let, FlowClock::time_point now) {
-    return outgoing.TakeNext(let, now);
-  }
-  FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const {
-    return outgoing.NextToSendAt(let, now);
-  }
-  void GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const { outgoing.GroupsAhead(groups); }
-  bool TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until) {
-    return outgoing.TakeProbeAllowance(now, until);
-  }
-  void SettleStatistics(uint32_t id, bool merged) { outgoing.SettleStatistics(id, merged); }
-  void AskStatisticsAgain(const std::vector<uint32_t>& ids) { outgoing.AskStatisticsAgain(ids); }
-  void NoteAnswerBuilt(int32_t type, uint32_t length) { outgoing.NoteAnswerBuilt(type, length); }
-  bool HasWaiting() const { return outgoing.HasWaiting(); }
-  bool GroupSetWaitsToBegin() const { return outgoing.GroupSetWaitsToBegin(); }
-  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
-                FlowClock::time_point passAt, uint64_t sent) {
-    outgoing.NoteFlow(readingNothingSinceMicros, notTaken, takenUnread, passAt, sent);
-  }
-  void NoteEnding(uint32_t notTaken, uint32_t takenUnread, uint32_t shownCarriedOut, bool outOfMemory) {
-    outgoing.NoteEnding(notTaken, takenUnread, shownCarriedOut, outOfMemory);
-  }
-  FlowClock::time_point EndingDue() const { return outgoing.EndingDue(); }
-  bool GoodbyeQueued() const { return outgoing.GoodbyeQueued(); }
   void NoteConnectFailure(ConnectFailure value);
 
   // The socket connected to the service, or null, with why noted
@@ -220,6 +193,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTWakeEvent wake{false};
   // Shared with the thread, which reports its end after releasing this object.
   std::shared_ptr<KRTLiveThreads> connectionThreads = std::make_shared<KRTLiveThreads>();
-  // What waits to be sent and how the sending ends, under this lock.
+  // What waits to be sent and how the sending ends, under this lock; the
+  // connection thread takes from it directly.
   ConnectionOutgoing outgoing{*this};
 };

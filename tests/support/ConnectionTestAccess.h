@@ -44,12 +44,12 @@ struct ConnectionTestAccess {
   }
   // What the connection thread would send next; with its reference.
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
-    return connection.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
+    return connection.outgoing.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
   }
   // The statistics requests of `ids` read past unanswered, or late, as the
   // connection thread tells it.
   static void AskStatisticsAgain(KRTRemoteConnection& connection, const std::vector<uint32_t>& ids) {
-    connection.AskStatisticsAgain(ids);
+    connection.outgoing.AskStatisticsAgain(ids);
   }
   // Whether a statistics request for group `id` may be queued: none waits
   // or is on its way that the connection thread has not given up.
