@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/ConnectionOutgoing.h"
 #include "link/FlowClock.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
@@ -42,6 +43,9 @@ struct ConnectionTestAccess {
       if (group) return new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
     }
   }
+  // The connection's queues and the account of its sending, as its thread
+  // reaches them.
+  static ConnectionOutgoing& Outgoing(KRTRemoteConnection& connection) { return connection.outgoing; }
   // What the connection thread would send next; with its reference.
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
     return connection.outgoing.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
