@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "link/ConnectionOutgoing.h"
 #include "link/ConnectionStanding.h"
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
@@ -27,7 +28,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_poin
   // The service closes the connection once it has read the goodbye, which
   // ends the thread on its own. One that talks on is given a while; a
   // logout and the program's close, their deadline.
-  if (now >= owner->EndingDue()) {
+  if (now >= outgoing.EndingDue()) {
     owner->SetState(kKRTStateOnline);
     return;
   }
@@ -42,8 +43,8 @@ void KRTRemoteControlTCPRemoteConnectionThread::EndAfterGoodbye(Clock::time_poin
 
 KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCPRemoteConnectionThread::EndingNextAt(
     Clock::time_point now) const {
-  if (!goodbyeBuilt && !owner->GoodbyeQueued()) return Clock::time_point::max();
-  const Clock::time_point due = owner->EndingDue();
+  if (!goodbyeBuilt && !outgoing.GoodbyeQueued()) return Clock::time_point::max();
+  const Clock::time_point due = outgoing.EndingDue();
   if (goodbyeTakenAt != Clock::time_point()) return std::min(due, goodbyeTakenAt + flow::kGoodbyeCloseWait);
   // The goodbye goes ahead of what waits a while before the deadline,
   // whatever the outbox holds (BuildGoodbyeAhead).
@@ -55,7 +56,7 @@ KRTRemoteControlTCPRemoteConnectionThread::Clock::time_point KRTRemoteControlTCP
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::BuildGoodbyeAhead(Clock::time_point now) {
-  const Clock::time_point due = owner->EndingDue();
+  const Clock::time_point due = outgoing.EndingDue();
   if (goodbyeBuilt || due == Clock::time_point::max() || now < due - flow::kGoodbyeAheadBefore) return;
   // Behind what the outbox holds, which left the queues already, and ahead
   // of everything that still waits in them, which is counted at the end.
@@ -93,9 +94,9 @@ void KRTRemoteControlTCPRemoteConnectionThread::Finish() {
     ReadTaken(Clock::Now());
     socket->Abort();
   }
-  owner->NoteEnding(flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), flow.UserCommandsShownCarriedOut(),
-                    outOfMemory);
-  owner->ClearPendingCommands();
+  outgoing.NoteEnding(flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), flow.UserCommandsShownCarriedOut(),
+                      outOfMemory);
+  outgoing.ClearPendingCommands();
   owner->SetUser(nullptr);
   owner->wake.Close();
   Release();  // lets go of the connection and the socket

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "link/ConnectionOutgoing.h"
 #include "link/ConnectionStanding.h"
 #include "link/FlowRules.h"
 #include "link/KRTRemoteConnection.h"
@@ -32,9 +33,9 @@ ConnectionQueues::Let KRTRemoteControlTCPRemoteConnectionThread::WhatMayGo(Clock
 
 bool KRTRemoteControlTCPRemoteConnectionThread::WaitsOnTaken() const {
   if (flow.AllTaken()) return false;
-  if (goodbyeBuilt || owner->GoodbyeQueued()) return true;
+  if (goodbyeBuilt || outgoing.GoodbyeQueued()) return true;
   if (groupSetWaits && flow.GroupSetMayBeginAt() == Clock::time_point::max()) return true;
-  return !flow.WindowAdmits() && owner->HasWaiting();
+  return !flow.WindowAdmits() && outgoing.HasWaiting();
 }
 
 std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(Clock::time_point now) {
@@ -50,7 +51,7 @@ std::chrono::milliseconds KRTRemoteControlTCPRemoteConnectionThread::WaitLimit(C
   // queued, the socket writable, bytes taken, a proof) wakes the thread
   // otherwise.
   if (MayBuild()) {
-    until = std::min(until, owner->NextToSendAt(WhatMayGo(now, true), now));
+    until = std::min(until, outgoing.NextToSendAt(WhatMayGo(now, true), now));
     const FlowMoment probe = probes.Moment(flow, blockedOnRead, groupSetWaits, now);
     until = std::min(until, probe.now ? now : probe.next);
   }

@@ -1,15 +1,12 @@
 #include "link/KRTRemoteConnection.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
 #include <new>
-#include <optional>
 #include <thread>
 #include <utility>
 
-#include "link/ConnectionAccess.h"
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
 #include "link/IPv4Loopback.h"
@@ -22,7 +19,6 @@
 #include "model/KRTNetAddr.h"
 #include "model/KRTRef.h"
 #include "model/KRTRemoteUser.h"
-#include "model/KRTUnitGroup.h"
 
 KRTRemoteConnection::KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address,
                                          KRTRemoteUser* user, uint8_t notDiscovered)
@@ -167,311 +163,34 @@ void KRTRemoteConnection::QueueCommand(int32_t type, KRTDefClass* payload) {
   QueueCommand(new KRTRemoteControlPendingCmd(type, payload));
 }
 
-// The group a statistics request asks about, or null for any other command
-// (one with another payload goes to the FIFO, where the builder refuses it).
-static KRTUnitGroup* StatisticsGroupOf(const KRTRemoteControlPendingCmd& command) {
-  KRTDefClass* payload = command.GetPayload();
-  if (command.GetType() != kKRTMsgRequestStatistics || !payload) return nullptr;
-  if (payload->GetClassId() != kKRTClassUnitGroup) return nullptr;
-  return static_cast<KRTUnitGroup*>(payload);
-}
-
+// The wake-ups below come after the connection's lock is given back.
 void KRTRemoteConnection::QueueCommand(KRTRemoteControlPendingCmd* command) {
-  if (!command) return;
-  if (const KRTUnitGroup* group = StatisticsGroupOf(*command)) {
-    const uint32_t id = group->GetId();  // the group's lock, before the connection's
-    bool wasEmpty, queued;
-    try {
-      KRTLock hold(this);
-      wasEmpty = queues.Statistics().Waiting() == 0;
-      queued = queues.Statistics().Queue(id, command);
-    } catch (const std::bad_alloc&) {
-      command->Release();
-      throw;
-    }
-    if (!queued) command->Release();
-    if (queued && wasEmpty) wake.Signal();
-    return;
-  }
-  bool wasEmpty, queued;
-  try {
-    KRTLock hold(this);
-    wasEmpty = queues.FifoEmpty();
-    queued = queues.Join(command);
-    if (queued && command->GetType() == kKRTMsgDisconnect && !goodbyeQueued) {
-      // A logout ends within its limit however the service reads, as the
-      // program's close does.
-      goodbyeQueued = true;
-      endBy = std::min(endBy, FlowClock::Now() + flow::kLogoutLimit);
-    }
-  } catch (const std::bad_alloc&) {
-    command->Release();  // taken over, and let go outside the lock
-    throw;
-  }
-  if (!queued) {
-    command->Release();  // the same request waits already
-    return;
-  }
-  // The thread waits only once it has found the queue empty: a command
-  // behind others is taken without a wake (the tick queues dozens at once).
-  if (wasEmpty) wake.Signal();
+  if (outgoing.QueueCommand(command)) wake.Signal();
 }
 
 void KRTRemoteConnection::QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups) {
-  // The ids are read before the connection's lock is taken.
-  std::vector<std::pair<uint32_t, KRTUnitGroup*>> asked;
-  asked.reserve(groups.size());
-  for (const KRTRef<KRTUnitGroup>& group : groups) {
-    if (group) asked.emplace_back(group->GetId(), group.get());
-  }
-  bool wasEmpty, waiting;
-  {
-    KRTLock hold(this);
-    StatisticsRequests& requests = queues.Statistics();
-    wasEmpty = requests.Waiting() == 0;
-    // A command is made only for a group that gets a request: most have one
-    // waiting or unanswered.
-    for (const auto& [id, group] : asked) {
-      if (requests.MayQueue(id)) requests.Queue(id, new KRTRemoteControlPendingCmd(kKRTMsgRequestStatistics, group));
-    }
-    waiting = requests.Waiting() > 0;
-  }
-  if (wasEmpty && waiting) wake.Signal();
-}
-
-ConnectionQueues::Next KRTRemoteConnection::TakeNext(const ConnectionQueues::Let& let, FlowClock::time_point now) {
-  for (;;) {
-    ConnectionQueues::Next next;
-    {
-      KRTLock hold(this);
-      next = queues.Take(let, now);
-    }
-    if (!next.isGroup && !next.isStatistics) return next;
-    // A group asked about as the request leaves, or a group of the answer
-    // for every group: one the model no longer holds, or whose delete is
-    // asked, is left out (the service drops a request for a group it does
-    // not hold, and would not answer it).
-    KRTRef<KRTUnitGroup> group;
-    if (KRTRef<KRTDaemon> model = ShareDaemon(this)) {
-      KRTLock hold(model.get());
-      KRTUnitGroup* held = model->FindUnitGroupById(next.groupId);
-      if (next.isGroup || !model->AwaitsDeleteAnswer(next.groupId)) group = KRTRef<KRTUnitGroup>::Share(held);
-    }
-    if (next.isStatistics) {
-      if (group) return next;
-      {
-        KRTLock hold(this);
-        queues.Statistics().Unsend(next.groupId);
-      }
-      next.command->Release();
-      continue;
-    }
-    if (group) {
-      next.command = new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
-      return next;
-    }
-  }
-}
-
-FlowClock::time_point KRTRemoteConnection::NextToSendAt(const ConnectionQueues::Let& let,
-                                                        FlowClock::time_point now) const {
-  KRTLock hold(this);
-  return queues.NextAt(let, now);
-}
-
-void KRTRemoteConnection::GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const {
-  KRTLock hold(this);
-  queues.GroupsAhead(groups);
-}
-
-bool KRTRemoteConnection::TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until) {
-  KRTLock hold(this);
-  if (queues.Statistics().TakeAllowance(now)) return true;
-  *until = queues.Statistics().NextSlot(now);
-  return false;
-}
-
-void KRTRemoteConnection::SettleStatistics(uint32_t id, bool merged) {
-  KRTLock hold(this);
-  if (merged)
-    queues.Statistics().Merge(id);
-  else
-    queues.Statistics().Unsend(id);
-}
-
-void KRTRemoteConnection::AskStatisticsAgain(const std::vector<uint32_t>& ids) {
-  KRTLock hold(this);
-  for (uint32_t id : ids) queues.Statistics().GiveUp(id);
-}
-
-void KRTRemoteConnection::NoteAnswerBuilt(int32_t type, uint32_t length) {
-  KRTLock hold(this);
-  queues.NoteAnswerBuilt(type, length);
+  if (outgoing.QueueStatisticsRequests(groups)) wake.Signal();
 }
 
 void KRTRemoteConnection::QueueAnswer(int32_t type, KRTDefClass* payload) {
-  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(type, payload));
-  bool wasEmpty, queued;
-  {
-    KRTLock hold(this);
-    wasEmpty = !queues.AnswersWaiting();
-    queued = QueueAnswerHeld(answer.get(), DispatchAnswers::About{payload, 0});
-  }
-  if (!queued) return;  // merged into the one waiting, or refused; released here, outside the lock
-  answer.Detach();
-  if (wasEmpty) wake.Signal();
+  if (outgoing.QueueAnswer(type, payload)) wake.Signal();
 }
 
 void KRTRemoteConnection::QueueUnitAnswer(int32_t type, uint64_t unitAddress,
                                           const std::function<KRTRef<KRTDefClass>()>& makeCopy) {
-  const DispatchAnswers::About about = DispatchAnswers::AboutUnit(unitAddress);
-  {
-    // A flood asks about the same units again and again: no copy for a
-    // request merged into the answer that waits.
-    KRTLock hold(this);
-    if (queues.AnswerWaits(type, about)) return;
-  }
-  KRTRef<KRTDefClass> copy = makeCopy();  // the unit's lock, outside the connection's
-  if (!copy) return;
-  auto answer = KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(type, copy.get()));
-  bool wasEmpty, queued;
-  {
-    KRTLock hold(this);
-    wasEmpty = !queues.AnswersWaiting();
-    queued = QueueAnswerHeld(answer.get(), about);
-  }
-  if (!queued) return;
-  answer.Detach();
-  if (wasEmpty) wake.Signal();
-}
-
-bool KRTRemoteConnection::QueueAnswerHeld(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about) {
-  const uint64_t refusedBefore = queues.RefusedRequests();
-  const bool queued = queues.QueueAnswer(answer, about);
-  if (queues.RefusedRequests() != refusedBefore) lastRefusedMicros = StandingClock::NowMicros();
-  return queued;
-}
-
-bool KRTRemoteConnection::AllGroupsAnswerCovers(uint64_t listChanges) const {
-  KRTLock hold(this);
-  return queues.AllGroupsAnswerCovers(listChanges);
+  if (outgoing.QueueUnitAnswer(type, unitAddress, makeCopy)) wake.Signal();
 }
 
 void KRTRemoteConnection::QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges) {
-  bool wasEmpty;
-  {
-    KRTLock hold(this);
-    wasEmpty = !queues.AnswersWaiting();
-    queues.QueueAllGroupsAnswer(std::move(ids), listChanges);
-  }
-  if (wasEmpty) wake.Signal();
-}
-
-bool KRTRemoteConnection::HasWaiting() const {
-  KRTLock hold(this);
-  return queues.Waiting() > 0;
-}
-
-bool KRTRemoteConnection::GroupSetWaitsToBegin() const {
-  KRTLock hold(this);
-  return queues.GroupSetWaitsToBegin();
-}
-
-void KRTRemoteConnection::NoteStatisticsAnswered(uint32_t id) {
-  KRTLock hold(this);
-  queues.Statistics().Answered(id);
-}
-
-void KRTRemoteConnection::NoteUnsentCommand(int32_t type, bool usersCommand) {
-  KRTLock hold(this);
-  ++unsentCommands.count;
-  unsentCommands.lastType = type;
-  if (usersCommand) ++unsentUserCommands;
-}
-
-KRTRemoteConnection::UnsentCommands KRTRemoteConnection::TakeUnsentCommands() {
-  KRTLock hold(this);
-  unsentUserCommands = 0;  // told
-  return std::exchange(unsentCommands, UnsentCommands());
-}
-
-void KRTRemoteConnection::ClearPendingCommands() {
-  // One at a time, each released outside the lock (a payload's last release
-  // may take its own lock), and nothing allocated: this runs when a
-  // connection ends for want of memory too.
-  for (;;) {
-    KRTRemoteControlPendingCmd* command;
-    {
-      KRTLock hold(this);
-      command = queues.DropOne();
-      if (!command) {
-        queues.Statistics().ForgetSent();
-        sendStanding = SendStanding();
-        goodbyeQueued = false;
-        endBy = FlowClock::time_point::max();
-        return;
-      }
-    }
-    command->Release();
-  }
-}
-
-KRTRemoteConnection::SendStanding KRTRemoteConnection::GetSendStanding() const {
-  KRTLock hold(this);
-  SendStanding standing = sendStanding;
-  standing.commandsNotReached += queues.UserCommands();
-  standing.refusedRequests = queues.RefusedRequests();
-  standing.lastRefusedMicros = lastRefusedMicros;
-  return standing;
-}
-
-void KRTRemoteConnection::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
-                                   FlowClock::time_point passAt, uint64_t sent) {
-  KRTLock hold(this);
-  lastPassAt = passAt;
-  lastPassSent = sent;
-  sendStanding.stalledSinceMicros = readingNothingSinceMicros;
-  sendStanding.commandsNotReached = notTaken;
-  sendStanding.commandsHeld = takenUnread;
-}
-
-void KRTRemoteConnection::NoteEnding(uint32_t notTaken, uint32_t takenUnread, uint32_t shownCarriedOut,
-                                     bool outOfMemory) {
-  KRTLock hold(this);
-  ending.notReached += notTaken + queues.UserCommands();
-  ending.takenUnread += takenUnread;
-  ending.shownCarriedOut += shownCarriedOut;
-  ending.outOfMemory = ending.outOfMemory || outOfMemory;
-  // The user's commands that could not be built go with the connection
-  // too: no page is left to tell of them.
-  ending.notReached += std::exchange(unsentUserCommands, 0u);
-  unsentCommands = UnsentCommands();
-}
-
-KRTRemoteConnection::Ending KRTRemoteConnection::TakeEnding() {
-  KRTLock hold(this);
-  return std::exchange(ending, Ending());
+  if (outgoing.QueueAllGroupsAnswer(std::move(ids), listChanges)) wake.Signal();
 }
 
 void KRTRemoteConnection::EndBy(FlowClock::time_point deadline) {
-  {
-    KRTLock hold(this);
-    endBy = std::min(endBy, deadline);
-  }
+  outgoing.EndBy(deadline);
   wake.Signal();
 }
 
-FlowClock::time_point KRTRemoteConnection::EndingDue() const {
-  KRTLock hold(this);
-  return goodbyeQueued ? endBy : FlowClock::time_point::max();
-}
-
-bool KRTRemoteConnection::IsDisconnecting() const { return GoodbyeQueued() && IsThreadRunning(); }
-
-bool KRTRemoteConnection::GoodbyeQueued() const {
-  KRTLock hold(this);
-  return goodbyeQueued;
-}
+bool KRTRemoteConnection::IsDisconnecting() const { return outgoing.GoodbyeQueued() && IsThreadRunning(); }
 
 KRTRemoteConnection::ConnectFailure KRTRemoteConnection::GetConnectFailure() const {
   KRTLock hold(this);

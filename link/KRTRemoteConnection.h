@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/ConnectionQueues.h"
+#include "link/ConnectionOutgoing.h"
 #include "link/ConnectionStanding.h"
 #include "link/FlowClock.h"
 #include "link/KRTLiveThreads.h"
@@ -32,15 +32,17 @@ enum KRTConnectionState : int32_t {
   kKRTStateConnected = 5,
 };
 
-// One known service: its address, its model, the user it logs in with (null
-// for an anonymous login), its state and standing, what waits to be sent
-// (ConnectionQueues: the FIFO of commands first, then the answers to the
-// service's own requests and the statistics requests by turns) and how its
-// last connection ended. Everything reaches a service by queueing here; nothing
-// is sent on the caller's thread, and the connection thread lets it go as
-// the service reads (link/FlowRules.h). Commands queued while no connection
-// thread runs are dropped before the next login: they were meant for a
-// login that is over.
+// One known service as the pages see it: its address, its model, the user it
+// logs in with (null for an anonymous login), its state and standing, and
+// its login and logout. What waits to be sent, what the connection thread
+// takes of it and how the sending ends are its ConnectionOutgoing, guarded
+// by this connection's lock; the connection forwards the calls of the
+// pages and the dispatcher to it and wakes its thread for what they queue.
+// Everything reaches a service by queueing here; nothing is sent on the
+// caller's thread, and the connection thread lets it go as the service
+// reads (link/FlowRules.h). Commands queued while no connection thread runs
+// are dropped before the next login: they were meant for a login that is
+// over.
 class KRTRemoteConnection : public KRTCommandQueue {
  public:
   KRTRemoteConnection(KRTDaemon* daemon, KRTNetAddr* address, KRTRemoteUser* user,
@@ -83,85 +85,28 @@ class KRTRemoteConnection : public KRTCommandQueue {
   // The old user leaves use (in-use flag 0), the new one enters it (flag 1).
   void SetUser(KRTRemoteUser* value);
 
+  // What is queued and how the sending stands and ends: each call is its
+  // ConnectionOutgoing's, which says what it does; the calls that queue
+  // wake the connection thread as that says.
+  using UnsentCommands = ConnectionOutgoing::UnsentCommands;
+  using SendStanding = ConnectionOutgoing::SendStanding;
+  using Ending = ConnectionOutgoing::Ending;
+
   // Appends a new command for `type` and `payload` (null allowed).
   void QueueCommand(int32_t type, KRTDefClass* payload) override;
-  // Appends `command`, taking over the caller's reference. A statistics
-  // request for a group that has one waiting or unread is dropped.
+  // Appends `command`, taking over the caller's reference
+  // (ConnectionOutgoing::QueueCommand).
   void QueueCommand(KRTRemoteControlPendingCmd* command);
-  // Queues the answer `type` with `payload` to a request of the service,
-  // unless the same answer waits already (the request is merged into it) or
-  // the answers waiting are at their bound (it is refused, and counted).
   void QueueAnswer(int32_t type, KRTDefClass* payload);
-  // The same for an answer about a unit the service named by its address
-  // (`unitAddress`), which carries a copy of the unit as it was asked
-  // about: `makeCopy` is called only when no such answer waits.
   void QueueUnitAnswer(int32_t type, uint64_t unitAddress, const std::function<KRTRef<KRTDefClass>()>& makeCopy);
-  // Whether a request for every group, asked while the service's list read
-  // `listChanges`, is answered by what waits (DispatchAnswers); queues an
-  // answer for the groups `ids`, in list order, taken at `listChanges`.
-  bool AllGroupsAnswerCovers(uint64_t listChanges) const;
+  bool AllGroupsAnswerCovers(uint64_t listChanges) const { return outgoing.AllGroupsAnswerCovers(listChanges); }
   void QueueAllGroupsAnswer(std::vector<uint32_t> ids, uint64_t listChanges);
-  // A statistics request for each group, under one hold of the lock and
-  // with one wake-up of the thread, so that it sends them together.
   void QueueStatisticsRequests(const std::vector<KRTRef<KRTUnitGroup>>& groups);
-  // The service answered the statistics request for group `id`.
-  void NoteStatisticsAnswered(uint32_t id);
-  // Drops every waiting command and answer and forgets the unanswered
-  // requests. Allocates nothing: it also runs once memory ran out.
-  void ClearPendingCommands();
-
-  // A command the connection thread could not build (its frame would be
-  // longer than a frame can be) is dropped, never sent in part; it is noted
-  // here so that the user hears of it on the service's page, and, when it
-  // was the user's (`usersCommand`: not an answer to the service), at the
-  // connection's end.
-  struct UnsentCommands {
-    uint32_t count = 0;
-    int32_t lastType = 0;
-  };
-  void NoteUnsentCommand(int32_t type, bool usersCommand);
-  // What was noted since the last call, which forgets it.
-  UnsentCommands TakeUnsentCommands();
-
-  // How the service takes what is sent to it (link/FlowRules.h). A service
-  // at work reads in bursts: that is no reason to end the connection, but
-  // a service that answers nothing for long while the user's commands wait
-  // is worth a word.
-  struct SendStanding {
-    // Since when (StandingClock) the service has answered nothing while the
-    // user's commands wait: its last answer, or the oldest of them sent
-    // after it; 0 while none waits.
-    int64_t stalledSinceMicros = 0;
-    // The user's commands that have not reached the service (queued here,
-    // or sent and not taken by its system), and those its system holds
-    // that it has not shown it read or carried out.
-    uint32_t commandsNotReached = 0;
-    uint32_t commandsHeld = 0;
-    // The service's requests left unanswered, their answers past their
-    // bound, since the connection was made, and when the last one was
-    // (StandingClock; 0 for none).
-    uint64_t refusedRequests = 0;
-    int64_t lastRefusedMicros = 0;
-  };
-  SendStanding GetSendStanding() const;
-
-  // How the last connection thread ended, for the user to hear once: the
-  // user's commands that did not reach the service (still queued, or not
-  // taken by its system: link/FlowRules.h says what "reached" is), those
-  // its system took that the service did not show it read (it may or may
-  // not carry them out), and whether it ended for want of memory. Kept
-  // until taken, also over a new login.
-  struct Ending {
-    uint32_t notReached = 0;
-    uint32_t takenUnread = 0;
-    // Of those taken and not shown read, the ones the page shows carried
-    // out: the service sent a start, stop or delete of the kind back, which
-    // may have been another controller's, relayed.
-    uint32_t shownCarriedOut = 0;
-    bool outOfMemory = false;
-    explicit operator bool() const { return notReached > 0 || takenUnread > 0 || outOfMemory; }
-  };
-  Ending TakeEnding();
+  void NoteStatisticsAnswered(uint32_t id) { outgoing.NoteStatisticsAnswered(id); }
+  void ClearPendingCommands() { outgoing.ClearPendingCommands(); }
+  UnsentCommands TakeUnsentCommands() { return outgoing.TakeUnsentCommands(); }
+  SendStanding GetSendStanding() const { return outgoing.GetSendStanding(); }
+  Ending TakeEnding() { return outgoing.TakeEnding(); }
   // The connection ends by `deadline` whatever waits (the program's close):
   // its goodbye, queued by the caller, and what waits before it leave until
   // then, and what has not reached the service by then is counted. A logout
@@ -216,51 +161,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   friend class KRTRemoteControlTCPRemoteConnectionThread;
   friend struct ConnectionTestAccess;
 
-  // For the connection thread. The next thing to send at `now` of what
-  // `let` lets go (ConnectionQueues); a statistics request or a group of an
-  // answer for every group that the model no longer holds is skipped.
-  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let, FlowClock::time_point now);
-  // When TakeNext gives something next, as things stand
-  // (ConnectionQueues::NextAt).
-  FlowClock::time_point NextToSendAt(const ConnectionQueues::Let& let, FlowClock::time_point now) const;
-  // The groups of the first commands waiting that the service reads while it
-  // holds their group (ConnectionQueues::GroupsAhead).
-  void GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const;
-  // A probe's share of the statistics allowance, taken when it lets one go
-  // at `now`; else false, and `until` gets when it may.
-  bool TakeProbeAllowance(FlowClock::time_point now, FlowClock::time_point* until);
-  // The statistics request for group `id` just taken was not sent. Its
-  // share of the allowance is given back. `merged`: its question is on its
-  // way, whose answer serves it: the group counts as asked until that
-  // answer comes, or its request is read past or late; else the group may
-  // be asked again.
-  void SettleStatistics(uint32_t id, bool merged);
-  // The statistics requests of groups `ids` were read past unanswered, or
-  // are late: the groups may be asked again.
-  void AskStatisticsAgain(const std::vector<uint32_t>& ids);
-  // An answer of `type` to the service's request was built into `length` bytes.
-  void NoteAnswerBuilt(int32_t type, uint32_t length);
-  // Whether anything waits to be sent.
-  bool HasWaiting() const;
-  // Whether an answer for every group waits that has not begun to leave.
-  bool GroupSetWaitsToBegin() const;
-  // The thread's account after a pass: since when (StandingClock) the
-  // service has answered nothing while the user's commands wait, 0 while
-  // none waits; of the user's commands sent, those its system did not take
-  // and those it took that it did not show it read; the pass's moment and
-  // where its stream stands.
-  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
-                FlowClock::time_point passAt, uint64_t sent);
-  // The thread ends: of the user's commands sent, `notTaken` did not reach
-  // the service and `takenUnread` it took without showing it read them,
-  // `shownCarriedOut` of which the page shows carried out;
-  // before the queues are emptied.
-  void NoteEnding(uint32_t notTaken, uint32_t takenUnread, uint32_t shownCarriedOut, bool outOfMemory);
-  // When a goodbye must have reached the service (max() while the
-  // connection may wait): the close's deadline, once a goodbye is queued.
-  FlowClock::time_point EndingDue() const;
-  // Whether a goodbye waits in the queue or has been taken.
-  bool GoodbyeQueued() const;
   void NoteConnectFailure(ConnectFailure value);
 
   // The socket connected to the service, or null, with why noted
@@ -272,8 +172,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool ReplaceState(int32_t expected, int32_t value);
   // The caller holds the lock and has just changed the standing.
   void TellStanding() const;
-  // Queues an answer under the lock, noting when one is refused.
-  bool QueueAnswerHeld(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about);
 
  private:
   int32_t state = kKRTStateOnline;
@@ -285,18 +183,6 @@ class KRTRemoteConnection : public KRTCommandQueue {
   bool heard = false;
   uint8_t notDiscovered = 0;
   KRTDaemon* daemon = nullptr;
-  ConnectionQueues queues;
-  UnsentCommands unsentCommands;
-  uint32_t unsentUserCommands = 0;
-  bool goodbyeQueued = false;
-  FlowClock::time_point endBy = FlowClock::time_point::max();
-  SendStanding sendStanding;
-  // The moment of the connection thread's last pass, on the flow's clock,
-  // and the bytes it had sent by then.
-  FlowClock::time_point lastPassAt{};
-  uint64_t lastPassSent = 0;
-  int64_t lastRefusedMicros = 0;
-  Ending ending;
   ConnectFailure connectFailure = ConnectFailure::kNone;
   bool handlingReceived = false;
   uint32_t scopeId = 0;
@@ -307,4 +193,7 @@ class KRTRemoteConnection : public KRTCommandQueue {
   KRTWakeEvent wake{false};
   // Shared with the thread, which reports its end after releasing this object.
   std::shared_ptr<KRTLiveThreads> connectionThreads = std::make_shared<KRTLiveThreads>();
+  // What waits to be sent and how the sending ends, under this lock; the
+  // connection thread takes from it directly.
+  ConnectionOutgoing outgoing{*this};
 };

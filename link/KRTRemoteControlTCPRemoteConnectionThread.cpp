@@ -13,6 +13,7 @@
 
 #include "link/CommandBuilder.h"
 #include "link/ConnectionAccess.h"
+#include "link/ConnectionOutgoing.h"
 #include "link/ConnectionStanding.h"
 #include "link/Dispatcher.h"
 #include "link/FlowRules.h"
@@ -74,6 +75,7 @@ KRTRemoteControlTCPRemoteConnectionThread::KRTRemoteControlTCPRemoteConnectionTh
                                                                                      KRTTCPSock* socket)
     : KRTDefClass(kKRTClassRemoteControlTCPRemoteConnectionThread),
       owner(owner),
+      outgoing(owner->outgoing),
       socket(socket),
       // A pass builds while less than a batch is in the outbox: the frame
       // begun below the batch's end, the probe that may follow it, and a
@@ -219,7 +221,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::RunPass() {
   if (MayBuild()) FillOutbox(now);
   if (!AllHanded()) SendOutbox();
   flow.Follow(blockedOnRead, now);
-  if (IsLoggingInOrIn() && (goodbyeBuilt || owner->GoodbyeQueued())) EndAfterGoodbye(now);
+  if (IsLoggingInOrIn() && (goodbyeBuilt || outgoing.GoodbyeQueued())) EndAfterGoodbye(now);
   PublishFlow(now);
   if (!IsLoggingInOrIn()) return;  // a send failed, or the goodbye is done
   AwaitAndReceive(WaitLimit(now));
@@ -232,8 +234,8 @@ bool KRTRemoteControlTCPRemoteConnectionThread::MayBuild() const {
 void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now) {
   outboxStreamStart += outboxEnd;
   outboxSent = outboxEnd = 0;
-  groupSetWaits = owner->GroupSetWaitsToBegin();
-  loggingOut = owner->GoodbyeQueued();
+  groupSetWaits = outgoing.GroupSetWaitsToBegin();
+  loggingOut = outgoing.GoodbyeQueued();
   // A probe wanted goes first, behind what went before: a backlog of
   // statistics requests would otherwise take every share of their
   // allowance ahead of it, pass after pass.
@@ -246,10 +248,10 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       batchFull = true;  // the rest goes in the next pass
       break;
     }
-    const ConnectionQueues::Next next = owner->TakeNext(WhatMayGo(now, true), now);
+    const ConnectionQueues::Next next = outgoing.TakeNext(WhatMayGo(now, true), now);
     if (!next.command) {
       // Frames wait that the read bound holds back.
-      blockedOnRead = owner->NextToSendAt(WhatMayGo(now, false), now) <= now;
+      blockedOnRead = outgoing.NextToSendAt(WhatMayGo(now, false), now) <= now;
       break;
     }
     auto command = KRTRef<KRTRemoteControlPendingCmd>::Adopt(next.command);
@@ -259,7 +261,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       // A statistics request merged into the one on its way counts as asked
       // until that is answered or turns late; any other is forgotten, and
       // the page's next tick asks its group again.
-      if (next.isStatistics) owner->SettleStatistics(next.groupId, built == Built::kMerged);
+      if (next.isStatistics) outgoing.SettleStatistics(next.groupId, built == Built::kMerged);
       continue;
     }
     if (type == kKRTMsgDisconnect) {
@@ -270,7 +272,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       if (std::optional<uint32_t> id = GroupIdOf(*command)) probes.NoteDefined(*id);
     if (next.isGroup) {
       flow.NoteGroupSetSent(StreamAt());
-      groupSetWaits = owner->GroupSetWaitsToBegin();
+      groupSetWaits = outgoing.GroupSetWaitsToBegin();
     }
     // Half the read bound on its way: a probe now comes back while the other
     // half is read, and what waits flows on without a pause.
@@ -282,7 +284,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
 void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_point now, bool framesWait) {
   if (goodbyeBuilt || !flow.WindowAdmits() || !probes.Moment(flow, framesWait, groupSetWaits, now).now) return;
   KRTRef<KRTDaemon> model = ShareDaemon(owner);
-  owner->GroupsAhead(groupsAhead);  // the connection's lock, before the model's
+  outgoing.GroupsAhead(groupsAhead);  // the connection's lock, before the model's
   const bool requestsMayGo = flow.StatisticsRoom(now).now;
   Probes::Probe probe;
   if (model)
@@ -292,7 +294,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   groupsAhead.clear();  // their references let go of outside every lock
   if (!probe) return;   // none to ask about: not before the time the probes name
   Clock::time_point noAllowanceUntil;
-  if (!owner->TakeProbeAllowance(now, &noAllowanceUntil)) {
+  if (!outgoing.TakeProbeAllowance(now, &noAllowanceUntil)) {
     probes.NoteNoAllowance(noAllowanceUntil);
     return;
   }
@@ -311,7 +313,7 @@ KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnec
   uint8_t* frame = outbox.data() + outboxEnd;
   const uint32_t length = BuildCommandFrame(frame, command.GetType(), command.GetPayload());
   if (length == 0) {
-    owner->NoteUnsentCommand(command.GetType(), kind == ConnectionFlow::Kind::kUserCommand);
+    outgoing.NoteUnsentCommand(command.GetType(), kind == ConnectionFlow::Kind::kUserCommand);
     return Built::kNot;
   }
   // The answers to the service's requests prove nothing: no answer of its
@@ -323,7 +325,7 @@ KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnec
     return flow.TurnsLateLater(expects) ? Built::kMerged : Built::kAskedLater;
   if (asked) *asked = expects;
   outboxEnd += length;
-  if (isAnswer) owner->NoteAnswerBuilt(command.GetType(), length);
+  if (isAnswer) outgoing.NoteAnswerBuilt(command.GetType(), length);
   const FrameAnswer shownBy = kind == ConnectionFlow::Kind::kUserCommand ? CarryingOut(frame, length) : FrameAnswer();
   flow.NoteSent(StreamAt(), expects, shownBy, kind, now);
   return Built::kSent;
@@ -353,7 +355,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReadTaken(Clock::time_point now)
 
 void KRTRemoteControlTCPRemoteConnectionThread::HandOverAskAgain() {
   flow.TakeAskAgain(askAgain);
-  if (!askAgain.empty()) owner->AskStatisticsAgain(askAgain);
+  if (!askAgain.empty()) outgoing.AskStatisticsAgain(askAgain);
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point now) {
@@ -367,8 +369,8 @@ void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point no
             ? 0
             : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
-  owner->NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), now,
-                  flow.Sent());
+  outgoing.NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), now,
+                    flow.Sent());
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {

@@ -13,6 +13,7 @@
 #include "model/KRTRef.h"
 #include "model/KRTUnitGroup.h"
 
+class ConnectionOutgoing;
 class KRTLiveThreads;
 class KRTRemoteConnection;
 class KRTRemoteControlPendingCmd;
@@ -48,7 +49,7 @@ class KRTTCPSock;
 //
 // At its end the thread counts the user's commands that did not reach the
 // service (still queued, or not taken by its system) and, apart, those
-// taken and not shown read (KRTRemoteConnection::TakeEnding), resets the
+// taken and not shown read (ConnectionOutgoing::Ending), resets the
 // connection unless the service closed it (so that nothing more of it
 // arrives later and the source port is free at once), empties the queues
 // and lets go of the user, so that the next login needs its user set again.
@@ -166,6 +167,8 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   uint64_t StreamAt() const { return outboxStreamStart + outboxEnd; }
 
   KRTRemoteConnection* owner = nullptr;
+  // What the owner queued, which the thread takes from and accounts to.
+  ConnectionOutgoing& outgoing;
   KRTTCPSock* socket = nullptr;
   // Where a thread started without a socket connects to.
   uint16_t sourcePort = 0;

@@ -1,12 +1,13 @@
 #pragma once
 // What the tests, the test service and the benchmarks read of a connection's
 // queues that the program reads only on its connection thread: a friend of
-// KRTRemoteConnection, kept out of the program.
+// KRTRemoteConnection and of its ConnectionOutgoing, kept out of the program.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "link/ConnectionOutgoing.h"
 #include "link/FlowClock.h"
 #include "link/FrameHeader.h"
 #include "link/KRTRemoteConnection.h"
@@ -26,7 +27,7 @@ struct ConnectionTestAccess {
       ConnectionQueues::Next next;
       {
         KRTLock hold(&connection);
-        ConnectionQueues& queues = connection.queues;
+        ConnectionQueues& queues = connection.outgoing.queues;
         if (!queues.FifoEmpty() || queues.Statistics().Waiting() > 0) return queues.DropOne();
         // No statistics request waits: an answer, if any.
         next = queues.Take(ConnectionQueues::Let(), FlowClock::Now());
@@ -42,20 +43,23 @@ struct ConnectionTestAccess {
       if (group) return new KRTRemoteControlPendingCmd(kKRTMsgUnitGroup, group.get());
     }
   }
+  // The connection's queues and the account of its sending, as its thread
+  // reaches them.
+  static ConnectionOutgoing& Outgoing(KRTRemoteConnection& connection) { return connection.outgoing; }
   // What the connection thread would send next; with its reference.
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
-    return connection.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
+    return connection.outgoing.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
   }
   // The statistics requests of `ids` read past unanswered, or late, as the
   // connection thread tells it.
   static void AskStatisticsAgain(KRTRemoteConnection& connection, const std::vector<uint32_t>& ids) {
-    connection.AskStatisticsAgain(ids);
+    connection.outgoing.AskStatisticsAgain(ids);
   }
   // Whether a statistics request for group `id` may be queued: none waits
   // or is on its way that the connection thread has not given up.
   static bool MayAskStatistics(const KRTRemoteConnection& connection, uint32_t id) {
     KRTLock hold(&connection);
-    return connection.queues.Statistics().MayQueue(id);
+    return connection.outgoing.queues.Statistics().MayQueue(id);
   }
   // Wakes the connection thread, as a queued command does: it looks at the
   // flow's clock again.
@@ -64,17 +68,17 @@ struct ConnectionTestAccess {
   // pass at a held clock's moment has seen it.
   static FlowClock::time_point LastPassAt(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.lastPassAt;
+    return connection.outgoing.lastPassAt;
   }
   // The bytes of its stream sent by then.
   static uint64_t LastPassSent(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.lastPassSent;
+    return connection.outgoing.lastPassSent;
   }
   // Commands, statistics requests and answers waiting to be sent.
   static size_t Waiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.Waiting();
+    return connection.outgoing.queues.Waiting();
   }
   // The interface an IPv6 link-local service is reached through.
   static uint32_t ScopeId(const KRTRemoteConnection& connection) {
@@ -85,17 +89,17 @@ struct ConnectionTestAccess {
   // counts them.
   static size_t AnswerBytes(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.answers.ObjectAnswerBytes();
+    return connection.outgoing.queues.answers.ObjectAnswerBytes();
   }
   // The answers waiting, each answer for every group as one.
   static size_t AnswersWaiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.answers.Waiting();
+    return connection.outgoing.queues.answers.Waiting();
   }
   // The service's requests refused since the connection was made: their
   // answers would have passed the answers' bound.
   static uint64_t RefusedRequests(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.queues.RefusedRequests();
+    return connection.outgoing.queues.RefusedRequests();
   }
 };
