@@ -26,12 +26,14 @@
 // proved or answered about: what the service reads before it answers is
 // its reading; a request for every group, which it answers for seconds, or
 // a command, which it answers with nothing of its own, tells nothing of
-// it), summed over at least
-// flow::kReadPaceLeast of it, and measured at own proofs only
+// it), summed over at least flow::kReadPaceLeast of it and
+// flow::kReadPaceAnswerDelays of its answer delay (a service that answers
+// late proves in bursts that far apart), and measured at own proofs only
 // (ProofLedger): an idle while counts for nothing, a service that works
 // through a backlog for minutes is not taken for a fast one when its answer
 // comes, and one proved by a probe at a time, each round read to its end,
-// is measured over many rounds. A proof that lags (after answers were
+// is measured over many rounds. One measure moves the pace by
+// flow::kReadPaceStep at most, up or down. A proof that lags (after answers were
 // lost) moves the bound but measures nothing, and where a proof read past
 // frames left unanswered, the next own proof begins the measure afresh:
 // the service's time went on what it did not answer, so that neither
