@@ -96,8 +96,9 @@ class ConnectionFlow {
   // on its way turns late (time_point::max() while its system has not
   // taken it).
   uint64_t ProvableEnd() const { return ledger.ProvableEnd(); }
-  // The bytes a second the service proved it reads (ReadBound::Pace).
-  double ReadPace() const { return readBound.Pace(); }
+  // The bytes a second the service proved it reads, by an own proof; 0
+  // until it has.
+  double ProvedReadPace() const { return readBound.ProvedPace(); }
   // Whether a new frame of `question` would be answered as its own
   // (ProofLedger::IsClear).
   bool IsClear(const FrameAnswer& question) const { return ledger.IsClear(question); }

@@ -84,7 +84,7 @@ constexpr unsigned kReadAheadRoundTrips = 2;
 // answers to a burst of requests come a few microseconds apart.
 constexpr std::chrono::milliseconds kReadPaceLeast{20};
 // ... and over this many of its answer delays, where that is longer; one
-// measure moves the pace by this factor at most, up or down.
+// measure raises the pace by this factor at most.
 constexpr unsigned kReadPaceAnswerDelays = 2;
 constexpr double kReadPaceStep = 2;
 // What the service read and has not answered yet waits ahead of nothing:
@@ -156,10 +156,11 @@ constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // answers each probe a minute on, is not filled with them.
 constexpr unsigned kProbesAtPace = 24;
 constexpr std::chrono::seconds kProbeLateMost{64};
-// A service that reads this much a second or more reads a probe each
-// kProbeLateAfter in under a hundredth of its time: it gets them at that
-// pace for as long as it answers none, so that it is heard again within a
-// moment of its answers coming back, however long it lost them.
+// A service that proved it reads this much a second or more reads a probe
+// each kProbeLateAfter in under a hundredth of its time: it gets them at
+// that pace for as long as it answers none, so that it is heard again
+// within a moment of its answers coming back, however long it lost them.
+// One that proved no pace yet counts as a slow one.
 constexpr double kProbesSlowReader = 4096;
 
 // ---- reading: never held back by the service's pace

@@ -304,7 +304,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   // What the frame asks as it was built: a unit may have moved since the
   // choice.
   if (Build(*request, ConnectionFlow::Kind::kProbe, false, now, &probe.question) == Built::kSent)
-    probes.NoteSent(probe, StreamAt(), flow.ReadPace(), now);
+    probes.NoteSent(probe, StreamAt(), flow.ProvedReadPace(), now);
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnectionThread::Build(

@@ -77,7 +77,8 @@ class Probes {
   // The message type of the request that asks `probe`.
   static int32_t RequestType(const Probe& probe);
   // A probe asking `question` went, ending at `end` in the stream, to a
-  // service that proved it reads `bytesPerSecond`.
+  // service that proved it reads `bytesPerSecond` (0: it proved no pace, as
+  // a slow reader may not: its answers lag behind the probes it got).
   void NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, time_point now);
   // None could go for want of the statistics allowance: not before `again`.
   void NoteNoAllowance(time_point again) { nextAt = again; }

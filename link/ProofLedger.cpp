@@ -187,8 +187,12 @@ bool ProofLedger::MayAsk(const FrameAnswer& question, time_point now) const {
   const Chain* chain = ChainOf(question);
   if (!chain || chain->first == 0) return true;
   // An answer of the question may have been the newest frame's own: it is
-  // given its while again.
-  return IsLate(chain->last) && (chain->answered == time_point() || now - chain->answered >= flow::kAnswerLateAfter);
+  // given its while again. A service that has answered nothing since the
+  // newest was taken is probed, not asked again and again: a slow reader
+  // would find its buffer filled with the same question.
+  const Awaited& newest = At(chain->last);
+  return IsLate(chain->last) && lastAnswer > newest.taken &&
+         (chain->answered == time_point() || now - chain->answered >= flow::kAnswerLateAfter);
 }
 
 bool ProofLedger::NewestBringsAProof() const {

@@ -98,8 +98,9 @@ class ProofLedger {
   // Statistics requests on their way, late or not.
   size_t StatisticsOnTheirWay() const { return statisticsOnTheirWay; }
   // Whether a frame of `question` is on its way, and whether a new one may
-  // go at `now`: none is, or the newest is late and no answer of the
-  // question came for flow::kAnswerLateAfter.
+  // go at `now`: none is, or the newest is late, the service answered
+  // something since its system took it, and no answer of the question came
+  // for flow::kAnswerLateAfter.
   bool Awaits(const FrameAnswer& question) const;
   bool MayAsk(const FrameAnswer& question, time_point now) const;
   // Whether the answer of a new frame of `question` could only be its own:

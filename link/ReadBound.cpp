@@ -59,12 +59,16 @@ void ReadBound::MeasurePace(time_point now) {
   // while apart: the measure spans a few of them.
   const FlowClock::duration least =
       std::max<FlowClock::duration>(flow::kReadPaceLeast, flow::kReadPaceAnswerDelays * AnswerDelay());
-  if (busy < least) return;  // measured on over the next proofs
+  if (busy < least) {
+    answeredAtOnce = true;
+    return;  // measured on over the next proofs
+  }
   const double measured = double(read - paceFrom) / std::chrono::duration<double>(busy).count();
-  // One measure moves the pace by a factor at most: a while of the
-  // service's that was not reading (a backlog it worked through unasked),
-  // or bytes sent while it owed nothing, tell only so much.
-  pace = pace <= 0 ? measured : std::clamp(measured, pace / flow::kReadPaceStep, pace * flow::kReadPaceStep);
+  // One measure raises the pace by a factor at most: bytes sent while the
+  // service owed nothing were read in a while not counted here. A lower
+  // one is taken whole: a service slower than it was thought gets no more
+  // than it reads.
+  pace = pace <= 0 ? measured : std::min(measured, pace * flow::kReadPaceStep);
   RestartPace(now);
 }
 

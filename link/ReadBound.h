@@ -32,8 +32,8 @@
 // (ProofLedger): an idle while counts for nothing, a service that works
 // through a backlog for minutes is not taken for a fast one when its answer
 // comes, and one proved by a probe at a time, each round read to its end,
-// is measured over many rounds. One measure moves the pace by
-// flow::kReadPaceStep at most, up or down. A proof that lags (after answers were
+// is measured over many rounds. One measure raises the pace by
+// flow::kReadPaceStep at most. A proof that lags (after answers were
 // lost) moves the bound but measures nothing, and where a proof read past
 // frames left unanswered, the next own proof begins the measure afresh:
 // the service's time went on what it did not answer, so that neither
@@ -69,6 +69,11 @@ class ReadBound {
   // The bytes a second the service proved it reads; until it proved a pace,
   // its floor's worth in flow::kReadAhead.
   double Pace() const;
+  // The pace measured by own proofs; before one was, that of a service
+  // whose own proofs came in less time than a measure takes (it reads all
+  // it gets at once: Pace()); 0 for one that answered nothing of its own
+  // yet.
+  double ProvedPace() const { return pace > 0 ? pace : answeredAtOnce ? Pace() : 0; }
   FlowClock::duration AnswerDelay() const { return answerDelay.Estimate(); }
   // Where the pass stands: `blocked`, frames waited on this bound; the
   // service's system stalls (it took nothing for long while bytes waited
@@ -99,6 +104,7 @@ class ReadBound {
   // read).
   uint64_t paceFrom = 0;
   bool readPastUnanswered = false;
+  bool answeredAtOnce = false;
   FlowClock::duration paceBusy{};
   time_point busySince{};
   time_point lastProof{};

@@ -267,36 +267,38 @@ TEST(StatisticsGate, FollowsWhatTheServiceProvedAndFewGoBehindACommand) {
 // same.
 TEST(ConnectionFlow, OneLostAnswerIsAskedAgainOnceLate) {
   ConnectionFlow flow;
-  flow.NoteSent(16, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart);
-  flow.NoteTaken(16, kStart);
+  flow.NoteSent(16, Statistics(7), FrameAnswer(), Kind::kStatistics, kStart);
+  flow.NoteSent(32, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart);
+  flow.NoteTaken(32, kStart);
   EXPECT_FALSE(flow.MayAsk(Statistics(0), kStart)) << "its answer is on its way";
   Probes probes;
-  EXPECT_FALSE(probes.Moment(flow, false, false, kStart).now);
-  const time_point late = probes.Moment(flow, false, false, kStart).next;
-  EXPECT_EQ(late, kStart + flow::kAnswerLateAfter);
-  flow.NoteTaken(16, late);
-  EXPECT_TRUE(flow.MayAsk(Statistics(0), late));
-  EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "a late request wants a proof";
-  flow.NoteSent(32, Statistics(0), FrameAnswer(), Kind::kStatistics, late);
+  const time_point late = kStart + flow::kAnswerLateAfter;
   flow.NoteTaken(32, late);
+  EXPECT_FALSE(flow.MayAsk(Statistics(0), late)) << "the service answered nothing since: probed, not asked again";
+  EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "a late request wants a proof";
+  // The service answers another group's request, sent before it: it answers.
+  ASSERT_TRUE(flow.NoteAnswer(Statistics(7), late).own);
+  EXPECT_TRUE(flow.MayAsk(Statistics(0), late));
+  flow.NoteSent(48, Statistics(0), FrameAnswer(), Kind::kStatistics, late);
+  flow.NoteTaken(48, late);
   EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "the one asked again can only prove the older";
   const ProofLedger::Proof lagging = flow.NoteAnswer(Statistics(0), late + 1ms);
   EXPECT_TRUE(lagging && !lagging.own);
-  EXPECT_EQ(flow.Read(), 16u) << "the lost one's, as far as anyone can tell";
+  EXPECT_EQ(flow.Read(), 32u) << "the lost one's, as far as anyone can tell";
   EXPECT_FALSE(flow.IsClear(Statistics(0)));
   const FrameAnswer details{kKRTMsgNTPUnitDetails, 77};
   ASSERT_TRUE(flow.IsClear(details));
-  flow.NoteSent(48, details, FrameAnswer(), Kind::kProbe, late + 2ms);
-  flow.NoteTaken(48, late + 2ms);
+  flow.NoteSent(64, details, FrameAnswer(), Kind::kProbe, late + 2ms);
+  flow.NoteTaken(64, late + 2ms);
   const ProofLedger::Proof own = flow.NoteAnswer(details, late + 3ms);
   EXPECT_TRUE(own.own);
   EXPECT_TRUE(own.readPastUnanswered) << "the frame asked again";
-  EXPECT_EQ(flow.Read(), 48u) << "the lag is over";
-  flow.NoteSent(64, Statistics(0), FrameAnswer(), Kind::kStatistics, late + 1s);
-  flow.NoteTaken(64, late + 1s);
-  EXPECT_FALSE(flow.NoteAnswer(Statistics(0), late + 1s)) << "owed: it proves nothing newer";
-  EXPECT_EQ(flow.Read(), 48u);
-  flow.NoteTaken(64, late + 2s);
+  EXPECT_EQ(flow.Read(), 64u) << "the lag is over";
+  flow.NoteSent(80, Statistics(0), FrameAnswer(), Kind::kStatistics, late + 1s);
+  flow.NoteTaken(80, late + 1s);
+  EXPECT_FALSE(flow.NoteAnswer(Statistics(0), late + 1s + 1ms)) << "owed: it proves nothing newer";
+  EXPECT_EQ(flow.Read(), 64u);
+  flow.NoteTaken(80, late + 2s);
   EXPECT_TRUE(flow.MayAsk(Statistics(0), late + 2s)) << "asked at its pace all the same";
 }
 
@@ -407,6 +409,7 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   EXPECT_EQ(about(kStart), 0);
   // Questions on their way: a group without one; with every group asked, a
   // unit's details; with those asked too, one whose request is late.
+  flow.NoteSent(16, Statistics(99), FrameAnswer(), Kind::kStatistics, kStart);
   flow.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart);
   flow.NoteSent(48, Statistics(5), FrameAnswer(), Kind::kStatistics, kStart);
   flow.NoteTaken(48, kStart);
@@ -428,6 +431,8 @@ TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
   EXPECT_EQ(about(kStart + 100ms, false), -1) << "every question asked, none late";
   const time_point late = kStart + flow::kAnswerLateAfter;
   flow.NoteTaken(end, late);
+  EXPECT_EQ(about(late, false), -1) << "late, but the service answered nothing since";
+  ASSERT_TRUE(flow.NoteAnswer(Statistics(99), late));
   EXPECT_EQ(about(late), -1) << "late: the requests stand in";
   EXPECT_EQ(about(late, false), 5) << "held back: the late one whose answer proves the most";
   model->NoteDeleteAsked(5);

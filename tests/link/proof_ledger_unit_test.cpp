@@ -272,8 +272,9 @@ TEST(ProofLedger, ALagEndsAndAProofNeverPassesWhatWasRead) {
 
 // A frame turns late once the service's proved pace gave it time to read it
 // (half a second at the least): a late statistics request's group may be
-// asked again, and a new frame of the question may go, unless an answer of
-// it came within the while.
+// asked again, and a new frame of the question may go once the service has
+// answered something since it was taken, unless an answer of it came
+// within the while.
 TEST(ProofLedger, AFrameTurnsLateAtTheServicesPace) {
   const struct {
     const char* name;
@@ -286,17 +287,20 @@ TEST(ProofLedger, AFrameTurnsLateAtTheServicesPace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ProofLedger ledger;
-    ledger.NoteSent(200'000, Statistics(1), Kind::kStatistics);
+    ledger.NoteSent(100, Statistics(9), Kind::kStatistics);
+    ledger.NoteSent(200'100, Statistics(1), Kind::kStatistics);
     ledger.NoteLate(kStart + 1h, c.bytesPerSecond);
     EXPECT_EQ(ledger.NewestLateAt(), time_point::max()) << "not taken: not late";
-    ledger.NoteTaken(200'000, kStart);
+    ledger.NoteTaken(200'100, kStart);
+    // The service answers a request before it: it answers what it reads.
+    ASSERT_TRUE(ledger.NoteAnswer(Statistics(9), kStart + 1ms));
     ledger.NoteLate(kStart, c.bytesPerSecond);
     EXPECT_EQ(ledger.NewestLateAt(), kStart + c.lateAfter);
     EXPECT_FALSE(ledger.MayAsk(Statistics(1), kStart + c.lateAfter - 1ms));
-    EXPECT_EQ(ledger.ProvableEnd(), 200'000u);
+    EXPECT_EQ(ledger.ProvableEnd(), 200'100u);
     ledger.NoteLate(kStart + c.lateAfter, c.bytesPerSecond);
     EXPECT_EQ(ledger.StatisticsOnTheirWay(), 1u) << "late, still on its way";
-    EXPECT_EQ(ledger.ProvableEnd(), 0u) << "nothing on its way brings a proof";
+    EXPECT_EQ(ledger.ProvableEnd(), 100u) << "nothing on its way brings a proof";
     EXPECT_TRUE(ledger.MayAsk(Statistics(1), kStart + c.lateAfter));
     EXPECT_TRUE(ledger.MayAsk(Statistics(2), kStart)) << "another question";
     std::vector<uint32_t> again;
