@@ -146,7 +146,11 @@ void Probes::NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, t
   heardSince = false;
   wantsGroup = false;
   FlowClock::duration late = flow::kProbeLateAfter;
-  if (unanswered >= flow::kProbesAtPace && bytesPerSecond < flow::kProbesSlowReader) {
+  // Slower only where the service showed it reads slowly: it proved or
+  // answered a probe of the run late. One that answers nothing at all (an
+  // outage) is asked at the first pace, to be heard at once when it answers
+  // again; a service of a few groups proves a low pace however fast it reads.
+  if (unanswered >= flow::kProbesAtPace && answeredLate && bytesPerSecond < flow::kProbesSlowReader) {
     const unsigned doublings = std::min(unanswered - flow::kProbesAtPace + 1, kMostDoublings);
     late = std::min<FlowClock::duration>(late * (1u << doublings), flow::kProbeLateMost);
   }
@@ -173,8 +177,12 @@ void Probes::Answered(time_point now) {
   onItsWay = false;
   // Within the first pace: the run ends, and another may go at once. Later,
   // the run goes on at its pace: a slow reader is not filled.
-  if (now - sentAt > flow::kProbeLateAfter) return;
+  if (now - sentAt > flow::kProbeLateAfter) {
+    answeredLate = true;
+    return;
+  }
   unanswered = 0;
+  answeredLate = false;
   nextAt = time_point();
 }
 

@@ -331,19 +331,29 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
 }
 
 // One probe on its way at a time; another once it is late, later and later
-// after a run of them unanswered at a slow reader (a fast one gets them at
-// the first pace). The run starts again only where a probe was proved read
-// within the first pace: one read later, by a slow reader, leaves the next
-// one its while.
+// after a run of them unanswered at a slow reader that read one of them
+// late (a fast one, or one that answers nothing at all, as in an outage,
+// gets them at the first pace). The run starts again only where a probe was
+// proved read within the first pace: one read later, by a slow reader,
+// leaves the next one its while.
 TEST(Probes, OneOnItsWayThenLaterAndLater) {
   ConnectionFlow flow;
   Probes fast;
-  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) fast.NoteSent(StatisticsProbe(1), 16 * (i + 1), kFast, kStart);
+  Probes silent;
+  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
+    fast.NoteSent(StatisticsProbe(1), 16 * (i + 1), kFast, kStart);
+    silent.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, kStart);
+  }
   EXPECT_EQ(NextAt(fast), kStart + flow::kProbeLateAfter) << "a fast reader: at the first pace";
+  EXPECT_EQ(NextAt(silent), kStart + flow::kProbeLateAfter) << "a service that answers nothing: at the first pace";
   Probes probes;
   time_point now = kStart;
-  std::vector<FlowClock::duration> lates;
-  for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
+  // The first of the run is read late: the service reads slowly.
+  probes.NoteSent(StatisticsProbe(1), 16, kSlow, now);
+  now += 2 * flow::kProbeLateAfter;
+  probes.NoteProved(16, now);
+  std::vector<FlowClock::duration> lates{flow::kProbeLateAfter};
+  for (unsigned i = 1; i < flow::kProbesAtPace + 8; ++i) {
     probes.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now);
     lates.push_back(NextAt(probes) - now);
     now = NextAt(probes);
