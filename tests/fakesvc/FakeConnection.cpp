@@ -7,8 +7,17 @@
 
 #include "fakesvc/FakeSocket.h"
 
-FakeConnection::FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs)
-    : fd(fd), number(number), link(std::move(link)), byteGap(byteGapMs) {}
+FakeConnection::FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs,
+                               bool acksAtOnce)
+    : fd(fd), number(number), link(std::move(link)), byteGap(byteGapMs), acksAtOnce(acksAtOnce) {
+  AckAtOnce();
+}
+
+void FakeConnection::AckAtOnce() {
+  // The system leaves quick acknowledgement after a while: set again after
+  // each read.
+  if (acksAtOnce) FakeSetQuickAck(fd);
+}
 
 FakeConnection::~FakeConnection() { Close(); }
 
@@ -24,6 +33,7 @@ FakeConnection::ReadResult FakeConnection::Receive(const KRTFrameReassembler::Fr
   if (count > 0) {
     if (bytesPerSecond > 0) readPace.Spend(size_t(count), now, bytesPerSecond);
     received.Take(size_t(count));
+    AckAtOnce();
     received.HandSome(onFrame, [] { return false; });
     return ReadResult::kData;
   }

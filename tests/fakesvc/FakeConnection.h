@@ -27,7 +27,7 @@ class FakeConnection {
   using Clock = std::chrono::steady_clock;
   enum class ReadResult { kData, kNothing, kClosed };
 
-  FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs);
+  FakeConnection(int fd, int number, KRTRef<KRTRemoteConnection> link, int byteGapMs, bool acksAtOnce = false);
   ~FakeConnection();  // closes the socket
   FakeConnection(const FakeConnection&) = delete;
   FakeConnection& operator=(const FakeConnection&) = delete;
@@ -93,6 +93,7 @@ class FakeConnection {
   std::deque<std::pair<uint64_t, uint64_t>> unansweredUnits;
 
  private:
+  void AckAtOnce();
   struct Chunk {
     std::vector<uint8_t> bytes;
     size_t sent = 0;
@@ -106,6 +107,7 @@ class FakeConnection {
   int number;
   KRTRef<KRTRemoteConnection> link;
   std::chrono::milliseconds byteGap;
+  bool acksAtOnce;
   KRTFrameReassembler received;
   FakeReadPace readPace;
   std::deque<Chunk> chunks;

@@ -409,7 +409,8 @@ void FakeService::Impl::AcceptAll() {
     auto address = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr());
     KRTSock::FromSockAddr(peer, address.get(), nullptr);
     auto link = KRTRef<KRTRemoteConnection>::Adopt(new KRTRemoteConnection(model.get(), address.get(), nullptr, 0));
-    connections.push_back(std::make_unique<FakeConnection>(fd, nextNumber++, std::move(link), options.byteGapMs));
+    connections.push_back(std::make_unique<FakeConnection>(fd, nextNumber++, std::move(link), options.byteGapMs,
+                                                                 options.acksAtOnce));
     recorder.ConnectionOpened();
     if (loginAnswer == FakeLoginAnswer::kClose) connections.back()->Close();
   }

@@ -77,6 +77,10 @@ struct FakeServiceOptions {
   // inherit: the system doubles it for its bookkeeping); 0: the system's.
   int receiveBufferBytes = 0;
   int byteGapMs = 1;                      // pause between the writes of kByteByByte
+  // Its system acknowledges what arrives at once (TCP_QUICKACK, set again
+  // after each read) rather than up to some 40 ms later: a test that moves
+  // a held clock faster than time passes sees bytes taken as it moves it.
+  bool acksAtOnce = false;
   // false: the frames received are only counted by type (CountFrames,
   // WaitForFrame without a payload), for a long run's many thousands...
   bool keepFrames = true;

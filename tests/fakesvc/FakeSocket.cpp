@@ -90,6 +90,10 @@ uint16_t FakeBoundPort(int fd) {
   return 0;
 }
 
+void FakeSetQuickAck(int fd) {
+  if (fd >= 0) SetInt(fd, IPPROTO_TCP, TCP_QUICKACK, 1);
+}
+
 void FakeClose(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;

@@ -23,3 +23,5 @@ int FakeDatagramSocket(const std::string& address);
 int FakeAccept(int listener, sockaddr_storage* peer);
 uint16_t FakeBoundPort(int fd);
 void FakeClose(int& fd);
+// Asks the system to acknowledge what arrives on `fd` at once, for now.
+void FakeSetQuickAck(int fd);

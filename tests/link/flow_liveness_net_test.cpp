@@ -27,6 +27,7 @@
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 #include "support/FlowClockTestAccess.h"
+#include "support/FlowSettle.h"
 #include "support/WaitUntil.h"
 
 namespace flow_liveness_net_test {
@@ -52,6 +53,7 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
   void SetUp() override {
     FakeServiceOptions options;
     options.keepFrames = false;
+    options.acksAtOnce = true;  // the held clock moves faster than time
     options.keepFrame = [](uint16_t type, const std::vector<uint8_t>&) { return type == kKRTMsgRequestStatistics; };
     service = std::make_unique<FakeService>(options);
     {
@@ -77,30 +79,7 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
     if (connection->IsThreadRunning()) connection->Disconnect(true);
   }
 
-  // Every frame the service got so far.
-  size_t Received() const {
-    size_t count = 0;
-    for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) count += service->CountFrames(type);
-    return count;
-  }
-  // The thread is woken at the clock's move, sends what the rules let go,
-  // the service answers and the thread hands the answers over: until the
-  // thread has made a pass at the clock's moment, and a while more until
-  // the service gets nothing more.
-  void Settle() {
-    const FlowClock::time_point moment = FlowClock::Now();
-    WaitUntil([&] { return ConnectionTestAccess::LastPassAt(*connection) >= moment; }, 1s);
-    // A service thread slow to come round (a loaded machine) would look like
-    // one that answers nothing: it has handled what was sent first.
-    WaitUntil([&] { return service->HandledBytes() >= ConnectionTestAccess::LastPassSent(*connection); }, 1s);
-    size_t before = Received();
-    for (const Clock::time_point end = Clock::now() + 300ms; Clock::now() < end;) {
-      std::this_thread::sleep_for(8ms);
-      const size_t now = Received();
-      if (now == before && service->UnreadBytes() == 0) return;
-      before = now;
-    }
-  }
+  void Settle() { SettleAtTheClock(*connection, *service); }
   // A second of the page: its tick asks every group's statistics; the
   // clock moves on in quarters, the thread woken and settled at each.
   void Second() {

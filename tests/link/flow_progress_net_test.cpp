@@ -27,6 +27,7 @@
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 #include "support/FlowClockTestAccess.h"
+#include "support/FlowSettle.h"
 #include "support/WaitUntil.h"
 
 namespace flow_progress_net_test {
@@ -439,7 +440,9 @@ TEST_F(PartsService, ALogoutEndsAWhileAfterTheGoodbyeIsTaken) {
 // a group as any other.
 TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   keepStatistics = true;
-  LogIn(0);
+  FakeServiceOptions options;
+  options.acksAtOnce = true;  // the held clock moves faster than time
+  LogIn(0, options);
   {
     KRTDaemon* model = service->Model();
     KRTLock hold(model);
@@ -452,21 +455,17 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   groups = {KRTRef<KRTUnitGroup>::Share(connection->GetDaemon()->GetUnitGroup(0))};
   HeldFlowClock held;
   // A second of the page: its tick, the clock moved on in quarters, the
-  // thread woken at each. The clock stands still in between, so a thread
-  // slow to come round (a loaded machine) sees the same times, only later:
-  // the tick comes once the thread has caught up with the clock (the group
-  // may be asked, or a while has passed), and a request that goes reaches
-  // the service before the clock moves on, so that it is taken in the
-  // second it was asked, as on a quick machine.
+  // thread woken and settled at each. The clock stands still in between, so
+  // a thread slow to come round (a loaded machine) sees the same times,
+  // only later: what goes reaches the service, and its answers the model,
+  // before the clock moves on, as on a quick machine.
   const auto second = [&] {
-    WaitUntil([&] { return ConnectionTestAccess::MayAskStatistics(*connection, 0); }, 200ms);
-    const size_t asked = StatisticsAsked();
     connection->QueueStatisticsRequests(groups);
-    WaitUntil([&] { return StatisticsAsked() > asked; }, 300ms);
+    SettleAtTheClock(*connection, *service);
     for (int quarter = 0; quarter < 4; ++quarter) {
-      std::this_thread::sleep_for(25ms);
       FlowClockTestAccess::Advance(250ms);
       ConnectionTestAccess::Wake(*connection);
+      SettleAtTheClock(*connection, *service);
     }
   };
   second();
