@@ -146,11 +146,15 @@ void Probes::NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, t
   heardSince = false;
   wantsGroup = false;
   FlowClock::duration late = flow::kProbeLateAfter;
-  // Slower only where the service showed it reads slowly: it proved or
-  // answered a probe of the run late. One that answers nothing at all (an
-  // outage) is asked at the first pace, to be heard at once when it answers
-  // again; a service of a few groups proves a low pace however fast it reads.
-  if (unanswered >= flow::kProbesAtPace && answeredLate && bytesPerSecond < flow::kProbesSlowReader) {
+  // Slower only where the service shows it reads slowly: it proved or
+  // answered a probe of the run late, and it still answers, something since
+  // the last probe went. One that answers nothing at all (an outage, also
+  // after a slow while) is asked at the first pace, to be heard at once when
+  // it answers again; a service of a few groups proves a low pace however
+  // fast it reads.
+  const bool readsSlowly = answeredLate && answeredSinceLast && bytesPerSecond < flow::kProbesSlowReader;
+  answeredSinceLast = false;
+  if (unanswered >= flow::kProbesAtPace && readsSlowly) {
     const unsigned doublings = std::min(unanswered - flow::kProbesAtPace + 1, kMostDoublings);
     late = std::min<FlowClock::duration>(late * (1u << doublings), flow::kProbeLateMost);
   }
@@ -166,6 +170,7 @@ void Probes::NoteProved(uint64_t read, time_point now) {
 
 void Probes::NoteAnswered(const FrameAnswer& question, time_point now) {
   if (question.type == kKRTMsgStatistics) lastAnswered = uint32_t(question.object);
+  answeredSinceLast = true;
   if (!onItsWay) return;
   if (SameQuestion(question, last.question))
     Answered(now);
@@ -175,6 +180,7 @@ void Probes::NoteAnswered(const FrameAnswer& question, time_point now) {
 
 void Probes::Answered(time_point now) {
   onItsWay = false;
+  answeredSinceLast = true;
   // Within the first pace: the run ends, and another may go at once. Later,
   // the run goes on at its pace: a slow reader is not filled.
   if (now - sentAt > flow::kProbeLateAfter) {

@@ -37,10 +37,11 @@ class KRTDaemon;
 // One probe is on its way at a time: another may go once it is answered or
 // read past, or late: flow::kProbeLateAfter for the first
 // flow::kProbesAtPace unanswered in a row, then, at a service that read or
-// answered one of them after that while and whose proved pace is slow
-// (flow::kProbesSlowReader), twice as late each time up to
-// flow::kProbeLateMost: a service that answers nothing at all is asked at
-// the first pace however long, and heard within it once it answers again. A late probe of a service that has answered nothing
+// answered one of them after that while, still answers something between
+// two probes and whose proved pace is slow (flow::kProbesSlowReader), twice
+// as late each time up to flow::kProbeLateMost: a service that answers
+// nothing at all is asked at the first pace however long, and heard within
+// it once it answers again. A late probe of a service that has answered nothing
 // since it went is asked again, the same question: a service that answers
 // nothing for a while then finds every other question still clear when it
 // answers again. One that answered something else meanwhile gets another
@@ -123,8 +124,10 @@ class Probes {
   // The service answered something since the last probe went.
   bool heardSince = false;
   unsigned unanswered = 0;
-  // A probe of this run was proved read or answered after the first pace.
+  // A probe of this run was proved read or answered after the first pace;
+  // the service answered something since the last probe went.
   bool answeredLate = false;
+  bool answeredSinceLast = false;
   time_point nextAt{};
   // The last choice found no group: a group defined since may be asked at once.
   bool wantsGroup = false;

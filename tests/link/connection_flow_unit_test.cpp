@@ -332,8 +332,9 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
 
 // One probe on its way at a time; another once it is late, later and later
 // after a run of them unanswered at a slow reader that read one of them
-// late (a fast one, or one that answers nothing at all, as in an outage,
-// gets them at the first pace). The run starts again only where a probe was
+// late and answers something between two of them (a fast one, or one that
+// answers nothing at all, as in an outage, also after it read slowly, gets
+// them at the first pace). The run starts again only where a probe was
 // proved read within the first pace: one read later, by a slow reader,
 // leaves the next one its while.
 TEST(Probes, OneOnItsWayThenLaterAndLater) {
@@ -353,14 +354,20 @@ TEST(Probes, OneOnItsWayThenLaterAndLater) {
   now += 2 * flow::kProbeLateAfter;
   probes.NoteProved(16, now);
   std::vector<FlowClock::duration> lates{flow::kProbeLateAfter};
+  Probes outage = probes;
+  FlowClock::duration outageLate{};
   for (unsigned i = 1; i < flow::kProbesAtPace + 8; ++i) {
+    probes.NoteAnswered(Statistics(99), now);  // it answers on, slowly
     probes.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now);
+    outage.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now);
+    outageLate = NextAt(outage) - now;
     lates.push_back(NextAt(probes) - now);
     now = NextAt(probes);
   }
   EXPECT_EQ(lates[flow::kProbesAtPace - 1], flow::kProbeLateAfter);
   EXPECT_EQ(lates[flow::kProbesAtPace], 2 * flow::kProbeLateAfter);
   EXPECT_EQ(lates.back(), flow::kProbeLateMost);
+  EXPECT_EQ(outageLate, flow::kProbeLateAfter) << "answering nothing since: at the first pace";
   probes.NoteProved(16, now);
   EXPECT_EQ(ProbesTestAccess::Unanswered(probes), flow::kProbesAtPace + 8) << "still working through them";
   probes.NoteProved(16 * (flow::kProbesAtPace + 8), now);
