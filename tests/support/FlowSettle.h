@@ -19,10 +19,13 @@
 inline void SettleAtTheClock(const KRTRemoteConnection& connection, const FakeService& service) {
   using namespace std::chrono_literals;
   const FlowClock::time_point moment = FlowClock::Now();
-  WaitUntil([&] { return ConnectionTestAccess::LastPassAt(connection) >= moment; }, 1s);
+  // Generous limits: a sanitized build on a loaded machine takes seconds
+  // over a pass of thousands of groups, and a limit passed moves the clock
+  // on as if the service had not answered.
+  WaitUntil([&] { return ConnectionTestAccess::LastPassAt(connection) >= moment; }, 5s);
   // A service thread slow to come round would look like one that answers
   // nothing: it has handled what was sent first.
-  WaitUntil([&] { return service.HandledBytes() >= ConnectionTestAccess::LastPassSent(connection); }, 1s);
+  WaitUntil([&] { return service.HandledBytes() >= ConnectionTestAccess::LastPassSent(connection); }, 5s);
   uint64_t before = service.HandledBytes();
   for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;) {
     std::this_thread::sleep_for(8ms);
