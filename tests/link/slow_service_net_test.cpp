@@ -213,14 +213,15 @@ TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
   ASSERT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 60s));
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestPortStateCounts, 5s));
   // Once answered, it may be asked again: asked while its answer is on its
-  // way, it is merged into it.
+  // way, it is merged into it. The answer comes behind those of the backlog,
+  // which a sanitized build on a loaded machine takes seconds over.
   EXPECT_TRUE(WaitUntil(
       [&] {
         connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
         std::this_thread::sleep_for(50ms);
         return service->CountFrames(kKRTMsgRequestNTPUnitDetails) == 2;
       },
-      5s));
+      60s));
   EXPECT_EQ(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
 }
 
