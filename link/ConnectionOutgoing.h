@@ -149,13 +149,19 @@ class ConnectionOutgoing {
   void NoteUnsentCommand(int32_t type, bool usersCommand);
   // What was noted since the last call, which forgets it.
   UnsentCommands TakeUnsentCommands();
+  // Where a pass of the thread stood: its moment, on the flow's clock, the
+  // bytes of its stream sent by then and the bytes received from the
+  // service that it had handed over (to the model, to the flow).
+  struct PassMark {
+    time_point at{};
+    uint64_t sent = 0;
+    uint64_t handed = 0;
+  };
   // The thread's account after a pass: since when (StandingClock) the
   // service has answered nothing while the user's commands wait, 0 while
   // none waits; of the user's commands sent, those its system did not take
-  // and those it took that it did not show it read; the pass's moment and
-  // where its stream stands.
-  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread, time_point passAt,
-                uint64_t sent);
+  // and those it took that it did not show it read; where the pass stood.
+  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread, const PassMark& pass);
   // With the user's commands still queued counted as not reached.
   SendStanding GetSendStanding() const;
   // The thread ends: of the user's commands sent, `notTaken` did not reach
@@ -187,10 +193,8 @@ class ConnectionOutgoing {
   bool goodbyeQueued = false;
   time_point endBy = time_point::max();
   SendStanding sendStanding;
-  // The moment of the connection thread's last pass, on the flow's clock,
-  // and the bytes it had sent by then.
-  time_point lastPassAt{};
-  uint64_t lastPassSent = 0;
+  // Where the connection thread's last pass stood.
+  PassMark lastPass;
   int64_t lastRefusedMicros = 0;
   Ending ending;
 };

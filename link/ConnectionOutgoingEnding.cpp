@@ -21,10 +21,9 @@ ConnectionOutgoing::UnsentCommands ConnectionOutgoing::TakeUnsentCommands() {
 }
 
 void ConnectionOutgoing::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
-                                  time_point passAt, uint64_t sent) {
+                                  const PassMark& pass) {
   KRTLock hold(&connection);
-  lastPassAt = passAt;
-  lastPassSent = sent;
+  lastPass = pass;
   sendStanding.stalledSinceMicros = readingNothingSinceMicros;
   sendStanding.commandsNotReached = notTaken;
   sendStanding.commandsHeld = takenUnread;

@@ -369,8 +369,8 @@ void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point no
             ? 0
             : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
-  outgoing.NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(), now,
-                    flow.Sent());
+  outgoing.NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(),
+                    {now, flow.Sent(), receivedBytes - received.Waiting()});
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
@@ -385,6 +385,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
   }
   if (bytes == 0) return;
   received.Take(bytes);
+  receivedBytes += bytes;
   HandReceivedShare();
 }
 

@@ -94,6 +94,7 @@ bool FakeConnection::WriteChunk(Chunk& chunk) {
   ssize_t count = send(fd, chunk.bytes.data() + chunk.sent, length, MSG_NOSIGNAL | MSG_DONTWAIT);
   if (count >= 0) {
     chunk.sent += size_t(count);
+    written += uint64_t(count);
     return true;
   }
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {

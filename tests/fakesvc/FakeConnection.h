@@ -56,6 +56,8 @@ class FakeConnection {
   // Writes what may go now; false when the peer is gone.
   bool Flush(Clock::time_point now);
   bool Blocked() const { return blocked; }
+  // The bytes its system took from it so far.
+  uint64_t Written() const { return written; }
   bool HasOutput() const { return !chunks.empty() || !gathered.empty(); }
   // When the next paced write is due, while one is waiting.
   std::optional<Clock::time_point> NextWrite() const;
@@ -102,6 +104,7 @@ class FakeConnection {
   bool WriteChunk(Chunk& chunk);
 
   int fd;
+  uint64_t written = 0;
   bool peerGone = false;
   bool readEnded = false;
   int number;

@@ -428,7 +428,10 @@ void FakeService::Impl::FlushAll() {
   for (auto& connection : connections) {
     connection->EndPass();
     if (connection->IsClosed()) continue;
-    if (!connection->Flush(now)) connection->NotePeerGone();  // read what it left, then close
+    const uint64_t before = connection->Written();
+    const bool peerThere = connection->Flush(now);
+    writtenBytes += connection->Written() - before;
+    if (!peerThere) connection->NotePeerGone();  // read what it left, then close
     else if (connection->closeWhenFlushed && !connection->HasOutput()) connection->Close();
   }
 }
@@ -549,6 +552,7 @@ void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
 
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
 uint64_t FakeService::HandledBytes() const { return impl->handledBytes; }
+uint64_t FakeService::WrittenBytes() const { return impl->writtenBytes; }
 void FakeService::SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most) {
   impl->answerDelay.Set(least, most);
 }

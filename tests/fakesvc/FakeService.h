@@ -219,6 +219,8 @@ class FakeService {
   // The bytes of every frame it read and handled (dropped or not), over its
   // connections.
   uint64_t HandledBytes() const;
+  // The bytes it wrote, over its connections, as its systems took them.
+  uint64_t WrittenBytes() const;
   // The statistics answers of group `id` leave `late` after they were made,
   // overtaken by every other answer, as a service whose look-up of one group
   // takes long; 0 stops.

@@ -95,6 +95,7 @@ class FakeService::Impl {
   // What the connections' systems held unread at the end of the last pass.
   std::atomic<size_t> unreadBytes{0};
   std::atomic<uint64_t> handledBytes{0};
+  std::atomic<uint64_t> writtenBytes{0};
   FakeAnswerDelay answerDelay;
   // The group whose statistics answers leave late, and how late (0: none).
   std::atomic<uint32_t> lateGroup{0};

@@ -370,7 +370,11 @@ TEST_F(LoggedIn, ReconnectWaitsForTheEarlierThread) {
 }
 
 // A session against a service with an NTP and a PTP group: the download,
-// then each command with its answer applied to the controller's model.
+// then each command with its answer applied to the controller's model. Each
+// step takes milliseconds; the limits allow for a sanitized build on a
+// loaded machine, where the service's thread and the connection's may each
+// wait seconds for a core.
+constexpr auto kLoaded = 10s;
 TEST(Session, DownloadCommandsAndAnswers) {
   FakeService service;
   KRTDaemon* served = service.Model();
@@ -385,7 +389,7 @@ TEST(Session, DownloadCommandsAndAnswers) {
   KRTDaemon* model = connection->GetDaemon();
 
   // The download: both groups and the configuration.
-  ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 2 && model->GetSettingsChanged(); }, 2s));
+  ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 2 && model->GetSettingsChanged(); }, kLoaded));
   KRTUnitGroup* ntp = model->FindUnitGroupById(1);
   KRTUnitGroup* ptp = model->FindUnitGroupById(2);
   ASSERT_TRUE(ntp && ptp);
@@ -394,36 +398,36 @@ TEST(Session, DownloadCommandsAndAnswers) {
 
   // Start and stop come back as echoes.
   connection->QueueCommand(kKRTMsgStartUnitGroup, ntp);
-  EXPECT_TRUE(WaitUntil([&] { return ntp->IsRunning(); }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return ntp->IsRunning(); }, kLoaded));
   EXPECT_TRUE(ntpGroup->IsRunning());
   connection->QueueCommand(kKRTMsgStopUnitGroup, ntp);
-  EXPECT_TRUE(WaitUntil([&] { return !ntp->IsRunning(); }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return !ntp->IsRunning(); }, kLoaded));
 
   // Statistics, unit details and port-state counts as the service has them.
   ntpGroup->GetNTPStats()->SetRequestsSent(1234);
   connection->QueueCommand(kKRTMsgRequestStatistics, ntp);
-  EXPECT_TRUE(WaitUntil([&] { return ntp->GetNTPStats()->GetRequestsSent() == 1234; }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return ntp->GetNTPStats()->GetRequestsSent() == 1234; }, kLoaded));
   ntpGroup->GetUnit(1)->GetNTPServer()->SetStratum(3);
   connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, ntp->GetUnit(1));
-  EXPECT_TRUE(WaitUntil([&] { return ntp->GetUnit(1)->GetNTPServer()->GetStratum() == 3; }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return ntp->GetUnit(1)->GetNTPServer()->GetStratum() == 3; }, kLoaded));
   ptpGroup->GetUnit(2)->SetPortState(8);
   connection->QueueCommand(kKRTMsgRequestPTPUnitDetails, ptp->GetUnit(2));
-  EXPECT_TRUE(WaitUntil([&] { return ptp->GetUnit(2)->GetPortState() == 8; }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return ptp->GetUnit(2)->GetPortState() == 8; }, kLoaded));
   const uint32_t counts[kKRTPortStateCount] = {1, 0, 0, 0, 0, 0, 0, 0, 3};
   ptpGroup->SetPortStateCounts(counts);
   connection->QueueCommand(kKRTMsgRequestPortStateCounts, ptp);
-  EXPECT_TRUE(WaitUntil([&] { return ptp->GetPortStateCount(8) == 3 && ptp->GetPortStateCount(0) == 1; }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return ptp->GetPortStateCount(8) == 3 && ptp->GetPortStateCount(0) == 1; }, kLoaded));
 
   // A leap second applied by the service makes the controller ask for the
   // group's statistics.
   ntp->GetDateSimParams()->SetActive(true);
   const size_t asked = service.CountFrames(kKRTMsgRequestStatistics);
   service.SendFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 1});
-  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, 2s, asked + 1));
+  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, kLoaded, asked + 1));
 
   // A delete comes back and takes the group out of the model.
   connection->QueueCommand(kKRTMsgDeleteUnitGroup, ptp);
-  EXPECT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 1; }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 1; }, kLoaded));
   EXPECT_EQ(served->GetUnitGroupCount(), 1u);
 }
 

@@ -214,14 +214,16 @@ TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestPortStateCounts, 5s));
   // Once answered, it may be asked again: asked while its answer is on its
   // way, it is merged into it. The answer comes behind those of the backlog,
-  // which a sanitized build on a loaded machine takes seconds over.
+  // which a sanitized build on a loaded machine takes seconds over; there
+  // the service may read the second asking only after a third was sent.
   EXPECT_TRUE(WaitUntil(
       [&] {
         connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
         std::this_thread::sleep_for(50ms);
-        return service->CountFrames(kKRTMsgRequestNTPUnitDetails) == 2;
+        return service->CountFrames(kKRTMsgRequestNTPUnitDetails) >= 2;
       },
-      60s));
+      60s))
+      << service->CountFrames(kKRTMsgRequestNTPUnitDetails) << " asked";
   EXPECT_EQ(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
 }
 

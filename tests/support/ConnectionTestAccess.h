@@ -64,16 +64,11 @@ struct ConnectionTestAccess {
   // Wakes the connection thread, as a queued command does: it looks at the
   // flow's clock again.
   static void Wake(KRTRemoteConnection& connection) { connection.wake.Signal(); }
-  // The moment of the connection thread's last pass, on the flow's clock: a
-  // pass at a held clock's moment has seen it.
-  static FlowClock::time_point LastPassAt(const KRTRemoteConnection& connection) {
+  // Where the connection thread's last pass stood: a pass at a held clock's
+  // moment has seen it.
+  static ConnectionOutgoing::PassMark LastPass(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);
-    return connection.outgoing.lastPassAt;
-  }
-  // The bytes of its stream sent by then.
-  static uint64_t LastPassSent(const KRTRemoteConnection& connection) {
-    KRTLock hold(&connection);
-    return connection.outgoing.lastPassSent;
+    return connection.outgoing.lastPass;
   }
   // Commands, statistics requests and answers waiting to be sent.
   static size_t Waiting(const KRTRemoteConnection& connection) {
