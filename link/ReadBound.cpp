@@ -35,10 +35,12 @@ void ReadBound::NoteProved(const ProofLedger::Proof& proof, time_point now) {
   // it: the service's time since went on what it did not answer.
   readPastUnanswered = readPastUnanswered || proof.readPastUnanswered;
   if (proof.own) {
-    if (readPastUnanswered)
+    if (readPastUnanswered) {
       RestartPace(now);
-    else
+      lowering.reset();
+    } else {
       MeasurePace(now);
+    }
     if (proof.sentRoomy) answerDelay.Note(now - proof.taken);
   }
   EndBusyIfIdle(now);
@@ -54,6 +56,7 @@ void ReadBound::NoteReadThrough(uint64_t offset, time_point now) {
 }
 
 void ReadBound::MeasurePace(time_point now) {
+  if (JoinLowering(now)) return;
   const FlowClock::duration busy = paceBusy + (busySince == time_point() ? FlowClock::duration() : now - busySince);
   // A service that answers a while after it reads proves in bursts, a
   // while apart: the measure spans a few of them.
@@ -68,8 +71,22 @@ void ReadBound::MeasurePace(time_point now) {
   // service owed nothing were read in a while not counted here. A lower
   // one is taken whole: a service slower than it was thought gets no more
   // than it reads.
+  const double before = pace;
   pace = pace <= 0 ? measured : std::min(measured, pace * flow::kReadPaceStep);
+  if (pace < before) lowering = Lowering{before, paceFrom, busy, now};
   RestartPace(now);
+}
+
+bool ReadBound::JoinLowering(time_point now) {
+  if (lowering && now - lowering->at >= flow::kReadPaceLeast) lowering.reset();
+  if (!lowering) return false;
+  // Measured again to this proof, from the pace before: a step above it
+  // at most, as any measure.
+  const FlowClock::duration busy = lowering->busy + (now - lowering->at);
+  const double measured = double(read - lowering->from) / std::chrono::duration<double>(busy).count();
+  pace = std::min(measured, lowering->paceBefore * flow::kReadPaceStep);
+  RestartPace(now);
+  return true;
 }
 
 void ReadBound::RestartPace(time_point now) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "link/AnswerDelay.h"
 #include "link/FlowClock.h"
@@ -33,7 +34,13 @@
 // through a backlog for minutes is not taken for a fast one when its answer
 // comes, and one proved by a probe at a time, each round read to its end,
 // is measured over many rounds. One measure raises the pace by
-// flow::kReadPaceStep at most. A proof that lags (after answers were
+// flow::kReadPaceStep at most. A measure that lowers the pace stays open for
+// flow::kReadPaceLeast: the own proofs that come within it join it, over
+// its span to them. They are the rest of the answers read together with its
+// last one, where the thread came to them late (the model held, the machine
+// busy): else the first answer of such a read would measure one frame over
+// the thread's whole wait, and the rest count towards the next measure,
+// which raises the pace by a step only. A proof that lags (after answers were
 // lost) moves the bound but measures nothing, and where a proof read past
 // frames left unanswered, the next own proof begins the measure afresh:
 // the service's time went on what it did not answer, so that neither
@@ -108,6 +115,15 @@ class ReadBound {
   FlowClock::duration paceBusy{};
   time_point busySince{};
   time_point lastProof{};
+  // The last measure, while it lowered the pace and proofs may join it: the
+  // pace before it, where its bytes began, its busy time and its moment.
+  struct Lowering {
+    double paceBefore = 0;
+    uint64_t from = 0;
+    FlowClock::duration busy{};
+    time_point at{};
+  };
+  std::optional<Lowering> lowering;
   // Since when frames wait on the bound, and when it last grew.
   time_point blockedSince{};
   time_point lastGrowth{};
@@ -117,6 +133,9 @@ class ReadBound {
   bool OwesAnAnswer() const { return asked > Seen(); }
   void EndBusyIfIdle(time_point now);
   void MeasurePace(time_point now);
+  // Joins an own proof at `now` to the measure that lowered the pace, where
+  // it is still open; false where none is.
+  bool JoinLowering(time_point now);
   void RestartPace(time_point now);
   void FollowPace();
 };

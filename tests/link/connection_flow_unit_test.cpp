@@ -170,6 +170,28 @@ TEST(ReadBound, ALagNeverLowersThePace) {
   EXPECT_DOUBLE_EQ(outage.Pace(), 1e6);
 }
 
+// A thread that comes late to its answers (the model held, the machine busy)
+// reads many at once: the first of them ends a measure over the whole wait,
+// and the rest of that read join it, so that the pace is what the read
+// proves, not one frame over the wait. A proof past that while measures
+// afresh: a service that did slow down is taken at its word.
+TEST(ReadBound, AnswersReadTogetherAreOneMeasure) {
+  ReadBound bound;
+  bound.NoteSent(100'000, true, kStart);
+  bound.NoteProved(Own(100'000), kStart + 100ms);
+  ASSERT_DOUBLE_EQ(bound.Pace(), 1e6);
+  // 50 requests of 16 bytes, their answers read a quarter second later, a
+  // few microseconds apart.
+  const time_point sent = kStart + 1s, read = sent + 250ms;
+  bound.NoteSent(100'000 + 50 * 16, true, sent);
+  for (uint64_t i = 1; i <= 50; ++i) bound.NoteProved(Own(100'000 + i * 16), read + std::chrono::microseconds(i));
+  EXPECT_NEAR(bound.Pace(), 800 / 0.25, 1) << "not 16 bytes over the wait";
+  // One request a second on, answered half a second later.
+  bound.NoteSent(100'000 + 51 * 16, true, sent + 1s);
+  bound.NoteProved(Own(100'000 + 51 * 16), sent + 1s + 500ms);
+  EXPECT_DOUBLE_EQ(bound.Pace(), 16 / 0.5);
+}
+
 // A service that reads at once and answers 150 ms later holds what it read
 // meanwhile unproved: the bound holds that too, measured on frames that
 // left with little unproved ahead of them, so that what waits unread ahead
