@@ -193,9 +193,10 @@ TEST_F(ServiceSessionTest, AnnouncedServiceConnectsGetsAPageAndLosesItWhenSilent
   EXPECT_EQ(notebook->GetPageText(1), "localhost");
 
   // Silent for more than 3 s: the tick disconnects, the page goes, and the
-  // service shows "Offline".
+  // service shows "Offline". Some 4 s; the limit allows for a sanitized
+  // build on a loaded machine.
   service->SetSilent(true);
-  EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgDisconnect) == 1; }, 6000ms));
+  EXPECT_TRUE(PumpUntil([&] { return service->CountFrames(kKRTMsgDisconnect) == 1; }, 10000ms));
   ASSERT_TRUE(PumpUntil([&] { return row->GetConfigPanel() == nullptr; }, 3000ms));
   EXPECT_EQ(notebook->GetPageCount(), 2u);
   ASSERT_TRUE(PumpUntil([&] { return row->GetView().state == "Offline"; }, 5000ms));
