@@ -152,9 +152,10 @@ constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // answered one of the run late, answered something since the last one went
 // and proved it reads less than kProbesSlowReader bytes a second, twice as
 // late each time, up to the most. One that answers nothing at all, as in an
-// outage of any length, stays at the first pace. A run starts again at the first pace only where a
-// probe was answered within it: a service that reads a byte a second, and
-// answers each probe a minute on, is not filled with them.
+// outage of any length, stays at the first pace. A run starts again at the
+// first pace only where a probe was answered within it: a service that
+// reads a byte a second, and answers each probe a minute on, is not filled
+// with them.
 constexpr unsigned kProbesAtPace = 24;
 constexpr std::chrono::seconds kProbeLateMost{64};
 // A service that proved it reads this much a second or more reads a probe

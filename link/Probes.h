@@ -41,10 +41,10 @@ class KRTDaemon;
 // two probes and whose proved pace is slow (flow::kProbesSlowReader), twice
 // as late each time up to flow::kProbeLateMost: a service that answers
 // nothing at all is asked at the first pace however long, and heard within
-// it once it answers again. A late probe of a service that has answered nothing
-// since it went is asked again, the same question: a service that answers
-// nothing for a while then finds every other question still clear when it
-// answers again. One that answered something else meanwhile gets another
+// it once it answers again. A late probe of a service that has answered
+// nothing since it went is asked again, the same question: a service that
+// answers nothing for a while then finds every other question still clear
+// when it answers again. One that answered something else meanwhile gets another
 // question (it may not hold that group after all). A run starts again at
 // the first pace only when the service proved the last probe read, or
 // answered its question, within that pace: a slow reader that answers
