@@ -4,6 +4,7 @@
 
 #include "link/ByteWindow.h"
 #include "link/FlowClock.h"
+#include "link/FlowRules.h"
 #include "link/FlowMoment.h"
 #include "link/GroupSetPace.h"
 #include "link/ProofLedger.h"
@@ -89,9 +90,23 @@ class ConnectionFlow {
   // The least read mark that would let frames waiting on a proof go, 0 for
   // none: `framesWait`, more waits to go than the read bound or a pass
   // lets go (a proof of all but the bound's last half keeps it flowing);
-  // statistics requests on their way; the user's commands not shown read;
-  // `groupSetWaits`, an answer for every group waits to begin.
+  // statistics requests on their way as many as their gate lets be; a
+  // question on its way late while the service answered nothing since (it
+  // is asked again only once the service is heard); the user's commands not
+  // shown read; `groupSetWaits`, an answer for every group waits to begin.
   uint64_t ProofWanted(bool framesWait, bool groupSetWaits) const;
+  // Whether a probe of `frames` stays within the read bound's most: what a
+  // service that reads nothing is sent stays bounded.
+  bool ProbeRoom(uint32_t frames) const {
+    return window.Sent() + uint64_t(frames) * flow::kProbeFrameMostBytes - ledger.Read() <= flow::kReadMostBytes;
+  }
+  // The answers ahead of a new frame of `question`, and the bundles of the
+  // probes (ProofLedger).
+  uint32_t AnswersAhead(const FrameAnswer& question) const { return ledger.AnswersAhead(question); }
+  bool Distrusts(uint16_t type) const { return ledger.Distrusts(type); }
+  void OpenBundle(const FrameAnswer& question) { ledger.OpenBundle(question); }
+  void CloseBundle(const FrameAnswer& question) { ledger.CloseBundle(question); }
+  time_point LastAnswerAt() const { return ledger.LastAnswerAt(); }
   // The furthest an answer on its way may still prove, and when the newest
   // on its way turns late (time_point::max() while its system has not
   // taken it).

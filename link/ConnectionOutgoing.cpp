@@ -216,10 +216,10 @@ void ConnectionOutgoing::GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) 
   queues.GroupsAhead(groups);
 }
 
-bool ConnectionOutgoing::TakeProbeAllowance(time_point now, time_point* until) {
+bool ConnectionOutgoing::TakeProbeAllowance(time_point now, uint32_t frames, time_point* until) {
   KRTLock hold(&connection);
-  if (queues.Statistics().TakeAllowance(now)) return true;
-  *until = queues.Statistics().NextSlot(now);
+  if (queues.Statistics().TakeAllowance(now, frames)) return true;
+  *until = queues.Statistics().NextSlot(now, frames);
   return false;
 }
 

@@ -124,9 +124,10 @@ class ConnectionOutgoing {
   // The groups of the first commands waiting that the service reads while it
   // holds their group (ConnectionQueues::GroupsAhead).
   void GroupsAhead(std::vector<KRTRef<KRTUnitGroup>>& groups) const;
-  // A probe's share of the statistics allowance, taken when it lets one go
-  // at `now`; else false, and `until` gets when it may.
-  bool TakeProbeAllowance(time_point now, time_point* until);
+  // A probe's share of the statistics allowance, `frames` requests' worth,
+  // taken when it lets them go at `now`; else false, and `until` gets when
+  // it may.
+  bool TakeProbeAllowance(time_point now, uint32_t frames, time_point* until);
   // The statistics request for group `id` just taken was not sent. Its
   // share of the allowance is given back. `merged`: its question is on its
   // way, whose answer serves it: the group counts as asked until that

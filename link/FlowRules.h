@@ -164,6 +164,19 @@ constexpr std::chrono::seconds kProbeLateMost{64};
 // within a moment of its answers coming back, however long it lost them.
 // One that proved no pace yet counts as a slow one.
 constexpr double kProbesSlowReader = 4096;
+// At a service that answers nothing at all, calls come at this share of
+// its silence, if that is longer than their pace: after an outage of half
+// a minute within a second of its end, and a service that reads nothing
+// for a day finds a few hundred of them waiting.
+constexpr unsigned kCallsOverSilence = 32;
+// A probe's bundle is this many frames at the most: a question that owes
+// more answers than that goes as one frame, whose proof lags.
+constexpr uint32_t kMostProbeFrames = 32;
+// The longest frame a probe sends: a request about a unit by its address.
+constexpr size_t kProbeFrameMostBytes = 64;
+// The questions a service read and did not answer while it answered others,
+// left alone by the probes, this many at the most (the oldest forgotten).
+constexpr size_t kMostSilentQuestions = 64;
 
 // ---- reading: never held back by the service's pace
 

@@ -285,16 +285,18 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   if (goodbyeBuilt || !flow.WindowAdmits() || !probes.Moment(flow, framesWait, groupSetWaits, now).now) return;
   KRTRef<KRTDaemon> model = ShareDaemon(owner);
   outgoing.GroupsAhead(groupsAhead);  // the connection's lock, before the model's
-  const bool requestsMayGo = flow.StatisticsRoom(now).now;
   Probes::Probe probe;
   if (model)
-    probe = probes.Choose(*model, groupsAhead, flow, requestsMayGo, now);
+    probe = probes.Choose(*model, groupsAhead, flow, now);
   else
     probes.NoteNoneToAsk(now);
   groupsAhead.clear();  // their references let go of outside every lock
   if (!probe) return;   // none to ask about: not before the time the probes name
+  // Within the read bound's most, whatever the service reads: one that reads
+  // nothing finds a bounded few waiting. A proof or bytes taken move it.
+  if (!flow.ProbeRoom(probe.frames)) return;
   Clock::time_point noAllowanceUntil;
-  if (!outgoing.TakeProbeAllowance(now, &noAllowanceUntil)) {
+  if (!outgoing.TakeProbeAllowance(now, probe.frames, &noAllowanceUntil)) {
     probes.NoteNoAllowance(noAllowanceUntil);
     return;
   }
@@ -302,9 +304,16 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
   auto request =
       KRTRef<KRTRemoteControlPendingCmd>::Adopt(new KRTRemoteControlPendingCmd(Probes::RequestType(probe), about));
   // What the frame asks as it was built: a unit may have moved since the
-  // choice.
-  if (Build(*request, ConnectionFlow::Kind::kProbe, false, now, &probe.question) == Built::kSent)
-    probes.NoteSent(probe, StreamAt(), flow.ProvedReadPace(), now);
+  // choice. The bundle's frames go together, the first's end noted.
+  const FrameAnswer chosen = probe.question;
+  flow.OpenBundle(chosen);
+  uint64_t firstEnd = 0;
+  for (uint32_t i = 0; i < probe.frames; ++i) {
+    if (Build(*request, ConnectionFlow::Kind::kProbe, false, now, &probe.question) != Built::kSent) break;
+    if (i == 0) firstEnd = StreamAt();
+  }
+  flow.CloseBundle(chosen);
+  if (firstEnd != 0) probes.NoteSent(probe, firstEnd, flow.ProvedReadPace(), flow.LastAnswerAt(), now);
 }
 
 KRTRemoteControlTCPRemoteConnectionThread::Built KRTRemoteControlTCPRemoteConnectionThread::Build(
@@ -404,8 +413,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, 
   const Clock::time_point now = Clock::Now();
   const FrameAnswer answer = AnswerOf(frame, length);
   const ProofLedger::Proof proof = flow.NoteAnswer(answer, now);
-  if (proof) probes.NoteProved(flow.Read(), now);
-  if (proof.matched) probes.NoteAnswered(answer, now);
+  if (proof || proof.matched) probes.NoteAnswer(proof.matched ? answer : FrameAnswer(), flow.Read(), now);
   flow.NoteCarriedOut(CarryingOut(frame, length));
   DispatchFrame(frame, length, owner, kKRTTransportTCP);
 }

@@ -13,10 +13,10 @@
 
 namespace {
 
-// How many of the model's groups one choice looks at for a clear question:
-// a service of tens of thousands of groups has most of them asked.
+// How many of the model's groups one choice looks at: a service of tens of
+// thousands of groups has most of them asked.
 constexpr size_t kCandidatesLooked = 64;
-// ... and how many units of each for one, where every group's statistics lag.
+// ... and how many units of each.
 constexpr size_t kUnitsLooked = 4;
 // How many doublings of the first pace a run of unanswered probes takes at
 // the most: flow::kProbeLateMost is reached before.
@@ -26,6 +26,9 @@ static_assert((flow::kProbeLateAfter * (1u << kMostDoublings)) >= flow::kProbeLa
 FrameAnswer StatisticsOf(uint32_t id) { return {kKRTMsgStatistics, id}; }
 
 bool SameQuestion(const FrameAnswer& a, const FrameAnswer& b) { return a.type == b.type && a.object == b.object; }
+
+// Whether the service answers a unit's details of a group of `kind`.
+bool AnswersUnitDetails(int32_t kind) { return kind == kKRTKindNTP || kind == kKRTKindPTP; }
 
 }  // namespace
 
@@ -61,74 +64,102 @@ FrameAnswer Probes::UnitQuestion(const KRTUnitGroup& group, KRTUnit& unit) {
   return length == 0 ? FrameAnswer() : ExpectedAnswer(scratch.data(), length);
 }
 
-Probes::Probe Probes::Again(const KRTDaemon& model) const {
-  // A service that answered something else meanwhile may not hold the
-  // group: another question then.
-  if (!onItsWay || heardSince || !last) return {};
-  const uint32_t id = last.group->GetId();
-  if (model.FindUnitGroupById(id) != last.group.get() || model.AwaitsDeleteAnswer(id)) return {};
-  return last;
+bool Probes::Silent(const FrameAnswer& question) const {
+  return std::any_of(silent.begin(), silent.end(), [&](const FrameAnswer& q) { return SameQuestion(q, question); });
 }
 
-Probes::Probe Probes::ClearUnitQuestion(const KRTDaemon& model, const ConnectionFlow& flow) {
+void Probes::NoteSilent(const FrameAnswer& question) {
+  if (Silent(question)) return;
+  if (silent.size() == flow::kMostSilentQuestions) silent.pop_front();
+  silent.push_back(question);
+}
+
+void Probes::Candidates(const KRTDaemon& model, const std::vector<KRTRef<KRTUnitGroup>>& ahead,
+                        std::vector<KRTUnitGroup*>& groups) const {
+  groups.clear();
+  const auto add = [&groups](KRTUnitGroup* group) {
+    if (group && std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  };
+  // The groups the service surely holds first; after one unanswered, the
+  // others by turns: the service may not hold those after all.
+  if (unanswered % 2 == 0) {
+    for (const std::optional<uint32_t>& id : {lastDefined, lastAnswered}) {
+      if (id && Askable(model, *id)) add(model.FindUnitGroupById(*id));
+    }
+  }
+  for (const KRTRef<KRTUnitGroup>& group : ahead) {
+    if (AskableAhead(model, group->GetId())) add(group.get());
+  }
   const size_t count = model.GetUnitGroupCount();
   for (size_t looked = 0; looked < std::min(count, kCandidatesLooked); ++looked) {
     KRTUnitGroup* group = model.GetUnitGroup((cursor + looked) % count);
-    if (!Askable(model, group->GetId())) continue;
+    if (Askable(model, group->GetId())) add(group);
+  }
+}
+
+Probes::Probe Probes::Call(const KRTDaemon& model, const std::vector<KRTUnitGroup*>& groups,
+                           const ConnectionFlow& flow) const {
+  // The last one called, while the service may answer it; else the one that
+  // owes the most: what the service reads and does not answer adds to one
+  // debt, and every other question stays as cheap as it was.
+  if (lastCalled && Askable(model, *lastCalled) && !Silent(StatisticsOf(*lastCalled))) {
+    KRTUnitGroup* group = model.FindUnitGroupById(*lastCalled);
+    return {KRTRef<KRTUnitGroup>::Share(group), {}, StatisticsOf(*lastCalled), 1, true};
+  }
+  KRTUnitGroup* chosen = nullptr;
+  uint32_t most = 0;
+  for (KRTUnitGroup* group : groups) {
+    const FrameAnswer question = StatisticsOf(group->GetId());
+    const uint32_t owes = flow.AnswersAhead(question);
+    if (!chosen || (!Silent(question) && (owes > most || Silent(StatisticsOf(chosen->GetId()))))) {
+      chosen = group;
+      most = owes;
+    }
+  }
+  if (!chosen) return {};
+  return {KRTRef<KRTUnitGroup>::Share(chosen), {}, StatisticsOf(chosen->GetId()), 1, true};
+}
+
+Probes::Probe Probes::Bundle(const std::vector<KRTUnitGroup*>& groups, const ConnectionFlow& flow) {
+  Probe cheapest;
+  uint32_t cost = 0;
+  // Whether the question about `group` (a unit of it with `unit`) is the
+  // cheapest so far; a clear one ends the look.
+  const auto consider = [&](KRTUnitGroup* group, KRTUnit* unit, const FrameAnswer& question) {
+    if (!question || flow.Distrusts(question.type) || Silent(question)) return false;
+    const uint32_t frames = flow.AnswersAhead(question) + 1;
+    if (!cheapest || frames < cost) {
+      cheapest = {KRTRef<KRTUnitGroup>::Share(group), KRTRef<KRTUnit>::Share(unit), question, frames, false};
+      cost = frames;
+    }
+    return frames == 1;
+  };
+  // The statistics first, then the units.
+  for (KRTUnitGroup* group : groups) {
+    if (consider(group, nullptr, StatisticsOf(group->GetId()))) return cheapest;
+  }
+  for (KRTUnitGroup* group : groups) {
+    if (!AnswersUnitDetails(group->GetKind())) continue;
     KRTLock holdGroup(group);
     for (size_t i = 0; i < std::min<size_t>(group->GetUnitCount(), kUnitsLooked); ++i) {
       KRTUnit* unit = group->GetUnit(i);
-      const FrameAnswer question = unit ? UnitQuestion(*group, *unit) : FrameAnswer();
-      if (question && flow.IsClear(question))
-        return {KRTRef<KRTUnitGroup>::Share(group), KRTRef<KRTUnit>::Share(unit), question};
+      if (unit && consider(group, unit, UnitQuestion(*group, *unit))) return cheapest;
     }
   }
-  return {};
+  // Dearer than a bundle may be, its one frame: a proof that lags.
+  if (cheapest && cheapest.frames > flow::kMostProbeFrames) cheapest.frames = 1;
+  return cheapest;
 }
 
 Probes::Probe Probes::Choose(KRTDaemon& model, const std::vector<KRTRef<KRTUnitGroup>>& ahead,
-                             const ConnectionFlow& flow, bool requestsMayGo, time_point now) {
+                             const ConnectionFlow& flow, time_point now) {
   KRTLock hold(&model);
-  if (Probe again = Again(model)) return again;
-  // A group whose statistics are clear, whose answer proves the probe
-  // itself; else, where the requests cannot stand in, one whose request is
-  // late, the one whose answer proves the most.
-  KRTUnitGroup* chosen = nullptr;
-  KRTUnitGroup* late = nullptr;
-  uint64_t lateProves = 0;
-  // Whether `group` is the one: the look ends.
-  const auto consider = [&](KRTUnitGroup* group, bool askable) {
-    if (!group || !askable) return false;
-    const FrameAnswer question = StatisticsOf(group->GetId());
-    if (flow.IsClear(question)) {
-      chosen = group;
-      return true;
-    }
-    if (!requestsMayGo && flow.MayAsk(question, now) && flow.OldestAwaitedEnd(question) > lateProves) {
-      late = group;
-      lateProves = flow.OldestAwaitedEnd(question);
-    }
-    return false;
-  };
-  const auto considerHeld = [&](uint32_t id) { return consider(model.FindUnitGroupById(id), Askable(model, id)); };
-  // The groups the service surely holds first; after one unanswered, the
-  // others by turns: the service may not hold those after all.
-  bool done = false;
-  if (unanswered % 2 == 0) {
-    for (const std::optional<uint32_t>& id : {lastDefined, lastAnswered}) {
-      if (!done && id) done = considerHeld(*id);
-    }
-  }
-  for (size_t i = 0; !done && i < ahead.size(); ++i)
-    done = consider(ahead[i].get(), AskableAhead(model, ahead[i]->GetId()));
+  Candidates(model, ahead, looked);
   const size_t count = model.GetUnitGroupCount();
-  for (size_t looked = 0; !done && looked < std::min(count, kCandidatesLooked); ++looked)
-    done = considerHeld(model.GetUnitGroup((cursor + looked) % count)->GetId());
-  Probe probe;
-  if (chosen) probe = {KRTRef<KRTUnitGroup>::Share(chosen), {}, StatisticsOf(chosen->GetId())};
-  if (!probe) probe = ClearUnitQuestion(model, flow);
-  if (!probe && late) probe = {KRTRef<KRTUnitGroup>::Share(late), {}, StatisticsOf(late->GetId())};
   if (count > 0) cursor = (cursor + 1) % count;
+  // Late, and nothing heard since it went: a call.
+  Probe probe = onItsWay && !heardSince ? Call(model, looked, flow) : Bundle(looked, flow);
+  looked.clear();
   if (!probe) NoteNoneToAsk(now);
   return probe;
 }
@@ -138,44 +169,55 @@ void Probes::NoteNoneToAsk(time_point now) {
   nextAt = now + flow::kProbeLateAfter;
 }
 
-void Probes::NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, time_point now) {
+void Probes::NoteSent(const Probe& probe, uint64_t end, double bytesPerSecond, time_point lastAnswer, time_point now) {
+  if (!onItsWay) runFrom = now;
   last = probe;
+  if (probe.call) lastCalled = probe.group->GetId();
   probeEnd = end;
   sentAt = now;
   onItsWay = true;
-  heardSince = false;
+  heardSince = questionAnswered = false;
   wantsGroup = false;
   FlowClock::duration late = flow::kProbeLateAfter;
   // Slower only where the service shows it reads slowly: it proved or
   // answered a probe of the run late, and it still answers, something since
-  // the last probe went. One that answers nothing at all (an outage, also
-  // after a slow while) is asked at the first pace, to be heard at once when
-  // it answers again; a service of a few groups proves a low pace however
-  // fast it reads.
+  // the last probe went; a service of a few groups proves a low pace
+  // however fast it reads.
   const bool readsSlowly = answeredLate && answeredSinceLast && bytesPerSecond < flow::kProbesSlowReader;
   answeredSinceLast = false;
   if (unanswered >= flow::kProbesAtPace && readsSlowly) {
     const unsigned doublings = std::min(unanswered - flow::kProbesAtPace + 1, kMostDoublings);
     late = std::min<FlowClock::duration>(late * (1u << doublings), flow::kProbeLateMost);
   }
+  // One that answers nothing at all is called less often as that lasts.
+  const FlowClock::duration silence = now - std::max(runFrom, lastAnswer);
+  late = std::max(late, std::min<FlowClock::duration>(silence / flow::kCallsOverSilence, flow::kProbeLateMost));
   ++unanswered;
   nextAt = now + late;
 }
 
-void Probes::NoteProved(uint64_t read, time_point now) {
+void Probes::NoteAnswer(const FrameAnswer& question, uint64_t read, time_point now) {
+  if (question) {
+    if (question.type == kKRTMsgStatistics) lastAnswered = uint32_t(question.object);
+    answeredSinceLast = true;
+    silent.erase(std::remove_if(silent.begin(), silent.end(),
+                                [&](const FrameAnswer& q) { return SameQuestion(q, question); }),
+                 silent.end());
+  }
+  if (!onItsWay) return;
+  if (question && SameQuestion(question, last.question)) {
+    questionAnswered = true;
+    Answered(now);
+    return;
+  }
+  if (question) heardSince = true;
   // A proof of less is a service still working through what came before
   // the probe.
-  if (onItsWay && read >= probeEnd) Answered(now);
-}
-
-void Probes::NoteAnswered(const FrameAnswer& question, time_point now) {
-  if (question.type == kKRTMsgStatistics) lastAnswered = uint32_t(question.object);
-  answeredSinceLast = true;
-  if (!onItsWay) return;
-  if (SameQuestion(question, last.question))
-    Answered(now);
-  else
-    heardSince = true;
+  if (read < probeEnd) return;
+  // Read past with no answer of its question while the service answers
+  // others: it may not hold what the probe asks about.
+  if (heardSince && !questionAnswered) NoteSilent(last.question);
+  Answered(now);
 }
 
 void Probes::Answered(time_point now) {

@@ -18,20 +18,55 @@ const ProofLedger::Chain* ProofLedger::ChainOf(const FrameAnswer& question) cons
   return found == chains.end() ? nullptr : &found->second;
 }
 
+bool ProofLedger::Distrusts(uint16_t type) const { return type < distrusted.size() && distrusted[type]; }
+
+size_t ProofLedger::StatisticsOnTheirWay() const {
+  return Distrusts(kKRTMsgStatistics) ? 0 : statisticsOnTheirWay;
+}
+
 void ProofLedger::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy) {
   ++framesSent;
-  if (!expects) return;
+  // An answer that another controller's could stand for is no question.
+  if (!expects || Distrusts(expects.type)) return;
   if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest(false);
   const uint64_t sequence = EndSequence();
   awaited.push_back(Awaited{end, framesSent, expects, kind, roomy, 0, {}});
   Chain& chain = chains[KeyOf(expects)];
-  if (chain.first != 0 || chain.owed > 0) chain.mixed = true;
+  if (chain.bundling) {
+    // The first of the bundle is its own once the bundle is whole.
+    if (chain.bundleSent++ == 0) chain.ownFirst = sequence;
+    chain.ownLast = sequence;
+  } else if (chain.waiting == 0 && chain.owed == 0) {
+    chain.ownFirst = chain.ownLast = sequence;  // nothing ahead of it
+  } else {
+    chain.ownFirst = chain.ownLast = 0;  // a bundle's proof now lags
+  }
+  ++chain.waiting;
   if (chain.first == 0)
     chain.first = sequence;
   else
     At(chain.last).nextSameAnswer = sequence;
   chain.last = sequence;
   if (kind == Kind::kStatistics) ++statisticsOnTheirWay;
+}
+
+void ProofLedger::OpenBundle(const FrameAnswer& question) {
+  if (!question || Distrusts(question.type)) return;
+  Chain& chain = chains[KeyOf(question)];
+  chain.bundling = true;
+  chain.bundleNeeds = chain.owed + chain.waiting + 1;
+  chain.bundleSent = 0;
+}
+
+void ProofLedger::CloseBundle(const FrameAnswer& question) {
+  const auto found = chains.find(KeyOf(question));
+  if (found == chains.end() || !found->second.bundling) return;
+  Chain& chain = found->second;
+  chain.bundling = false;
+  // Fewer than it needs: the answer counted against its first may be a
+  // later frame's.
+  if (chain.bundleSent < chain.bundleNeeds) chain.ownFirst = chain.ownLast = 0;
+  if (chain.first == 0 && chain.owed == 0) chains.erase(found);
 }
 
 void ProofLedger::NoteTaken(uint64_t offset, time_point now) {
@@ -71,10 +106,18 @@ void ProofLedger::NoteLate(time_point now, double bytesPerSecond, FlowClock::dur
 
 ProofLedger::Proof ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point now) {
   Proof proof;
-  if (!answer) return proof;
+  if (!answer || Distrusts(answer.type)) return proof;
   const auto found = chains.find(KeyOf(answer));
-  if (found == chains.end()) return proof;
+  if (found == chains.end()) {
+    // Counted against no frame of ours: from now on none of its kind tells
+    // what the service read.
+    if (distrusted.size() <= answer.type) distrusted.resize(size_t(answer.type) + 1);
+    distrusted[answer.type] = true;
+    return proof;
+  }
   Chain& chain = found->second;
+  // About a frame still in this computer, nothing owed: nobody's here.
+  if (chain.owed == 0 && (chain.first == 0 || At(chain.first).taken == time_point())) return proof;
   chain.answered = now;
   lastAnswer = now;
   proof.matched = true;
@@ -86,10 +129,10 @@ ProofLedger::Proof ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point
     if (chain.owed == 0 && chain.first == 0) chains.erase(found);
     return proof;
   }
-  if (chain.first == 0 || At(chain.first).taken == time_point()) return proof;
+  if (At(chain.first).taken == time_point()) return proof;
   const Awaited& frame = At(chain.first);
   proof.proved = true;
-  proof.own = !chain.mixed && chain.first == chain.last;
+  proof.own = chain.first == chain.ownFirst;
   proof.end = frame.end;
   proof.taken = frame.taken;
   proof.sentRoomy = frame.roomy;
@@ -105,15 +148,19 @@ void ProofLedger::NoteReadThrough(uint64_t offset, time_point now) {
 }
 
 void ProofLedger::DropOldest(bool proved) {
+  const uint64_t sequence = firstSequence;
   const Awaited& frame = awaited.front();
   const auto found = chains.find(KeyOf(frame.expects));
   Chain& chain = found->second;
   // A frame leaves its chain as its first: frames leave the ledger oldest
   // first.
   chain.first = frame.nextSameAnswer;
+  --chain.waiting;
   if (chain.first == 0) chain.last = 0;
   if (!proved) ++chain.owed;
-  if (chain.first == 0) {
+  // An own bundle whose first is gone proves nothing more as its own.
+  if (chain.ownFirst == sequence) chain.ownFirst = chain.ownLast = 0;
+  if (chain.first == 0 && !chain.bundling) {
     if (chain.owed == 0)
       chains.erase(found);
     else
@@ -155,7 +202,7 @@ void ProofLedger::NoteOwingOnly(const AnswerKey& key) {
 }
 
 void ProofLedger::ForgetOldOwing() {
-  // An answer of a question forgotten here that comes later proves nothing,
+  // An answer of a question forgotten here that comes later comes unasked,
   // unless the question was asked again meanwhile: then it proves that
   // frame, though it may be the old one's. So many questions owing at once
   // are a service that lost tens of thousands of answers.
@@ -171,7 +218,10 @@ bool ProofLedger::Awaits(const FrameAnswer& question) const {
   return chain && chain->first != 0;
 }
 
-bool ProofLedger::IsClear(const FrameAnswer& question) const { return ChainOf(question) == nullptr; }
+uint32_t ProofLedger::AnswersAhead(const FrameAnswer& question) const {
+  const Chain* chain = ChainOf(question);
+  return chain ? chain->owed + chain->waiting : 0;
+}
 
 bool ProofLedger::TurnsLateLater(const FrameAnswer& question) const {
   const Chain* chain = ChainOf(question);
@@ -188,27 +238,35 @@ bool ProofLedger::MayAsk(const FrameAnswer& question, time_point now) const {
   if (!chain || chain->first == 0) return true;
   // An answer of the question may have been the newest frame's own: it is
   // given its while again. A service that has answered nothing since the
-  // newest was taken is probed, not asked again and again: a slow reader
-  // would find its buffer filled with the same question.
+  // newest was taken is called (Probes), not asked again and again: a slow
+  // reader would find its buffer filled with the same question.
+  // An answer handled at the moment its frame was found taken came after
+  // it: what the system took is read before the answers of a pass.
   const Awaited& newest = At(chain->last);
-  return IsLate(chain->last) && lastAnswer > newest.taken &&
+  return IsLate(chain->last) && lastAnswer != time_point() && lastAnswer >= newest.taken &&
          (chain->answered == time_point() || now - chain->answered >= flow::kAnswerLateAfter);
 }
 
-bool ProofLedger::NewestBringsAProof() const {
-  if (awaited.empty() || IsLate(EndSequence() - 1)) return false;
-  const Awaited& newest = awaited.back();
-  const Chain& chain = chains.find(KeyOf(newest.expects))->second;
-  // Only an answer that can be nobody's but its own proves the newest.
-  if (chain.mixed) return false;
-  return newest.taken == time_point() || chain.answered < newest.taken;
+uint64_t ProofLedger::NewestOwnBundle() const {
+  const uint64_t newest = EndSequence() - 1;
+  if (awaited.empty() || IsLate(newest)) return 0;
+  const Chain& chain = chains.find(KeyOf(awaited.back().expects))->second;
+  return chain.ownLast == newest && !chain.bundling ? chain.ownFirst : 0;
 }
 
 ProofLedger::time_point ProofLedger::NewestLateAt() const {
-  return NewestBringsAProof() ? LateAt(awaited.back()) : time_point::max();
+  return NewestOwnBundle() != 0 ? LateAt(awaited.back()) : time_point::max();
 }
 
-uint64_t ProofLedger::ProvableEnd() const { return NewestBringsAProof() ? awaited.back().end : read; }
+uint64_t ProofLedger::ProvableEnd() const {
+  const uint64_t first = NewestOwnBundle();
+  return first != 0 ? std::max(read, At(first).end) : read;
+}
+
+bool ProofLedger::LateAndUnheard() const {
+  if (lateSequence <= firstSequence) return false;
+  return lastAnswer < At(std::min(lateSequence, EndSequence()) - 1).taken;
+}
 
 void ProofLedger::TakeAskAgain(std::vector<uint32_t>& ids) {
   ids.clear();

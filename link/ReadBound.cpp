@@ -103,10 +103,13 @@ void ReadBound::NoteRoundTrip(FlowClock::duration smoothed) {
 
 void ReadBound::FollowPace() {
   if (pace <= 0) return;
-  const FlowClock::duration ahead =
-      std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip) + AnswerDelay();
-  const double bytes = pace * std::chrono::duration<double>(ahead).count();
-  limit = uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, flow::kReadMostBytes));
+  const FlowClock::duration reading = std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip);
+  const auto bytesIn = [this](FlowClock::duration span) {
+    const double bytes = pace * std::chrono::duration<double>(span).count();
+    return uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, flow::kReadMostBytes));
+  };
+  readingLimit = bytesIn(reading);
+  limit = bytesIn(reading + AnswerDelay());
 }
 
 uint64_t ReadBound::Limit() const { return std::min<uint64_t>(limit + grown, flow::kReadMostBytes); }

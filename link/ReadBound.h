@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,10 +69,15 @@ class ReadBound {
   // Whether one more frame may go (the last one may pass the bound); a
   // command (the user's, or the program's own request), by the floor more.
   bool Admits() const { return sent - read < Limit(); }
-  bool AdmitsCommand() const { return sent - read < Limit() + flow::kReadFloorBytes; }
+  bool AdmitsCommand() const {
+    return sent - read < std::min<uint64_t>(Limit() + flow::kReadFloorBytes, flow::kReadMostBytes);
+  }
   // Whether little is unproved, so that a frame sent now waits behind little
-  // of the service's reading (AnswerDelay).
-  bool Roomy() const { return sent - read <= Limit() / 2; }
+  // of the service's reading (AnswerDelay): half of what it reads in
+  // flow::kReadAhead (or the round trips), whatever the answer delay, so
+  // that the delay measured is not the reading of a backlog that the delay
+  // itself let in.
+  bool Roomy() const { return sent - read <= readingLimit / 2; }
   uint64_t Limit() const;
   // The bytes a second the service proved it reads; until it proved a pace,
   // its floor's worth in flow::kReadAhead.
@@ -104,6 +110,8 @@ class ReadBound {
   FlowClock::duration roundTrip{};
   ::AnswerDelay answerDelay;
   uint64_t limit = flow::kReadFloorBytes;
+  // The same without the answer delay.
+  uint64_t readingLimit = flow::kReadFloorBytes;
   uint64_t grown = 0;
   // The pace being measured: from the read mark `paceFrom`, over the time
   // the service had bytes to read, of the whiles before (`paceBusy`) and of

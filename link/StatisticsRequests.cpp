@@ -12,8 +12,8 @@ StatisticsRequests::time_point StatisticsRequests::SecondFreeAt(size_t requests)
   return lastSecond[(oldest + taken - 1) % lastSecond.size()] + std::chrono::seconds(1);
 }
 
-bool StatisticsRequests::AllowanceLets(time_point now) const {
-  return AllowanceFrom(now) + kInterval <= now && SecondFreeAt(1) <= now;
+bool StatisticsRequests::AllowanceLets(time_point now, uint32_t requests) const {
+  return AllowanceFrom(now) + FlowClock::duration::rep(requests) * kInterval <= now && SecondFreeAt(requests) <= now;
 }
 
 void StatisticsRequests::Use(time_point now) {
@@ -81,10 +81,10 @@ void StatisticsRequests::SpendWhileHeldBack(time_point now) {
   usedUntil = std::max(usedUntil, now - kInterval);
 }
 
-bool StatisticsRequests::TakeAllowance(time_point now) {
+bool StatisticsRequests::TakeAllowance(time_point now, uint32_t frames) {
   if (heldBack) SpendWhileHeldBack(now);
-  if (!AllowanceLets(now)) return false;
-  Use(now);
+  if (!AllowanceLets(now, frames)) return false;
+  for (uint32_t i = 0; i < frames; ++i) Use(now);
   return true;
 }
 

@@ -60,11 +60,13 @@ class StatisticsRequests {
   // group's on its way answers it. Its share of the allowance is given
   // back; the group counts as asked until that one is answered or given up.
   void Merge(uint32_t) { GiveBack(); }
-  // A probe's share of the allowance, taken when the allowance lets one go
-  // at `now`.
-  bool TakeAllowance(time_point now);
-  // When the allowance lets the next request go.
-  time_point NextSlot(time_point now) const { return std::max({now, AllowanceFrom(now) + kInterval, SecondFreeAt(1)}); }
+  // A probe's share of the allowance, `frames` requests' worth, taken when
+  // the allowance lets them go at `now`.
+  bool TakeAllowance(time_point now, uint32_t frames = 1);
+  // When the allowance lets the next `frames` requests go.
+  time_point NextSlot(time_point now, uint32_t frames = 1) const {
+    return std::max({now, AllowanceFrom(now) + FlowClock::duration::rep(frames) * kInterval, SecondFreeAt(frames)});
+  }
   // The oldest waiting request whatever the allowance, handed to the caller
   // and forgotten (its group may be asked again): for whoever empties the
   // queue without sending. Allocates nothing.
@@ -94,7 +96,7 @@ class StatisticsRequests {
   // ... and no second holds more requests than it: when the last second's
   // places for `requests` more are free.
   time_point SecondFreeAt(size_t requests) const;
-  bool AllowanceLets(time_point now) const;
+  bool AllowanceLets(time_point now, uint32_t requests = 1) const;
   // A request (or a probe) leaves at `now`, or the last one taken back.
   void Use(time_point now);
   void GiveBack();

@@ -16,7 +16,9 @@
 // matches; but the same bytes relay another controller's command, so it
 // proves nothing read: such a command stays among those not shown read,
 // and the ending only names apart how many of them the page shows carried
-// out.
+// out. A start or stop that comes later undoes what the page shows of the
+// other kind (a relayed start after our stop shows the group running): the
+// command it undoes is no longer named so, and waits to be shown again.
 //
 // Owned by the connection thread; no lock. Times are passed in.
 class UserCommandsSent {
@@ -66,6 +68,10 @@ class UserCommandsSent {
   uint64_t firstSequence = 0;
   size_t carriedOut = 0;
   // The commands not carried out that a frame of the service's would show
-  // carried out, by that frame, oldest first.
+  // carried out, by that frame, oldest first; and those shown carried out.
   std::unordered_map<FrameAnswer, std::deque<uint64_t>, KeyHash, KeyEqual> awaitingShow;
+  std::unordered_map<FrameAnswer, std::deque<uint64_t>, KeyHash, KeyEqual> shown;
+  // The commands shown carried out by `frame` are undone: they wait to be
+  // shown again, before those that waited already.
+  void Undo(const FrameAnswer& frame);
 };

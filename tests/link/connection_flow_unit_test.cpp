@@ -303,7 +303,7 @@ TEST(ConnectionFlow, OneLostAnswerIsAskedAgainOnceLate) {
   EXPECT_TRUE(flow.MayAsk(Statistics(0), late));
   flow.NoteSent(48, Statistics(0), FrameAnswer(), Kind::kStatistics, late);
   flow.NoteTaken(48, late);
-  EXPECT_TRUE(probes.Moment(flow, false, false, late).now) << "the one asked again can only prove the older";
+  EXPECT_FALSE(probes.Moment(flow, false, false, late).now) << "heard: it is asked at its pace, no probe wanted";
   const ProofLedger::Proof lagging = flow.NoteAnswer(Statistics(0), late + 1ms);
   EXPECT_TRUE(lagging && !lagging.own);
   EXPECT_EQ(flow.Read(), 32u) << "the lost one's, as far as anyone can tell";
@@ -342,46 +342,58 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
   commands.NoteSent(32, Statistics(4), FrameAnswer(), Kind::kStatistics, kStart);
   EXPECT_FALSE(probes.Moment(commands, false, false, kStart).now) << "a request behind it proves it";
   // Frames behind less than half the bound want no proof of their own; a
-  // late request on its way still wants one.
+  // late request on its way, the service answering nothing since, wants a
+  // probe to hear it again; heard since, it is asked again without one.
   ConnectionFlow late;
   late.NoteSent(16, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
-  late.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart);
-  late.NoteTaken(32, kStart);
+  late.NoteTaken(16, kStart);
   ASSERT_TRUE(late.NoteAnswer(Statistics(1), kStart));
+  late.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart + 1ms);
+  late.NoteTaken(32, kStart + 1ms);
+  EXPECT_FALSE(probes.Moment(late, true, false, kStart + 100ms).now) << "not late yet";
   late.NoteTaken(32, kStart + 1s);
   EXPECT_TRUE(probes.Moment(late, true, false, kStart + 1s).now);
+  late.NoteSent(48, Statistics(3), FrameAnswer(), Kind::kStatistics, kStart + 1s);
+  late.NoteTaken(48, kStart + 1s);
+  ASSERT_TRUE(late.NoteAnswer(Statistics(3), kStart + 1s + 1ms));
+  EXPECT_FALSE(probes.Moment(late, true, false, kStart + 1s + 1ms).now) << "heard since";
+  EXPECT_TRUE(late.MayAsk(Statistics(2), kStart + 1s + 1ms));
 }
 
 // One probe on its way at a time; another once it is late, later and later
 // after a run of them unanswered at a slow reader that read one of them
-// late and answers something between two of them (a fast one, or one that
-// answers nothing at all, as in an outage, also after it read slowly, gets
-// them at the first pace). The run starts again only where a probe was
-// proved read within the first pace: one read later, by a slow reader,
-// leaves the next one its while.
+// late and answers something between two of them (a fast one gets them at
+// the first pace). One that answers nothing at all, as in an outage, also
+// after it read slowly, is called less often only as its silence lasts, in
+// proportion: within a second of the end of an outage of half a minute.
+// The run starts again only where a probe was proved read within the first
+// pace: one read later, by a slow reader, leaves the next one its while.
 TEST(Probes, OneOnItsWayThenLaterAndLater) {
   ConnectionFlow flow;
   Probes fast;
   Probes silent;
   for (unsigned i = 0; i < flow::kProbesAtPace + 8; ++i) {
-    fast.NoteSent(StatisticsProbe(1), 16 * (i + 1), kFast, kStart);
-    silent.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, kStart);
+    fast.NoteSent(StatisticsProbe(1), 16 * (i + 1), kFast, kStart, kStart);
+    silent.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, kStart, kStart);
   }
   EXPECT_EQ(NextAt(fast), kStart + flow::kProbeLateAfter) << "a fast reader: at the first pace";
   EXPECT_EQ(NextAt(silent), kStart + flow::kProbeLateAfter) << "a service that answers nothing: at the first pace";
   Probes probes;
   time_point now = kStart;
   // The first of the run is read late: the service reads slowly.
-  probes.NoteSent(StatisticsProbe(1), 16, kSlow, now);
+  probes.NoteSent(StatisticsProbe(1), 16, kSlow, kStart, now);
   now += 2 * flow::kProbeLateAfter;
-  probes.NoteProved(16, now);
+  probes.NoteAnswer(FrameAnswer(), 16, now);
   std::vector<FlowClock::duration> lates{flow::kProbeLateAfter};
   Probes outage = probes;
   FlowClock::duration outageLate{};
+  time_point outageFrom{}, outageLast{};
   for (unsigned i = 1; i < flow::kProbesAtPace + 8; ++i) {
-    probes.NoteAnswered(Statistics(99), now);  // it answers on, slowly
-    probes.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now);
-    outage.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now);
+    probes.NoteAnswer(Statistics(99), 0, now);  // it answers on, slowly
+    probes.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, now, now);
+    if (i == 1) outageFrom = now;
+    outageLast = now;
+    outage.NoteSent(StatisticsProbe(1), 16 * (i + 1), kSlow, kStart, now);
     outageLate = NextAt(outage) - now;
     lates.push_back(NextAt(probes) - now);
     now = NextAt(probes);
@@ -389,16 +401,21 @@ TEST(Probes, OneOnItsWayThenLaterAndLater) {
   EXPECT_EQ(lates[flow::kProbesAtPace - 1], flow::kProbeLateAfter);
   EXPECT_EQ(lates[flow::kProbesAtPace], 2 * flow::kProbeLateAfter);
   EXPECT_EQ(lates.back(), flow::kProbeLateMost);
-  EXPECT_EQ(outageLate, flow::kProbeLateAfter) << "answering nothing since: at the first pace";
-  probes.NoteProved(16, now);
+  EXPECT_EQ(outageLate, (outageLast - outageFrom) / flow::kCallsOverSilence)
+      << "answering nothing at all: less often in proportion to the silence";
+  Probes halfAMinute;
+  halfAMinute.NoteSent(StatisticsProbe(1), 16, kSlow, kStart, kStart);
+  halfAMinute.NoteSent(StatisticsProbe(1), 32, kSlow, kStart, kStart + 30s);
+  EXPECT_LE(NextAt(halfAMinute), kStart + 31s) << "heard within a second of an outage's end";
+  probes.NoteAnswer(FrameAnswer(), 16, now);
   EXPECT_EQ(ProbesTestAccess::Unanswered(probes), flow::kProbesAtPace + 8) << "still working through them";
-  probes.NoteProved(16 * (flow::kProbesAtPace + 8), now);
+  probes.NoteAnswer(FrameAnswer(), 16 * (flow::kProbesAtPace + 8), now);
   EXPECT_EQ(ProbesTestAccess::Unanswered(probes), flow::kProbesAtPace + 8) << "read long after it went";
-  probes.NoteSent(StatisticsProbe(1), 1000, kSlow, now);
+  probes.NoteSent(StatisticsProbe(1), 1000, kSlow, kStart, now);
   EXPECT_EQ(NextAt(probes), now + flow::kProbeLateMost) << "the run goes on at its pace";
-  probes.NoteProved(1000, now + flow::kProbeLateAfter);
+  probes.NoteAnswer(FrameAnswer(), 1000, now + flow::kProbeLateAfter);
   EXPECT_EQ(ProbesTestAccess::Unanswered(probes), 0u) << "read within the first pace";
-  probes.NoteSent(StatisticsProbe(1), 2000, kSlow, now + 1s);
+  probes.NoteSent(StatisticsProbe(1), 2000, kSlow, kStart, now + 1s);
   EXPECT_EQ(NextAt(probes), now + 1s + flow::kProbeLateAfter) << "a new run";
 }
 
@@ -410,83 +427,108 @@ FrameAnswer UnitQuestion(KRTUnitGroup& group, size_t index) {
 }
 
 // A probe asks about a group the model holds and nobody deletes, id 0 as
-// any other: the last defined first, then each in turn, one whose
-// statistics are clear. One late while the service answered nothing is
-// asked again. Where every group's statistics lag, the details of a unit;
-// where those lag too, the requests on their way stand in, and where their
-// gate holds them back, the late one whose answer proves the most is asked
-// again.
-TEST(Probes, AProbeAsksAboutAGroupTheServiceAnswersFor) {
+// any other: the last defined first, then each in turn. It is a bundle of
+// the cheapest question: a clear one is one frame; with every group's
+// statistics on their way, a unit's details, and with those owing too, as
+// many frames of the cheapest as it has answers ahead and one. A unit's
+// details are asked only of an NTP or PTP group, never of a type that came
+// unasked, nor of a question the service read and left unanswered while it
+// answered others. Late, with nothing heard since, the next probe is a
+// call: one frame of the statistics of the group that owes the most.
+TEST(Probes, AProbeAsksTheCheapestQuestionTheServiceAnswers) {
   auto model = KRTRef<KRTDaemon>::Adopt(new KRTDaemon(2, 2, 0, 0, 63624, 4, 0, 0, 0, 0, ""));
-  const auto add = [&model](uint32_t id) {
+  const auto add = [&model](uint32_t id, int32_t kind = kKRTKindNTP) {
     auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
     auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
-    model->AddUnitGroup(new KRTUnitGroup(id, "group", 1, mac.get(), ip.get()));
+    auto* group = new KRTUnitGroup(id, "group", 1, mac.get(), ip.get());
+    group->SetKind(kind);
+    model->AddUnitGroup(group);
   };
   ConnectionFlow flow;
   Probes probes;
   std::vector<KRTRef<KRTUnitGroup>> ahead;
   Probes::Probe chosen;
-  const auto about = [&](time_point now, bool requestsMayGo = true) -> int64_t {
-    chosen = probes.Choose(*model, ahead, flow, requestsMayGo, now);
+  const auto about = [&](time_point now) -> int64_t {
+    chosen = probes.Choose(*model, ahead, flow, now);
     return chosen ? int64_t(chosen.group->GetId()) : -1;
+  };
+  uint64_t end = 0;
+  const auto send = [&](const FrameAnswer& question, time_point at, Kind kind = Kind::kStatistics) {
+    flow.NoteSent(end += 16, question, FrameAnswer(), kind, at);
+    flow.NoteTaken(end, at);
   };
   EXPECT_EQ(about(kStart), -1) << "no group held";
   EXPECT_EQ(NextAt(probes), kStart + flow::kProbeLateAfter);
   add(0);
-  add(2);
+  add(2, 2);  // a kind the service answers no unit details of
   add(5);
   probes.NoteDefined(5);
   EXPECT_EQ(NextAt(probes), time_point()) << "a group defined: at once";
   EXPECT_EQ(about(kStart), 5) << "the last defined";
-  probes.NoteSent(chosen, 16, kSlow, kStart);
-  EXPECT_EQ(about(kStart), 5) << "unanswered, the service answering nothing: the same again";
   EXPECT_FALSE(chosen.unit);
-  probes.NoteAnswered(Statistics(99), kStart);
-  EXPECT_EQ(about(kStart), 2) << "it answered something else: in turn";
-  EXPECT_EQ(about(kStart), 5);
-  EXPECT_EQ(about(kStart), 0);
-  // Questions on their way: a group without one; with every group asked, a
-  // unit's details; with those asked too, one whose request is late.
-  flow.NoteSent(16, Statistics(99), FrameAnswer(), Kind::kStatistics, kStart);
-  flow.NoteSent(32, Statistics(2), FrameAnswer(), Kind::kStatistics, kStart);
-  flow.NoteSent(48, Statistics(5), FrameAnswer(), Kind::kStatistics, kStart);
-  flow.NoteTaken(48, kStart);
-  EXPECT_EQ(about(kStart), 0);
-  EXPECT_EQ(about(kStart), 0);
-  flow.NoteSent(64, Statistics(0), FrameAnswer(), Kind::kStatistics, kStart + 100ms);
-  flow.NoteTaken(64, kStart + 100ms);
-  ASSERT_NE(about(kStart + 100ms), -1) << "every group's statistics asked";
+  EXPECT_FALSE(chosen.call);
+  EXPECT_EQ(chosen.frames, 1u) << "clear";
+  // Sent, late, the service answering nothing since: a call to the group
+  // that owes the most, the same one call after call.
+  send(Statistics(0), kStart);
+  send(Statistics(0), kStart);
+  send(Statistics(2), kStart);
+  probes.NoteSent(chosen, end, kSlow, kStart, kStart);
+  EXPECT_EQ(about(kStart + 1s), 0);
+  EXPECT_TRUE(chosen.call);
+  EXPECT_EQ(chosen.frames, 1u);
+  probes.NoteSent(chosen, end, kSlow, kStart, kStart + 1s);
+  send(Statistics(2), kStart + 1s);
+  send(Statistics(2), kStart + 1s);
+  EXPECT_EQ(about(kStart + 2s), 0) << "the one called before";
+  // Heard: a bundle of the cheapest again, in turn.
+  probes.NoteAnswer(Statistics(99), 0, kStart + 2s);
+  EXPECT_EQ(about(kStart + 2s), 5);
+  EXPECT_FALSE(chosen.call);
+  // Every group's statistics on their way: a unit's details, one frame.
+  send(Statistics(5), kStart + 2s);
+  ASSERT_NE(about(kStart + 2s), -1);
   ASSERT_TRUE(chosen.unit);
+  EXPECT_NE(chosen.group->GetId(), 2u) << "no unit details of that kind";
   EXPECT_EQ(chosen.question.type, kKRTMsgNTPUnitDetails);
   EXPECT_EQ(Probes::RequestType(chosen), kKRTMsgRequestNTPUnitDetails);
-  uint64_t end = 64;
-  for (uint32_t id : {0u, 2u, 5u}) {
+  EXPECT_EQ(chosen.frames, 1u);
+  // Every unit's details on their way too, one of them twice: the cheapest,
+  // a bundle of two.
+  for (uint32_t id : {0u, 5u}) {
     KRTUnitGroup& group = *model->FindUnitGroupById(id);
-    for (size_t i = 0; i < group.GetUnitCount(); ++i)
-      flow.NoteSent(end += 16, UnitQuestion(group, i), FrameAnswer(), Kind::kOther, kStart + 100ms);
+    for (size_t i = 0; i < group.GetUnitCount(); ++i) {
+      send(UnitQuestion(group, i), kStart + 2s, Kind::kOther);
+      if (id == 0) send(UnitQuestion(group, i), kStart + 2s, Kind::kOther);
+    }
   }
-  flow.NoteTaken(end, kStart + 100ms);
-  EXPECT_EQ(about(kStart + 100ms, false), -1) << "every question asked, none late";
-  const time_point late = kStart + flow::kAnswerLateAfter;
-  flow.NoteTaken(end, late);
-  EXPECT_EQ(about(late, false), -1) << "late, but the service answered nothing since";
-  ASSERT_TRUE(flow.NoteAnswer(Statistics(99), late));
-  EXPECT_EQ(about(late), -1) << "late: the requests stand in";
-  EXPECT_EQ(about(late, false), 5) << "held back: the late one whose answer proves the most";
-  model->NoteDeleteAsked(5);
-  EXPECT_EQ(about(late, false), 2) << "not a group going";
+  ASSERT_EQ(about(kStart + 2s), 5);
+  EXPECT_EQ(chosen.frames, 2u) << "one answer ahead, and one";
+  // A unit's details the service read and left unanswered while it answered
+  // others is left alone; a type that came unasked proves nothing.
+  const FrameAnswer unitOfFive = chosen.question;
+  const time_point at = kStart + 3s;
+  probes.NoteSent(chosen, end + 16, kFast, at, at);
+  send(unitOfFive, at, Kind::kProbe);
+  probes.NoteAnswer(Statistics(0), end + 16, at);
+  ASSERT_NE(about(at), -1);
+  EXPECT_FALSE(chosen.question.type == unitOfFive.type && chosen.question.object == unitOfFive.object);
+  flow.NoteAnswer(FrameAnswer{kKRTMsgNTPUnitDetails, 12345}, at);  // nobody asked
+  EXPECT_TRUE(flow.Distrusts(kKRTMsgNTPUnitDetails));
+  ASSERT_NE(about(at), -1);
+  EXPECT_FALSE(chosen.unit) << "no unit details any more: the statistics, however dear";
   // A group whose delete the user asked, while a command of it waits to go
   // behind the probe: the service still holds it then. One another
   // controller deleted (the model let go of it, no delete of ours awaited)
   // is not asked about.
+  model->NoteDeleteAsked(5);
   auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("02:00:00:00:02:00", kKRTParseMAC));
   auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("10.7.0.2", kKRTParseIPv4));
   auto goneElsewhere = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(8, "group", 1, mac.get(), ip.get()));
   auto going = KRTRef<KRTUnitGroup>::Adopt(new KRTUnitGroup(9, "group", 1, mac.get(), ip.get()));
   model->NoteDeleteAsked(9);
   ahead = {goneElsewhere, going};
-  EXPECT_EQ(about(late), 9) << "held until the service reads its delete, behind the probe";
+  EXPECT_EQ(about(at), 9) << "held until the service reads its delete, behind the probe";
 }
 
 // The ending's count: the user's commands not taken by the service's
@@ -504,7 +546,7 @@ TEST(ConnectionFlow, TheEndingCountsWhatWasNotTakenAndWhatWasNotShownRead) {
   EXPECT_EQ(flow.UserCommandsNotTaken(), 4u);
   EXPECT_EQ(flow.UserCommandsTakenUnread(), 6u);
   EXPECT_TRUE(flow.NoteCarriedOut(stop));
-  EXPECT_FALSE(flow.NoteCarriedOut(FrameAnswer{kKRTMsgStartUnitGroup, 3})) << "none like it";
+  EXPECT_FALSE(flow.NoteCarriedOut(FrameAnswer{kKRTMsgStartUnitGroup, 4})) << "none like it";
   EXPECT_EQ(flow.UserCommandsTakenUnread(), 6u) << "still not shown read";
   EXPECT_EQ(flow.UserCommandsShownCarriedOut(), 1u) << "of which the page shows one carried out";
   EXPECT_EQ(flow.Read(), 0u) << "which proves nothing read";
@@ -519,6 +561,31 @@ TEST(ConnectionFlow, TheEndingCountsWhatWasNotTakenAndWhatWasNotShownRead) {
   closed.NoteTaken(28, kStart);
   closed.NoteReadThrough(28, kStart);
   EXPECT_EQ(closed.UserCommandsNotTaken() + closed.UserCommandsTakenUnread(), 0u) << "closed once the goodbye was read";
+}
+
+// A start or stop of the service's undoes what the page shows of the other
+// kind: a command of ours it showed carried out is no longer named so, and
+// the next of its kind shows it again, oldest first.
+TEST(ConnectionFlow, TheEndingNamesCarriedOutOnlyWhatThePageShows) {
+  ConnectionFlow flow;
+  const FrameAnswer stop{kKRTMsgStopUnitGroup, 3}, start{kKRTMsgStartUnitGroup, 3};
+  flow.NoteSent(16, FrameAnswer(), stop, Kind::kUserCommand, kStart);
+  flow.NoteSent(32, FrameAnswer(), stop, Kind::kUserCommand, kStart);
+  flow.NoteSent(48, FrameAnswer(), start, Kind::kUserCommand, kStart);
+  flow.NoteTaken(48, kStart);
+  EXPECT_TRUE(flow.NoteCarriedOut(stop));
+  EXPECT_TRUE(flow.NoteCarriedOut(stop));
+  EXPECT_EQ(flow.UserCommandsShownCarriedOut(), 2u);
+  EXPECT_TRUE(flow.NoteCarriedOut(start)) << "ours, or another's: the group shows running";
+  EXPECT_EQ(flow.UserCommandsShownCarriedOut(), 1u) << "the start only, the stops undone";
+  EXPECT_TRUE(flow.NoteCarriedOut(stop));
+  EXPECT_EQ(flow.UserCommandsShownCarriedOut(), 1u) << "the first stop again, the start undone";
+  EXPECT_EQ(flow.UserCommandsTakenUnread(), 3u) << "none of which shows it read";
+  flow.NoteSent(64, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
+  flow.NoteTaken(64, kStart);
+  ASSERT_TRUE(flow.NoteAnswer(Statistics(1), kStart));
+  EXPECT_EQ(flow.UserCommandsTakenUnread() + flow.UserCommandsShownCarriedOut(), 0u);
+  EXPECT_FALSE(flow.NoteCarriedOut(start)) << "nothing of ours left to show or undo";
 }
 
 // Every rule of the flow says "now", or a moment later than now at which it

@@ -374,18 +374,20 @@ TEST_F(PartsService, ALateAnswerOutOfOrderProvesNothingNewer) {
 
 // The case of another controller's relayed commands, small and large: the
 // service stops reading; the user stops some groups; another controller's
-// stop and start of one of them are relayed; the service ends the
-// connection. Every stop is in the count (the service read none), those
-// the relayed stops showed carried out named apart; and the relay did not
-// restart the clock of the status bar's notice of a service that answers
-// nothing.
+// stops of one of them are relayed, each followed by a start where the
+// case says so; the service ends the connection. Every stop is in the count
+// (the service read none); those the page shows carried out are named
+// apart, and none that a relayed start undid (the row shows the group
+// running); the relay did not restart the clock of the status bar's notice
+// of a service that answers nothing.
 TEST_F(PartsService, ARelayedCommandHidesNoneOfOurs) {
   const struct {
     uint32_t stops;
     uint32_t relayedStops;
-  } cases[] = {{4, 1}, {8000, 16}};
+    bool thenStarted;
+  } cases[] = {{4, 1, false}, {4, 1, true}, {8000, 16, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.stops);
+    SCOPED_TRACE(std::to_string(c.stops) + (c.thenStarted ? " stops, each relayed stop undone" : " stops"));
     if (service) {
       connection->Disconnect(true);
       connection->TakeEnding();
@@ -401,7 +403,7 @@ TEST_F(PartsService, ARelayedCommandHidesNoneOfOurs) {
     KRTUnitGroup* relayed = service->Model()->FindUnitGroupById(groups[1]->GetId());
     for (uint32_t i = 0; i < c.relayedStops; ++i) {
       service->Send(kKRTMsgStopUnitGroup, relayed);
-      service->Send(kKRTMsgStartUnitGroup, relayed);
+      if (c.thenStarted) service->Send(kKRTMsgStartUnitGroup, relayed);
     }
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(connection->GetSendStanding().stalledSinceMicros, stalledSince) << "a relay is no answer";
@@ -410,7 +412,8 @@ TEST_F(PartsService, ARelayedCommandHidesNoneOfOurs) {
     const KRTRemoteConnection::Ending ending = connection->TakeEnding();
     EXPECT_EQ(ending.notReached + ending.takenUnread, c.stops) << "the service read none of them";
     EXPECT_GE(ending.takenUnread, c.relayedStops);
-    EXPECT_EQ(ending.shownCarriedOut, c.relayedStops) << "named apart, not left out";
+    EXPECT_EQ(ending.shownCarriedOut, c.thenStarted ? 0u : c.relayedStops)
+        << "named apart, not left out, and only as the page shows them";
     service->SetReading(true);
   }
 }

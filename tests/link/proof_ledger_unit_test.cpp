@@ -38,7 +38,13 @@ TEST(ProofLedger, AnAnswerProvesItsOwnFrameAndWhatWentBefore) {
   ledger.NoteSent(64, Statistics(3), Kind::kStatistics);
   EXPECT_FALSE(ledger.NoteAnswer(Statistics(2), kStart)) << "still in this computer";
   ledger.NoteTaken(48, kStart);
-  EXPECT_FALSE(ledger.NoteAnswer(Statistics(9), kStart)) << "nobody asked";
+  const FrameAnswer details{kKRTMsgNTPUnitDetails, 9};
+  EXPECT_FALSE(ledger.NoteAnswer(details, kStart)) << "nobody asked";
+  EXPECT_TRUE(ledger.Distrusts(kKRTMsgNTPUnitDetails)) << "another controller's, passed on: none of its kind proves anything";
+  ledger.NoteSent(100, details, Kind::kOther);
+  ledger.NoteTaken(100, kStart);
+  EXPECT_FALSE(ledger.NoteAnswer(details, kStart)) << "asked now, but it could be another's again";
+  EXPECT_EQ(ledger.LastAnswerAt(), time_point()) << "and it is not heard";
   EXPECT_FALSE(ledger.NoteAnswer(FrameAnswer{kKRTMsgStopUnitGroup, 2}, kStart)) << "a relay looks the same";
   EXPECT_EQ(ledger.Read(), 0u);
   EXPECT_TRUE(ledger.NoteAnswer(Statistics(2), kStart + 1ms));
