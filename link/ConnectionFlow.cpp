@@ -76,8 +76,10 @@ uint64_t ConnectionFlow::ProofWanted(bool framesWait, bool groupSetWaits) const 
   // Frames wait on the read bound, or will: a proof of all but the last half
   // of the bound, so that it comes back while that half is read.
   if (framesWait) want(window.Sent() - std::min(window.Sent(), readBound.Limit() / 2) + 1);
-  // What the gate lets be on their way is: one read past lets another go.
-  if (gate.Full(ledger.StatisticsOnTheirWay())) want(read + 1);
+  // Half of what the gate lets be on their way is: a proof that reads past
+  // them comes back while the other half leaves (requests whose answers
+  // lag prove nothing of their own).
+  if (HalfTheStatisticsOnTheirWay()) want(read + 1);
   // Heard again, the late questions are asked again.
   if (ledger.LateAndUnheard()) want(read + 1);
   // The user's commands are shown read, so that an ending counts them right.

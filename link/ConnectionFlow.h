@@ -74,6 +74,9 @@ class ConnectionFlow {
   bool AllTaken() const { return window.Taken() == window.Sent(); }
   // Whether half the read bound or more is sent and not proved read.
   bool HalfTheReadBoundUnproved() const { return window.Sent() - ledger.Read() >= readBound.Limit() / 2; }
+  // Whether half the statistics requests their gate lets be on their way
+  // or more are.
+  bool HalfTheStatisticsOnTheirWay() const { return gate.HalfFull(ledger.StatisticsOnTheirWay()); }
 
   // ---- questions
   // Whether a frame that `question` answers is on its way, and whether a
@@ -90,7 +93,7 @@ class ConnectionFlow {
   // The least read mark that would let frames waiting on a proof go, 0 for
   // none: `framesWait`, more waits to go than the read bound or a pass
   // lets go (a proof of all but the bound's last half keeps it flowing);
-  // statistics requests on their way as many as their gate lets be; a
+  // statistics requests on their way half as many as their gate lets be; a
   // question on its way late while the service answered nothing since (it
   // is asked again only once the service is heard); the user's commands not
   // shown read; `groupSetWaits`, an answer for every group waits to begin.

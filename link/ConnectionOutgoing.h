@@ -150,19 +150,11 @@ class ConnectionOutgoing {
   void NoteUnsentCommand(int32_t type, bool usersCommand);
   // What was noted since the last call, which forgets it.
   UnsentCommands TakeUnsentCommands();
-  // Where a pass of the thread stood: its moment, on the flow's clock, the
-  // bytes of its stream sent by then and the bytes received from the
-  // service that it had handed over (to the model, to the flow).
-  struct PassMark {
-    time_point at{};
-    uint64_t sent = 0;
-    uint64_t handed = 0;
-  };
   // The thread's account after a pass: since when (StandingClock) the
   // service has answered nothing while the user's commands wait, 0 while
   // none waits; of the user's commands sent, those its system did not take
-  // and those it took that it did not show it read; where the pass stood.
-  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread, const PassMark& pass);
+  // and those it took that it did not show it read.
+  void NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread);
   // With the user's commands still queued counted as not reached.
   SendStanding GetSendStanding() const;
   // The thread ends: of the user's commands sent, `notTaken` did not reach
@@ -194,8 +186,6 @@ class ConnectionOutgoing {
   bool goodbyeQueued = false;
   time_point endBy = time_point::max();
   SendStanding sendStanding;
-  // Where the connection thread's last pass stood.
-  PassMark lastPass;
   int64_t lastRefusedMicros = 0;
   Ending ending;
 };

@@ -20,10 +20,8 @@ ConnectionOutgoing::UnsentCommands ConnectionOutgoing::TakeUnsentCommands() {
   return std::exchange(unsentCommands, UnsentCommands());
 }
 
-void ConnectionOutgoing::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread,
-                                  const PassMark& pass) {
+void ConnectionOutgoing::NoteFlow(int64_t readingNothingSinceMicros, uint32_t notTaken, uint32_t takenUnread) {
   KRTLock hold(&connection);
-  lastPass = pass;
   sendStanding.stalledSinceMicros = readingNothingSinceMicros;
   sendStanding.commandsNotReached = notTaken;
   sendStanding.commandsHeld = takenUnread;

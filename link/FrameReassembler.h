@@ -26,8 +26,6 @@ class KRTFrameReassembler {
 
   // Takes `count` bytes written at FreeSpace() without handing anything over.
   void Take(size_t count);
-  // The bytes taken and not handed over yet.
-  size_t Waiting() const { return kept - handed; }
   // Hands over whole frames, oldest first, until `enough` says so after one
   // of them; true when whole frames are left.
   bool HandSome(const FrameHandler& onFrame, const std::function<bool()>& enough);

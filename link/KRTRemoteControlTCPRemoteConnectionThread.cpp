@@ -274,9 +274,11 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
       flow.NoteGroupSetSent(StreamAt());
       groupSetWaits = outgoing.GroupSetWaitsToBegin();
     }
-    // Half the read bound on its way: a probe now comes back while the other
-    // half is read, and what waits flows on without a pause.
-    if (flow.HalfTheReadBoundUnproved()) ProbeWhenWanted(now, true);
+    // Half the read bound on its way, or half the statistics requests their
+    // gate lets be: a probe now comes back while the other half is read, and
+    // what waits flows on without a pause.
+    if (flow.HalfTheReadBoundUnproved() || (next.isStatistics && flow.HalfTheStatisticsOnTheirWay()))
+      ProbeWhenWanted(now, true);
   }
   ProbeWhenWanted(now, blockedOnRead || batchFull);
 }
@@ -378,8 +380,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::PublishFlow(Clock::time_point no
             ? 0
             : StandingClock::NowMicros() - std::chrono::duration_cast<std::chrono::microseconds>(now - since).count();
   }
-  outgoing.NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread(),
-                    {now, flow.Sent(), receivedBytes - received.Waiting()});
+  outgoing.NoteFlow(readingNothingSinceMicros, flow.UserCommandsNotTaken(), flow.UserCommandsTakenUnread());
 }
 
 void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
@@ -394,7 +395,6 @@ void KRTRemoteControlTCPRemoteConnectionThread::ReceiveWaiting() {
   }
   if (bytes == 0) return;
   received.Take(bytes);
-  receivedBytes += bytes;
   HandReceivedShare();
 }
 

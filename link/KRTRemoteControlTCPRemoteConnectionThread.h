@@ -208,8 +208,6 @@ class KRTRemoteControlTCPRemoteConnectionThread : public KRTDefClass {
   std::vector<uint32_t> askAgain;
   std::vector<KRTRef<KRTUnitGroup>> groupsAhead;
   KRTFrameReassembler received;
-  // The bytes received from the service so far.
-  uint64_t receivedBytes = 0;
   // Whole frames read and not handed over yet.
   bool framesWaiting = false;
   bool outOfMemory = false;

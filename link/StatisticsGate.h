@@ -36,9 +36,9 @@ class StatisticsGate {
   // stream proved read up to `read`; if not, when the turn of the pace
   // opens it (a proof may open it sooner).
   FlowMoment Room(size_t onTheirWay, uint64_t read, time_point now);
-  // Whether `onTheirWay` are as many as it lets be on their way, whatever
-  // else it holds back for.
-  bool Full(size_t onTheirWay) const { return onTheirWay >= limit; }
+  // Whether `onTheirWay` are half as many as it lets be on their way or
+  // more: a proof asked for now comes back while the other half leaves.
+  bool HalfFull(size_t onTheirWay) const { return 2 * onTheirWay >= limit; }
   // The service answers `delay` after it reads: as many as leave in that
   // while may go behind a command it has not shown it read, a few at the
   // least (flow::kStatisticsBehindCommands).

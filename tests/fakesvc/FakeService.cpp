@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "fakesvc/FakeServiceImpl.h"
 #include "fakesvc/FakeSocket.h"
@@ -551,6 +552,28 @@ void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
 }
 
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
+
+std::string FakeService::WhatIsLeft() const {
+  // Shared: a look that comes after the post's wait ran out writes here.
+  auto left = std::make_shared<std::string>("the test service did not look in time");
+  impl->Post([this, left] { *left = impl->WhatIsLeft(); });
+  return *left;
+}
+
+std::string FakeService::Impl::WhatIsLeft() const {
+  for (const auto& connection : connections) {
+    if (connection->IsClosed()) continue;
+    const std::string which = "connection " + std::to_string(connection->Number()) + ": ";
+    int held = 0;
+    if (ioctl(connection->Fd(), FIONREAD, &held) == 0 && held > 0)
+      return which + std::to_string(held) + " bytes unread in its system";
+    if (connection->Working()) return which + "frames read and not handled";
+    if (connection->HasOutput()) return which + "bytes to write";
+    if (!connection->lateAnswers.empty() || !connection->heldAnswers.IsEmpty()) return which + "answers held back";
+    if (HasAnswersWaiting(*connection)) return which + "answers to send";
+  }
+  return std::string();
+}
 uint64_t FakeService::HandledBytes() const { return impl->handledBytes; }
 uint64_t FakeService::WrittenBytes() const { return impl->writtenBytes; }
 void FakeService::SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most) {

@@ -216,6 +216,11 @@ class FakeService {
   // What its system holds that it has not read yet, over its connections,
   // as its last pass found it.
   size_t UnreadBytes() const;
+  // Whether it has nothing left to do for its peers, as its thread finds
+  // it at the start of its next pass: each connection's system holds nothing
+  // unread, what was read is handled, nothing waits to be written or is
+  // held back. Empty when so; else what is left, for a test to say.
+  std::string WhatIsLeft() const;
   // The bytes of every frame it read and handled (dropped or not), over its
   // connections.
   uint64_t HandledBytes() const;

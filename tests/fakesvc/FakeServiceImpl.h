@@ -33,6 +33,8 @@ class FakeService::Impl {
   bool Announce();
   // Runs `task` on the service thread and waits (boundedly) until it ran.
   void Post(std::function<void()> task);
+  // FakeService::WhatIsLeft, on the service thread.
+  std::string WhatIsLeft() const;
 
   const FakeServiceOptions options;
   const KRTRef<KRTDaemon> model;

@@ -82,7 +82,7 @@ TEST(ConnectionOutgoing, TheSendStandingCountsTheUsersCommandsStillQueued) {
   ConnectionOutgoing& outgoing = ConnectionTestAccess::Outgoing(*c);
   c->QueueCommand(kKRTMsgDeleteUnitGroup, nullptr);
   c->QueueCommand(kKRTMsgRequestConfiguration, nullptr);
-  outgoing.NoteFlow(1234, 2, 5, {FlowClock::Now(), 4096, 0});
+  outgoing.NoteFlow(1234, 2, 5);
   KRTRemoteConnection::SendStanding standing = c->GetSendStanding();
   EXPECT_EQ(standing.stalledSinceMicros, 1234);
   EXPECT_EQ(standing.commandsNotReached, 3u);

@@ -1,11 +1,13 @@
 // Liveness beside safety: once a service answers again, every group's
 // statistics are asked at the page's pace within two seconds, at any number
-// of groups, after the answers of one second's requests were lost and after
-// an outage of 25 s in which it answered nothing it read. The proofs that
-// lag behind a lost answer must not hold the questions back, nor slow the
-// pace measured from them. Over loopback against the test service, the
-// flow's clock held and moved by the test a quarter of a second at a time,
-// as the page ticks every second.
+// of groups, after the answers of one second's requests were lost, after
+// an outage of 25 s in which it answered nothing it read, and after twenty
+// outages on one connection, whatever its groups' units: whatever a fault
+// left owing, the next one finds questions to ask. The proofs that lag
+// behind a lost answer must not hold the questions back, nor slow the pace
+// measured from them. Over loopback against the test service, the flow's
+// clock held and moved by the test a quarter of a second at a time, as the
+// page ticks every second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,16 +38,19 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-enum class Fault { kOneSecondsAnswersLost, kOutage };
+enum class Fault { kOneSecondsAnswersLost, kOutage, kTwentyOutages };
 
 struct Case {
   uint32_t groups;
   Fault fault;
+  uint32_t units = 1;  // of each group
 };
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
-  return std::to_string(info.param.groups) + "_groups_" +
-         (info.param.fault == Fault::kOutage ? "an_outage_of_25_s" : "one_seconds_answers_lost");
+  const char* fault = info.param.fault == Fault::kOutage          ? "an_outage_of_25_s"
+                      : info.param.fault == Fault::kTwentyOutages ? "twenty_outages"
+                                                                  : "one_seconds_answers_lost";
+  return std::to_string(info.param.groups) + "_groups_of_" + std::to_string(info.param.units) + "_units_" + fault;
 }
 
 class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
@@ -62,7 +67,7 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
       for (uint32_t id = 0; id < GetParam().groups; ++id) {
         auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
         auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
-        auto* group = new KRTUnitGroup(id, "tests", 1, mac.get(), ip.get());
+        auto* group = new KRTUnitGroup(id, "tests", GetParam().units, mac.get(), ip.get());
         group->SetKind(id % 2 == 0 ? kKRTKindNTP : kKRTKindPTP);
         model->AddUnitGroup(group);
       }
@@ -79,7 +84,7 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
     if (connection->IsThreadRunning()) connection->Disconnect(true);
   }
 
-  void Settle() { SettleAtTheClock(*connection, *service); }
+  void Settle() { ASSERT_TRUE(SettleAtTheClock(*connection, *service)); }
   // A second of the page: its tick asks every group's statistics; the
   // clock moves on in quarters, the thread woken and settled at each.
   void Second() {
@@ -119,6 +124,18 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
     size_t all = 0;
     size_t fewest = 0;
   };
+  // Whether the requests of the seconds [from, to) are at `perSecond` a
+  // second, but for a fifth that a loaded machine may cost (the thread or the
+  // service come round a quarter after the clock moved on), and every group
+  // asked in them where every group was asked every second before.
+  void ExpectThePace(double perSecond, bool everyGroup, size_t from, size_t to, const std::string& when) const {
+    const Asked asked = Between(from, to);
+    const double seconds = double(to - from);
+    EXPECT_GE(asked.all / seconds, 0.8 * perSecond) << when << ": " << perSecond << " a second before" << PerSecond();
+    if (everyGroup) {
+      EXPECT_GE(asked.fewest, to - from - 1) << when << ": a group asked less often" << PerSecond();
+    }
+  }
   Asked Between(size_t from, size_t to) const {
     Asked result;
     result.fewest = SIZE_MAX;
@@ -192,6 +209,41 @@ TEST_P(StatisticsAfterAFault, EveryGroupIsAskedAtThePagesPaceWithinTwoSecondsOfT
       << " seconds" << PerSecond();
   EXPECT_TRUE(connection->IsThreadRunning());
 }
+
+// The fault repeated on one connection: twenty outages of 3 s, 4 s of
+// answers between them. After each, from its second second, every group is
+// asked at the page's pace again, and after the last for good.
+using StatisticsAfterOutagesOnOneConnection = StatisticsAfterAFault;
+
+TEST_P(StatisticsAfterOutagesOnOneConnection, EveryGroupIsAskedAtThePagesPaceAfterEachOutage) {
+  HeldFlowClock held;
+  ConnectionTestAccess::Wake(*connection);
+  for (int i = 0; i < 4; ++i) Second();
+  const Asked pace = Between(asked.size() - 2, asked.size());
+  const double perSecond = pace.all / 2.0;
+  const bool everyGroup = pace.fewest >= 2;
+  for (int outage = 1; outage <= 20 && !HasFatalFailure(); ++outage) {
+    service->AnswerNothingFor(std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) Second();
+    service->AnswerNothingFor(0ms);
+    const size_t resumed = asked.size();
+    for (int i = 0; i < 4; ++i) Second();
+    ExpectThePace(perSecond, everyGroup, resumed + 2, resumed + 4, "after outage " + std::to_string(outage));
+  }
+  const size_t resumed = asked.size();
+  for (int i = 0; i < 8; ++i) Second();
+  ExpectThePace(perSecond, everyGroup, resumed + 2, resumed + 8, "after the last");
+  EXPECT_TRUE(connection->IsThreadRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsAfterOutagesOnOneConnection,
+                         ::testing::Values(Case{1, Fault::kTwentyOutages, 1}, Case{1, Fault::kTwentyOutages, 4},
+                                           Case{2, Fault::kTwentyOutages, 1}, Case{2, Fault::kTwentyOutages, 4},
+                                           Case{10, Fault::kTwentyOutages, 1}, Case{10, Fault::kTwentyOutages, 4},
+                                           Case{50, Fault::kTwentyOutages, 1}, Case{50, Fault::kTwentyOutages, 4},
+                                           Case{500, Fault::kTwentyOutages, 1}, Case{500, Fault::kTwentyOutages, 4},
+                                           Case{5000, Fault::kTwentyOutages, 1}, Case{5000, Fault::kTwentyOutages, 4}),
+                         Name);
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsAfterAFault,
                          ::testing::Values(Case{1, Fault::kOneSecondsAnswersLost}, Case{1, Fault::kOutage},

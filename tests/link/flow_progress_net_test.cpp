@@ -464,11 +464,11 @@ TEST_F(PartsService, AGroupOfIdZeroIsAskedAtItsPaceAfterALostAnswer) {
   // before the clock moves on, as on a quick machine.
   const auto second = [&] {
     connection->QueueStatisticsRequests(groups);
-    SettleAtTheClock(*connection, *service);
+    ASSERT_TRUE(SettleAtTheClock(*connection, *service));
     for (int quarter = 0; quarter < 4; ++quarter) {
       FlowClockTestAccess::Advance(250ms);
       ConnectionTestAccess::Wake(*connection);
-      SettleAtTheClock(*connection, *service);
+      ASSERT_TRUE(SettleAtTheClock(*connection, *service));
     }
   };
   second();

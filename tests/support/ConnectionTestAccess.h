@@ -64,12 +64,8 @@ struct ConnectionTestAccess {
   // Wakes the connection thread, as a queued command does: it looks at the
   // flow's clock again.
   static void Wake(KRTRemoteConnection& connection) { connection.wake.Signal(); }
-  // Where the connection thread's last pass stood: a pass at a held clock's
-  // moment has seen it.
-  static ConnectionOutgoing::PassMark LastPass(const KRTRemoteConnection& connection) {
-    KRTLock hold(&connection);
-    return connection.outgoing.lastPass;
-  }
+  // The descriptor the connection thread is woken through; -1 for none.
+  static int WakeHandle(const KRTRemoteConnection& connection) { return connection.wake.GetHandle(); }
   // Commands, statistics requests and answers waiting to be sent.
   static size_t Waiting(const KRTRemoteConnection& connection) {
     KRTLock hold(&connection);

@@ -2,53 +2,65 @@
 // For tests that hold the flow's clock and move it: waits until the
 // connection's thread has caught up with the clock's present moment and the
 // test service with the thread, so that a loaded machine sees the same
-// moments as a quick one, only later.
+// moments as a quick one, only later. Everything is looked at as it stands,
+// from outside: the program does nothing for it.
+#include <gtest/gtest.h>
+#include <poll.h>
+
 #include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "fakesvc/FakeService.h"
-#include "link/FlowClock.h"
 #include "link/KRTRemoteConnection.h"
 #include "support/ConnectionTestAccess.h"
-#include "support/WaitUntil.h"
+
+// What keeps this process's connection threads from sleeping in their wait
+// (poll(2) with a time limit: nothing to do before a rule's moment or an
+// event), as the system shows each; empty when every one sleeps so.
+inline std::string ConnectionThreadsAwake() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return "no /proc/self/task";
+  std::string awake;
+  while (const dirent* entry = readdir(tasks)) {
+    const std::string task = std::string("/proc/self/task/") + entry->d_name;
+    std::string name, syscall;
+    std::getline(std::ifstream(task + "/comm"), name);
+    if (name != "krt-connection") continue;
+    std::getline(std::ifstream(task + "/syscall"), syscall);
+    // "7 fds nfds timeout ...": poll, its third argument the limit in ms.
+    std::istringstream fields(syscall);
+    std::string number, fds, count, limit;
+    fields >> number >> fds >> count >> limit;
+    if (number != "7" || limit == "0x0") awake = std::string("connection thread ") + entry->d_name + ": " + syscall;
+  }
+  closedir(tasks);
+  return awake;
+}
 
 // The thread is woken at the clock's move, sends what the rules let go,
 // the service answers and the thread hands the answers over: until the
-// thread has made a pass at the clock's moment, and then until the two are
-// even and stay so for a while: the service has handled all that the
-// thread sent, and the thread all that the service wrote, with a pass
-// after it. A loaded machine would otherwise read a quarter's answers in
-// the next quarter, and the flow would take the service for a slow one.
-inline void SettleAtTheClock(const KRTRemoteConnection& connection, const FakeService& service) {
+// thread has taken the wake-up, sleeps in its wait, and the service has
+// nothing left to do, twice in a row a moment apart (a frame on its way over
+// loopback is then seen). A limit that runs out fails the test with what
+// was left: it guards against a hang, and a loaded machine only takes longer.
+inline ::testing::AssertionResult SettleAtTheClock(const KRTRemoteConnection& connection, const FakeService& service) {
   using namespace std::chrono_literals;
-  const FlowClock::time_point moment = FlowClock::Now();
-  // Generous limits: a sanitized build on a loaded machine takes seconds
-  // over a pass of thousands of groups, and a limit passed moves the clock
-  // on as if the service had not answered.
-  WaitUntil([&] { return ConnectionTestAccess::LastPass(connection).at >= moment; }, 5s);
-  struct Mark {
-    uint64_t handled = 0, written = 0;
-    bool even = false;
-    bool operator==(const Mark& other) const {
-      return handled == other.handled && written == other.written && even == other.even;
-    }
-  };
-  const auto mark = [&] {
-    const ConnectionOutgoing::PassMark pass = ConnectionTestAccess::LastPass(connection);
-    Mark now;
-    now.handled = service.HandledBytes();
-    now.written = service.WrittenBytes();
-    now.even = now.handled >= pass.sent && pass.handed >= now.written && service.UnreadBytes() == 0;
-    return now;
-  };
-  Mark before = mark();
-  WaitUntil(
-      [&] {
-        std::this_thread::sleep_for(8ms);
-        const Mark now = mark();
-        const bool settled = now.even && now == before;
-        before = now;
-        return settled;
-      },
-      5s);
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  std::string left;
+  int quietLooks = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd wake{ConnectionTestAccess::WakeHandle(connection), POLLIN, 0};
+    if (wake.fd >= 0 && poll(&wake, 1, 0) > 0)
+      left = "the connection thread has not taken its wake-up";
+    else if ((left = ConnectionThreadsAwake()).empty())
+      left = service.WhatIsLeft();
+    quietLooks = left.empty() ? quietLooks + 1 : 0;
+    if (quietLooks == 2) return ::testing::AssertionSuccess();
+    std::this_thread::sleep_for(1ms);
+  }
+  return ::testing::AssertionFailure() << "the connection and the test service never settled: " << left;
 }
