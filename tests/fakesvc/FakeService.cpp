@@ -190,6 +190,7 @@ void FakeService::Impl::RunTimers(Clock::time_point now) {
   RunMixedFlood(now);
   RunUnitFlood();
   RunUnaskedAnswers(now);
+  RunUnaskedUnitDetails(now);
   RunRelays(now);
 }
 
@@ -230,6 +231,22 @@ void FakeService::Impl::RunUnaskedAnswers(Clock::time_point now) {
     if (!connection->loggedIn || connection->IsClosed()) continue;
     QueueFrame(*connection, BuildFrame(kKRTMsgStatistics, group), false);
     QueueFrame(*connection, BuildFrame(relayed, group), false);
+  }
+}
+
+void FakeService::Impl::RunUnaskedUnitDetails(Clock::time_point now) {
+  if (unaskedUnitsInterval == Clock::duration::zero() || now < nextUnaskedUnits) return;
+  nextUnaskedUnits = now + unaskedUnitsInterval;
+  std::vector<std::vector<uint8_t>> frames;
+  for (const KRTRef<KRTUnitGroup>& group : ShareUnitGroups(*model)) {
+    KRTLock hold(group.get());
+    const uint16_t type = group->GetKind() == kKRTKindPTP ? kKRTMsgPTPUnitDetails : kKRTMsgNTPUnitDetails;
+    for (size_t i = 0; i < std::min<size_t>(unaskedUnitsEach, group->GetUnitCount()); ++i)
+      frames.push_back(BuildFrame(type, group->GetUnit(i)));
+  }
+  for (auto& connection : connections) {
+    if (!connection->loggedIn || connection->IsClosed()) continue;
+    for (const auto& frame : frames) QueueFrame(*connection, frame, false);
   }
 }
 
@@ -369,6 +386,7 @@ int FakeService::Impl::PollTimeoutMs(Clock::time_point now) const {
     if (!unitRequests.empty() && connection->loggedIn && !connection->HasOutput()) due = now;
     if (connection->loginDue) due = std::min(due, *connection->loginDue);
     if (unaskedInterval != Clock::duration::zero()) due = std::min(due, nextUnasked);
+    if (unaskedUnitsInterval != Clock::duration::zero()) due = std::min(due, nextUnaskedUnits);
     if (tcpDaemonRecords && connection->loggedIn) due = std::min(due, connection->nextDaemonRecord);
     if (auto write = connection->NextWrite()) due = std::min(due, *write);
     // A reader held back by its socket's rate wakes for its next byte.
@@ -553,6 +571,11 @@ void FakeService::AnswerNothingFor(std::chrono::milliseconds span) {
 
 size_t FakeService::UnreadBytes() const { return impl->unreadBytes; }
 
+size_t FakeService::UnreadBytesNow() const {
+  impl->Post([this] { impl->NoteUnread(); });
+  return impl->unreadBytes;
+}
+
 std::string FakeService::WhatIsLeft() const {
   // Shared: a look that comes after the post's wait ran out writes here.
   auto left = std::make_shared<std::string>("the test service did not look in time");
@@ -585,6 +608,17 @@ void FakeService::SetLateStatistics(uint32_t id, std::chrono::milliseconds late)
   impl->lateByMs = late.count();
 }
 void FakeService::SetStatisticsAnswers(bool on) { impl->statisticsAnswers = on; }
+void FakeService::SetUnitDetailsAnswers(bool on) { impl->unitDetailsAnswers = on; }
+
+void FakeService::SetUnaskedUnitDetails(int perSecond, size_t unitsEach) {
+  impl->Post([this, perSecond, unitsEach] {
+    impl->unaskedUnitsInterval = perSecond <= 0 ? Impl::Clock::duration::zero()
+                                                : std::chrono::duration_cast<Impl::Clock::duration>(
+                                                      std::chrono::seconds(1)) / perSecond;
+    impl->unaskedUnitsEach = unitsEach;
+    impl->nextUnaskedUnits = Impl::Clock::now();
+  });
+}
 void FakeService::SetAnswersForUnknownGroups(bool on) { impl->unknownGroupAnswers = on; }
 
 void FakeService::SetUnaskedAnswers(int perSecond) {

@@ -214,8 +214,9 @@ class FakeService {
   // at its time).
   void SetAnswerDelay(std::chrono::milliseconds least, std::chrono::milliseconds most);
   // What its system holds that it has not read yet, over its connections,
-  // as its last pass found it.
+  // as its last pass found it, or as its thread finds it now.
   size_t UnreadBytes() const;
+  size_t UnreadBytesNow() const;
   // Whether it has nothing left to do for its peers, as its thread finds
   // it at the start of its next pass: each connection's system holds nothing
   // unread, what was read is handled, nothing waits to be written or is
@@ -232,6 +233,10 @@ class FakeService {
   void SetLateStatistics(uint32_t id, std::chrono::milliseconds late);
   // Off: statistics requests go unanswered, whatever group they ask about.
   void SetStatisticsAnswers(bool on);
+  // Off: requests for a unit's details go unanswered, as by a service that
+  // answers none (the details of a unit it does not find in a group of that
+  // kind it never answers).
+  void SetUnitDetailsAnswers(bool on);
   // On: a statistics request, start, stop or delete about a group it never
   // had is answered all the same (an empty group's statistics, the command
   // in kind), as a confused service might.
@@ -241,6 +246,11 @@ class FakeService {
   // or stop of it (as its running flag says), as relayed from another
   // controller; 0 stops.
   void SetUnaskedAnswers(int perSecond);
+  // Sends every logged-in peer, `perSecond` times a second, the details of
+  // the first `unitsEach` units of every group (with the answer of the
+  // group's kind), as a service passes on another controller's answers to
+  // its other connections; 0 stops.
+  void SetUnaskedUnitDetails(int perSecond, size_t unitsEach);
   // Another controller's commands as a service passes them on: `perSecond`
   // times a second the model's next group is stopped when it runs and
   // started when it does not, in the model as a peer's command changes it,

@@ -103,7 +103,13 @@ class FakeService::Impl {
   std::atomic<uint32_t> lateGroup{0};
   std::atomic<int64_t> lateByMs{0};
   std::atomic<bool> statisticsAnswers{true};
+  std::atomic<bool> unitDetailsAnswers{true};
   std::atomic<bool> unknownGroupAnswers{false};
+  // Unit details passed on unasked, kept by the service thread: their pace
+  // (zero: none), the units of each group told of, and when next.
+  Clock::duration unaskedUnitsInterval{};
+  size_t unaskedUnitsEach = 0;
+  Clock::time_point nextUnaskedUnits{};
   // Unasked answers, kept by the service thread: their pace (zero: none)
   // and the model's next group to tell of.
   Clock::duration unaskedInterval{};
@@ -138,18 +144,19 @@ class FakeService::Impl {
   void Wake();
   // Replaces the unit flood's requests; kOff ends the flood.
   void SetUnitFlood(FakeUnitFlood flood);
+  // Notes what the connections' systems hold unread (UnreadBytes).
+  void NoteUnread();
 
  private:
   void Run();
   void RunTasks();
   void RunTimers(Clock::time_point now);
-  // Notes what the connections' systems hold unread (UnreadBytes).
-  void NoteUnread();
   void RunFlood(Clock::time_point now);
   void RunMixedFlood(Clock::time_point now);
   // One round of the mixed flood's requests, moving its places on.
   std::vector<std::vector<uint8_t>> MixedFloodRound();
   void RunUnaskedAnswers(Clock::time_point now);
+  void RunUnaskedUnitDetails(Clock::time_point now);
   void RunRelays(Clock::time_point now);
   void RunUnitFlood();
   // The unit flood's requests over the model's units as they stand now.

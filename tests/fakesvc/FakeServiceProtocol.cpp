@@ -219,6 +219,8 @@ void FakeService::Impl::SendAnswers(FakeConnection& connection) {
       if (!statisticsAnswers) continue;
       CountAtFixedRates(command->GetPayload());
     }
+    const bool unitDetails = command->GetType() == kKRTMsgNTPUnitDetails || command->GetType() == kKRTMsgPTPUnitDetails;
+    if (unitDetails && !unitDetailsAnswers) continue;
     std::vector<uint8_t> frame = BuildFrame(uint16_t(command->GetType()), command->GetPayload());
     if (!frame.empty()) QueueAnswer(connection, std::move(frame));
   }

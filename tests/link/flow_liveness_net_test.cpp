@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,9 +54,12 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
   return std::to_string(info.param.groups) + "_groups_of_" + std::to_string(info.param.units) + "_units_" + fault;
 }
 
-class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
+// A service of `groups` groups, each of `units` units and of the kind
+// `kindOf` gives its id, logged in to; the flow's clock held, moved on a
+// second of the page at a time.
+class HeldClockPage : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void LogIn(uint32_t groupCount, uint32_t units, const std::function<int32_t(uint32_t)>& kindOf) {
     FakeServiceOptions options;
     options.keepFrames = false;
     options.acksAtOnce = true;  // the held clock moves faster than time
@@ -64,17 +68,17 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
     {
       KRTDaemon* model = service->Model();
       KRTLock hold(model);
-      for (uint32_t id = 0; id < GetParam().groups; ++id) {
+      for (uint32_t id = 0; id < groupCount; ++id) {
         auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
         auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
-        auto* group = new KRTUnitGroup(id, "tests", GetParam().units, mac.get(), ip.get());
-        group->SetKind(id % 2 == 0 ? kKRTKindNTP : kKRTKindPTP);
+        auto* group = new KRTUnitGroup(id, "tests", units, mac.get(), ip.get());
+        group->SetKind(kindOf(id));
         model->AddUnitGroup(group);
       }
     }
     ASSERT_TRUE(service->Start());
     ASSERT_EQ(connection->Connect(0, service->TcpPort()), 1);
-    ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == GetParam().groups; }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return connection->GetDaemon()->GetUnitGroupCount() == groupCount; }, 30s));
     KRTDaemon* model = connection->GetDaemon();
     KRTLock hold(model);
     for (size_t i = 0; i < model->GetUnitGroupCount(); ++i)
@@ -85,10 +89,12 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
   }
 
   void Settle() { ASSERT_TRUE(SettleAtTheClock(*connection, *service)); }
-  // A second of the page: its tick asks every group's statistics; the
-  // clock moves on in quarters, the thread woken and settled at each.
+  // A second of the page: its tick asks every group's statistics (and
+  // does what `alsoEachSecond` does); the clock moves on in quarters, the
+  // thread woken and settled at each.
   void Second() {
     connection->QueueStatisticsRequests(groups);
+    if (alsoEachSecond) alsoEachSecond();
     Settle();
     for (int quarter = 0; quarter < 4; ++quarter) {
       FlowClockTestAccess::Advance(250ms);
@@ -157,8 +163,16 @@ class StatisticsAfterAFault : public ::testing::TestWithParam<Case> {
       new KRTRemoteConnection(AnnouncedDaemon(0).get(),
                               KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr("127.0.0.1", kKRTParseAny)).get(), nullptr, 0));
   std::vector<KRTRef<KRTUnitGroup>> groups;
+  std::function<void()> alsoEachSecond;
   // After each second, what each group was asked so far.
   std::vector<std::map<uint32_t, size_t>> asked;
+};
+
+class StatisticsAfterAFault : public HeldClockPage, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    LogIn(GetParam().groups, GetParam().units, [](uint32_t id) { return id % 2 == 0 ? kKRTKindNTP : kKRTKindPTP; });
+  }
 };
 
 TEST_P(StatisticsAfterAFault, EveryGroupIsAskedAtThePagesPaceWithinTwoSecondsOfTheAnswers) {
@@ -244,6 +258,87 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsAfterOutagesOnOneConnection,
                                            Case{500, Fault::kTwentyOutages, 1}, Case{500, Fault::kTwentyOutages, 4},
                                            Case{5000, Fault::kTwentyOutages, 1}, Case{5000, Fault::kTwentyOutages, 4}),
                          Name);
+
+// One group whose units a probe cannot rest on: a group of a kind the
+// service answers no unit details of, a unit the service no longer holds, a
+// service that answers no unit details at all; and a status window asking
+// its unit's details every second, when the next statistics answer and the
+// next unit-details answer are both lost. Within two seconds of the answers
+// lost, the statistics (and the window's details) are asked at the page's
+// pace again, for good; no unit of a kind without details is asked about.
+enum class OneGroup { kOfAnotherKind, kUnitDropped, kNoUnitDetails, kStatusWindowOpen };
+
+class AfterLostAnswers : public HeldClockPage, public ::testing::WithParamInterface<OneGroup> {};
+
+TEST_P(AfterLostAnswers, TheStatisticsAreAskedAgainWhateverTheUnitsAre) {
+  const OneGroup c = GetParam();
+  LogIn(1, 1, [c](uint32_t) { return c == OneGroup::kOfAnotherKind ? 2 : kKRTKindNTP; });
+  if (c == OneGroup::kUnitDropped) {
+    KRTUnitGroup* group = service->Model()->FindUnitGroupById(0);
+    KRTLock hold(group);
+    group->RemoveUnitAt(0);
+  }
+  if (c == OneGroup::kNoUnitDetails) service->SetUnitDetailsAnswers(false);
+  if (c == OneGroup::kStatusWindowOpen) {
+    KRTRef<KRTUnit> unit = KRTRef<KRTUnit>::Share(groups[0]->GetUnit(0));
+    alsoEachSecond = [this, unit] { connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, unit.get()); };
+  }
+  HeldFlowClock held;
+  ConnectionTestAccess::Wake(*connection);
+  for (int i = 0; i < 3; ++i) Second();
+  service->SetStatisticsAnswers(false);
+  if (c == OneGroup::kStatusWindowOpen) service->SetUnitDetailsAnswers(false);
+  Second();
+  service->SetStatisticsAnswers(true);
+  service->SetUnitDetailsAnswers(c != OneGroup::kNoUnitDetails);
+  const size_t lost = asked.size();
+  const size_t detailsBefore = UnitRequests();
+  for (int i = 0; i < 12; ++i) Second();
+  ExpectThePace(1, true, lost + 2, lost + 12, "after the lost answers");
+  if (c == OneGroup::kStatusWindowOpen) {
+    EXPECT_GE(UnitRequests() - detailsBefore, 9u) << "the window's details asked again";
+  }
+  if (c == OneGroup::kOfAnotherKind) {
+    EXPECT_EQ(UnitRequests(), 0u) << "no unit details of a kind that has none";
+  }
+}
+
+std::string OneGroupName(const ::testing::TestParamInfo<OneGroup>& info) {
+  static const char* const kNames[] = {"of_another_kind", "its_unit_dropped", "no_unit_details",
+                                       "a_status_window_open"};
+  return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(OneGroup, AfterLostAnswers,
+                         ::testing::Values(OneGroup::kOfAnotherKind, OneGroup::kUnitDropped,
+                                           OneGroup::kNoUnitDetails, OneGroup::kStatusWindowOpen),
+                         OneGroupName);
+
+// A service that reads nothing for ten minutes, the page asking every
+// second: what waits for it stays bounded, and grows ever slower (calls at a
+// share of its silence), far under the read bound's most.
+TEST_F(HeldClockPage, AServiceThatReadsNothingIsSentLittle) {
+  LogIn(2, 1, [](uint32_t id) { return int32_t(id % 2); });
+  HeldFlowClock held;
+  ConnectionTestAccess::Wake(*connection);
+  for (int i = 0; i < 2; ++i) Second();
+  service->SetReading(false);
+  std::vector<size_t> unread{service->UnreadBytesNow()};
+  for (int minute = 0; minute < 10; ++minute) {
+    for (int second = 0; second < 60; ++second) {
+      connection->QueueStatisticsRequests(groups);
+      FlowClockTestAccess::Advance(1s);
+      ConnectionTestAccess::Wake(*connection);
+      ASSERT_TRUE(SettleTheThread(*connection));
+    }
+    unread.push_back(service->UnreadBytesNow());
+  }
+  std::string minutes;
+  for (size_t bytes : unread) minutes += " " + std::to_string(bytes);
+  EXPECT_LE(unread.back() - unread[0], 4096u) << "bytes unread after each minute:" << minutes;
+  EXPECT_LE(unread[10] - unread[5], (unread[5] - unread[0]) / 2) << "not ever slower:" << minutes;
+  service->SetReading(true);
+}
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsAfterAFault,
                          ::testing::Values(Case{1, Fault::kOneSecondsAnswersLost}, Case{1, Fault::kOutage},

@@ -48,7 +48,7 @@ std::vector<uint8_t> IdPayload(uint32_t id) {
 // every group each second by Tick.
 class PartsService : public ::testing::Test {
  protected:
-  void LogIn(uint32_t groups, FakeServiceOptions options = {}) {
+  void LogIn(uint32_t groups, FakeServiceOptions options = {}, uint32_t unitsEach = 1) {
     options.keepFrames = false;
     options.keepFrame = [this](uint16_t type, const std::vector<uint8_t>&) {
       return type != kKRTMsgRequestStatistics || keepStatistics;
@@ -60,7 +60,7 @@ class PartsService : public ::testing::Test {
       for (uint32_t id = 1; id <= groups; ++id) {
         auto mac = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x00010000u + id * 16, 0x0200));
         auto ip = KRTRef<KRTNetAddr>::Adopt(new KRTNetAddr(0x0A000000u + id * 16));
-        auto* group = new KRTUnitGroup(id, "tests", 1, mac.get(), ip.get());
+        auto* group = new KRTUnitGroup(id, "tests", unitsEach, mac.get(), ip.get());
         group->SetKind(id % 2 == 0 ? kKRTKindPTP : kKRTKindNTP);
         model->AddUnitGroup(group);
       }
@@ -370,6 +370,34 @@ TEST_F(PartsService, ALateAnswerOutOfOrderProvesNothingNewer) {
   const size_t read = service->CountFrames(kKRTMsgResetStatistics);
   EXPECT_EQ(read + ending.notReached, kResets) << "what its system took, it read later";
   EXPECT_EQ(ending.notReached + ending.takenUnread, kResets) << "the service read none before the end";
+}
+
+// Answers nobody here asked for: the service stops reading and from then on
+// passes on, twice a second, the details of the first four units of every
+// group, as it passes another controller's answers to its other
+// connections. The user resets all three groups three times, starts one,
+// and logs out. None of those answers shows anything read, a probe's of the
+// same unit included: the ending names every command the service never
+// read.
+TEST_F(PartsService, AnswersNobodyAskedForShowNothingRead) {
+  LogIn(3, {}, 10);
+  TickFor(1s);
+  service->SetReading(false);
+  service->SendFrames({});
+  service->SetUnaskedUnitDetails(2, 4);
+  TickFor(1s);
+  for (int reset = 0; reset < 3; ++reset) {
+    for (const KRTRef<KRTUnitGroup>& group : groups) connection->QueueCommand(kKRTMsgResetStatistics, group.get());
+  }
+  connection->QueueCommand(kKRTMsgStartUnitGroup, groups[0].get());
+  TickFor(2s);
+  connection->Disconnect(false);
+  ASSERT_TRUE(connection->WaitForThreadEnd());
+  service->SetUnaskedUnitDetails(0, 0);
+  const KRTRemoteConnection::Ending ending = connection->TakeEnding();
+  EXPECT_EQ(ending.notReached + ending.takenUnread, 10u) << "none of them was read";
+  EXPECT_EQ(ending.shownCarriedOut, 0u);
+  service->SetReading(true);
 }
 
 // The case of another controller's relayed commands, small and large: the

@@ -41,6 +41,29 @@ inline std::string ConnectionThreadsAwake() {
   return awake;
 }
 
+// What keeps the connection thread from sleeping past its wake-up; empty
+// once it does.
+inline std::string ConnectionThreadAwake(const KRTRemoteConnection& connection) {
+  pollfd wake{ConnectionTestAccess::WakeHandle(connection), POLLIN, 0};
+  if (wake.fd >= 0 && poll(&wake, 1, 0) > 0) return "the connection thread has not taken its wake-up";
+  return ConnectionThreadsAwake();
+}
+
+// The connection thread alone, where the test service is left with work
+// it will not do (it reads nothing): until the thread sleeps past its
+// wake-up, twice in a row a moment apart.
+inline ::testing::AssertionResult SettleTheThread(const KRTRemoteConnection& connection) {
+  using namespace std::chrono_literals;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  std::string left;
+  for (int asleep = 0; std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms)) {
+    left = ConnectionThreadAwake(connection);
+    asleep = left.empty() ? asleep + 1 : 0;
+    if (asleep == 2) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the connection thread never settled: " << left;
+}
+
 // The thread is woken at the clock's move, sends what the rules let go,
 // the service answers and the thread hands the answers over: until the
 // thread has taken the wake-up, sleeps in its wait, and the service has
@@ -53,11 +76,7 @@ inline ::testing::AssertionResult SettleAtTheClock(const KRTRemoteConnection& co
   std::string left;
   int quietLooks = 0;
   while (std::chrono::steady_clock::now() < deadline) {
-    pollfd wake{ConnectionTestAccess::WakeHandle(connection), POLLIN, 0};
-    if (wake.fd >= 0 && poll(&wake, 1, 0) > 0)
-      left = "the connection thread has not taken its wake-up";
-    else if ((left = ConnectionThreadsAwake()).empty())
-      left = service.WhatIsLeft();
+    if ((left = ConnectionThreadAwake(connection)).empty()) left = service.WhatIsLeft();
     quietLooks = left.empty() ? quietLooks + 1 : 0;
     if (quietLooks == 2) return ::testing::AssertionSuccess();
     std::this_thread::sleep_for(1ms);
