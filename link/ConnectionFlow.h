@@ -121,6 +121,13 @@ class ConnectionFlow {
   // (ProofLedger::IsClear).
   bool IsClear(const FrameAnswer& question) const { return ledger.IsClear(question); }
   time_point NewestLateAt() const { return ledger.NewestLateAt(); }
+  // When a question on its way may turn late with nothing heard since: its
+  // lateness, or, while its system has not taken it, the next look at what
+  // the system took, from which lateness counts.
+  time_point NextLateLook() const {
+    const time_point late = ledger.NextLateUnheardAt();
+    return ledger.AllTaken() ? late : std::min(late, window.NextTakenLook());
+  }
 
   // ---- the ending and the service's standing
   // The user's commands sent that the service's system did not take, those

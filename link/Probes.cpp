@@ -36,7 +36,8 @@ Probes::Probes() : scratch(kKRTFrameBufferSize) {}
 
 FlowMoment Probes::Moment(const ConnectionFlow& flow, bool framesWait, bool groupSetWaits, time_point now) const {
   const uint64_t wanted = flow.ProofWanted(framesWait, groupSetWaits);
-  if (wanted == 0) return FlowMoment::ShutUntil(time_point::max());
+  // None wanted yet: one is once a question turns late with nothing heard.
+  if (wanted == 0) return FlowMoment::ShutUntil(flow.NextLateLook());
   if (flow.ProvableEnd() < wanted) return now >= nextAt ? FlowMoment::Open() : FlowMoment::ShutUntil(nextAt);
   // An answer on its way brings the proof unless it turns late, counted from
   // when the service's system took its frame: until then, that is looked for.

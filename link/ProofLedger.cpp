@@ -268,6 +268,17 @@ bool ProofLedger::LateAndUnheard() const {
   return lastAnswer < At(std::min(lateSequence, EndSequence()) - 1).taken;
 }
 
+ProofLedger::time_point ProofLedger::NextLateUnheardAt() const {
+  const uint64_t from = std::max(lateSequence, firstSequence);
+  if (from >= takenSequence) return time_point::max();
+  // Taken in stream order: the first taken after the last answer.
+  const auto begin = awaited.begin() + std::ptrdiff_t(from - firstSequence);
+  const auto end = awaited.begin() + std::ptrdiff_t(takenSequence - firstSequence);
+  const auto first =
+      std::partition_point(begin, end, [this](const Awaited& frame) { return frame.taken <= lastAnswer; });
+  return first == end ? time_point::max() : LateAt(*first);
+}
+
 void ProofLedger::TakeAskAgain(std::vector<uint32_t>& ids) {
   ids.clear();
   ids.swap(askAgain);

@@ -151,6 +151,12 @@ class ProofLedger {
   // answering nothing it reads, and only something sent anew tells when it
   // answers again.
   bool LateAndUnheard() const;
+  // When that may come to be by time alone: the moment the first frame on
+  // its way that the service's system took after its last answer turns
+  // late; time_point::max() for none.
+  time_point NextLateUnheardAt() const;
+  // Whether the service's system has taken every frame on its way.
+  bool AllTaken() const { return takenSequence >= EndSequence(); }
   // Moves into `ids` (cleared first) the groups of the statistics requests
   // (a probe's too) that were read past unanswered or turned late since the
   // last call: they may be asked again.

@@ -360,6 +360,32 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
   EXPECT_TRUE(late.MayAsk(Statistics(2), kStart + 1s + 1ms));
 }
 
+// Nothing wants a probe while a question is on its way in time, but the
+// thread is to look when it may turn late with nothing heard: at the next
+// look at what the service's system took while it has not taken it, then
+// at its lateness; not for one the service answered about since.
+TEST(Probes, AQuestionOnItsWayNamesWhenItMayTurnLateUnheard) {
+  ConnectionFlow flow;
+  Probes probes;
+  flow.NoteSent(16, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
+  flow.NoteTaken(0, kStart);
+  const FlowMoment untaken = probes.Moment(flow, false, false, kStart);
+  EXPECT_FALSE(untaken.now);
+  EXPECT_EQ(untaken.next, flow.NextTakenLook()) << "its lateness counts from when the system took it";
+  flow.NoteTaken(16, kStart + 10ms);
+  EXPECT_EQ(probes.Moment(flow, false, false, kStart + 10ms).next, kStart + 10ms + flow::kAnswerLateAfter);
+  flow.NoteTaken(16, kStart + 10ms + flow::kAnswerLateAfter);
+  EXPECT_TRUE(probes.Moment(flow, false, false, kStart + 10ms + flow::kAnswerLateAfter).now) << "late, unheard";
+  ConnectionFlow heard;
+  heard.NoteSent(16, Statistics(3), FrameAnswer(), Kind::kStatistics, kStart);
+  heard.NoteSent(32, Statistics(1), FrameAnswer(), Kind::kStatistics, kStart);
+  heard.NoteTaken(32, kStart);
+  ASSERT_TRUE(heard.NoteAnswer(Statistics(3), kStart + 1ms));
+  ASSERT_TRUE(heard.Awaits(Statistics(1)));
+  EXPECT_EQ(probes.Moment(heard, false, false, kStart + 1ms).next, FlowClock::time_point::max())
+      << "answered about since it was taken";
+}
+
 // One probe on its way at a time; another once it is late, later and later
 // after a run of them unanswered at a slow reader that read one of them
 // late and answers something between two of them (a fast one gets them at
