@@ -27,8 +27,11 @@ std::string StalledServicesNotice(const std::vector<ServiceSending>& services) {
     if (!longest || sending.stalledMicros > longest->stalledMicros) longest = &sending;
   }
   if (!longest) return std::string();
-  const std::string waiting = std::to_string(longest->stalledMicros / 1'000'000) +
-                              " s: " + Waiting(longest->commandsNotReached, longest->commandsHeld);
+  // The span counted is one in which the service answered nothing and the
+  // commands waited: from its last answer, or from the oldest command's
+  // going where that came later.
+  const std::string waiting = std::to_string(longest->stalledMicros / 1'000'000) + " s while your commands waited: " +
+                              Waiting(longest->commandsNotReached, longest->commandsHeld);
   if (stalled == 1) return "Service '" + longest->service + "' has answered nothing for " + waiting;
   const std::string others = std::to_string(stalled - 1) + (stalled == 2 ? " more service" : " more services");
   return "Service '" + longest->service + "' and " + others + " have answered nothing; '" + longest->service +
@@ -43,9 +46,9 @@ std::string RefusedRequestsNotice(const std::vector<ServiceSending>& services) {
     if (!latest || sending.sinceLastRefusedMicros < latest->sinceLastRefusedMicros) latest = &sending;
   }
   if (!latest) return std::string();
-  const std::string requests =
-      latest->refusedRequests == 1 ? "1 of its requests was" : std::to_string(latest->refusedRequests) +
-                                                                   " of its requests were";
+  const std::string requests = latest->refusedRequests == 1
+                                   ? "1 of its requests was"
+                                   : std::to_string(latest->refusedRequests) + " of its requests were";
   return "Service '" + latest->service + "' asks faster than it reads: " + requests + " not answered";
 }
 

@@ -14,8 +14,10 @@
 constexpr int64_t kStalledNoticeMicros = 30'000'000;
 
 struct ServiceSending {
-  std::string service;        // as the user knows it: its address or name
-  int64_t stalledMicros = 0;  // since it last answered anything while commands waited
+  std::string service;  // as the user knows it: its address or name
+  // How long it has answered nothing while commands waited: since its last
+  // answer, or since the oldest of them went where that came later.
+  int64_t stalledMicros = 0;
   // The user's commands that have not reached it (they wait in this
   // computer), and those its system holds unread.
   uint32_t commandsNotReached = 0;
@@ -28,8 +30,8 @@ struct ServiceSending {
 // it.
 constexpr int64_t kRefusedNoticeMicros = 10'000'000;
 
-// "Service 'lab7' has answered nothing for 45 s: 12001 commands are waiting
-// here, 3904 in its system", naming the service silent longest ("... and 2
+// "Service 'lab7' has answered nothing for 45 s while your commands waited:
+// 12001 commands are waiting here, 3904 in its system", naming the service silent longest ("... and 2
 // more services have answered nothing ..."); "" while none has answered nothing
 // for kStalledNoticeMicros with commands waiting.
 std::string StalledServicesNotice(const std::vector<ServiceSending>& services);

@@ -121,7 +121,8 @@ void BM_StatisticsOverOutagesOnOneConnection(benchmark::State& state) {
       RunUntilSecond(session, from);
       service.AnswerNothingFor(std::chrono::duration_cast<milliseconds>(std::chrono::duration<double>(outage)));
       RunUntilSecond(session, from + cycle);
-      const double rate = asked.RateBetween(SecondsAfter(session, from + outage + 2), SecondsAfter(session, from + cycle));
+      const double rate =
+          asked.RateBetween(SecondsAfter(session, from + outage + 2), SecondsAfter(session, from + cycle));
       worst = worst < 0 ? rate : std::min(worst, rate);
     }
     const double last = first + (outages - 1) * cycle + outage;
@@ -250,7 +251,8 @@ void BM_CycleAtASlowReaderThatFloods(benchmark::State& state) {
     watcher.join();
     std::vector<double> waits;
     for (int i = 0; i < cycles; ++i) {
-      if (read[i] != Clock::time_point()) waits.push_back(std::chrono::duration<double, std::milli>(read[i] - queued[i]).count());
+      if (read[i] != Clock::time_point())
+        waits.push_back(std::chrono::duration<double, std::milli>(read[i] - queued[i]).count());
     }
     std::sort(waits.begin(), waits.end());
     state.SetIterationTime(cycles);

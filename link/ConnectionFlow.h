@@ -4,8 +4,8 @@
 
 #include "link/ByteWindow.h"
 #include "link/FlowClock.h"
-#include "link/FlowRules.h"
 #include "link/FlowMoment.h"
+#include "link/FlowRules.h"
 #include "link/GroupSetPace.h"
 #include "link/ProofLedger.h"
 #include "link/ReadBound.h"

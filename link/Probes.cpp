@@ -201,9 +201,9 @@ void Probes::NoteAnswer(const FrameAnswer& question, uint64_t read, time_point n
   if (question) {
     if (question.type == kKRTMsgStatistics) lastAnswered = uint32_t(question.object);
     answeredSinceLast = true;
-    silent.erase(std::remove_if(silent.begin(), silent.end(),
-                                [&](const FrameAnswer& q) { return SameQuestion(q, question); }),
-                 silent.end());
+    silent.erase(
+        std::remove_if(silent.begin(), silent.end(), [&](const FrameAnswer& q) { return SameQuestion(q, question); }),
+        silent.end());
   }
   if (!onItsWay) return;
   if (question && SameQuestion(question, last.question)) {

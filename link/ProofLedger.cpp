@@ -20,9 +20,7 @@ const ProofLedger::Chain* ProofLedger::ChainOf(const FrameAnswer& question) cons
 
 bool ProofLedger::Distrusts(uint16_t type) const { return type < distrusted.size() && distrusted[type]; }
 
-size_t ProofLedger::StatisticsOnTheirWay() const {
-  return Distrusts(kKRTMsgStatistics) ? 0 : statisticsOnTheirWay;
-}
+size_t ProofLedger::StatisticsOnTheirWay() const { return Distrusts(kKRTMsgStatistics) ? 0 : statisticsOnTheirWay; }
 
 void ProofLedger::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy) {
   ++framesSent;

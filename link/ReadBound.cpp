@@ -103,7 +103,8 @@ void ReadBound::NoteRoundTrip(FlowClock::duration smoothed) {
 
 void ReadBound::FollowPace() {
   if (pace <= 0) return;
-  const FlowClock::duration reading = std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip);
+  const FlowClock::duration reading =
+      std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip);
   const auto bytesIn = [this](FlowClock::duration span) {
     const double bytes = pace * std::chrono::duration<double>(span).count();
     return uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, flow::kReadMostBytes));

@@ -470,7 +470,7 @@ TEST_F(ServiceSessionTest, AServiceThatReadsNothingIsNamedAndItsUnsentCommandsAr
   StandingClockTestAccess::Advance(31'000'000);
   StandingClockTestAccess::HeardAgo(*connection, 0);
   PumpEvents(600);
-  EXPECT_TRUE(statusText().StartsWith("Service 'localhost' has answered nothing for 31 s: ")) << statusText();
+  EXPECT_TRUE(statusText().StartsWith("Service 'localhost' has answered nothing for 31 s while your commands waited: ")) << statusText();
   EXPECT_TRUE(statusText().Contains(" commands are waiting ")) << statusText();
   EXPECT_EQ(connection->GetState(), kKRTStateConnected);
 

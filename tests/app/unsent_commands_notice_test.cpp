@@ -17,27 +17,31 @@ TEST(UnsentCommandsNotice, TheStatusBarNamesTheServiceSilentLongestWithCommandsW
       {"nothing of the user's waits", {{"lab1", 90 * s, 0, 0}}, ""},
       {"waiting here and in its system",
        {{"lab1", 45 * s, 12001, 3904}},
-       "Service 'lab1' has answered nothing for 45 s: 12001 commands are waiting here, 3904 in its system"},
+       "Service 'lab1' has answered nothing for 45 s while your commands waited: 12001 commands are waiting here, 3904 "
+       "in its system"},
       {"all here",
        {{"lab1", 45 * s, 15905, 0}},
-       "Service 'lab1' has answered nothing for 45 s: 15905 commands are waiting here"},
+       "Service 'lab1' has answered nothing for 45 s while your commands waited: 15905 commands are waiting here"},
       {"all in its system",
        {{"lab1", 45 * s, 0, 20}},
-       "Service 'lab1' has answered nothing for 45 s: 20 commands are waiting in its system"},
+       "Service 'lab1' has answered nothing for 45 s while your commands waited: 20 commands are waiting in its "
+       "system"},
       {"one command",
        {{"lab1", 30 * s, 1, 0}},
-       "Service 'lab1' has answered nothing for 30 s: 1 command is waiting here"},
+       "Service 'lab1' has answered nothing for 30 s while your commands waited: 1 command is waiting here"},
       {"one in its system",
        {{"lab1", 30 * s, 0, 1}},
-       "Service 'lab1' has answered nothing for 30 s: 1 command is waiting in its system"},
+       "Service 'lab1' has answered nothing for 30 s while your commands waited: 1 command is waiting in its system"},
       {"two: the longest named",
        {{"lab1", 31 * s, 7, 0}, {"lab2", 95 * s, 20, 1}, {"lab3", 10 * s, 9, 0}},
-       "Service 'lab2' and 1 more service have answered nothing; 'lab2' for 95 s: 20 commands are waiting here, 1 in "
+       "Service 'lab2' and 1 more service have answered nothing; 'lab2' for 95 s while your commands waited: 20 "
+       "commands are waiting here, 1 in "
        "its "
        "system"},
       {"three",
        {{"a", 31 * s, 7, 0}, {"b", 32 * s, 8, 0}, {"c", 33 * s, 9, 0}},
-       "Service 'c' and 2 more services have answered nothing; 'c' for 33 s: 9 commands are waiting here"},
+       "Service 'c' and 2 more services have answered nothing; 'c' for 33 s while your commands waited: 9 commands are "
+       "waiting here"},
   };
   for (const auto& c : cases) EXPECT_EQ(StalledServicesNotice(c.services), c.notice) << c.name;
 }
@@ -60,8 +64,12 @@ TEST(UnsentCommandsNotice, AServiceWhoseRequestsWentUnansweredIsNamedForAWhile) 
   } cases[] = {
       {"none refused", {refusing("lab1", 0, -1)}, ""},
       {"long ago", {refusing("lab1", 70, 10 * s)}, ""},
-      {"one", {refusing("lab1", 5308, 2 * s)}, "Service 'lab1' asks faster than it reads: 5308 of its requests were not answered"},
-      {"one request", {refusing("lab1", 1, 0)}, "Service 'lab1' asks faster than it reads: 1 of its requests was not answered"},
+      {"one",
+       {refusing("lab1", 5308, 2 * s)},
+       "Service 'lab1' asks faster than it reads: 5308 of its requests were not answered"},
+      {"one request",
+       {refusing("lab1", 1, 0)},
+       "Service 'lab1' asks faster than it reads: 1 of its requests was not answered"},
       {"the latest named",
        {refusing("lab1", 9, 1 * s), refusing("lab2", 4, 3 * s)},
        "Service 'lab1' asks faster than it reads: 9 of its requests were not answered"},

@@ -76,7 +76,7 @@ struct FakeServiceOptions {
   // SO_RCVBUF of each connection (set on the listening socket, which they
   // inherit: the system doubles it for its bookkeeping); 0: the system's.
   int receiveBufferBytes = 0;
-  int byteGapMs = 1;                      // pause between the writes of kByteByByte
+  int byteGapMs = 1;  // pause between the writes of kByteByByte
   // Its system acknowledges what arrives at once (TCP_QUICKACK, set again
   // after each read) rather than up to some 40 ms later: a test that moves
   // a held clock faster than time passes sees bytes taken as it moves it.
@@ -292,8 +292,7 @@ class FakeService {
   void ClearFrames();
   // Waits until `count` frames of `type` have been received since start (or
   // the last ClearFrames) and returns the last of them; nothing on timeout.
-  std::optional<FakeFrame> WaitForFrame(uint16_t type, std::chrono::milliseconds timeout,
-                                        size_t count = 1);
+  std::optional<FakeFrame> WaitForFrame(uint16_t type, std::chrono::milliseconds timeout, size_t count = 1);
   size_t OpenConnections() const;
   size_t AcceptedConnections() const;
   size_t LoginsAnswered() const;

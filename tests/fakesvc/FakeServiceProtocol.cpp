@@ -68,7 +68,8 @@ FakeService::Impl::Clock::duration FakeService::Impl::TimeToHandle(const std::ve
   Clock::duration time = Clock::duration::zero();
   if (std::find(types.begin(), types.end(), TypeOf(frame)) != types.end()) time = slowNow.perFrame;
   if (const uint64_t rate = readBytesPerSecond)
-    time += std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) * int64_t(frame.size()) / int64_t(rate);
+    time +=
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) * int64_t(frame.size()) / int64_t(rate);
   return time;
 }
 
@@ -82,8 +83,8 @@ void FakeService::Impl::HandleFrame(FakeConnection& connection, const std::vecto
   }
   const bool answering = now >= answerNothingUntil;
   connection.answerDue = answerDelay.DueAfter(Clock::now());
-  recorder.AddFrame(FakeFrame{connection.Number(), type,
-                              std::vector<uint8_t>(frame.begin() + kKRTFrameHeaderSize, frame.end())});
+  recorder.AddFrame(
+      FakeFrame{connection.Number(), type, std::vector<uint8_t>(frame.begin() + kKRTFrameHeaderSize, frame.end())});
   if (type == kKRTMsgLogin && !connection.loginSeen) {
     HandleLogin(connection, frame, answering);
   } else if (connection.loggedIn) {

@@ -310,8 +310,8 @@ std::string OneGroupName(const ::testing::TestParamInfo<OneGroup>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneGroup, AfterLostAnswers,
-                         ::testing::Values(OneGroup::kOfAnotherKind, OneGroup::kUnitDropped,
-                                           OneGroup::kNoUnitDetails, OneGroup::kStatusWindowOpen),
+                         ::testing::Values(OneGroup::kOfAnotherKind, OneGroup::kUnitDropped, OneGroup::kNoUnitDetails,
+                                           OneGroup::kStatusWindowOpen),
                          OneGroupName);
 
 // A service that reads nothing for ten minutes, the page asking every

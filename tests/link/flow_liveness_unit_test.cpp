@@ -175,8 +175,8 @@ TEST(Liveness, WhateverCameBeforeTheServiceIsAskedAgainAtThePagesPace) {
           continue;
         if (service.In(now, Session::Fault::kLoss) && random() % 2 == 0) continue;
         const bool late = service.In(now, Session::Fault::kLate) && random() % 2 == 0;
-        coming.push_back({now + (late ? std::chrono::milliseconds(random() % 10000) : 0ms), frame.expects, frame.end,
-                          frame.bundle});
+        coming.push_back(
+            {now + (late ? std::chrono::milliseconds(random() % 10000) : 0ms), frame.expects, frame.end, frame.bundle});
       }
       // What is due comes, the late ones overtaken by those answered later.
       std::stable_sort(coming.begin(), coming.end(), [](const Answer& a, const Answer& b) { return a.due < b.due; });

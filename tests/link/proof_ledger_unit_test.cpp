@@ -40,7 +40,8 @@ TEST(ProofLedger, AnAnswerProvesItsOwnFrameAndWhatWentBefore) {
   ledger.NoteTaken(48, kStart);
   const FrameAnswer details{kKRTMsgNTPUnitDetails, 9};
   EXPECT_FALSE(ledger.NoteAnswer(details, kStart)) << "nobody asked";
-  EXPECT_TRUE(ledger.Distrusts(kKRTMsgNTPUnitDetails)) << "another controller's, passed on: none of its kind proves anything";
+  EXPECT_TRUE(ledger.Distrusts(kKRTMsgNTPUnitDetails))
+      << "another controller's, passed on: none of its kind proves anything";
   ledger.NoteSent(100, details, Kind::kOther);
   ledger.NoteTaken(100, kStart);
   EXPECT_FALSE(ledger.NoteAnswer(details, kStart)) << "asked now, but it could be another's again";

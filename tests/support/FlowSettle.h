@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include <chrono>
 #include <dirent.h>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
