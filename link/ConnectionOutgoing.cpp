@@ -7,11 +7,9 @@
 #include <new>
 #include <utility>
 
-#include "link/ConnectionAccess.h"
 #include "link/ConnectionStanding.h"
 #include "link/FlowRules.h"
 #include "link/FrameHeader.h"
-#include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControlPendingCmd.h"
 #include "model/KRTClassId.h"
 #include "model/KRTDaemon.h"
@@ -171,7 +169,8 @@ void ConnectionOutgoing::ClearPendingCommands() {
   }
 }
 
-ConnectionQueues::Next ConnectionOutgoing::TakeNext(const ConnectionQueues::Let& let, time_point now) {
+ConnectionQueues::Next ConnectionOutgoing::TakeNext(const ConnectionQueues::Let& let, time_point now,
+                                                   KRTDaemon* model) {
   for (;;) {
     ConnectionQueues::Next next;
     {
@@ -184,8 +183,8 @@ ConnectionQueues::Next ConnectionOutgoing::TakeNext(const ConnectionQueues::Let&
     // asked, is left out (the service drops a request for a group it does
     // not hold, and would not answer it).
     KRTRef<KRTUnitGroup> group;
-    if (KRTRef<KRTDaemon> model = ShareDaemon(&connection)) {
-      KRTLock hold(model.get());
+    if (model) {
+      KRTLock hold(model);
       KRTUnitGroup* held = model->FindUnitGroupById(next.groupId);
       if (next.isGroup || !model->AwaitsDeleteAnswer(next.groupId)) group = KRTRef<KRTUnitGroup>::Share(held);
     }

@@ -8,8 +8,8 @@
 #include "link/FlowClock.h"
 #include "model/KRTRef.h"
 
+class KRTDaemon;
 class KRTDefClass;
-class KRTRemoteConnection;
 class KRTRemoteControlPendingCmd;
 class KRTUnitGroup;
 
@@ -21,10 +21,11 @@ class KRTUnitGroup;
 // how its last connection thread ended (Ending).
 //
 // A part of its connection, guarded by the connection's lock, which every
-// call takes: a caller may hold the remote control's lock, never a model's
-// (lock order: remote control, connection, model). A reference is let go of
-// outside that lock. The wake-up of the connection thread stays with the
-// connection: a call that queues says whether the thread is to be woken.
+// call takes (it knows its connection as that lock only): a caller may hold
+// the remote control's lock, never a model's (lock order: remote control,
+// connection, model). A reference is let go of outside that lock. The
+// wake-up of the connection thread stays with the connection: a call that
+// queues says whether the thread is to be woken.
 class ConnectionOutgoing {
  public:
   using time_point = FlowClock::time_point;
@@ -76,8 +77,8 @@ class ConnectionOutgoing {
     explicit operator bool() const { return notReached > 0 || takenUnread > 0 || outOfMemory; }
   };
 
-  // `connection` owns this part and outlives it.
-  explicit ConnectionOutgoing(const KRTRemoteConnection& connection) : connection(connection) {}
+  // `connection` (its lock) owns this part and outlives it.
+  explicit ConnectionOutgoing(const KRTDefClass& connection) : connection(connection) {}
   ConnectionOutgoing(const ConnectionOutgoing&) = delete;
   ConnectionOutgoing& operator=(const ConnectionOutgoing&) = delete;
 
@@ -115,9 +116,9 @@ class ConnectionOutgoing {
 
   // What the connection thread takes (ConnectionOutgoing.cpp). The next
   // thing to send at `now` of what `let` lets go (ConnectionQueues); a
-  // statistics request or a group of an answer for every group that the
-  // model no longer holds is skipped.
-  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let, time_point now);
+  // statistics request or a group of an answer for every group that
+  // `model` (the connection's, or none) no longer holds is skipped.
+  ConnectionQueues::Next TakeNext(const ConnectionQueues::Let& let, time_point now, KRTDaemon* model);
   // When TakeNext gives something next, as things stand
   // (ConnectionQueues::NextAt).
   time_point NextToSendAt(const ConnectionQueues::Let& let, time_point now) const;
@@ -179,7 +180,7 @@ class ConnectionOutgoing {
   bool QueueAnswerHeld(KRTRemoteControlPendingCmd* answer, const DispatchAnswers::About& about);
   bool QueueStatisticsCommand(KRTRemoteControlPendingCmd* command, uint32_t id);
 
-  const KRTRemoteConnection& connection;
+  const KRTDefClass& connection;
   ConnectionQueues queues;
   UnsentCommands unsentCommands;
   uint32_t unsentUserCommands = 0;

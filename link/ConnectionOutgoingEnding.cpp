@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "link/ConnectionOutgoing.h"
-#include "link/KRTRemoteConnection.h"
 
 void ConnectionOutgoing::NoteUnsentCommand(int32_t type, bool usersCommand) {
   KRTLock hold(&connection);

@@ -242,13 +242,15 @@ void KRTRemoteControlTCPRemoteConnectionThread::FillOutbox(Clock::time_point now
   ProbeWhenWanted(now, blockedOnRead || batchFull);
   batchFull = blockedOnRead = false;
   // Each command is taken out of the queues under the connection's lock,
-  // built and released without it.
+  // built and released without it; the model it is held against is shared
+  // once for the pass.
+  const KRTRef<KRTDaemon> model = ShareDaemon(owner);
   while (!goodbyeBuilt && flow.WindowAdmits()) {
     if (outboxEnd >= flow::kOutboxBatch) {
       batchFull = true;  // the rest goes in the next pass
       break;
     }
-    const ConnectionQueues::Next next = outgoing.TakeNext(WhatMayGo(now, true), now);
+    const ConnectionQueues::Next next = outgoing.TakeNext(WhatMayGo(now, true), now, model.get());
     if (!next.command) {
       // Frames wait that the read bound holds back.
       blockedOnRead = outgoing.NextToSendAt(WhatMayGo(now, false), now) <= now;

@@ -24,6 +24,7 @@
 #include "support/ConnectionTestAccess.h"
 #include "support/ControllerHome.h"
 #include "support/FlowClockTestAccess.h"
+#include "support/FlowSettle.h"
 #include "support/LoopbackPorts.h"
 #include "support/StandingClockTestAccess.h"
 
@@ -212,19 +213,20 @@ TEST_F(SlowService, AWindowsRepeatedRequestsWaitOneOfAKind) {
   service->SetReading(true);
   ASSERT_TRUE(service->WaitForFrame(kKRTMsgRequestNTPUnitDetails, 60s));
   EXPECT_TRUE(service->WaitForFrame(kKRTMsgRequestPortStateCounts, 5s));
-  // Once answered, it may be asked again: asked while its answer is on its
-  // way, it is merged into it. The answer comes behind those of the backlog,
-  // which a sanitized build on a loaded machine takes seconds over; there
-  // the service may read the second asking only after a third was sent.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
-        std::this_thread::sleep_for(50ms);
-        return service->CountFrames(kKRTMsgRequestNTPUnitDetails) >= 2;
-      },
-      60s))
-      << service->CountFrames(kKRTMsgRequestNTPUnitDetails) << " asked";
   EXPECT_EQ(service->CountFrames(kKRTMsgRequestPortStateCounts), 1u);
+  // Asked again and again while its answer is on its way and not late, it
+  // is merged into it: the service reads it once. The flow's clock held, so
+  // that it never turns late; the service answers no unit details now, so
+  // that its answer stays on its way.
+  ASSERT_TRUE(WaitUntil([&] { return service->WhatIsLeft().empty(); }, 60s)) << service->WhatIsLeft();
+  service->SetUnitDetailsAnswers(false);
+  HeldFlowClock held;
+  const size_t asked = service->CountFrames(kKRTMsgRequestNTPUnitDetails);
+  for (int tick = 0; tick < 20; ++tick) {
+    connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, group->GetUnit(0));
+    ASSERT_TRUE(SettleAtTheClock(*connection, *service));
+  }
+  EXPECT_EQ(service->CountFrames(kKRTMsgRequestNTPUnitDetails), asked + 1);
 }
 
 // The program logs in from a fixed source port. A connection that ended

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/ConnectionAccess.h"
 #include "link/ConnectionOutgoing.h"
 #include "link/FlowClock.h"
 #include "link/FrameHeader.h"
@@ -48,7 +49,8 @@ struct ConnectionTestAccess {
   static ConnectionOutgoing& Outgoing(KRTRemoteConnection& connection) { return connection.outgoing; }
   // What the connection thread would send next; with its reference.
   static KRTRemoteControlPendingCmd* TakeToSend(KRTRemoteConnection& connection) {
-    return connection.outgoing.TakeNext(ConnectionQueues::Let(), FlowClock::Now()).command;
+    return connection.outgoing.TakeNext(ConnectionQueues::Let(), FlowClock::Now(), ShareDaemon(&connection).get())
+        .command;
   }
   // The statistics requests of `ids` read past unanswered, or late, as the
   // connection thread tells it.
