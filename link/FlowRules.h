@@ -26,6 +26,30 @@
 // connection thread's pass and its wait both use: the thread sleeps until
 // the earliest of those or a socket event, and never waits 0 ms for a pass
 // that changes nothing.
+//
+// Safety: the read mark never passes what the service read. An answer
+// proves a frame only as one of the answers counted against its question's
+// frames in order, and an answer that may be nobody's here (a duplicate,
+// another controller's passed on) proves nothing, nor does any of its kind
+// on that connection once one came unasked.
+//
+// Liveness beside it: a proof may lag, it never stops. There is no state of
+// a connection in which the page wants statistics and the thread sends
+// nothing. Whatever came before on the connection (any number of outages,
+// lost, late, repeated or out-of-order answers, groups or units the service
+// no longer holds, a group of any kind), once the service answers again
+// every group shown is asked at the page's pace within about two seconds,
+// for as long as the connection lasts: a question on its way that turns
+// late while the service answers nothing wants a call, whose answer, of the
+// statistics of a group it holds, shows it answers again; statistics on
+// their way as many as their gate lets be, frames waiting on the read
+// bound, or the user's commands not shown read want a probe, a bundle of
+// any question, which gives an own proof however many answers its question
+// lost before (Probes). No rule rests on an answer the service may never
+// give (an object it does not hold, a kind it answers no unit details of)
+// or that another controller may cause. A service that reads nothing is
+// sent a bounded few: calls at a share of its silence, nothing past the
+// read bound's most.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -90,11 +114,14 @@ constexpr double kReadPaceStep = 2;
 // What the service read and has not answered yet waits ahead of nothing:
 // the bound also holds what it reads in the while it takes to answer
 // (AnswerDelay), the time from a frame's being taken to its own proof,
-// smoothed over frames that left with no more than half the bound unproved
-// ahead of them (a service at work answers 100 to 200 ms after it reads,
-// and the proofs of a tenth of a second would otherwise hold the bound
-// spent on what it has read); never more than the most, which also bounds
-// how much later it makes a frame late.
+// smoothed over frames that left with no more than half of what it reads
+// in kReadAhead unproved ahead of them, whatever the delay (a service at
+// work answers 100 to 200 ms after it reads, and the proofs of a tenth of a
+// second would otherwise hold the bound spent on what it has read; at a
+// slow reader, the time to a proof of a frame behind a backlog is the
+// reading of the backlog, and a delay measured there would let in more of
+// it, round after round); never more than the most, which also bounds how
+// much later it makes a frame late.
 constexpr std::chrono::milliseconds kAnswerDelayMost{500};
 // Where frames wait on this bound and nothing proves anything for this
 // long while the service's system takes what is sent (or holds nothing
@@ -113,19 +140,21 @@ constexpr std::chrono::seconds kReadGrowAfter{2};
 // for byte the same: those prove nothing, and a start, stop or delete that
 // matches a user's command on its way is only named apart among those not
 // shown read (UserCommandsSent). The frames that ask for the same answer
-// (its type and object) ask one question. A frame that left unanswered
-// (read past, forgotten for want of room) leaves its question owing an
-// answer, which proves nothing newer when it comes, however late or out of
-// order; else an answer proves the oldest frame of its question on its way,
-// never a newer one, and with it everything sent before (ProofLedger).
-// Where the service lost an answer, that proof lags a round behind; it
-// never passes what the service read. Only an answer that can be nobody's
-// but its frame's own (its question had that one frame on its way and owed
-// nothing since it was clear) measures how the service reads and answers
+// (its type and object) ask one question, and its answers are counted
+// against its frames in order: a frame that left unanswered (read past,
+// forgotten for want of room) leaves its question owing an answer, which
+// proves nothing newer when it comes, however late or out of order; else an
+// answer proves the oldest frame of its question on its way, never a newer
+// one, and with it everything sent before (ProofLedger). Where the service
+// lost an answer, that question's proofs lag a frame behind for good; they
+// never pass what the service read. An answer counted against no frame
+// (nothing owed, nothing on its way) is nobody's here, and its kind proves
+// nothing more on that connection. Only a proof that cannot lag (a frame
+// sent with no answer of its question ahead of it, or the first of a bundle
+// of one more frame than that) measures how the service reads and answers
 // (ReadBound); a lag never lowers the pace, and no rule's time grows round
 // after round while the service answers what it is sent. A question that
-// lags is asked at its pace all the same; a probe of a clear question
-// proves everything before it.
+// lags is asked at its pace all the same.
 //
 // The ledger keeps the frames on their way that expect an answer, this
 // many at most (the oldest are forgotten first: their question owes their
@@ -137,42 +166,50 @@ constexpr size_t kMostAwaitedAnswers = 65536;
 constexpr size_t kMostOwingQuestions = 65536;
 // An answer on its way is late once the service's proved pace and answer
 // delay gave it time to read and answer its frame, this long at the least
-// after its system took it: its question may be asked again, and where
-// frames wait on a proof, a probe goes. An answer of the question gives its
-// newest frame this while again.
+// after its system took it: its question may be asked again once the
+// service answered something since (else a call goes), and where frames
+// wait on a proof, a probe goes. An answer of the question gives its newest
+// frame this while again. The thread looks when the first frame its system
+// took after the last answer turns late.
 constexpr std::chrono::milliseconds kAnswerLateAfter{500};
 // Where frames wait on a proof and no answer on its way would bring one as
-// its own, a probe goes at once, first in its pass: a request about a group
-// the model holds and nobody is deleting whose question is clear, its
-// statistics, or else the details of one of its units (Probes). One probe
-// is on its way at a time: another goes once it is answered, read past or
-// this late (the same question again while the service answers nothing)...
+// its own, a probe goes at once, first in its pass, about a group the model
+// holds and nobody is deleting (Probes): a bundle of the cheapest question
+// of the groups looked at, their statistics or one of their first units'
+// details (of an NTP or PTP group only, never of a kind that came unasked),
+// as many frames of it as it has answers ahead and one, so that the first
+// proves everything before it as its own. Where the last probe is late and
+// the service has answered nothing since, the next is a call: one frame of
+// the statistics of the group that owes the most, the same one call after
+// call. One probe is on its way at a time: another goes once it is
+// answered, read past or this late...
 constexpr std::chrono::milliseconds kProbeLateAfter{500};
 // ... for this many unanswered in a row; then, at a service that read or
 // answered one of the run late, answered something since the last one went
 // and proved it reads less than kProbesSlowReader bytes a second, twice as
-// late each time, up to the most. One that answers nothing at all, as in an
-// outage of any length, stays at the first pace. A run starts again at the
-// first pace only where a probe was answered within it: a service that
-// reads a byte a second, and answers each probe a minute on, is not filled
-// with them.
+// late each time, up to the most. A run starts again at the first pace only
+// where a probe was answered within it: a service that reads a byte a
+// second, and answers each probe a minute on, is not filled with them.
 constexpr unsigned kProbesAtPace = 24;
 constexpr std::chrono::seconds kProbeLateMost{64};
 // A service that proved it reads this much a second or more reads a probe
 // each kProbeLateAfter in under a hundredth of its time: it gets them at
-// that pace for as long as it answers none, so that it is heard again
-// within a moment of its answers coming back, however long it lost them.
-// One that proved no pace yet counts as a slow one.
+// that pace for as long as it answers none. One that proved no pace yet
+// counts as a slow one.
 constexpr double kProbesSlowReader = 4096;
 // At a service that answers nothing at all, calls come at this share of
-// its silence, if that is longer than their pace: after an outage of half
-// a minute within a second of its end, and a service that reads nothing
-// for a day finds a few hundred of them waiting.
+// its silence (since the later of its last answer and the first call of
+// the run), where that is longer than their pace, up to kProbeLateMost:
+// after an outage of half a minute within a second of its end, and a
+// service that reads nothing for ten minutes finds some two kilobytes of
+// them waiting.
 constexpr unsigned kCallsOverSilence = 32;
 // A probe's bundle is this many frames at the most: a question that owes
 // more answers than that goes as one frame, whose proof lags.
 constexpr uint32_t kMostProbeFrames = 32;
 // The longest frame a probe sends: a request about a unit by its address.
+// A probe goes only where it keeps what is unproved within the read bound's
+// most.
 constexpr size_t kProbeFrameMostBytes = 64;
 // The questions a service read and did not answer while it answered others,
 // left alone by the probes, this many at the most (the oldest forgotten).
@@ -237,18 +274,20 @@ constexpr size_t kMostStatisticsOnTheirWay = kStatisticsRequestsPerSecond;
 // ... and only a few behind a user's command it has not shown it read (a
 // service that takes 10 ms over each start would otherwise find thousands
 // of them behind its starts and read them all in one moment), or as many as
-// leave while the service takes to answer what it read, where that is more:
-// its answer to what followed a command comes that while after it.
+// leave while the service takes to answer what it read (AnswerDelay, up to
+// kAnswerDelayMost: 485 at the most), where that is more: its answer to
+// what followed a command comes that while after it.
 constexpr size_t kStatisticsBehindCommands = 20;
 // A request the service read past (it answered a frame sent later) without
 // answering is given up at once, and its group asked again at its pace: a
 // service drops requests for groups it does not hold, and loses frames when
 // it restarts its handling. One it has not shown it read is asked again
-// only once it is late; late or not, it counts as on its way until it is
-// answered or read past, so that a service that reads and answers nothing
-// for a while holds no more of them than the gate lets go, and the groups
-// not asked stay free for a probe, whose answer then proves all of them
-// read past at once.
+// only once it is late and the service answered something since; late or
+// not, it counts as on its way until it is answered or read past, so that a
+// service that reads and answers nothing for a while holds no more of them
+// than the gate lets go. Half the gate's worth on their way wants a probe,
+// whose own proof reads past them while the other half leaves: a question
+// that lags proves nothing of its own.
 
 // ---- the ending
 

@@ -415,7 +415,7 @@ void KRTRemoteControlTCPRemoteConnectionThread::TakeFrame(const uint8_t* frame, 
   const Clock::time_point now = Clock::Now();
   const FrameAnswer answer = AnswerOf(frame, length);
   const ProofLedger::Proof proof = flow.NoteAnswer(answer, now);
-  if (proof || proof.matched) probes.NoteAnswer(proof.matched ? answer : FrameAnswer(), flow.Read(), now);
+  if (proof.matched) probes.NoteAnswer(answer, flow.Read(), now);
   flow.NoteCarriedOut(CarryingOut(frame, length));
   DispatchFrame(frame, length, owner, kKRTTransportTCP);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "link/CommandBuilder.h"
 #include "link/ConnectionFlow.h"
@@ -122,34 +123,47 @@ Probes::Probe Probes::Call(const KRTDaemon& model, const std::vector<KRTUnitGrou
 }
 
 Probes::Probe Probes::Bundle(const std::vector<KRTUnitGroup*>& groups, const ConnectionFlow& flow) {
-  Probe cheapest;
+  // The cheapest so far, as plain pointers: a reference let go of here
+  // would take its object's lock while a group's is held.
+  KRTUnitGroup* group = nullptr;
+  size_t unitAt = SIZE_MAX;  // the unit's place in its group; SIZE_MAX: its statistics
+  FrameAnswer question;
   uint32_t cost = 0;
-  // Whether the question about `group` (a unit of it with `unit`) is the
-  // cheapest so far; a clear one ends the look.
-  const auto consider = [&](KRTUnitGroup* group, KRTUnit* unit, const FrameAnswer& question) {
-    if (!question || flow.Distrusts(question.type) || Silent(question)) return false;
-    const uint32_t frames = flow.AnswersAhead(question) + 1;
-    if (!cheapest || frames < cost) {
-      cheapest = {KRTRef<KRTUnitGroup>::Share(group), KRTRef<KRTUnit>::Share(unit), question, frames, false};
+  // Whether `asked` about `of` (its unit at `at`) is the cheapest so far; a
+  // clear one ends the look.
+  const auto consider = [&](KRTUnitGroup* of, size_t at, const FrameAnswer& asked) {
+    if (!asked || flow.Distrusts(asked.type) || Silent(asked)) return false;
+    const uint32_t frames = flow.AnswersAhead(asked) + 1;
+    if (!group || frames < cost) {
+      group = of;
+      unitAt = at;
+      question = asked;
       cost = frames;
     }
     return frames == 1;
   };
   // The statistics first, then the units.
-  for (KRTUnitGroup* group : groups) {
-    if (consider(group, nullptr, StatisticsOf(group->GetId()))) return cheapest;
-  }
-  for (KRTUnitGroup* group : groups) {
-    if (!AnswersUnitDetails(group->GetKind())) continue;
-    KRTLock holdGroup(group);
-    for (size_t i = 0; i < std::min<size_t>(group->GetUnitCount(), kUnitsLooked); ++i) {
-      KRTUnit* unit = group->GetUnit(i);
-      if (unit && consider(group, unit, UnitQuestion(*group, *unit))) return cheapest;
+  bool clear = false;
+  for (size_t i = 0; !clear && i < groups.size(); ++i)
+    clear = consider(groups[i], SIZE_MAX, StatisticsOf(groups[i]->GetId()));
+  for (size_t i = 0; !clear && i < groups.size(); ++i) {
+    KRTUnitGroup* of = groups[i];
+    if (!AnswersUnitDetails(of->GetKind())) continue;
+    KRTLock holdGroup(of);
+    for (size_t at = 0; !clear && at < std::min<size_t>(of->GetUnitCount(), kUnitsLooked); ++at) {
+      KRTUnit* unit = of->GetUnit(at);
+      clear = unit && consider(of, at, UnitQuestion(*of, *unit));
     }
   }
+  if (!group) return {};
   // Dearer than a bundle may be, its one frame: a proof that lags.
-  if (cheapest && cheapest.frames > flow::kMostProbeFrames) cheapest.frames = 1;
-  return cheapest;
+  Probe probe{KRTRef<KRTUnitGroup>::Share(group), {}, question, cost > flow::kMostProbeFrames ? 1 : cost, false};
+  if (unitAt != SIZE_MAX) {
+    KRTLock holdGroup(group);
+    probe.unit = KRTRef<KRTUnit>::Share(group->GetUnit(unitAt));
+    if (!probe.unit) return {};
+  }
+  return probe;
 }
 
 Probes::Probe Probes::Choose(KRTDaemon& model, const std::vector<KRTRef<KRTUnitGroup>>& ahead,

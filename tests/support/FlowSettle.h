@@ -5,10 +5,15 @@
 // moments as a quick one, only later. Everything is looked at as it stands,
 // from outside: the program does nothing for it.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <dirent.h>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,7 +25,8 @@
 
 // What keeps this process's connection threads from sleeping in their wait
 // (poll(2) with a time limit: nothing to do before a rule's moment or an
-// event), as the system shows each; empty when every one sleeps so.
+// event), as the system shows each: asleep (a thread woken and not yet run
+// is runnable) in that call; empty when every one sleeps so.
 inline std::string ConnectionThreadsAwake() {
   DIR* tasks = opendir("/proc/self/task");
   if (!tasks) return "no /proc/self/task";
@@ -30,15 +36,46 @@ inline std::string ConnectionThreadsAwake() {
     std::string name, syscall;
     std::getline(std::ifstream(task + "/comm"), name);
     if (name != "krt-connection") continue;
+    std::string stat;
+    std::getline(std::ifstream(task + "/stat"), stat);
+    const size_t named = stat.rfind(')');
+    const char state = named != std::string::npos && named + 2 < stat.size() ? stat[named + 2] : '?';
     std::getline(std::ifstream(task + "/syscall"), syscall);
     // "7 fds nfds timeout ...": poll, its third argument the limit in ms.
     std::istringstream fields(syscall);
     std::string number, fds, count, limit;
     fields >> number >> fds >> count >> limit;
-    if (number != "7" || limit == "0x0") awake = std::string("connection thread ") + entry->d_name + ": " + syscall;
+    if (state != 'S' || number != "7" || limit == "0x0")
+      awake = std::string("connection thread ") + entry->d_name + " (" + state + "): " + syscall;
   }
   closedir(tasks);
   return awake;
+}
+
+// The bytes the test service wrote that this process's sockets connected to
+// its port hold unread: the connection thread has yet to read them.
+inline size_t BytesUnreadFrom(uint16_t servicePort) {
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return 0;
+  size_t unread = 0;
+  while (const dirent* entry = readdir(fds)) {
+    const int fd = atoi(entry->d_name);
+    sockaddr_storage peer{}, own{};
+    socklen_t peerLength = sizeof peer, ownLength = sizeof own;
+    if (entry->d_name[0] == '.' || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0)
+      continue;
+    const auto port = [](const sockaddr_storage& address) {
+      if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+      if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+      return uint16_t(0);
+    };
+    int held = 0;
+    if (port(peer) == servicePort && port(own) != servicePort && ioctl(fd, FIONREAD, &held) == 0 && held > 0)
+      unread += size_t(held);
+  }
+  closedir(fds);
+  return unread;
 }
 
 // What keeps the connection thread from sleeping past its wake-up; empty
@@ -66,8 +103,8 @@ inline ::testing::AssertionResult SettleTheThread(const KRTRemoteConnection& con
 
 // The thread is woken at the clock's move, sends what the rules let go,
 // the service answers and the thread hands the answers over: until the
-// thread has taken the wake-up, sleeps in its wait, and the service has
-// nothing left to do, twice in a row a moment apart (a frame on its way over
+// thread has taken the wake-up, sleeps in its wait with nothing to read,
+// and the service has nothing left to do, twice in a row a moment apart (a frame on its way over
 // loopback is then seen). A limit that runs out fails the test with what
 // was left: it guards against a hang, and a loaded machine only takes longer.
 inline ::testing::AssertionResult SettleAtTheClock(const KRTRemoteConnection& connection, const FakeService& service) {
@@ -77,6 +114,7 @@ inline ::testing::AssertionResult SettleAtTheClock(const KRTRemoteConnection& co
   int quietLooks = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     if ((left = ConnectionThreadAwake(connection)).empty()) left = service.WhatIsLeft();
+    if (left.empty() && BytesUnreadFrom(service.TcpPort()) > 0) left = "the connection thread has bytes to read";
     quietLooks = left.empty() ? quietLooks + 1 : 0;
     if (quietLooks == 2) return ::testing::AssertionSuccess();
     std::this_thread::sleep_for(1ms);
