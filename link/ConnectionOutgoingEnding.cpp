@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "link/ConnectionOutgoing.h"
+#include "model/KRTDefClass.h"
 
 void ConnectionOutgoing::NoteUnsentCommand(int32_t type, bool usersCommand) {
   KRTLock hold(&connection);
