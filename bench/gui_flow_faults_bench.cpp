@@ -69,6 +69,7 @@
 #include "OneUnitGroup.h"
 #include "PageCommands.h"
 #include "ServiceDone.h"
+#include "SessionSeconds.h"
 #include "ShortRun.h"
 #include "fakesvc/FakeService.h"
 #include "link/FlowClock.h"
@@ -89,28 +90,6 @@ namespace flow_faults_bench {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// A figure of the full run, or the short mode's.
-double Full(double full, double brief) { return BenchShortMode() ? brief : full; }
-
-double SecondsSince(Clock::time_point then) { return std::chrono::duration<double>(Clock::now() - then).count(); }
-
-Clock::time_point SecondsAfter(Clock::time_point from, double seconds) {
-  return from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// The window runs until `seconds` after `from`.
-void RunUntilSecond(Clock::time_point from, double seconds) {
-  const Clock::time_point until = SecondsAfter(from, seconds);
-  const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now());
-  PumpUntil([until] { return Clock::now() >= until; }, int(std::max<int64_t>(left.count(), 0)) + 1000);
-}
-
-std::vector<uint16_t> EveryFrameType() {
-  std::vector<uint16_t> types;
-  for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) types.push_back(type);
-  return types;
-}
 
 // ---- a service that stops reading and talks on while the user's commands wait
 
