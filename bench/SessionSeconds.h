@@ -31,7 +31,7 @@ inline void RunUntilSecond(std::chrono::steady_clock::time_point from, double se
 }
 
 // Every message type, for a slow reader slow over each.
-inline std::vector<uint16_t> EveryFrameType() {
+inline std::vector<uint16_t> EveryMessageType() {
   std::vector<uint16_t> types;
   for (uint16_t type = kKRTMsgLogin; type <= kKRTMsgLeapSecondApplied; ++type) types.push_back(type);
   return types;

@@ -159,7 +159,7 @@ void BM_StartOnTheDemosSlowService(benchmark::State& state) {
   const milliseconds limit(BenchShortMode() ? 10000 : 60000);
   SetPanelWindowProvider(nullptr);
   LoggedInPage scene({NewDemoGroup(1), NewDemoGroup(2), NewDemoGroup(3)}, CountingServiceOptions(),
-                     [](FakeService& service) { service.SetSlowReading(milliseconds(500), EveryFrameType()); });
+                     [](FakeService& service) { service.SetSlowReading(milliseconds(500), EveryMessageType()); });
   if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
   const Clock::time_point session = Clock::now();
 
@@ -266,7 +266,7 @@ void BM_GroupSetUnderAMixedFlood(benchmark::State& state) {
   FakeService& service = scene.service;
   KRTRCDaemonConfigPanel* page = scene.Page();
   if (page == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
-  service.SetSlowReading(std::chrono::microseconds(1500), EveryFrameType());
+  service.SetSlowReading(std::chrono::microseconds(1500), EveryMessageType());
   PumpEvents(int(Full(2000, 500)));  // the page's statistics requests meet the slow reader
 
   for (auto _ : state) {

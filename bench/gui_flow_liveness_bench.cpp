@@ -200,7 +200,7 @@ void BM_CycleAtASlowReaderThatFloods(benchmark::State& state) {
   FakeService& service = scene.service;
   if (scene.Page() == nullptr) return state.SkipWithError("the service's page was not shown with its rows");
   KRTRemoteConnection* connection = scene.connection.get();
-  service.SetSlowReading(std::chrono::microseconds(1500), EveryFrameType());
+  service.SetSlowReading(std::chrono::microseconds(1500), EveryMessageType());
   service.SetMixedRequestFlood(true);
   RunFor(milliseconds(int(Full(5000, 1000))));  // the flood and the page's requests meet the slow reader
 

@@ -296,9 +296,10 @@ void KRTRemoteControlTCPRemoteConnectionThread::ProbeWhenWanted(Clock::time_poin
     probes.NoteNoneToAsk(now);
   groupsAhead.clear();  // their references let go of outside every lock
   if (!probe) return;   // none to ask about: not before the time the probes name
-  // Within the read bound's most, whatever the service reads: one that reads
-  // nothing finds a bounded few waiting. A proof or bytes taken move it.
-  if (!flow.ProbeRoom(probe.frames)) return;
+  // Within the read bound's most, whatever the service reads (one that
+  // reads nothing finds a bounded few waiting): a bundle that would pass it
+  // goes as its one frame (Moment left room for that).
+  if (!flow.ProbeRoom(probe.frames)) probe.frames = 1;
   Clock::time_point noAllowanceUntil;
   if (!outgoing.TakeProbeAllowance(now, probe.frames, &noAllowanceUntil)) {
     probes.NoteNoAllowance(noAllowanceUntil);

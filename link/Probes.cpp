@@ -39,6 +39,9 @@ FlowMoment Probes::Moment(const ConnectionFlow& flow, bool framesWait, bool grou
   const uint64_t wanted = flow.ProofWanted(framesWait, groupSetWaits);
   // None wanted yet: one is once a question turns late with nothing heard.
   if (wanted == 0) return FlowMoment::ShutUntil(flow.NextLateLook());
+  // What is unproved is at the read bound's most: only a proof, an event,
+  // makes room.
+  if (!flow.ProbeRoom(1)) return FlowMoment::ShutUntil(time_point::max());
   if (flow.ProvableEnd() < wanted) return now >= nextAt ? FlowMoment::Open() : FlowMoment::ShutUntil(nextAt);
   // An answer on its way brings the proof unless it turns late, counted from
   // when the service's system took its frame: until then, that is looked for.

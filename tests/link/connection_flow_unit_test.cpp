@@ -341,6 +341,12 @@ TEST(ConnectionFlow, AProbeGoesWhereFramesWaitOnAProof) {
   EXPECT_TRUE(probes.Moment(commands, false, false, kStart).now);
   commands.NoteSent(32, Statistics(4), FrameAnswer(), Kind::kStatistics, kStart);
   EXPECT_FALSE(probes.Moment(commands, false, false, kStart).now) << "a request behind it proves it";
+  ConnectionFlow full;
+  full.NoteSent(flow::kReadMostBytes, FrameAnswer(), FrameAnswer(), Kind::kUserCommand, kStart);
+  full.NoteTaken(flow::kReadMostBytes, kStart);
+  const FlowMoment noRoom = probes.Moment(full, false, false, kStart);
+  EXPECT_FALSE(noRoom.now) << "at the read bound's most, no probe: only a proof makes room";
+  EXPECT_EQ(noRoom.next, time_point::max());
   // Frames behind less than half the bound want no proof of their own; a
   // late request on its way, the service answering nothing since, wants a
   // probe to hear it again; heard since, it is asked again without one.
