@@ -5,6 +5,8 @@
 // moments as a quick one, only later. Everything is looked at as it stands,
 // from outside: the program does nothing for it.
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
@@ -52,12 +55,21 @@ inline std::string ConnectionThreadsAwake() {
   return awake;
 }
 
-// The bytes the test service wrote that this process's sockets connected to
-// its port hold unread: the connection thread has yet to read them.
-inline size_t BytesUnreadFrom(uint16_t servicePort) {
+// The bytes on their way between this process's sockets connected to the
+// test service's port and the service's own ends of them: written to one
+// end and not yet received at the other (a loaded machine's network
+// processing may still be carrying them, where neither end's queue shows
+// them), and held unread at this end (the connection thread has yet to read
+// them). The service's end holding bytes unread, WhatIsLeft says.
+inline size_t BytesOnTheirWayWith(uint16_t servicePort) {
+  struct End {
+    uint16_t own = 0, peer = 0;
+    uint64_t written = 0, received = 0;
+    size_t unread = 0;
+  };
+  std::vector<End> ends;
   DIR* fds = opendir("/proc/self/fd");
   if (!fds) return 0;
-  size_t unread = 0;
   while (const dirent* entry = readdir(fds)) {
     const int fd = atoi(entry->d_name);
     sockaddr_storage peer{}, own{};
@@ -70,12 +82,30 @@ inline size_t BytesUnreadFrom(uint16_t servicePort) {
       if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
       return uint16_t(0);
     };
-    int held = 0;
-    if (port(peer) == servicePort && port(own) != servicePort && ioctl(fd, FIONREAD, &held) == 0 && held > 0)
-      unread += size_t(held);
+    End end{port(own), port(peer)};
+    if (end.own != servicePort && end.peer != servicePort) continue;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    int unsent = 0, held = 0;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) continue;
+    (void)ioctl(fd, SIOCOUTQNSD, &unsent);
+    (void)ioctl(fd, FIONREAD, &held);
+    // What was sent once, and what still waits to be.
+    end.written = info.tcpi_bytes_sent - info.tcpi_bytes_retrans + uint64_t(std::max(unsent, 0));
+    end.received = info.tcpi_bytes_received;
+    end.unread = end.own == servicePort ? 0 : size_t(std::max(held, 0));
+    ends.push_back(end);
   }
   closedir(fds);
-  return unread;
+  size_t onTheirWay = 0;
+  for (const End& one : ends) {
+    onTheirWay += one.unread;
+    for (const End& other : ends) {
+      if (one.own == other.peer && one.peer == other.own && one.written > other.received)
+        onTheirWay += size_t(one.written - other.received);
+    }
+  }
+  return onTheirWay;
 }
 
 // What keeps the connection thread from sleeping past its wake-up; empty
@@ -114,7 +144,7 @@ inline ::testing::AssertionResult SettleAtTheClock(const KRTRemoteConnection& co
   int quietLooks = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     if ((left = ConnectionThreadAwake(connection)).empty()) left = service.WhatIsLeft();
-    if (left.empty() && BytesUnreadFrom(service.TcpPort()) > 0) left = "the connection thread has bytes to read";
+    if (left.empty() && BytesOnTheirWayWith(service.TcpPort()) > 0) left = "bytes on their way to or from the thread";
     quietLooks = left.empty() ? quietLooks + 1 : 0;
     if (quietLooks == 2) return ::testing::AssertionSuccess();
     std::this_thread::sleep_for(1ms);
