@@ -89,9 +89,11 @@ class Answers : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 
  private:
+  // Again at each step while the chooser is up, but only while it is at
+  // rest: an accept while it works cancels the lookup of the one before.
   void TypeIntoChooser() {
     if (!chooser) return typing.Stop();
-    if (!chooser->IsModal()) return;
+    if (!chooser->IsModal() || FileChooserIsBusy(chooser->GetHandle())) return;
     void* widget = FindFileChooserWidget(chooser->GetHandle());
     if (widget)
       ToolkitCall<void (*)(void*, const char*, ...)>("g_signal_emit_by_name")(widget, "location-popup", path.c_str());

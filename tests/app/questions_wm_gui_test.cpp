@@ -98,7 +98,7 @@ class ChooserOverwrite {
   static void OnResponse(void*, int response, void* self) {
     static_cast<ChooserOverwrite*>(self)->replaced = response == kAccept;
   }
-  static constexpr long kLimitMs = 15000;
+  static constexpr long kLimitMs = 60000;  // only against a chooser or question that never ends
 
   static void Respond(void* gtkDialog, int response) {
     ToolkitCall<void (*)(void*, int)>("gtk_dialog_response")(gtkDialog, response);
@@ -123,16 +123,19 @@ class ChooserOverwrite {
 
   void StepChooser() {
     if (!chooser || !chooser->IsModal()) return;
-    if (!accepted) {
+    if (watch.Time() > kLimitMs) {
+      if (void* question = ActiveQuestion()) Respond(question, kCancel);
+      Respond(chooser->GetHandle(), kCancel);
+    } else if (!accepted) {
+      // Accepted once, when the chooser is at rest: an accept while it reads
+      // its folder may be lost, and nothing here tries again.
+      if (FileChooserIsBusy(chooser->GetHandle())) return;
       accepted = true;
       FileChooserTyping::TypeWithoutShowing(static_cast<wxFileDialog*>(chooser.get()), path);
       Respond(chooser->GetHandle(), kAccept);
     } else if (pressed && ActiveQuestion() == nullptr) {
       answered = !replaced;
       if (answered) Respond(chooser->GetHandle(), kCancel);
-    } else if (watch.Time() > kLimitMs) {
-      if (void* question = ActiveQuestion()) Respond(question, kCancel);
-      Respond(chooser->GetHandle(), kCancel);
     }
   }
 

@@ -10,6 +10,7 @@
 #include "fakesvc/FakeService.h"
 #include "link/KRTRemoteConnection.h"
 #include "link/KRTRemoteControl.h"
+#include "model/BigEndian.h"
 #include "model/KRTDaemon.h"
 #include "model/KRTDateSimParams.h"
 #include "model/KRTNTPServer.h"
@@ -371,10 +372,12 @@ TEST_F(LoggedIn, ReconnectWaitsForTheEarlierThread) {
 
 // A session against a service with an NTP and a PTP group: the download,
 // then each command with its answer applied to the controller's model. Each
-// step takes milliseconds; the limits allow for a sanitized build on a
-// loaded machine, where the service's thread and the connection's may each
-// wait seconds for a core.
-constexpr auto kLoaded = 10s;
+// wait ends on that answer itself: a value the service set for the step,
+// which nothing else brings (the running flag changes only with an echo),
+// or a statistics request about the group the leap second names. So the
+// limit is only against a hang: each step takes milliseconds, a sanitized
+// build on a loaded machine seconds. The session goes on from each answer.
+constexpr auto kHang = 30s;
 TEST(Session, DownloadCommandsAndAnswers) {
   FakeService service;
   KRTDaemon* served = service.Model();
@@ -389,7 +392,7 @@ TEST(Session, DownloadCommandsAndAnswers) {
   KRTDaemon* model = connection->GetDaemon();
 
   // The download: both groups and the configuration.
-  ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 2 && model->GetSettingsChanged(); }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 2 && model->GetSettingsChanged(); }, kHang));
   KRTUnitGroup* ntp = model->FindUnitGroupById(1);
   KRTUnitGroup* ptp = model->FindUnitGroupById(2);
   ASSERT_TRUE(ntp && ptp);
@@ -398,36 +401,44 @@ TEST(Session, DownloadCommandsAndAnswers) {
 
   // Start and stop come back as echoes.
   connection->QueueCommand(kKRTMsgStartUnitGroup, ntp);
-  EXPECT_TRUE(WaitUntil([&] { return ntp->IsRunning(); }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return ntp->IsRunning(); }, kHang));
   EXPECT_TRUE(ntpGroup->IsRunning());
   connection->QueueCommand(kKRTMsgStopUnitGroup, ntp);
-  EXPECT_TRUE(WaitUntil([&] { return !ntp->IsRunning(); }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return !ntp->IsRunning(); }, kHang));
 
   // Statistics, unit details and port-state counts as the service has them.
   ntpGroup->GetNTPStats()->SetRequestsSent(1234);
   connection->QueueCommand(kKRTMsgRequestStatistics, ntp);
-  EXPECT_TRUE(WaitUntil([&] { return ntp->GetNTPStats()->GetRequestsSent() == 1234; }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return ntp->GetNTPStats()->GetRequestsSent() == 1234; }, kHang));
   ntpGroup->GetUnit(1)->GetNTPServer()->SetStratum(3);
   connection->QueueCommand(kKRTMsgRequestNTPUnitDetails, ntp->GetUnit(1));
-  EXPECT_TRUE(WaitUntil([&] { return ntp->GetUnit(1)->GetNTPServer()->GetStratum() == 3; }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return ntp->GetUnit(1)->GetNTPServer()->GetStratum() == 3; }, kHang));
   ptpGroup->GetUnit(2)->SetPortState(8);
   connection->QueueCommand(kKRTMsgRequestPTPUnitDetails, ptp->GetUnit(2));
-  EXPECT_TRUE(WaitUntil([&] { return ptp->GetUnit(2)->GetPortState() == 8; }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return ptp->GetUnit(2)->GetPortState() == 8; }, kHang));
   const uint32_t counts[kKRTPortStateCount] = {1, 0, 0, 0, 0, 0, 0, 0, 3};
   ptpGroup->SetPortStateCounts(counts);
   connection->QueueCommand(kKRTMsgRequestPortStateCounts, ptp);
-  EXPECT_TRUE(WaitUntil([&] { return ptp->GetPortStateCount(8) == 3 && ptp->GetPortStateCount(0) == 1; }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return ptp->GetPortStateCount(8) == 3 && ptp->GetPortStateCount(0) == 1; }, kHang));
 
   // A leap second applied by the service makes the controller ask for the
   // group's statistics.
   ntp->GetDateSimParams()->SetActive(true);
   const size_t asked = service.CountFrames(kKRTMsgRequestStatistics);
   service.SendFrame(kKRTMsgLeapSecondApplied, {0, 0, 0, 1});
-  EXPECT_TRUE(service.WaitForFrame(kKRTMsgRequestStatistics, kLoaded, asked + 1));
+  const auto askedAboutTheGroup = [&] {
+    size_t seen = 0;
+    for (const FakeFrame& frame : service.Frames())
+      if (frame.type == kKRTMsgRequestStatistics && ++seen > asked && frame.payload.size() >= 4 &&
+          GetBigEndian(frame.payload.data(), 4) == 1)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(askedAboutTheGroup, kHang));
 
   // A delete comes back and takes the group out of the model.
   connection->QueueCommand(kKRTMsgDeleteUnitGroup, ptp);
-  EXPECT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 1; }, kLoaded));
+  ASSERT_TRUE(WaitUntil([&] { return model->GetUnitGroupCount() == 1; }, kHang));
   EXPECT_EQ(served->GetUnitGroupCount(), 1u);
 }
 

@@ -236,7 +236,9 @@ TEST_F(GroupPageServiceTest, AFileOpenedOnASlowServiceKeepsItsGroups) {
     for (size_t i = 0; i < model->GetUnitGroupCount(); ++i) groups.push_back(model->GetUnitGroup(i));
     return groups;
   };
-  ASSERT_TRUE(PumpUntil([&] { return held().size() == 3; }, 10000ms));
+  // The limits are only against a hang: the slow reads take over a second
+  // of their own, and a loaded machine adds its own share to each.
+  ASSERT_TRUE(PumpUntil([&] { return held().size() == 3; }, 60s));
   EXPECT_EQ(service->CountFrames(kKRTMsgDeleteUnitGroup), 3u);
   const std::vector<KRTRef<KRTUnitGroup>> loaded = ShareUnitGroups(*model);
   const std::vector<KRTUnitGroup*> first = held();
@@ -246,7 +248,7 @@ TEST_F(GroupPageServiceTest, AFileOpenedOnASlowServiceKeepsItsGroups) {
         kept = kept && held() == first;
         return !kept || service->CountFrames(kKRTMsgUnitGroup) == 3;
       },
-      10000ms);
+      60s);
   PumpEvents(1000);  // the echoes of the groups come back
   EXPECT_TRUE(kept && held() == first);
   EXPECT_EQ(GridOf(page)->GetNumberRows(), 3);

@@ -25,7 +25,7 @@ class FileChooserTyping {
 
   // From a modal hook's Enter: returns wxID_NONE, so that the chooser is
   // shown; the path is typed and accepted inside its own modal loop. A
-  // chooser that does not take it is cancelled after a while, so that a test
+  // chooser that does not take it in a minute is cancelled, and the test
   // fails rather than hangs. A path that is there already is replaced, as if
   // the user confirmed the chooser's question.
   int TypeAndAccept(wxDialog* dialog, const std::string& path) {
@@ -35,7 +35,6 @@ class FileChooserTyping {
                                                   reinterpret_cast<void*>(&ConfirmOverwrite), nullptr, nullptr, 0);
     chooser = dialog;
     typed = path;
-    nextTry = 0;
     watch.Start();
     timer.Start(20);
     return wxID_NONE;
@@ -55,11 +54,19 @@ class FileChooserTyping {
     return kAcceptFilename;
   }
 
-  // Types and accepts, and again every half second while the chooser is
-  // still up: an open dialog may still be loading its folder, which puts
-  // the name it was opened with back into the location field.
+  // Types and accepts once the chooser is up and at rest, and again whenever
+  // it is at rest and still up: the chooser may have turned the path down,
+  // or asked for its accept while the dialog's accept button was still
+  // greyed (the button follows the typed path a moment after the typing),
+  // which leaves the dialog waiting for the next accept. Nothing is typed
+  // while the chooser works (FileChooserIsBusy): the folder it reads may put
+  // another name back, and an accept cancels the lookup of the one before,
+  // so that tries at a fixed pace could keep one another from ever ending on
+  // a loaded machine. The limit is only against a chooser that never takes
+  // the path.
   void Step() {
     constexpr int kAccept = -3, kCancel = -6;
+    constexpr long kHangMs = 60000;
     auto respond = ToolkitCall<void (*)(void*, int)>("gtk_dialog_response");
     if (!chooser) {
       timer.Stop();
@@ -67,10 +74,10 @@ class FileChooserTyping {
     }
     if (!chooser->IsModal()) return;
     void* dialog = chooser->GetHandle();
-    if (watch.Time() > 10000) {
+    if (watch.Time() > kHangMs) {
+      ADD_FAILURE() << "the file chooser did not take " << typed << " in " << kHangMs / 1000 << " s";
       respond(dialog, kCancel);
-    } else if (watch.Time() >= nextTry) {
-      nextTry = watch.Time() + 500;
+    } else if (!FileChooserIsBusy(dialog)) {
       auto* files = dynamic_cast<wxFileDialog*>(chooser.get());
       if (files && files->HasFlag(wxFD_SAVE)) {
         TypeWithoutShowing(files, typed);
@@ -84,7 +91,6 @@ class FileChooserTyping {
 
   wxWeakRef<wxDialog> chooser;
   std::string typed;
-  long nextTry = 0;  // ms on the watch
   wxStopWatch watch;
   wxTimer timer;
 };
