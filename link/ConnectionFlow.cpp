@@ -6,11 +6,12 @@
 
 void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, const FrameAnswer& shownBy, Kind kind,
                               time_point now) {
-  // Whether little is unproved ahead of it, as it leaves.
+  // What is unproved ahead of it as it leaves, and whether that is little.
   const bool roomy = readBound.Roomy();
+  const uint64_t behind = readBound.Unproved();
   window.NoteSent(end, now);
   readBound.NoteSent(end, bool(expects), now);
-  ledger.NoteSent(end, expects, kind, roomy);
+  ledger.NoteSent(end, expects, kind, roomy, behind);
   if (kind == Kind::kUserCommand) {
     userCommands.NoteSent(end, shownBy, now);
     gate.NoteUserCommand(end);

@@ -41,7 +41,12 @@ void ReadBound::NoteProved(const ProofLedger::Proof& proof, time_point now) {
     } else {
       MeasurePace(now);
     }
-    if (proof.sentRoomy) answerDelay.Note(now - proof.taken);
+    // The time to its proof, less the reading of what was ahead of it at
+    // the pace known: the service's answering, not its reading.
+    if (proof.sentRoomy) {
+      const auto reading = std::chrono::duration<double>(double(proof.sentBehind) / Pace());
+      answerDelay.Note(now - proof.taken - std::chrono::duration_cast<FlowClock::duration>(reading));
+    }
   }
   EndBusyIfIdle(now);
   FollowPace();
