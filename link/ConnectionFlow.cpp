@@ -6,12 +6,11 @@
 
 void ConnectionFlow::NoteSent(uint64_t end, const FrameAnswer& expects, const FrameAnswer& shownBy, Kind kind,
                               time_point now) {
-  // What is unproved ahead of it as it leaves, and whether that is little.
+  // Whether little is unproved ahead of it, as it leaves.
   const bool roomy = readBound.Roomy();
-  const uint64_t behind = readBound.Unproved();
   window.NoteSent(end, now);
   readBound.NoteSent(end, bool(expects), now);
-  ledger.NoteSent(end, expects, kind, roomy, behind);
+  ledger.NoteSent(end, expects, kind, roomy);
   if (kind == Kind::kUserCommand) {
     userCommands.NoteSent(end, shownBy, now);
     gate.NoteUserCommand(end);

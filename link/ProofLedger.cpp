@@ -22,13 +22,13 @@ bool ProofLedger::Distrusts(uint16_t type) const { return type < distrusted.size
 
 size_t ProofLedger::StatisticsOnTheirWay() const { return Distrusts(kKRTMsgStatistics) ? 0 : statisticsOnTheirWay; }
 
-void ProofLedger::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy, uint64_t behind) {
+void ProofLedger::NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy) {
   ++framesSent;
   // An answer that another controller's could stand for is no question.
   if (!expects || Distrusts(expects.type)) return;
   if (awaited.size() == flow::kMostAwaitedAnswers) DropOldest(false);
   const uint64_t sequence = EndSequence();
-  awaited.push_back(Awaited{end, framesSent, expects, kind, roomy, behind, 0, {}});
+  awaited.push_back(Awaited{end, framesSent, expects, kind, roomy, 0, {}});
   Chain& chain = chains[KeyOf(expects)];
   if (chain.bundling) {
     // The first of the bundle is its own once the bundle is whole.
@@ -134,7 +134,6 @@ ProofLedger::Proof ProofLedger::NoteAnswer(const FrameAnswer& answer, time_point
   proof.end = frame.end;
   proof.taken = frame.taken;
   proof.sentRoomy = frame.roomy;
-  proof.sentBehind = frame.behind;
   proof.readPastUnanswered = ProveThrough(chain.first);
   return proof;
 }

@@ -72,13 +72,12 @@ class ProofLedger {
     // or are late, and the time since was not all reading.
     bool readPastUnanswered = false;
     uint64_t end = 0;
-    // When the service's system took the frame proved, whether little was
-    // unproved ahead of it when it left (ReadBound::Roomy) and how much, so
-    // that the time to its proof less the reading of that is the service's
-    // answer delay, not its reading of a backlog.
+    // When the service's system took the frame proved, and whether little
+    // was unproved ahead of it when it left (ReadBound::Roomy), so
+    // that the time to its proof is the service's answer delay, not its
+    // reading of a backlog.
     time_point taken{};
     bool sentRoomy = false;
-    uint64_t sentBehind = 0;
     // The answer was counted against a question asked here: the service
     // answered (`matched`); the end of the newest frame of it that the
     // service's system had taken: the service answered about it, proved or
@@ -93,9 +92,8 @@ class ProofLedger {
   ProofLedger& operator=(const ProofLedger&) = delete;
 
   // A frame was sent, ending at `end` in the stream; `expects` proves it
-  // read; `roomy`: little was unproved ahead of it, `behind` bytes
-  // (Proof::sentRoomy, sentBehind).
-  void NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy = false, uint64_t behind = 0);
+  // read; `roomy`: little was unproved ahead of it (Proof::sentRoomy).
+  void NoteSent(uint64_t end, const FrameAnswer& expects, Kind kind, bool roomy = false);
   // The frames of `question` sent from here to CloseBundle go together as
   // one bundle: where they are one more than its answers ahead
   // (AnswersAhead) or more, the answer counted against the first proves it
@@ -173,7 +171,6 @@ class ProofLedger {
     FrameAnswer expects;
     Kind kind = Kind::kOther;
     bool roomy = false;
-    uint64_t behind = 0;
     uint64_t nextSameAnswer = 0;
     time_point taken{};  // time_point() while the service's system has not taken it
   };

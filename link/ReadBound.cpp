@@ -41,12 +41,7 @@ void ReadBound::NoteProved(const ProofLedger::Proof& proof, time_point now) {
     } else {
       MeasurePace(now);
     }
-    // The time to its proof, less the reading of what was ahead of it at
-    // the pace known: the service's answering, not its reading.
-    if (proof.sentRoomy) {
-      const auto reading = std::chrono::duration<double>(double(proof.sentBehind) / Pace());
-      answerDelay.Note(now - proof.taken - std::chrono::duration_cast<FlowClock::duration>(reading));
-    }
+    if (proof.sentRoomy) answerDelay.Note(now - proof.taken);
   }
   EndBusyIfIdle(now);
   FollowPace();

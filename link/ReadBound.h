@@ -78,7 +78,6 @@ class ReadBound {
   // that the delay measured is not the reading of a backlog that the delay
   // itself let in.
   bool Roomy() const { return sent - read <= readingLimit / 2; }
-  uint64_t Unproved() const { return sent - read; }
   uint64_t Limit() const;
   // The bytes a second the service proved it reads; until it proved a pace,
   // its floor's worth in flow::kReadAhead.

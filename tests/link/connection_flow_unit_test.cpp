@@ -221,19 +221,7 @@ TEST(ReadBound, HoldsWhatTheServiceReadsWhileItAnswers) {
   slow.taken = kStart + 3s;
   bound.NoteSent(300'016, true, kStart + 3s);
   bound.NoteProved(slow, kStart + 4s);
-  const FlowClock::duration delay = 150ms + std::chrono::nanoseconds(flow::kAnswerDelayMost - 150ms) / 8;
-  EXPECT_EQ(bound.AnswerDelay(), delay);
-  // The reading of what was unproved ahead of a frame is no answer delay: a
-  // frame proved as long after it was taken, with the pace's 150 ms of
-  // reading ahead of it, tells of an answer at once.
-  ProofLedger::Proof read = roomy;
-  read.end = 300'032;
-  read.taken = kStart + 5s;
-  read.sentBehind = uint64_t(bound.Pace() * 0.150);
-  bound.NoteSent(300'032, true, kStart + 5s);
-  bound.NoteProved(read, kStart + 5s + 150ms);
-  const FlowClock::duration asIfAtOnce = delay + (FlowClock::duration(150ms) - delay) / 8;
-  EXPECT_LT(bound.AnswerDelay(), asIfAtOnce - 10ms) << "the reading ahead of it taken off";
+  EXPECT_EQ(bound.AnswerDelay(), 150ms + std::chrono::nanoseconds(flow::kAnswerDelayMost - 150ms) / 8);
 }
 
 // Frames wait on the bound and nothing is proved: it grows by its floor each
