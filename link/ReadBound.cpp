@@ -107,13 +107,13 @@ void ReadBound::FollowPace() {
       std::max<FlowClock::duration>(flow::kReadAhead, flow::kReadAheadRoundTrips * roundTrip);
   const auto bytesIn = [this](FlowClock::duration span) {
     const double bytes = pace * std::chrono::duration<double>(span).count();
-    return uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, flow::kReadMostBytes));
+    return uint64_t(std::clamp<double>(bytes, flow::kReadFloorBytes, kLimitMost));
   };
   readingLimit = bytesIn(reading);
   limit = bytesIn(reading + AnswerDelay());
 }
 
-uint64_t ReadBound::Limit() const { return std::min<uint64_t>(limit + grown, flow::kReadMostBytes); }
+uint64_t ReadBound::Limit() const { return std::min<uint64_t>(limit + grown, kLimitMost); }
 
 double ReadBound::Pace() const {
   if (pace > 0) return pace;
@@ -132,7 +132,7 @@ void ReadBound::Follow(bool blocked, time_point stallsAt, time_point now) {
 }
 
 ReadBound::time_point ReadBound::NextGrowth(time_point stallsAt) const {
-  if (blockedSince == time_point() || Limit() >= flow::kReadMostBytes) return time_point::max();
+  if (blockedSince == time_point() || Limit() >= kLimitMost) return time_point::max();
   const time_point growth = std::max({blockedSince, lastProof, lastGrowth}) + flow::kReadGrowAfter;
   // A stalled system takes nothing more: room it is given only waits here.
   return growth >= stallsAt ? time_point::max() : growth;

@@ -16,9 +16,10 @@
 // the path's round trip where that is longer (so that a long path stays
 // full), and in the while it takes to answer what it read (AnswerDelay: what
 // it read meanwhile is not proved yet, but waits ahead of nothing); never
-// below flow::kReadFloorBytes nor above flow::kReadMostBytes: a command the
-// user gives waits behind little that the service holds unread, however
-// much its system took. Where frames wait on it and nothing is proved for
+// below flow::kReadFloorBytes nor above flow::kReadMostBytes less that
+// floor, which a command at the head of the queue (and a probe) may pass it
+// by: a command the user gives waits behind little that the service holds
+// unread, however much its system took, and nothing passes the most. Where frames wait on it and nothing is proved for
 // flow::kReadGrowAfter while the service's system takes what it is given,
 // it grows by its floor, each such while, up to its most, until a proof
 // comes: a service that answers nothing still gets everything, slowly.
@@ -69,15 +70,13 @@ class ReadBound {
   // Whether one more frame may go (the last one may pass the bound); a
   // command (the user's, or the program's own request), by the floor more.
   bool Admits() const { return sent - read < Limit(); }
-  bool AdmitsCommand() const {
-    return sent - read < std::min<uint64_t>(Limit() + flow::kReadFloorBytes, flow::kReadMostBytes);
-  }
+  bool AdmitsCommand() const { return sent - read < Limit() + flow::kReadFloorBytes; }
   // Whether little is unproved, so that a frame sent now waits behind little
   // of the service's reading (AnswerDelay): half of what it reads in
   // flow::kReadAhead (or the round trips), whatever the answer delay, so
   // that the delay measured is not the reading of a backlog that the delay
   // itself let in.
-  bool Roomy() const { return sent - read <= readingLimit / 2; }
+  bool Roomy() const { return sent - read <= readingLimit / 4; }
   uint64_t Limit() const;
   // The bytes a second the service proved it reads; until it proved a pace,
   // its floor's worth in flow::kReadAhead.
@@ -99,6 +98,11 @@ class ReadBound {
   time_point NextGrowth(time_point stallsAt) const;
 
  private:
+  // The bound is its floor short of its most at the most: what else waits
+  // never keeps a command, or a probe that would prove it, from its room,
+  // and nothing passes the most.
+  static constexpr uint64_t kLimitMost = flow::kReadMostBytes - flow::kReadFloorBytes;
+
   uint64_t sent = 0;
   uint64_t read = 0;
   uint64_t heard = 0;

@@ -95,7 +95,7 @@ TEST(ReadBound, FollowsWhatTheServiceProvesItReads) {
   bound.NoteProved(Own(1'000'000), kStart + 10ms);
   EXPECT_EQ(bound.Limit(), flow::kReadFloorBytes) << "a pace is measured over a while";
   bound.NoteProved(Own(2'000'000), kStart + 20ms);
-  EXPECT_EQ(bound.Limit(), flow::kReadMostBytes);
+  EXPECT_EQ(bound.Limit(), flow::kReadMostBytes - flow::kReadFloorBytes) << "the floor's room left for a command";
   ReadBound middling;
   middling.NoteSent(100'000, true, kStart);
   middling.NoteProved(Own(100'000), kStart + 100ms);
@@ -250,7 +250,11 @@ TEST(ReadBound, GrowsWhileNothingIsProvedAndTheSystemTakes) {
   // Up to its most, and no further.
   time_point at = kStart + 7s;
   for (int i = 0; i < 100; ++i) bound.Follow(true, never, at += flow::kReadGrowAfter);
-  EXPECT_EQ(bound.Limit(), flow::kReadMostBytes);
+  EXPECT_EQ(bound.Limit(), flow::kReadMostBytes - flow::kReadFloorBytes);
+  bound.NoteSent(100 + flow::kReadMostBytes - 1, true, at);  // proved up to 100
+  EXPECT_TRUE(bound.AdmitsCommand()) << "a command's room, up to the most";
+  bound.NoteSent(100 + flow::kReadMostBytes, true, at);
+  EXPECT_FALSE(bound.AdmitsCommand()) << "nothing past the most";
   EXPECT_EQ(bound.NextGrowth(never), never) << "at its most";
   bound.Follow(false, never, at);
   EXPECT_EQ(bound.NextGrowth(never), never) << "nothing waits";
