@@ -114,7 +114,7 @@ constexpr double kReadPaceStep = 2;
 // What the service read and has not answered yet waits ahead of nothing:
 // the bound also holds what it reads in the while it takes to answer
 // (AnswerDelay), the time from a frame's being taken to its own proof,
-// smoothed over frames that left with no more than half of what it reads
+// smoothed over frames that left with no more than a quarter of what it reads
 // in kReadAhead unproved ahead of them, whatever the delay (a service at
 // work answers 100 to 200 ms after it reads, and the proofs of a tenth of a
 // second would otherwise hold the bound spent on what it has read; at a

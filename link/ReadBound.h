@@ -72,7 +72,7 @@ class ReadBound {
   bool Admits() const { return sent - read < Limit(); }
   bool AdmitsCommand() const { return sent - read < Limit() + flow::kReadFloorBytes; }
   // Whether little is unproved, so that a frame sent now waits behind little
-  // of the service's reading (AnswerDelay): half of what it reads in
+  // of the service's reading (AnswerDelay): a quarter of what it reads in
   // flow::kReadAhead (or the round trips), whatever the answer delay, so
   // that the delay measured is not the reading of a backlog that the delay
   // itself let in.
